@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+using TimerId = uint64_t; // 0 is never a live timer
+
+// Something the loop pumps every turn (the HTTP client's transfers, the window's events).
+class LoopSource {
+public:
+    virtual ~LoopSource() = default;
+    // Does a little work without blocking; answers true while it still has work in flight.
+    virtual bool pump() = 0;
+};
+
+// The one thread of the game: work posted from anywhere is run between frames, in order.
+class MainLoop {
+public:
+    using Task = std::function<void()>;
+    using ErrorHandler = std::function<void(const std::string& what)>;
+    using FrameHandler = std::function<void(int64_t elapsedMs)>;
+
+    explicit MainLoop(std::shared_ptr<Clock> clock = nullptr);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // The loop the game runs on. Tests get a fresh one (on a virtual clock) with resetForTests().
+    static MainLoop& instance();
+    static void resetForTests(std::shared_ptr<Clock> clock = nullptr);
+
+    Clock& clock() { return *clock_; }
+    std::shared_ptr<Clock> clockPtr() const { return clock_; }
+    int64_t nowMs() const { return clock_->monotonicMs(); }
+
+    // Runs on the next turn, never inside the caller.
+    void post(Task task);
+    // A delay of 0 means the next turn. Repeating timers with 0 run once a turn.
+    TimerId setTimeout(int64_t delayMs, Task task);
+    TimerId setInterval(int64_t intervalMs, Task task);
+    void clearTimer(TimerId id);
+    bool hasTimer(TimerId id) const;
+
+    void addSource(LoopSource* source);
+    void removeSource(LoopSource* source);
+
+    // Every callback runs inside this guard: an exception is reported and the loop goes on.
+    void setErrorHandler(ErrorHandler handler);
+    void reportError(const std::string& what);
+    int errorCount() const { return errorCount_; }
+
+    // One turn: the sources, the work posted before the turn began, then the timers now due.
+    void turn();
+    // Turns until pred() holds or maxRealMs of real time passed. On a virtual clock an idle
+    // loop jumps the clock to the next timer instead of waiting.
+    bool runUntil(const std::function<bool()>& pred, int64_t maxRealMs = 10000);
+    // Virtual clock only: moves time forward in timer order, firing what falls due.
+    void advance(int64_t ms);
+    // Turns until nothing is posted, no source is busy and no timer falls due within maxMs.
+    void drain(int64_t maxRealMs = 10000);
+
+    // Frame driver: the frame handler runs once a frame at the stage frame rate.
+    void setFrameRate(double fps);
+    double frameRate() const { return frameRate_; }
+    int64_t frameStepMs() const;
+    void setFrameHandler(FrameHandler handler) { frameHandler_ = std::move(handler); }
+    void startRendering() { rendering_ = true; }
+    void stopRendering() { rendering_ = false; }
+    bool isRendering() const { return rendering_; }
+    uint64_t frameCount() const { return frames_; }
+
+    // Runs frames until quit() or maxFrames (0: no limit). Real time sleeps between frames; a
+    // virtual clock advances one frame step per frame without sleeping.
+    void run(uint64_t maxFrames = 0);
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // One frame: a turn, then the frame handler with the time since the last frame.
+    void frame();
+
+private:
+    struct Timer {
+        TimerId id;
+        int64_t due;
+        int64_t interval; // <0 one-shot
+        Task task;
+        uint64_t seq; // the turn it was set or last ran in; it runs in a later one
+    };
+    void guarded(const Task& task);
+    bool sourcesBusy();
+    int64_t nextDue() const;
+
+    std::shared_ptr<Clock> clock_;
+    std::vector<Task> posted_;
+    std::map<TimerId, Timer> timers_;
+    std::vector<LoopSource*> sources_;
+    TimerId nextId_ = 1;
+    uint64_t turnSeq_ = 0;
+    ErrorHandler errorHandler_;
+    int errorCount_ = 0;
+    FrameHandler frameHandler_;
+    double frameRate_ = 60.0;
+    bool rendering_ = true;
+    bool quit_ = false;
+    uint64_t frames_ = 0;
+    int64_t lastFrameMs_ = -1;
+};
+
+} // namespace platform
