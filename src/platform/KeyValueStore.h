@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A local persistent store opened by name (a "shared object"). Values are texts, numbers,
+// Booleans, byte buffers (see bytesValue), lists and records; they live in memory until flush().
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual const std::string& name() const = 0;
+    // The whole content; edit it, then flush() to write it to the device.
+    virtual nlohmann::ordered_json& data() = 0;
+    // Written whole or not at all. Answers false (and keeps the old file) on failure.
+    virtual bool flush() = 0;
+    // Empties the store and removes its file.
+    virtual void clear() = 0;
+
+    // Opens (or creates) the store of that name in the storage directory. Names are reduced
+    // to [A-Za-z0-9_-] before they become file names. The same name answers the same store.
+    static std::shared_ptr<KeyValueStore> open(const std::string& name);
+    static void resetForTests();
+
+    // Byte buffers are kept as {"$bytes": base64}.
+    static nlohmann::ordered_json bytesValue(const std::string& bytes);
+    static bool isBytes(const nlohmann::ordered_json& v);
+    static std::string bytesOf(const nlohmann::ordered_json& v);
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace platform {
+
+// A parsed XML document; parse errors come back as text naming the source.
+class XmlDocument {
+public:
+    static std::shared_ptr<XmlDocument> parse(const std::string& text, const std::string& sourceName,
+                                              std::string* error = nullptr);
+    pugi::xml_node root() const { return doc_.document_element(); }
+
+private:
+    pugi::xml_document doc_;
+};
+
+namespace xml {
+std::string text(pugi::xml_node node);                      // element text (child data concatenated)
+std::optional<std::string> attr(pugi::xml_node node, const char* name);
+std::string attr(pugi::xml_node node, const char* name, const std::string& fallback);
+std::vector<pugi::xml_node> children(pugi::xml_node node, const char* name = nullptr);
+pugi::xml_node child(pugi::xml_node node, const char* name);
+} // namespace xml
+
+} // namespace platform
