@@ -14,7 +14,7 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // sent in this order
     std::string body;                                        // raw body for POST
-    int64_t timeoutMs = 30000;
+    int64_t timeoutMs = 30000; // whole request; 0 or less: no limit
     // Form-encodes fields into body and sets the form content type.
     void setForm(const std::vector<std::pair<std::string, std::string>>& fields);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,12 @@ public:
 
     // Opens (or creates) the store of that name in the storage directory. Names are reduced
     // to [A-Za-z0-9_-] before they become file names. The same name answers the same store.
+    // A damaged file is reported (ErrorHook), kept aside as "<file>.corrupt" and the store opens empty.
     static std::shared_ptr<KeyValueStore> open(const std::string& name);
     static void resetForTests();
+    // Makes the stores behind open() (tests: MemoryKeyValueStore); null restores the file stores.
+    using Factory = std::function<std::shared_ptr<KeyValueStore>(const std::string& safeName)>;
+    static void setFactory(Factory factory);
 
     // Byte buffers are kept as {"$bytes": base64}.
     static nlohmann::ordered_json bytesValue(const std::string& bytes);

@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/ErrorHook.h"
+
 namespace platform {
 
 namespace {
+// Turns at one virtual instant after which only timers that re-arm themselves at once are
+// due: virtual time must move on, or a delay-0 chain would hold it still for ever.
+constexpr int kSpinTurns = 100;
+
 std::unique_ptr<MainLoop>& slot() {
     static std::unique_ptr<MainLoop> loop;
     return loop;
@@ -67,7 +73,7 @@ void MainLoop::reportError(const std::string& what) {
             // A failing handler must not take the loop down; fall back to stderr.
         }
     }
-    std::fprintf(stderr, "uncaught error: %s\n", what.c_str());
+    ErrorHook::report("uncaught error", what);
 }
 
 void MainLoop::guarded(const Task& task) {
@@ -134,6 +140,7 @@ void MainLoop::turn() {
 bool MainLoop::runUntil(const std::function<bool()>& pred, int64_t maxRealMs) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + milliseconds(maxRealMs);
+    int idleTurnsNow = 0;
     while (!pred()) {
         if (steady_clock::now() > deadline) return false;
         size_t before = posted_.size();
@@ -143,11 +150,20 @@ bool MainLoop::runUntil(const std::function<bool()>& pred, int64_t maxRealMs) {
         if (posted_.empty() && before == 0 && !busy) {
             int64_t next = nextDue();
             if (clock_->isVirtual()) {
+                auto& vc = static_cast<VirtualClock&>(*clock_);
                 if (next == INT64_MAX) {
                     if (sources_.empty()) return pred();
                     std::this_thread::sleep_for(milliseconds(1));
                 } else if (next > nowMs()) {
-                    static_cast<VirtualClock&>(*clock_).advance(next - nowMs());
+                    vc.advance(next - nowMs());
+                    idleTurnsNow = 0;
+                } else if (++idleTurnsNow >= kSpinTurns) {
+                    // Only timers that fall due again at once remain: jump to the next later one.
+                    int64_t later = INT64_MAX;
+                    for (auto& [id, t] : timers_)
+                        if (t.due > nowMs()) later = std::min(later, t.due);
+                    vc.advance(later == INT64_MAX ? 1 : later - nowMs());
+                    idleTurnsNow = 0;
                 }
             } else {
                 std::this_thread::sleep_for(milliseconds(1));
@@ -167,17 +183,26 @@ void MainLoop::advance(int64_t ms) {
     }
     const int64_t end = nowMs() + ms;
     turn();
+    int64_t lastTime = nowMs();
+    int turnsNow = 0;
     for (;;) {
         int64_t next = nextDue();
         if (next > end) break;
         if (next > nowMs()) vc->advance(next - nowMs());
         turn();
-        if (nextDue() <= nowMs() && posted_.empty()) {
-            // only zero-interval repeaters remain due: step time to avoid spinning
-            bool allZero = true;
+        if (nowMs() == lastTime) {
+            ++turnsNow;
+        } else {
+            lastTime = nowMs();
+            turnsNow = 0;
+        }
+        if (nextDue() <= nowMs()) {
+            // Only zero-interval repeaters (or a timer that keeps re-arming itself with delay 0)
+            // remain due: step time to avoid spinning.
+            bool allZero = posted_.empty();
             for (auto& [id, t] : timers_)
                 if (t.due <= nowMs() && t.interval != 0) allZero = false;
-            if (allZero) {
+            if (allZero || turnsNow >= kSpinTurns) {
                 if (nowMs() >= end) break;
                 vc->advance(1);
             }

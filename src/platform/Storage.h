@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
     static std::optional<std::string> assetPath(const std::string& relative);
     // Reduces a name from outside to [A-Za-z0-9_-] (others become '_'); empty becomes "_".
     static std::string safeName(const std::string& name);
+
+    // Test hook: asked before each step of an atomic write ("write", "sync", "rename") with the
+    // target path; answering true makes that step fail as a full disk or a crash would there.
+    using WriteFault = std::function<bool(const std::string& step, const std::string& path)>;
+    static void setWriteFaultForTests(WriteFault fault);
 };
 
 } // namespace platform

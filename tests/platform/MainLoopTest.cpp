@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/MainLoop.h"
@@ -70,4 +72,48 @@ TEST(MainLoop, HeadlessRunAdvancesOneFrameStepPerFrame) {
     loop.run(4);
     EXPECT_EQ(steps, (std::vector<int64_t>{33, 33, 33, 33}));
     EXPECT_EQ(loop.frameCount(), 4u);
+}
+
+TEST(MainLoop, AnExceptionInATimerOrFrameHandlerDoesNotStopTheLoop) {
+    MainLoop loop(std::make_shared<VirtualClock>());
+    std::vector<std::string> errors;
+    loop.setErrorHandler([&](const std::string& w) { errors.push_back(w); });
+    int ticks = 0;
+    loop.setTimeout(10, [] { throw std::logic_error("timer"); });
+    loop.setInterval(10, [&] { ++ticks; });
+    loop.setFrameHandler([](int64_t) { throw 42; });
+    loop.run(3);
+    EXPECT_GE(ticks, 1);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], "unknown exception");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "timer"), errors.end());
+}
+
+TEST(MainLoop, AdvanceMovesOnPastATimerThatKeepsReArmingWithDelayZero) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    int hops = 0;
+    std::function<void()> again = [&] {
+        ++hops;
+        loop.setTimeout(0, again);
+    };
+    loop.setTimeout(0, again);
+    bool later = false;
+    loop.setTimeout(50, [&] { later = true; });
+    loop.advance(100);
+    EXPECT_TRUE(later);
+    EXPECT_EQ(clock->monotonicMs(), 100);
+    EXPECT_GT(hops, 1);
+}
+
+TEST(MainLoop, RunUntilReachesALaterTimerWhileAZeroIntervalRepeaterRuns) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    int turns = 0;
+    loop.setInterval(0, [&] { ++turns; });
+    bool done = false;
+    loop.setTimeout(500, [&] { done = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return done; }, 10000));
+    EXPECT_EQ(clock->monotonicMs(), 500);
+    EXPECT_GT(turns, 0);
 }

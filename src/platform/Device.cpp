@@ -1,0 +1,105 @@
+#include "platform/Device.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#ifndef PONDARO_VERSION
+#define PONDARO_VERSION "0.0.0"
+#endif
+
+namespace platform {
+
+namespace {
+const char* const kDefaultOs = "Linux 6.1 (desktop)";
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 960;
+
+struct State {
+    std::string os = kDefaultOs;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string percentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+long residentKbFromStatus() {
+    FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kb = std::strtol(line + 6, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kb;
+}
+
+long residentKbFromStatm() {
+    FILE* f = std::fopen("/proc/self/statm", "re");
+    if (!f) return -1;
+    long size = 0, resident = 0;
+    int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    if (n != 2) return -1;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+} // namespace
+
+std::string Device::osDescription() { return state().os; }
+
+void Device::setOsDescription(const std::string& os) { state().os = os; }
+
+int Device::screenWidth() { return state().width; }
+
+int Device::screenHeight() { return state().height; }
+
+void Device::setScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0) return; // keep the last good size
+    state().width = w;
+    state().height = h;
+}
+
+std::string Device::appVersion() { return PONDARO_VERSION; }
+
+std::string Device::capabilities() {
+    // One URL-encoded text, as the runtime reports its device: system, screen, language, version.
+    const auto& s = state();
+    return "OS=" + percentEncode(s.os) + "&R=" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+           "&L=en&V=" + percentEncode(appVersion()) + "&M=" + percentEncode("Pondaro desktop");
+}
+
+int Device::privateMemoryMB() {
+    long kb = residentKbFromStatus();
+    if (kb < 0) kb = residentKbFromStatm();
+    if (kb < 0) return 0;
+    return static_cast<int>((kb + 512) / 1024);
+}
+
+void Device::resetForTests() { state() = State{}; }
+
+} // namespace platform

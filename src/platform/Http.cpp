@@ -1,0 +1,79 @@
+#include "platform/Http.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/CurlHttpClient.h"
+#include "platform/MainLoop.h"
+
+namespace platform {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::shared_ptr<HttpClient>& slot() {
+    // The loop's own slot must outlive this one (statics die in reverse order of creation).
+    MainLoop::instance();
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+
+} // namespace
+
+void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += urlEncode(name);
+        out += '=';
+        out += urlEncode(value);
+    }
+    body = std::move(out);
+    const std::string type = "application/x-www-form-urlencoded";
+    for (auto& [name, value] : headers) {
+        if (lower(name) == "content-type") {
+            value = type;
+            return;
+        }
+    }
+    headers.emplace_back("Content-Type", type);
+}
+
+std::string HttpResponse::header(const std::string& lowerName) const {
+    const std::string want = lower(lowerName);
+    for (const auto& [name, value] : headers)
+        if (name == want) return value;
+    return {};
+}
+
+HttpClient& HttpClient::instance() {
+    auto& s = slot();
+    if (!s) s = std::make_shared<CurlHttpClient>();
+    return *s;
+}
+
+void HttpClient::setInstance(std::shared_ptr<HttpClient> client) { slot() = std::move(client); }
+
+void HttpClient::resetForTests() { slot().reset(); }
+
+std::string urlEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,215 @@
+#include "platform/JsonWriter.h"
+
+#include <cmath>
+
+#include "platform/ScriptValue.h"
+
+namespace platform {
+
+namespace {
+
+// Deeper documents are refused by the reader so that nothing walking them can run out of stack.
+constexpr int kMaxDepth = 512;
+
+// Length of a well-formed UTF-8 sequence at s[i], 0 when the bytes there are not one.
+size_t utf8SequenceLength(const std::string& s, size_t i) {
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = at(i);
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) n = 2;
+    else if (c >= 0xe0 && c <= 0xef) {
+        n = 3;
+        if (c == 0xe0) lo = 0xa0;
+        if (c == 0xed) hi = 0x9f; // no surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4;
+        if (c == 0xf0) lo = 0x90;
+        if (c == 0xf4) hi = 0x8f;
+    } else
+        return 0;
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
+    return n;
+}
+
+void writeString(const std::string& s, std::string& out) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            size_t n = utf8SequenceLength(s, i);
+            if (n) {
+                out.append(s, i, n);
+                i += n;
+            } else {
+                // A stray byte would make the whole text unreadable: write U+FFFD instead.
+                out += "\xef\xbf\xbd";
+                ++i;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+template <class J>
+void writeValue(const J& v, std::string& out) {
+    using T = nlohmann::json::value_t;
+    switch (v.type()) {
+    case T::null:
+    case T::discarded:
+        out += "null";
+        break;
+    case T::boolean:
+        out += v.template get<bool>() ? "true" : "false";
+        break;
+    case T::number_integer:
+        out += std::to_string(v.template get<int64_t>());
+        break;
+    case T::number_unsigned:
+        out += std::to_string(v.template get<uint64_t>());
+        break;
+    case T::number_float: {
+        double d = v.template get<double>();
+        out += std::isfinite(d) ? script::numberToString(d) : "null";
+        break;
+    }
+    case T::string:
+        writeString(v.template get_ref<const std::string&>(), out);
+        break;
+    case T::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            writeValue(e, out);
+        }
+        out += ']';
+        break;
+    }
+    case T::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            writeString(it.key(), out);
+            out += ':';
+            writeValue(it.value(), out);
+        }
+        out += '}';
+        break;
+    }
+    case T::binary: {
+        // Byte buffers have no JSON form of their own: written as a list of byte values.
+        out += '[';
+        bool first = true;
+        for (auto b : v.get_binary()) {
+            if (!first) out += ',';
+            first = false;
+            out += std::to_string(static_cast<unsigned>(b));
+        }
+        out += ']';
+        break;
+    }
+    }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Nesting depth outside strings; stops counting once over the limit.
+bool tooDeep(const std::string& text, size_t* where) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                *where = i;
+                return true;
+            }
+        } else if (c == ']' || c == '}')
+            --depth;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string writeJson(const nlohmann::ordered_json& value) {
+    std::string out;
+    writeValue(value, out);
+    return out;
+}
+
+std::string writeJson(const nlohmann::json& value) {
+    std::string out;
+    writeValue(value, out);
+    return out;
+}
+
+std::optional<nlohmann::ordered_json> parseJsonStrict(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& msg) -> std::optional<nlohmann::ordered_json> {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    size_t deepAt = 0;
+    if (tooDeep(text, &deepAt))
+        return fail("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
+                    std::to_string(deepAt));
+    try {
+        auto v = nlohmann::ordered_json::parse(text);
+        if (error) error->clear();
+        return v;
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte is one past the offending character.
+        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        std::string what = e.what();
+        if (what.find("; expected end of input") != std::string::npos) {
+            size_t at = offset;
+            // Point at the first non-blank after the value.
+            while (at < text.size() && isBlank(text[at])) ++at;
+            return fail("unexpected text after the JSON value at offset " + std::to_string(at));
+        }
+        size_t colon = what.find(": ");
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        bool blankOnly = true;
+        for (char c : text)
+            if (!isBlank(c)) blankOnly = false;
+        if (blankOnly) return fail("empty JSON text");
+        return fail("JSON syntax error at offset " + std::to_string(offset) + ": " + detail);
+    } catch (const std::exception& e) {
+        return fail(std::string("JSON error: ") + e.what());
+    }
+}
+
+} // namespace platform

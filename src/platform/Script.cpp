@@ -1,0 +1,115 @@
+#include "platform/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/AppEvents.h"
+#include "platform/Storage.h"
+
+namespace platform {
+
+namespace {
+struct KindName {
+    const char* name;
+    Script::Kind kind;
+    bool point;
+};
+const KindName kKinds[] = {
+    {"tap", Script::Kind::Tap, true},        {"down", Script::Kind::Down, true},
+    {"move", Script::Kind::Move, true},      {"up", Script::Kind::Up, true},
+    {"key", Script::Kind::Key, false},       {"deactivate", Script::Kind::Deactivate, false},
+    {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
+};
+
+bool parseFrame(const std::string& t, uint64_t& out) {
+    if (t.empty() || t.size() > 19) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && p == t.data() + t.size();
+}
+
+bool parseCoord(const std::string& t, double& out) {
+    if (t.empty()) return false;
+    const char* b = t.data();
+    if (*b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, t.data() + t.size(), out);
+    return ec == std::errc() && p == t.data() + t.size() && std::isfinite(out);
+}
+} // namespace
+
+const char* Script::kindName(Kind kind) {
+    for (auto& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+std::optional<Script> Script::load(const std::string& path, std::string* error) {
+    std::string problem;
+    auto text = Storage::readFile(path, &problem);
+    if (!text) {
+        if (error) *error = "script " + problem;
+        return std::nullopt;
+    }
+    return parse(*text, path, error);
+}
+
+std::optional<Script> Script::parse(const std::string& text, const std::string& fileName, std::string* error) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    uint64_t lastFrame = 0;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        Event e;
+        e.line = lineNo;
+        if (!parseFrame(w[0], e.frame)) return fail("\"" + w[0] + "\" is not a frame number");
+        if (e.frame < lastFrame)
+            return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame) + " of an earlier line");
+        if (w.size() < 2) return fail("an event is missing after the frame number");
+        const KindName* kind = nullptr;
+        for (auto& k : kKinds)
+            if (w[1] == k.name) kind = &k;
+        if (!kind) return fail("unknown event \"" + w[1] + "\" (tap, down, move, up, key, deactivate, activate, quit)");
+        e.kind = kind->kind;
+        if (kind->point) {
+            if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
+            if (!parseCoord(w[2], e.x)) return fail("\"" + w[2] + "\" is not a coordinate");
+            if (!parseCoord(w[3], e.y)) return fail("\"" + w[3] + "\" is not a coordinate");
+        } else if (e.kind == Kind::Key) {
+            if (w.size() != 3) return fail("key needs one key name, such as BACK");
+            auto code = AppEvents::keyCodeForName(w[2]);
+            if (!code) return fail("unknown key \"" + w[2] + "\"");
+            e.key = w[2];
+            e.keyCode = *code;
+        } else if (w.size() != 2) {
+            return fail(w[1] + " takes nothing after it");
+        }
+        lastFrame = e.frame;
+        script.events_.push_back(std::move(e));
+    }
+    return script;
+}
+
+std::vector<Script::Event> Script::eventsAt(uint64_t frame) const {
+    auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const Event& e, uint64_t f) { return e.frame < f; });
+    std::vector<Event> out;
+    for (auto it = lo; it != events_.end() && it->frame == frame; ++it) out.push_back(*it);
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The events of a --script file (format: docs/script-format.md), in frame order.
+class Script {
+public:
+    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit };
+    struct Event {
+        uint64_t frame = 0;
+        Kind kind = Kind::Tap;
+        double x = 0; // stage coordinates, for the touch kinds
+        double y = 0;
+        std::string key; // the name as written, for Key
+        int keyCode = 0; // AppEvents key code, for Key
+        int line = 0;    // where it was written
+    };
+
+    // nullopt and "FILE:LINE: what is wrong" on a malformed line or an unreadable file.
+    static std::optional<Script> load(const std::string& path, std::string* error = nullptr);
+    static std::optional<Script> parse(const std::string& text, const std::string& fileName,
+                                       std::string* error = nullptr);
+
+    const std::vector<Event>& events() const { return events_; }
+    // The events of one frame, in the order written.
+    std::vector<Event> eventsAt(uint64_t frame) const;
+    // The frame of the last event (0 when there is none).
+    uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    static const char* kindName(Kind kind);
+
+private:
+    std::vector<Event> events_;
+};
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/SoundBackend.h"
+
+#include "platform/ErrorHook.h"
+#include "platform/MainLoop.h"
+#include "platform/RecordingSoundBackend.h"
+#include "platform/SdlMixerSoundBackend.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<SoundBackend>& slot() {
+    // The loop first: backends deregister from it when they go, so it must outlive this slot.
+    MainLoop::instance();
+    static std::shared_ptr<SoundBackend> backend;
+    return backend;
+}
+} // namespace
+
+SoundBackend& SoundBackend::instance() { return *instancePtr(); }
+
+std::shared_ptr<SoundBackend> SoundBackend::instancePtr() {
+    auto& s = slot();
+    if (!s) s = std::make_shared<RecordingSoundBackend>();
+    return s;
+}
+
+void SoundBackend::setInstance(std::shared_ptr<SoundBackend> backend) { slot() = std::move(backend); }
+
+void SoundBackend::resetForTests() { slot() = std::make_shared<RecordingSoundBackend>(); }
+
+std::shared_ptr<SoundBackend> SoundBackend::makeDefault(bool headless) {
+    if (headless) return std::make_shared<RecordingSoundBackend>();
+    std::string error;
+    if (auto sdl = SdlMixerSoundBackend::create(&error)) return sdl;
+    ErrorHook::report("SoundBackend", "no audio device (" + error + "); sound stays silent");
+    return std::make_shared<RecordingSoundBackend>();
+}
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/display/BitmapIO.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+std::string sdlError() {
+    const char* e = IMG_GetError();
+    return e && *e ? e : "unknown image error";
+}
+
+Bitmap fromSurface(SDL_Surface* raw, const std::string& name) {
+    SurfacePtr src(raw);
+    if (!src) throw ImageError("cannot read image '" + name + "': " + sdlError());
+    if (src->w <= 0 || src->h <= 0 || src->w > BitmapIO::kMaxSide || src->h > BitmapIO::kMaxSide)
+        throw ImageError("cannot read image '" + name + "': size " + std::to_string(src->w) + "x" +
+                         std::to_string(src->h) + " out of range");
+    // ARGB8888 is a packed 32-bit format: each pixel reads as 0xAARRGGBB, as Bitmap wants.
+    SurfacePtr conv(SDL_ConvertSurfaceFormat(src.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!conv) throw ImageError("cannot convert image '" + name + "': " + std::string(SDL_GetError()));
+    Bitmap bmp(conv->w, conv->h);
+    if (SDL_LockSurface(conv.get()) != 0)
+        throw ImageError("cannot read image '" + name + "': " + std::string(SDL_GetError()));
+    for (int y = 0; y < conv->h; ++y)
+        std::memcpy(&bmp.pixels[size_t(y) * bmp.width], static_cast<const uint8_t*>(conv->pixels) + size_t(y) * conv->pitch,
+                    size_t(bmp.width) * 4);
+    SDL_UnlockSurface(conv.get());
+    return bmp;
+}
+
+} // namespace
+
+Bitmap BitmapIO::load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw ImageError("cannot read image '" + path + "': no such file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImageError("cannot read image '" + path + "': cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return decode(ss.str(), path);
+}
+
+Bitmap BitmapIO::decode(const std::string& bytes, const std::string& sourceName) {
+    if (bytes.empty()) throw ImageError("cannot read image '" + sourceName + "': the file is empty");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) throw ImageError("cannot read image '" + sourceName + "': " + std::string(SDL_GetError()));
+    return fromSurface(IMG_Load_RW(rw, 1), sourceName);
+}
+
+void BitmapIO::savePNG(const Bitmap& bitmap, const std::string& path) {
+    if (bitmap.empty() || bitmap.pixels.size() != size_t(bitmap.width) * size_t(bitmap.height))
+        throw ImageError("cannot write image '" + path + "': the picture is empty");
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width,
+                                                    bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) throw ImageError("cannot write image '" + path + "': " + std::string(SDL_GetError()));
+    std::string tmp = path + ".part";
+    if (IMG_SavePNG(s.get(), tmp.c_str()) != 0) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        throw ImageError("cannot write image '" + path + "': " + sdlError());
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw ImageError("cannot write image '" + path + "': " + ec.message());
+    }
+}
+
+} // namespace platform

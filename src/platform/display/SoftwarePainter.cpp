@@ -1,0 +1,240 @@
+#include "platform/display/SoftwarePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/BitmapIO.h"
+#include "platform/display/Texture.h"
+
+namespace platform {
+
+namespace {
+
+// The "device copy" of a texture for this painter: the root's pixels, premultiplied.
+struct SoftTexture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+};
+
+inline uint32_t premultiply(uint32_t c) {
+    uint32_t a = c >> 24;
+    if (a == 255) return c;
+    if (a == 0) return 0;
+    uint32_t r = ((c >> 16) & 0xFF) * a / 255, g = ((c >> 8) & 0xFF) * a / 255, b = (c & 0xFF) * a / 255;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline uint32_t unpremultiply(uint32_t c) {
+    uint32_t a = c >> 24;
+    if (a == 255) return c;
+    if (a == 0) return 0;
+    auto ch = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    return (a << 24) | (ch((c >> 16) & 0xFF) << 16) | (ch((c >> 8) & 0xFF) << 8) | ch(c & 0xFF);
+}
+
+// Every channel times k/256 (k in 0..256), two channels per multiply.
+inline uint32_t scale(uint32_t c, uint32_t k) {
+    uint32_t rb = (((c & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((c >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) { // f in 0..256
+    uint32_t g = 256 - f;
+    uint32_t rb = ((((p & 0x00FF00FFu) * g) + ((q & 0x00FF00FFu) * f)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((((p >> 8) & 0x00FF00FFu) * g) + (((q >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Premultiplied source over premultiplied destination.
+inline void blend(uint32_t& dst, uint32_t src) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) dst = src;
+    else if (sa != 0) dst = src + scale(dst, 256 - sa);
+}
+
+// The k range [lo, hi) for which lo <= s + d*k < hi holds.
+inline void span(double s, double d, double lo, double hi, int& kLo, int& kHi) {
+    constexpr double big = 1e9;
+    if (d == 0) {
+        if (s >= lo && s < hi) return; // no constraint
+        kLo = 0;
+        kHi = 0;
+        return;
+    }
+    double a, b;
+    if (d > 0) {
+        a = std::ceil((lo - s) / d);
+        b = std::ceil((hi - s) / d);
+    } else {
+        a = std::floor((hi - s) / d) + 1;
+        b = std::floor((lo - s) / d) + 1;
+    }
+    kLo = std::max(kLo, int(std::clamp(a, -big, big)));
+    kHi = std::min(kHi, int(std::clamp(b, -big, big)));
+}
+
+} // namespace
+
+SoftwarePainter::SoftwarePainter(int width, int height) { resize(width, height); }
+
+void SoftwarePainter::resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    back_.assign(size_t(width_) * height_, 0);
+    front_.assign(size_t(width_) * height_, 0);
+    frameStale_ = true;
+}
+
+void SoftwarePainter::beginFrame(uint32_t clearArgb) {
+    resetStacks();
+    std::fill(back_.begin(), back_.end(), premultiply(clearArgb));
+}
+
+void SoftwarePainter::endFrame() {
+    front_.swap(back_);
+    frameStale_ = true;
+    ++frames_;
+}
+
+const Bitmap& SoftwarePainter::frame() const {
+    if (frameStale_) {
+        frame_ = Bitmap(width_, height_);
+        for (size_t i = 0; i < front_.size(); ++i) frame_.pixels[i] = unpremultiply(front_[i]);
+        frameStale_ = false;
+    }
+    return frame_;
+}
+
+void SoftwarePainter::savePNG(const std::string& path) const { BitmapIO::savePNG(frame(), path); }
+
+SoftwarePainter::PixelBox SoftwarePainter::clipBox() const {
+    PixelBox box{0, 0, width_, height_};
+    if (hasClip()) {
+        Rectangle r = projection().transformRect(clipRect());
+        // A pixel belongs to the clip when its centre does.
+        box.x0 = std::max(box.x0, int(std::ceil(r.left() - 0.5f)));
+        box.y0 = std::max(box.y0, int(std::ceil(r.top() - 0.5f)));
+        box.x1 = std::min(box.x1, int(std::ceil(r.right() - 0.5f)));
+        box.y1 = std::min(box.y1, int(std::ceil(r.bottom() - 0.5f)));
+    }
+    return box;
+}
+
+const std::vector<uint32_t>* SoftwarePainter::premultiplied(const Texture& texture) {
+    const Bitmap* bmp = texture.pixels();
+    if (!bmp || bmp->empty()) return nullptr;
+    // The slot is a cache on the texture; the texture object itself is never const.
+    Texture::GpuSlot& slot = const_cast<Texture&>(texture).gpu();
+    if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
+        auto* st = static_cast<SoftTexture*>(slot.handle.get());
+        return &st->px;
+    }
+    auto st = std::make_shared<SoftTexture>();
+    st->width = bmp->width;
+    st->height = bmp->height;
+    st->px.resize(bmp->pixels.size());
+    std::transform(bmp->pixels.begin(), bmp->pixels.end(), st->px.begin(), premultiply);
+    slot.handle = st;
+    slot.owner = this;
+    slot.version = texture.contentVersion();
+    return &st->px;
+}
+
+void SoftwarePainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
+    if (w <= 0 || h <= 0) return;
+    uint32_t a = uint32_t(std::lround(float(argb >> 24) * std::clamp(alpha, 0.0f, 1.0f)));
+    if (a == 0) return;
+    uint32_t src = premultiply((a << 24) | (argb & 0xFFFFFF));
+
+    Matrix m = matrix.concat(projection());
+    Matrix inv = m.inverted();
+    if (m.determinant() == 0) return;
+    Rectangle bounds = m.transformRect({0, 0, w, h});
+    PixelBox box = clipBox();
+    int x0 = std::max(box.x0, int(std::floor(bounds.left())));
+    int x1 = std::min(box.x1, int(std::ceil(bounds.right())));
+    int y0 = std::max(box.y0, int(std::floor(bounds.top())));
+    int y1 = std::min(box.y1, int(std::ceil(bounds.bottom())));
+    for (int y = y0; y < y1; ++y) {
+        double cy = y + 0.5, cx = x0 + 0.5;
+        double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;
+        int kLo = 0, kHi = x1 - x0;
+        span(u, inv.a, 0, w, kLo, kHi);
+        span(v, inv.b, 0, h, kLo, kHi);
+        uint32_t* row = &back_[size_t(y) * width_ + x0];
+        for (int k = kLo; k < kHi; ++k) blend(row[k], src);
+    }
+}
+
+void SoftwarePainter::drawTexture(const Texture& texture, const Matrix& matrix, float alpha) {
+    uint32_t k = uint32_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 256));
+    if (k == 0) return;
+    const std::vector<uint32_t>* px = premultiplied(texture);
+    if (!px) return;
+    const Bitmap* bmp = texture.pixels();
+    const int tw = bmp->width, th = bmp->height;
+
+    const Rectangle dr = texture.drawRect();
+    const Rectangle& reg = texture.region();
+    if (dr.isEmpty()) return;
+    // Texels the region may use (a sub-texture never samples its neighbours in the atlas).
+    const int rx0 = std::clamp(int(std::floor(reg.left())), 0, tw - 1);
+    const int ry0 = std::clamp(int(std::floor(reg.top())), 0, th - 1);
+    const int rx1 = std::clamp(int(std::ceil(reg.right())) - 1, rx0, tw - 1);
+    const int ry1 = std::clamp(int(std::ceil(reg.bottom())) - 1, ry0, th - 1);
+
+    Matrix m = matrix.concat(projection());
+    if (m.determinant() == 0) return;
+    Matrix inv = m.inverted();
+    Rectangle bounds = m.transformRect(dr);
+    PixelBox box = clipBox();
+    int x0 = std::max(box.x0, int(std::floor(bounds.left())));
+    int x1 = std::min(box.x1, int(std::ceil(bounds.right())));
+    int y0 = std::max(box.y0, int(std::floor(bounds.top())));
+    int y1 = std::min(box.y1, int(std::ceil(bounds.bottom())));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Pixel-aligned copies (scale 1, whole-pixel offset) sample texel centres exactly.
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    bool aligned = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && whole(m.tx) && whole(m.ty);
+    bool bilinear = smoothing_ && !aligned;
+
+    // Root texel coordinates of a local point: region origin + (local - drawRect origin).
+    const double ox = reg.x - dr.x, oy = reg.y - dr.y;
+    constexpr double kFix = 65536.0;
+    for (int y = y0; y < y1; ++y) {
+        double cy = y + 0.5, cx = x0 + 0.5;
+        double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;
+        int kLo = 0, kHi = x1 - x0;
+        span(u, inv.a, dr.left(), dr.right(), kLo, kHi);
+        span(v, inv.b, dr.top(), dr.bottom(), kLo, kHi);
+        if (kLo >= kHi) continue;
+        uint32_t* row = &back_[size_t(y) * width_ + x0];
+        double su = u + ox + inv.a * kLo, sv = v + oy + inv.b * kLo;
+        if (bilinear) {
+            su -= 0.5;
+            sv -= 0.5;
+        }
+        int64_t fu = int64_t(std::floor(su * kFix)), fv = int64_t(std::floor(sv * kFix));
+        const int64_t du = int64_t(std::llround(inv.a * kFix)), dv = int64_t(std::llround(inv.b * kFix));
+        for (int i = kLo; i < kHi; ++i, fu += du, fv += dv) {
+            int ix = int(fu >> 16), iy = int(fv >> 16);
+            uint32_t s;
+            if (bilinear) {
+                uint32_t fx = uint32_t((fu >> 8) & 0xFF), fy = uint32_t((fv >> 8) & 0xFF);
+                int xa = std::clamp(ix, rx0, rx1), xb = std::clamp(ix + 1, rx0, rx1);
+                int ya = std::clamp(iy, ry0, ry1), yb = std::clamp(iy + 1, ry0, ry1);
+                const uint32_t* ra = &(*px)[size_t(ya) * tw];
+                const uint32_t* rb = &(*px)[size_t(yb) * tw];
+                s = lerp(lerp(ra[xa], ra[xb], fx), lerp(rb[xa], rb[xb], fx), fy);
+            } else {
+                s = (*px)[size_t(std::clamp(iy, ry0, ry1)) * tw + std::clamp(ix, rx0, rx1)];
+            }
+            if (k < 256) s = scale(s, k);
+            blend(row[i], s);
+        }
+    }
+}
+
+} // namespace platform

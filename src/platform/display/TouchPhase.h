@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+} // namespace platform

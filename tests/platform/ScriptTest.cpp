@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/AppEvents.h"
+#include "platform/Script.h"
+#include "platform/Storage.h"
+
+using namespace platform;
+
+TEST(Script, ReadsEveryEventKindInFrameOrder) {
+    std::string error;
+    auto s = Script::parse("# start a level\n"
+                           "\n"
+                           "10 tap 320 480   # the play button\n"
+                           "  12 down 100.5 -3\n"
+                           "12 move 110 +20\n"
+                           "12 up 120 30\n"
+                           "30 key BACK\n"
+                           "31 key escape\n"
+                           "40 deactivate\n"
+                           "41 activate\n"
+                           "50 quit\n",
+                           "play.txt", &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events().size(), 9u);
+    const auto& e = s->events();
+    EXPECT_EQ(e[0].frame, 10u);
+    EXPECT_EQ(e[0].kind, Script::Kind::Tap);
+    EXPECT_EQ(e[0].x, 320);
+    EXPECT_EQ(e[0].line, 3);
+    EXPECT_EQ(e[1].x, 100.5);
+    EXPECT_EQ(e[1].y, -3);
+    EXPECT_EQ(e[2].y, 20);
+    EXPECT_EQ(e[4].keyCode, AppEvents::KEY_BACK);
+    EXPECT_EQ(e[5].keyCode, AppEvents::KEY_ESCAPE);
+    EXPECT_EQ(e[6].kind, Script::Kind::Deactivate);
+    EXPECT_EQ(e[8].kind, Script::Kind::Quit);
+    EXPECT_EQ(s->lastFrame(), 50u);
+
+    auto at12 = s->eventsAt(12);
+    ASSERT_EQ(at12.size(), 3u);
+    EXPECT_EQ(at12[0].kind, Script::Kind::Down);
+    EXPECT_EQ(at12[2].kind, Script::Kind::Up);
+    EXPECT_TRUE(s->eventsAt(11).empty());
+}
+
+TEST(Script, AMalformedLineNamesFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x tap 1 2", "s.txt:1: \"x\" is not a frame number"},
+        {"-1 tap 1 2", "s.txt:1: \"-1\" is not a frame number"},
+        {"# ok\n5", "s.txt:2: an event is missing"},
+        {"5 jump", "s.txt:1: unknown event \"jump\""},
+        {"5 tap 1", "s.txt:1: tap needs two coordinates"},
+        {"5 tap 1 2 3", "s.txt:1: tap needs two coordinates"},
+        {"5 move 1 nan", "s.txt:1: \"nan\" is not a coordinate"},
+        {"5 up 1e999 0", "s.txt:1: \"1e999\" is not a coordinate"},
+        {"5 key", "s.txt:1: key needs one key name"},
+        {"5 key WARP", "s.txt:1: unknown key \"WARP\""},
+        {"5 quit now", "s.txt:1: quit takes nothing after it"},
+        {"9 tap 1 2\n8 tap 1 2", "s.txt:2: frame 8 comes before frame 9"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::parse(c.text, "s.txt", &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(Script, LoadsAFileAndReportsAMissingOne) {
+    Storage::resetForTests();
+    const std::string path = Storage::storagePath("run.script");
+    ASSERT_TRUE(Storage::writeFileAtomic(path, "0 activate\r\n3 tap 1 1\r\n"));
+    std::string error;
+    auto s = Script::load(path, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->events().size(), 2u);
+    EXPECT_FALSE(Script::load(path + ".nope", &error));
+    EXPECT_NE(error.find(path + ".nope"), std::string::npos) << error;
+    Storage::resetForTests();
+}
