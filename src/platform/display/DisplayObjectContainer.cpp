@@ -147,7 +147,9 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint, bool for
     if (forTouch && (!visible() || !touchable())) return nullptr;
     for (size_t i = children_.size(); i-- > 0;) {
         DisplayObject* child = children_[i].get();
-        Point p = child->transformationMatrix().inverted().transformPoint(localPoint);
+        Matrix m = child->transformationMatrix();
+        if (m.determinant() == 0) continue;  // scaled to nothing: covers no point
+        Point p = m.inverted().transformPoint(localPoint);
         if (DisplayObject* hit = child->hitTest(p, forTouch)) return hit;
     }
     return nullptr;

@@ -72,12 +72,23 @@ TEST(MovieClip, CompleteOnlyWhenListenedForAndRestTimeCarriesOver) {
     EXPECT_EQ(clip->currentFrame(), 0);
     EXPECT_DOUBLE_EQ(clip->currentTime(), 0);
 
-    // A listener that stops the clip keeps it stopped; the rest is not played.
+    // A listener that pauses a looping clip: it rewinds but does not play the rest.
     auto once = std::make_shared<MovieClip>(frames(2), 4);
     once->addEventListener(MovieClip::COMPLETE, [&](Event&) { once->pause(); });
     once->advanceTime(0.9);
     EXPECT_FALSE(once->isPlaying());
-    EXPECT_EQ(once->currentFrame(), 1);
+    EXPECT_EQ(once->currentFrame(), 0);
+    EXPECT_DOUBLE_EQ(once->currentTime(), 0);
+    // Not looping: complete once, then it stays on the last frame.
+    auto single = std::make_shared<MovieClip>(frames(2), 4);
+    single->setLoop(false);
+    int singles = 0;
+    single->addEventListener(MovieClip::COMPLETE, [&](Event&) { ++singles; });
+    single->advanceTime(0.9);
+    single->advanceTime(0.9);
+    EXPECT_EQ(singles, 1);
+    EXPECT_EQ(single->currentFrame(), 1);
+    EXPECT_TRUE(single->isComplete());
 }
 
 TEST(MovieClip, PlayPauseStopAndTheSharedClock) {

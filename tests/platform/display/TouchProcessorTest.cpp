@@ -98,6 +98,12 @@ TEST(TouchProcessor, UntouchableContainerHidesItsSubtree) {
     s.touches.ended(110, 210);
     s.log.clear();
     s.panel->setTouchable(true);
+    // Scaled to nothing covers nothing (its zero matrix must not map every point to its origin).
+    s.button->setScaleX(0);
+    s.touches.began(100, 200);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"stage began stage"}));
+    s.touches.ended(100, 200);
+    s.log.clear();
     s.panel->setVisible(false);
     s.touches.began(110, 210);
     EXPECT_EQ(s.log, (std::vector<std::string>{"stage began stage"}));

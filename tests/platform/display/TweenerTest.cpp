@@ -55,7 +55,7 @@ TEST_F(Tweens, NewTweenOfSamePropertyReplacesTheOldOneWithoutItsCompletion) {
     EXPECT_FLOAT_EQ(q->x(), xThen);  // the old one stopped where it stood
     juggler.advanceTime(1.0);
     EXPECT_FLOAT_EQ(q->x(), 100);
-    EXPECT_EQ(done, (std::vector<std::string>{"wind up", "fade"}));
+    EXPECT_EQ(done, (std::vector<std::string>{"fade", "wind up"}));  // clock order
 
     // The common chain: a completion that starts the next leg of the same property.
     done.clear();

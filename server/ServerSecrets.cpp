@@ -1,0 +1,82 @@
+#include "ServerSecrets.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include "platform/Codec.h"
+
+namespace gameserver {
+
+namespace {
+bool inMemory(const std::string& dbPath) { return dbPath.empty() || dbPath == ":memory:"; }
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+} // namespace
+
+std::string ServerSecrets::randomHex(size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size())) != 1)
+        throw std::runtime_error("no random bytes available");
+    return platform::toHex(raw);
+}
+
+std::string ServerSecrets::readKeyFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read key file " + file);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string key = trimmed(ss.str());
+    if (key.empty()) throw std::runtime_error("key file " + file + " holds no key");
+    return key;
+}
+
+std::string ServerSecrets::loadOrCreate(const std::string& file, bool* created) {
+    if (created) *created = false;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return readKeyFile(file);
+        throw std::runtime_error("cannot create key file " + file + ": " + std::strerror(errno));
+    }
+    std::string key = randomHex(32);
+    std::string line = key + "\n";
+    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(file.c_str());
+        throw std::runtime_error("cannot write key file " + file);
+    }
+    if (created) *created = true;
+    return key;
+}
+
+ServerSecrets::Secret ServerSecrets::resolve(const char* envName, const std::string& keyFile,
+                                             const std::string& dbPath, const char* suffix) {
+    if (const char* env = std::getenv(envName); env && *env) return {env, "environment"};
+    if (!keyFile.empty()) return {readKeyFile(keyFile), "file " + keyFile};
+    if (inMemory(dbPath)) return {randomHex(32), "memory"};
+    std::string file = dbPath + suffix;
+    bool created = false;
+    std::string key = loadOrCreate(file, &created);
+    return {key, (created ? "new file " : "file ") + file};
+}
+
+ServerSecrets::Secret ServerSecrets::sessionKey(const std::string& keyFile, const std::string& dbPath) {
+    return resolve("PONDARO_SESSION_KEY", keyFile, dbPath, ".session-key");
+}
+
+ServerSecrets::Secret ServerSecrets::tokenSecret(const std::string& dbPath) {
+    return resolve("PONDARO_TOKEN_SECRET", "", dbPath, ".token-secret");
+}
+
+} // namespace gameserver

@@ -1,0 +1,105 @@
+// pondaro-server: the local stand-in for the game server and the game's web endpoints.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <pthread.h>
+
+#include "GameServer.h"
+
+namespace {
+
+void usage(std::ostream& out) {
+    out << "usage: pondaro-server [options]\n"
+           "  --port N               port to listen on; 0 picks a free one (default 8080)\n"
+           "  --bind ADDR            address to bind (default 127.0.0.1)\n"
+           "  --db FILE              SQLite database (default pondaro-server.db; :memory: keeps nothing)\n"
+           "  --runtime-data FILE    runtime values sent with the login (default server/runtime_data.json)\n"
+           "  --session-key-file F   key shared with the SDK stand-in (else PONDARO_SESSION_KEY, else a\n"
+           "                         key file created beside the database)\n"
+           "  --token-ttl SECONDS    lifetime of session tokens (default 3600)\n"
+           "  --test-faults          enable the test-only fault endpoint /__test/faults\n";
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gameserver::ServerOptions options;
+    options.dbPath = "pondaro-server.db";
+    long long port = 8080;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&](const char* name) -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "pondaro-server: " << name << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--port") {
+            if (!parseInt(next("--port"), port) || port < 0 || port > 65535) {
+                std::cerr << "pondaro-server: --port needs a number from 0 to 65535\n";
+                return 2;
+            }
+        } else if (arg == "--bind") {
+            options.bind = next("--bind");
+        } else if (arg == "--db") {
+            options.dbPath = next("--db");
+        } else if (arg == "--runtime-data") {
+            options.runtimeDataPath = next("--runtime-data");
+        } else if (arg == "--session-key-file") {
+            options.sessionKeyFile = next("--session-key-file");
+        } else if (arg == "--token-ttl") {
+            if (!parseInt(next("--token-ttl"), n) || n <= 0) {
+                std::cerr << "pondaro-server: --token-ttl needs a positive number of seconds\n";
+                return 2;
+            }
+            options.tokenTtlSeconds = n;
+        } else if (arg == "--test-faults") {
+            options.testFaults = true;
+        } else if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        } else {
+            std::cerr << "pondaro-server: unknown option " << arg << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+
+    // The server's threads inherit this mask, so only sigwait below sees the stop signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    gameserver::GameServer server(options);
+    try {
+        server.start(static_cast<int>(port));
+    } catch (const std::exception& e) {
+        std::cerr << "pondaro-server: " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr << "pondaro-server: database " << options.dbPath << ", session key from " << server.sessionKeySource()
+              << ", token secret from " << server.tokenSecretSource()
+              << (options.testFaults ? ", test faults enabled" : "") << "\n";
+    std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dorvak/client/ILocalStorage.h"
+#include "dorvak/client/IStorage.h"
+#include "dorvak/client/base/DorvakService.h"
+
+namespace dorvak {
+
+// Per-user blobs with compare-and-set versions, a local copy cache, deltas and friend blobs.
+//
+// Cache records of one blob type T: "T:pristine" (the server version local changes rest on),
+// "T:latest" (the newest server version seen), "T:<cas>" (a copy of that version) and
+// "T:<cas>+dirty" (a change made offline on that base). Only copies named by the pristine or
+// the latest record are kept.
+class Storage : public DorvakService, public IStorage {
+public:
+    explicit Storage(Dorvak* parent) : DorvakService(parent) {}
+
+    bool init() override { return true; }
+    void getUserBlobs(const std::vector<std::string>& types, BlobsCallback cb) override;
+    void saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas, SaveCallback cb,
+                      MergeCallback merge = nullptr) override;
+    void saveUserBlobs(const std::map<std::string, BlobSave>& blobs, SaveBlobsCallback cb) override;
+    void multisetUserBlobs(const std::map<std::string, BlobSave>& blobs, MultisetCallback cb) override;
+    void getUserDeltas(DeltasCallback cb, std::optional<std::string> type = std::nullopt) override;
+    void deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) override;
+    void addFriendDelta(const std::string& friendId, const std::string& delta, const std::string& type,
+                        AddDeltaCallback cb) override;
+    void getFriendBlob(const std::string& friendId, const std::vector<std::string>& types, BlobsCallback cb) override;
+    void getFriendDeltas(const std::string& friendId, DeltasCallback cb, std::optional<std::string> type = std::nullopt) override;
+
+    // The root's local copy store; made at first use, named "dorvak-" and the token's player id
+    // reduced to safe characters. Throws without a token.
+    ILocalStorage& cache();
+
+    static std::string pristineKey(const std::string& type) { return type + ":pristine"; }
+    static std::string latestKey(const std::string& type) { return type + ":latest"; }
+    static std::string copyKey(const std::string& type, const std::string& cas) { return type + ":" + cas; }
+    static std::string dirtyKey(const std::string& type, const std::string& base) { return type + ":" + base + "+dirty"; }
+    // The delta query body for a type argument.
+    static nlohmann::ordered_json queryBody(const std::optional<std::string>& type);
+
+private:
+    struct Copy {
+        std::string value;
+        nlohmann::ordered_json header;
+    };
+    std::optional<Copy> readCopy(const std::string& key);
+    void writeCopy(const std::string& key, const std::string& value, const nlohmann::ordered_json& header);
+    std::optional<std::string> readCas(const std::string& key);
+    void dropVersion(const std::string& type, const std::string& cas);
+    static nlohmann::ordered_json newHeader(const std::string& blob);
+    void offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb);
+    void offlineSave(const std::string& type, const std::string& blob, const std::optional<std::string>& base,
+                     const SaveCallback& cb);
+    void onSaveAnswer(const std::string& type, const std::string& blob, const std::optional<std::string>& base,
+                      const nlohmann::ordered_json& env, const SaveCallback& cb, const MergeCallback& merge);
+    void mergeAfterConflict(const std::string& type, const std::string& blob, const SaveCallback& cb,
+                            const MergeCallback& merge);
+    void queryDeltas(const std::string& operation, const std::string& url, bool own, const std::optional<std::string>& type,
+                     DeltasCallback cb);
+};
+
+} // namespace dorvak

@@ -1,0 +1,152 @@
+#include "dorvak/client/base/UserOperation.h"
+
+#include <cctype>
+
+#include "dorvak/client/Auth.h"
+#include "dorvak/client/Dorvak.h"
+#include "dorvak/client/Time.h"
+#include "dorvak/client/base/DebugLog.h"
+#include "dorvak/client/base/Envelope.h"
+#include "platform/Codec.h"
+#include "platform/Http.h"
+#include "platform/MainLoop.h"
+
+namespace dorvak {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8 as a dotted quad of plain numbers
+    int parts = 0;
+    size_t at = 0;
+    while (at <= host.size()) {
+        size_t dot = host.find('.', at);
+        std::string p = host.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        if (p.empty() || p.size() > 3) return false;
+        for (char c : p)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (std::stoi(p) > 255) return false;
+        if (parts == 0 && p != "127") return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
+} // namespace
+
+UserOperation::UserOperation(std::string operation, Auth& auth, std::string resource, bool compression)
+    : operation_(std::move(operation)), resource_(std::move(resource)), compression_(compression), root_(auth.parent()) {
+    const auto& t = auth.Authorization();
+    auth.flagBits(); // throws without a token or without decodable flags
+    token_ = *t;
+}
+
+bool UserOperation::transportAllowed(const std::string& url, std::string* why) {
+    auto refuse = [&](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos) return refuse("not an http or https address: " + url);
+    const std::string scheme = lower(url.substr(0, sep));
+    if (scheme == "https") return true;
+    if (scheme != "http") return refuse("not an http or https address: " + url);
+    std::string authority = url.substr(sep + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string host = authority;
+    if (!host.empty() && host[0] == '[') {
+        host = host.substr(0, host.find(']') == std::string::npos ? std::string::npos : host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (isLoopbackHost(lower(host))) return true;
+    return refuse("refusing to send the session token over plain http to " + host);
+}
+
+void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {
+    Dorvak* root = root_;
+    platform::HttpRequest req;
+    req.method = "POST";
+    req.url = resource_;
+    req.timeoutMs = root->requestTimeoutMs();
+    req.headers.emplace_back("Q-Authorization", token_);
+    req.headers.emplace_back("X-Operation", operation_);
+    auto revision = root->startParam("GameRevision");
+    if (!revision) revision = root->startParam(Dorvak::RUNTIME_REVISION_KEY);
+    if (revision) req.headers.emplace_back("Q-GameRevision", *revision);
+    if (auto session = root->startParam("sessionId")) req.headers.emplace_back("Q-SessionId", *session);
+    std::string body = data ? std::move(*data) : std::string(FILLER);
+    req.headers.emplace_back("X-Signature", platform::md5Hex(body));
+    if (compression_) {
+        req.headers.emplace_back("Q-Compression", "gzcompress");
+        body = platform::zlibCompress(body);
+    }
+    for (const auto& [k, v] : headers) req.headers.emplace_back(k, v);
+    req.body = std::move(body);
+
+    // Answers may outlive the game's hold on the root; the root (and its services) stay with them.
+    std::shared_ptr<Dorvak> keep = root->weak_from_this().lock();
+
+    std::string why;
+    if (!transportAllowed(req.url, &why)) {
+        DebugLog::write("UserOperation " + operation_ + ": " + why);
+        platform::MainLoop::instance().post([keep, errorCb, why] {
+            if (errorCb) errorCb(Envelope::ioError(why));
+        });
+        return;
+    }
+
+    const int64_t sentAt = platform::MainLoop::instance().nowMs();
+    auto handle = [keep, root, cb, errorCb, sentAt](const platform::HttpResponse& r) {
+        if (r.ok()) {
+            if (!cb) return;
+            auto env = Envelope::decode(r.body);
+            if (!env) {
+                cb(Envelope::badFormat(r.body));
+                return;
+            }
+            auto t = env->find("time");
+            if (t != env->end() && t->is_number()) {
+                const int64_t elapsed = platform::MainLoop::instance().nowMs() - sentAt;
+                const double ms = t->get<double>() * 1000.0;
+                if (ms > -9.2e18 && ms < 9.2e18) {
+                    root->timekeeper().update(int64_t(ms) + elapsed / 2);
+                    DebugLog::write("Clock skew of " + std::to_string(root->timekeeper().skew()) + " seconds");
+                }
+            }
+            cb(*env);
+            return;
+        }
+        if (!errorCb) return;
+        if (auto env = Envelope::decode(r.body)) {
+            errorCb(*env);
+            return;
+        }
+        std::string what = r.error;
+        if (r.timedOut && what.empty()) what = "timed out";
+        if (what.empty()) what = "HTTP status " + std::to_string(r.status);
+        errorCb(Envelope::ioError(what));
+    };
+
+    // The answer must never come inside this call, even from an HTTP layer that fails at once.
+    auto inSend = std::make_shared<bool>(true);
+    root->httpClient().send(std::move(req), [inSend, handle](const platform::HttpResponse& r) {
+        if (*inSend) {
+            platform::MainLoop::instance().post([handle, r] { handle(r); });
+            return;
+        }
+        handle(r);
+    });
+    *inSend = false;
+}
+
+} // namespace dorvak

@@ -1,0 +1,98 @@
+#include "pellix/debug/Debug.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "pellix/debug/Console.h"
+#include "pellix/debug/Mobile.h"
+#include "platform/Device.h"
+
+namespace pellix {
+
+bool Debug::IS_DEBUG = false;
+
+std::map<std::string, Debug::Cheat>& Debug::cheats() {
+    static std::map<std::string, Cheat> table;
+    return table;
+}
+
+std::unique_ptr<IDebugDevice>& Debug::devicePtr() {
+    static std::unique_ptr<IDebugDevice> d;
+    return d;
+}
+
+std::function<void(const std::string&)>& Debug::sink() {
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+
+void Debug::ASSERT(bool condition) {
+    if (IS_DEBUG && !condition) throw std::logic_error(ASSERT_FAIL_INFO);
+}
+
+void Debug::WARN(const std::string& text) {
+    auto& d = device();
+    if (IS_DEBUG) d.warn({text});
+}
+
+void Debug::ERROR(const std::string& text) {
+    auto& d = device();
+    if (IS_DEBUG) d.error({text});
+}
+
+void Debug::registCheatCode(const std::string& code, CheatFunction function, nlohmann::json args) {
+    if constexpr (!cheatCodesEnabled()) return;
+    cheats()[code] = Cheat{std::move(function), std::move(args)};
+}
+
+void Debug::registCheatCode(const std::string& code, std::function<void()> function) {
+    registCheatCode(code, CheatFunction([f = std::move(function)](const nlohmann::json&) {
+                        if (f) f();
+                    }));
+}
+
+void Debug::unregistCheatCode(const std::string& code) { cheats().erase(code); }
+
+bool Debug::activateCheat(const std::string& code) {
+    auto it = cheats().find(code);
+    if (it == cheats().end() || !it->second.function) return false;
+    // Copy first: a cheat may register or clear codes.
+    Cheat c = it->second;
+    c.function(c.args);
+    return true;
+}
+
+bool Debug::hasCheatCode(const std::string& code) { return cheats().count(code) > 0; }
+
+IDebugDevice& Debug::device() {
+    auto& d = devicePtr();
+    if (!d) {
+        std::string os = platform::Device::osDescription();
+        if (os.find("Windows") != std::string::npos || os.find("Mac OS") != std::string::npos)
+            d = std::make_unique<Console>();
+        else
+            d = std::make_unique<Mobile>();
+    }
+    return *d;
+}
+
+void Debug::setDevice(std::unique_ptr<IDebugDevice> device) { devicePtr() = std::move(device); }
+
+void Debug::trace(const std::string& line) {
+    if (auto& s = sink()) {
+        s(line);
+        return;
+    }
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
+void Debug::setTraceSink(std::function<void(const std::string& line)> s) { sink() = std::move(s); }
+
+void Debug::resetForTests() {
+    IS_DEBUG = false;
+    cheats().clear();
+    devicePtr().reset();
+    sink() = nullptr;
+}
+
+} // namespace pellix

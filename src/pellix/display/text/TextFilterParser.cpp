@@ -1,0 +1,109 @@
+#include "pellix/display/text/TextFilterParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/ScriptValue.h"
+#include "platform/display/DropShadowFilter.h"
+#include "platform/display/GlowFilter.h"
+
+namespace pellix {
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<TextFilterParser::Spec> TextFilterParser::parse(const std::string& filters) {
+    std::vector<Spec> specs;
+    if (filters.empty() || filters == "0") return specs;
+    // Key -> value; a pair without ":" leaves its key with no value.
+    std::map<std::string, std::optional<std::string>> table;
+    platform::GlowFilter glowDefaults;
+    platform::DropShadowFilter shadowDefaults;
+
+    for (const std::string& specText : split(filters, ';')) {
+        std::set<std::string> given;
+        for (const std::string& pair : split(specText, ',')) {
+            auto parts = split(pair, ':');
+            table[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
+            given.insert(parts[0]);
+        }
+        auto flag = [&](const char* key) {
+            if (!given.count(key)) return false;
+            auto& v = table[key];
+            return v && *v == "true";
+        };
+        auto& q = table["quality"];
+        if (q && *q == "low") q = "1";
+        if (q && *q == "medium") q = "2";
+        if (q && *q == "high") q = "3";
+
+        auto number = [&](const char* key, double fallback) {
+            auto it = table.find(key);
+            if (it == table.end() || !it->second) return fallback;
+            double v = platform::script::toNumber(*it->second);
+            return std::isnan(v) ? fallback : v;
+        };
+        auto name = table["name"];
+        if (!name) continue;
+        Spec s;
+        s.inner = flag("inner");
+        s.knockout = flag("knockout");
+        s.hideObject = flag("hideObject");
+        if (*name == "glowFilter") {
+            s.kind = Spec::Kind::Glow;
+            s.color = platform::script::toUint32(number("color", glowDefaults.color)) & 0xFFFFFFu;
+            s.alpha = number("alpha", glowDefaults.alpha);
+            s.blurX = number("blurX", glowDefaults.blurX);
+            s.blurY = number("blurY", glowDefaults.blurY);
+            s.strength = number("strength", glowDefaults.strength);
+            s.quality = platform::script::toInt32(number("quality", glowDefaults.quality));
+        } else if (*name == "dropShadowFilter") {
+            s.kind = Spec::Kind::DropShadow;
+            s.distance = number("distance", shadowDefaults.distance);
+            s.angle = number("angle", shadowDefaults.angle);
+            s.color = platform::script::toUint32(number("color", shadowDefaults.color)) & 0xFFFFFFu;
+            s.alpha = number("alpha", shadowDefaults.alpha);
+            s.blurX = number("blurX", shadowDefaults.blurX);
+            s.blurY = number("blurY", shadowDefaults.blurY);
+            s.strength = number("strength", shadowDefaults.strength);
+            s.quality = platform::script::toInt32(number("quality", shadowDefaults.quality));
+        } else {
+            continue;
+        }
+        s.quality = std::clamp(s.quality, 1, 3);
+        specs.push_back(s);
+    }
+    return specs;
+}
+
+std::shared_ptr<platform::BitmapFilter> TextFilterParser::makeFilter(const Spec& s) {
+    if (s.kind == Spec::Kind::Glow)
+        return std::make_shared<platform::GlowFilter>(s.color, s.alpha, s.blurX, s.blurY, s.strength, s.quality, s.inner,
+                                                      s.knockout);
+    return std::make_shared<platform::DropShadowFilter>(s.distance, s.angle, s.color, s.alpha, s.blurX, s.blurY, s.strength,
+                                                        s.quality, s.inner, s.knockout, s.hideObject);
+}
+
+std::vector<std::shared_ptr<platform::BitmapFilter>> TextFilterParser::makeFilters(const std::string& filters) {
+    std::vector<std::shared_ptr<platform::BitmapFilter>> out;
+    for (auto& s : parse(filters)) out.push_back(makeFilter(s));
+    return out;
+}
+
+} // namespace pellix

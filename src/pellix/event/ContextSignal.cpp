@@ -1,0 +1,15 @@
+#include "pellix/event/ContextSignal.h"
+
+namespace pellix {
+
+platform::EventDispatcher& ContextSignal::source() {
+    // Never destroyed: subscribers may outlive static destruction order.
+    static auto* dispatcher = new platform::EventDispatcher();
+    return *dispatcher;
+}
+
+void ContextSignal::notify() { source().dispatchEventWith(CONTEXT_CREATED); }
+
+void ContextSignal::resetForTests() { source().removeEventListeners(); }
+
+} // namespace pellix

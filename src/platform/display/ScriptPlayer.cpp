@@ -1,0 +1,51 @@
+#include "platform/display/ScriptPlayer.h"
+
+#include "platform/AppEvents.h"
+#include "platform/display/DisplayKit.h"
+
+namespace platform {
+
+ScriptPlayer::ScriptPlayer(Script script, DisplayKit& kit) : script_(std::move(script)), kit_(kit) {}
+
+void ScriptPlayer::attach() {
+    kit_.setFrameInput([this](uint64_t f) { frame(f); });
+}
+
+void ScriptPlayer::frame(uint64_t frame) {
+    const auto& events = script_.events();
+    auto& app = AppEvents::instance();
+    while (next_ < events.size() && events[next_].frame <= frame) {
+        const Script::Event& e = events[next_++];
+        const float x = float(e.x), y = float(e.y);
+        switch (e.kind) {
+        case Script::Kind::Tap:
+            kit_.stagePointer(TouchPhase::Began, x, y);
+            kit_.stagePointer(TouchPhase::Ended, x, y);
+            break;
+        case Script::Kind::Down:
+            kit_.stagePointer(TouchPhase::Began, x, y);
+            break;
+        case Script::Kind::Move:
+            kit_.stagePointer(TouchPhase::Moved, x, y);
+            break;
+        case Script::Kind::Up:
+            kit_.stagePointer(TouchPhase::Ended, x, y);
+            break;
+        case Script::Kind::Key:
+            if (e.keyCode == AppEvents::KEY_BACK || e.keyCode == AppEvents::KEY_ESCAPE) app.backKey();
+            else app.keyDown(e.keyCode);
+            break;
+        case Script::Kind::Deactivate:
+            app.deactivate();
+            break;
+        case Script::Kind::Activate:
+            app.activate();
+            break;
+        case Script::Kind::Quit:
+            app.requestQuit();
+            break;
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "platform/display/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/AppEvents.h"
+#include "platform/display/SdlPainter.h"
+
+namespace platform {
+
+Window::Size Window::fitToDesktop(int sw, int sh, int dw, int dh) {
+    sw = std::max(1, sw);
+    sh = std::max(1, sh);
+    double s = 1.0;
+    if (dw > 0 && dh > 0) s = std::min({1.0, 0.9 * dw / sw, 0.9 * dh / sh});
+    return {std::max(1, int(std::lround(sw * s))), std::max(1, int(std::lround(sh * s)))};
+}
+
+Window::Window(const std::string& title, int screenWidth, int screenHeight) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string("cannot open a window: ") + SDL_GetError() +
+                          ". Where there is no display, run with --headless.");
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    Size size = fitToDesktop(screenWidth, screenHeight, usable.w, usable.h);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window_ || !renderer_) {
+        std::string err = SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: " + err + ". Where there is no display, run with --headless.");
+    }
+    // The device screen is the logical size: SDL letterboxes it and maps the mouse into it.
+    SDL_RenderSetLogicalSize(renderer_, std::max(1, screenWidth), std::max(1, screenHeight));
+    painter_ = std::make_unique<SdlPainter>(renderer_);
+}
+
+Window::~Window() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::key(int k, bool repeat) {
+    auto& app = AppEvents::instance();
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        if (!repeat) app.backKey();
+        return;
+    }
+    if (k == SDLK_F9) {
+        if (!repeat && handlers_.contextLost) handlers_.contextLost();
+        return;
+    }
+    int code = 0;
+    if (k >= SDLK_a && k <= SDLK_z) code = 'A' + (k - SDLK_a);
+    else if (k >= SDLK_0 && k <= SDLK_9) code = k;
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) code = AppEvents::KEY_ENTER;
+    else if (k == SDLK_SPACE) code = AppEvents::KEY_SPACE;
+    else if (k == SDLK_LEFT) code = AppEvents::KEY_LEFT;
+    else if (k == SDLK_UP) code = AppEvents::KEY_UP;
+    else if (k == SDLK_RIGHT) code = AppEvents::KEY_RIGHT;
+    else if (k == SDLK_DOWN) code = AppEvents::KEY_DOWN_ARROW;
+    else if (k == SDLK_MENU) code = AppEvents::KEY_MENU;
+    if (code) app.keyDown(code);
+}
+
+bool Window::pump() {
+    auto& app = AppEvents::instance();
+    if (app.keepAwake() != keepAwake_) {
+        keepAwake_ = app.keepAwake();
+        keepAwake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+    auto pointer = [&](TouchPhase ph, float x, float y) {
+        if (handlers_.pointer) handlers_.pointer(ph, x, y);
+    };
+    auto fingerPos = [&](float nx, float ny, float& lx, float& ly) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_RenderWindowToLogical(renderer_, int(nx * ww), int(ny * wh), &lx, &ly);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            app.requestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (handlers_.focusLost) handlers_.focusLost();
+                mouseDown_ = false;
+                finger_ = -1;
+                app.deactivate();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                app.activate();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            key(e.key.keysym.sym, e.key.repeat != 0);
+            break;
+        // Mouse events that SDL makes from touches are left out: the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && finger_ < 0) {
+                mouseDown_ = true;
+                pointer(TouchPhase::Began, float(e.button.x), float(e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+                pointer(TouchPhase::Moved, float(e.motion.x), float(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                pointer(TouchPhase::Ended, float(e.button.x), float(e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_ < 0 && !mouseDown_) {
+                finger_ = (long long)e.tfinger.fingerId;
+                float x, y;
+                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
+                pointer(TouchPhase::Began, x, y);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if ((long long)e.tfinger.fingerId == finger_) {
+                float x, y;
+                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
+                pointer(TouchPhase::Moved, x, y);
+            }
+            break;
+        case SDL_FINGERUP:
+            if ((long long)e.tfinger.fingerId == finger_) {
+                finger_ = -1;
+                float x, y;
+                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
+                pointer(TouchPhase::Ended, x, y);
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (handlers_.contextLost) handlers_.contextLost();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/MainLoop.h"
+#include "platform/display/TouchPhase.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+class SdlPainter;
+
+// No window could be opened (no display, no video driver); what() suggests --headless.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The desktop window: resizable, shows the device screen (screenWidth x screenHeight logical
+// pixels) scaled to fit and letterboxed. Its events are pumped by the main loop: the mouse and
+// one finger become one pointer, focus and minimise become AppEvents deactivate / activate,
+// Escape (and the Android back key) the back key, closing the window a quit request, F9 and a
+// renderer reset a lost context.
+class Window : public LoopSource {
+public:
+    struct Handlers {
+        // Screen (logical) pixel coordinates.
+        std::function<void(TouchPhase phase, float x, float y)> pointer;
+        std::function<void()> contextLost;
+        std::function<void()> focusLost;
+    };
+    struct Size {
+        int width, height;
+    };
+
+    Window(const std::string& title, int screenWidth, int screenHeight);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // A window of the screen's aspect that fits in 90 % of the desktop (never larger than the screen).
+    static Size fitToDesktop(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight);
+
+    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    SdlPainter& painter() { return *painter_; }
+    bool pump() override;
+
+private:
+    void key(int sdlKey, bool repeat);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    Handlers handlers_;
+    bool mouseDown_ = false;
+    long long finger_ = -1; // the finger that owns the pointer, -1 none
+    bool keepAwake_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "qdk/Qdk.h"
+
+#include <stdexcept>
+
+#include "qdk/CallBackTable.h"
+#include "qdk/anonymous/AnonymousImplementation.h"
+#include "qdk/installtracker/InstallTrackerImplementation.h"
+#include "qdk/misc/MiscImplementation.h"
+
+namespace qdk {
+
+void Qdk::initialize(const std::optional<nlohmann::ordered_json>& config) {
+    (void)config;
+    if (s_initialized) return;
+    auto ctx = platform::NativeExtensionContext::open(EXTENSION_ID);
+    if (!ctx) throw std::runtime_error("The native extension " + EXTENSION_ID + " is not available.");
+    ctx->setStatusListener([](const platform::NativeStatus& status) { CallBackTable::getSingleton().statusUpdate(status); });
+    s_ext = std::move(ctx);
+    s_initialized = true;
+}
+
+void Qdk::requireInitialized() {
+    if (!s_initialized) throw std::logic_error(NOT_INITIALIZED);
+}
+
+platform::NativeValue Qdk::callNative(const std::string& name, const std::vector<platform::NativeValue>& args) {
+    if (!s_ext) throw std::logic_error(NOT_INITIALIZED);
+    return s_ext->call(name, args);
+}
+
+std::shared_ptr<IInstallTracker> Qdk::installTracker() {
+    requireInitialized();
+    if (!s_installTracker) {
+        auto impl = std::make_shared<InstallTrackerImplementation>();
+        impl->initialize();
+        s_installTracker = impl;
+    }
+    return s_installTracker;
+}
+
+std::shared_ptr<IAnonymous> Qdk::anonymous() {
+    requireInitialized();
+    if (!s_anonymous) {
+        auto impl = std::make_shared<AnonymousImplementation>();
+        impl->initialize();
+        s_anonymous = impl;
+    }
+    return s_anonymous;
+}
+
+std::shared_ptr<IMisc> Qdk::misc() {
+    requireInitialized();
+    if (!s_misc) {
+        auto impl = std::make_shared<MiscImplementation>();
+        impl->initialize();
+        s_misc = impl;
+    }
+    return s_misc;
+}
+
+void Qdk::resetForTests() {
+    if (s_ext) s_ext->dispose();
+    s_ext.reset();
+    s_initialized = false;
+    s_useStubs = false;
+    s_installTracker.reset();
+    s_anonymous.reset();
+    s_misc.reset();
+}
+
+} // namespace qdk

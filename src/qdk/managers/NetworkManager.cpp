@@ -1,0 +1,25 @@
+#include "qdk/managers/NetworkManager.h"
+
+namespace qdk {
+
+NetworkManager& NetworkManager::instance() {
+    static NetworkManager manager;
+    return manager;
+}
+
+bool NetworkManager::networkEnabled() { return instance().enabled_; }
+
+void NetworkManager::setNetworkEnabled(bool enabled) {
+    auto& self = instance();
+    if (self.enabled_ == enabled) return;
+    self.enabled_ = enabled;
+    self.dispatchEventWith(enabled ? NETWORK_ENABLED : NETWORK_DISABLED);
+}
+
+void NetworkManager::resetForTests() {
+    auto& self = instance();
+    self.removeEventListeners();
+    self.enabled_ = true;
+}
+
+} // namespace qdk
