@@ -21,8 +21,7 @@ std::optional<BlobStore::Blob> BlobStore::find(const std::string& qid, const std
     return Blob{st.blob(0), st.text(1), st.text(2), st.integer(3)};
 }
 
-std::string BlobStore::store(const std::string& qid, const std::string& type, const std::string& data,
-                             int64_t now) {
+std::string BlobStore::store(const std::string& qid, const std::string& type, const std::string& data, int64_t now) {
     std::string cas = newVersion();
     auto st = db_.prepare(
         "INSERT INTO blobs(qid, type, data, cas, md5, mtime) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
@@ -35,7 +34,7 @@ std::string BlobStore::store(const std::string& qid, const std::string& type, co
 }
 
 bool BlobStore::versionMatches(const std::optional<Blob>& current, const std::optional<std::string>& ifMatch) {
-    if (!current) return !ifMatch;        // create only without a version
+    if (!current) return !ifMatch;              // create only without a version
     return ifMatch && *ifMatch == current->cas; // an existing blob needs its version
 }
 
@@ -52,8 +51,9 @@ BlobStore::Outcome BlobStore::save(const std::string& qid, const std::string& ty
     SqlTransaction tx(db_);
     auto current = find(qid, type);
     if (!versionMatches(current, ifMatch))
-        return {409, "", current ? (ifMatch ? "version mismatch" : "blob exists; save needs If-Match")
-                                 : "no such blob to replace"};
+        return {409, "",
+                current ? (ifMatch ? "version mismatch" : "blob exists; save needs If-Match")
+                        : "no such blob to replace"};
     Outcome out{0, store(qid, type, data, now), ""};
     tx.commit();
     return out;
@@ -69,7 +69,8 @@ BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& t
     auto applied = dorvak::PatchApplier::apply(current->data, patch, maxBlobSize_);
     if (!applied.ok) return {412, "", applied.error};
     std::string want;
-    for (char c : checksum) want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : checksum)
+        want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (platform::md5Hex(applied.blob) != want) return {412, "", "patched blob does not match X-Blob-Checksum"};
     Outcome out{0, store(qid, type, applied.blob, now), ""};
     tx.commit();
@@ -82,7 +83,8 @@ BlobStore::Outcome BlobStore::saveAll(const std::string& qid, const std::map<std
     for (const auto& [type, w] : writes)
         if (!versionMatches(find(qid, type), w.ifMatch)) return {409, "", "version mismatch on " + type};
     std::map<std::string, std::string> made;
-    for (const auto& [type, w] : writes) made[type] = store(qid, type, w.data, now);
+    for (const auto& [type, w] : writes)
+        made[type] = store(qid, type, w.data, now);
     tx.commit();
     if (versions) *versions = std::move(made);
     return {0, "", ""};

@@ -14,8 +14,8 @@ int64_t DeltaStore::add(const std::string& owner, const std::string& sender, con
     // Expired deltas of this owner go first, so a box never fills up with dead entries.
     auto purge = db_.prepare("DELETE FROM deltas WHERE owner = ?1 AND expires <= ?2");
     purge.bindText(1, owner).bindInt(2, now).run();
-    auto st = db_.prepare(
-        "INSERT INTO deltas(owner, sender, type, data, created, expires) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    auto st =
+        db_.prepare("INSERT INTO deltas(owner, sender, type, data, created, expires) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     st.bindText(1, owner).bindText(2, sender).bindText(3, type).bindBlob(4, data).bindInt(5, now);
     st.bindInt(6, now + ttlSeconds);
     st.run();
@@ -29,16 +29,19 @@ std::vector<DeltaStore::Delta> DeltaStore::query(const std::string& owner, const
     if (q.kind() != DeltaQuery::Kind::All) {
         // One placeholder per type; the types themselves are bound, never written into the SQL.
         sql += " AND type IN (";
-        for (size_t i = 0; i < q.types().size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(i + 3);
+        for (size_t i = 0; i < q.types().size(); ++i)
+            sql += (i ? ", ?" : "?") + std::to_string(i + 3);
         sql += ")";
     }
     sql += " ORDER BY id LIMIT " + std::to_string(MAX_RESULTS);
     SqlTransaction tx(db_, false);
     auto st = db_.prepare(sql);
     st.bindText(1, owner).bindInt(2, now);
-    for (size_t i = 0; i < q.types().size(); ++i) st.bindText(static_cast<int>(i + 3), q.types()[i]);
+    for (size_t i = 0; i < q.types().size(); ++i)
+        st.bindText(static_cast<int>(i + 3), q.types()[i]);
     std::vector<Delta> out;
-    while (st.step()) out.push_back({st.integer(0), st.text(1), st.text(2), st.blob(3), st.integer(4)});
+    while (st.step())
+        out.push_back({st.integer(0), st.text(1), st.text(2), st.blob(3), st.integer(4)});
     return out;
 }
 

@@ -41,8 +41,7 @@ void FaultSwitches::hold(int maxMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     uint64_t generation = releaseGeneration_;
     ++held_;
-    cv_.wait_for(lock, std::chrono::milliseconds(maxMs),
-                 [&] { return shutdown_ || releaseGeneration_ != generation; });
+    cv_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return shutdown_ || releaseGeneration_ != generation; });
     --held_;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "BlobStore.h"
 #include "DeltaStore.h"
@@ -83,13 +84,21 @@ void GameServer::start(int port) {
         graph_ = std::make_unique<SocialGraph>(*db_);
         meta_ = std::make_unique<MetaStore>(*db_);
         records_ = std::make_unique<RecordStore>(*db_);
-        service_ = std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_,
-                                                    *records_);
+        service_ =
+            std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_, *records_);
 
         server_ = std::make_unique<httplib::Server>();
         const int threads = std::max(2, options_.threads);
         server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        // httplib's default shares the port (SO_REUSEPORT), which would let a second server on
+        // the same port take half of the requests; a busy port must fail instead.
+        server_->set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
         server_->set_payload_max_length(options_.maxCompressedBody);
+        // Answers go out as header and body writes; without this a delayed ACK holds each one.
+        server_->set_tcp_nodelay(true);
         server_->set_keep_alive_max_count(options_.keepAlive ? 1000 : 1);
         server_->set_keep_alive_timeout(options_.keepAliveSeconds);
         server_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
@@ -106,8 +115,7 @@ void GameServer::start(int port) {
             bound = server_->bind_to_any_port(options_.bind);
         else if (server_->bind_to_port(options_.bind, port))
             bound = port;
-        if (bound <= 0)
-            throw std::runtime_error("cannot listen on " + options_.bind + ":" + std::to_string(port));
+        if (bound <= 0) throw std::runtime_error("cannot listen on " + options_.bind + ":" + std::to_string(port));
         port_ = bound;
         web_ = std::make_unique<WebEndpoints>(options_, clock_, *tokens_, *sessions_, *records_, *runtime_,
                                               baseUrl() + "customer_service.html");
@@ -115,10 +123,15 @@ void GameServer::start(int port) {
         teardown();
         throw;
     }
+    {
+        std::lock_guard<std::mutex> lock(countsMutex_);
+        counts_.clear();
+    }
     faults_.start();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only works once the loop runs.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void GameServer::stop() {
@@ -151,6 +164,12 @@ std::string GameServer::issueToken(const std::string& qid, int64_t ttlSeconds, c
 
 std::string GameServer::sessionText(const std::string& snid, const std::string& qid) const {
     return SessionVerifier::sessionText(sessionKey_, snid, qid);
+}
+
+int64_t GameServer::requestCount(const std::string& operation) const {
+    std::lock_guard<std::mutex> lock(countsMutex_);
+    auto it = counts_.find(operation);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 ServiceReply GameServer::errorReply(EndpointTable::Kind kind, const ServiceError& error) {
@@ -200,8 +219,7 @@ ServiceReply GameServer::dispatch(const EndpointTable::Endpoint& endpoint, const
     }
 }
 
-void GameServer::handlePost(const httplib::Request& req, httplib::Response& res,
-                            const httplib::ContentReader& reader) {
+void GameServer::handlePost(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     std::string body;
     bool tooBig = false;
     bool complete = reader([&](const char* data, size_t n) {
@@ -216,8 +234,9 @@ void GameServer::handlePost(const httplib::Request& req, httplib::Response& res,
     if (!complete) tooBig = true;
 
     if (req.path == kTestControlPath && options_.testFaults) {
-        write(res, tooBig ? errorReply(EndpointTable::Kind::Web, ServiceError(codes::OUT_OF_RANGE, 413, "too large"))
-                          : testControl(body),
+        write(res,
+              tooBig ? errorReply(EndpointTable::Kind::Web, ServiceError(codes::OUT_OF_RANGE, 413, "too large"))
+                     : testControl(body),
               false);
         return;
     }
@@ -231,13 +250,17 @@ void GameServer::handlePost(const httplib::Request& req, httplib::Response& res,
     const bool addTime = endpoint->kind != EndpointTable::Kind::Web;
     if (tooBig) {
         write(res,
-              errorReply(endpoint->kind, ServiceError(codes::OUT_OF_RANGE, 413,
-                                                      "request body exceeds " +
-                                                          std::to_string(options_.maxCompressedBody) + " bytes")),
+              errorReply(endpoint->kind,
+                         ServiceError(codes::OUT_OF_RANGE, 413,
+                                      "request body exceeds " + std::to_string(options_.maxCompressedBody) + " bytes")),
               addTime);
         return;
     }
 
+    {
+        std::lock_guard<std::mutex> lock(countsMutex_);
+        ++counts_[endpoint->operation];
+    }
     auto plan = faults_.take(endpoint->operation);
     if (plan.delayMs > 0) faults_.wait(plan.delayMs);
     ServiceReply reply;
@@ -269,22 +292,22 @@ ServiceReply GameServer::testControl(const std::string& body) {
     if (!parsed || !parsed->is_object()) return fail("control body must be a JSON object");
     const Json& j = *parsed;
     try {
-    std::string action = j.value("action", "");
-    if (action == "set") {
-        auto kind = FaultSwitches::kindFromName(j.value("kind", ""));
-        if (!kind) return fail("unknown fault kind");
-        faults_.set(*kind, j.value("operation", ""), j.value("count", -1), j.value("delayMs", 0));
-    } else if (action == "clear") {
-        faults_.clear();
-    } else if (action == "release") {
-        faults_.releaseHeld();
-    } else if (action == "clock") {
-        clock_.setOffsetSeconds(j.value("offsetSeconds", int64_t(0)));
-    } else if (action == "purchases") {
-        web_->setPurchasesAllowed(j.value("allowed", true));
-    } else {
-        return fail("unknown action");
-    }
+        std::string action = j.value("action", "");
+        if (action == "set") {
+            auto kind = FaultSwitches::kindFromName(j.value("kind", ""));
+            if (!kind) return fail("unknown fault kind");
+            faults_.set(*kind, j.value("operation", ""), j.value("count", -1), j.value("delayMs", 0));
+        } else if (action == "clear") {
+            faults_.clear();
+        } else if (action == "release") {
+            faults_.releaseHeld();
+        } else if (action == "clock") {
+            clock_.setOffsetSeconds(j.value("offsetSeconds", int64_t(0)));
+        } else if (action == "purchases") {
+            web_->setPurchasesAllowed(j.value("allowed", true));
+        } else {
+            return fail("unknown action");
+        }
     } catch (const nlohmann::json::exception&) {
         return fail("control values of the wrong type");
     }

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -66,6 +68,8 @@ public:
     RecordStore& records() { return *records_; }
     SocialGraph& graph() { return *graph_; }
     WebEndpoints& web() { return *web_; }
+    // Requests received per operation (X-Operation name or web endpoint) since start.
+    int64_t requestCount(const std::string& operation) const;
     const std::string& sessionKeySource() const { return sessionKeySource_; }
     const std::string& tokenSecretSource() const { return tokenSecretSource_; }
 
@@ -99,6 +103,8 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    mutable std::mutex countsMutex_;
+    std::map<std::string, int64_t> counts_;
 };
 
 } // namespace gameserver

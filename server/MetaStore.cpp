@@ -30,11 +30,11 @@ MetaStore::Outcome MetaStore::update(const std::string& qid, const nlohmann::ord
     SqlTransaction tx(db_);
     Record r = find(qid);
     if (ifMatch && *ifMatch != r.cas) return {409, r.cas};
-    for (auto it = fields.begin(); it != fields.end(); ++it) r.fields[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        r.fields[it.key()] = it.value();
     std::string cas = BlobStore::newVersion();
-    auto st = db_.prepare(
-        "INSERT INTO meta(qid, fields, cas) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(qid) DO UPDATE SET fields = excluded.fields, cas = excluded.cas");
+    auto st = db_.prepare("INSERT INTO meta(qid, fields, cas) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(qid) DO UPDATE SET fields = excluded.fields, cas = excluded.cas");
     st.bindText(1, qid).bindText(2, platform::writeJson(r.fields)).bindText(3, cas).run();
     tx.commit();
     return {0, cas};

@@ -12,10 +12,9 @@ RecordStore::RecordStore(ServerDatabase& db) : db_(db) {}
 void RecordStore::playerLogin(const std::string& qid, const std::string& snid, const std::string& platform,
                               int64_t now) {
     SqlTransaction tx(db_);
-    auto st = db_.prepare(
-        "INSERT INTO players(qid, snid, platform, created, last_login) VALUES(?1, ?2, ?3, ?4, ?4) "
-        "ON CONFLICT(qid) DO UPDATE SET snid = excluded.snid, platform = excluded.platform, "
-        "last_login = excluded.last_login");
+    auto st = db_.prepare("INSERT INTO players(qid, snid, platform, created, last_login) VALUES(?1, ?2, ?3, ?4, ?4) "
+                          "ON CONFLICT(qid) DO UPDATE SET snid = excluded.snid, platform = excluded.platform, "
+                          "last_login = excluded.last_login");
     st.bindText(1, qid).bindText(2, snid).bindText(3, platform).bindInt(4, now).run();
     tx.commit();
 }
@@ -61,8 +60,8 @@ void RecordStore::receipt(const std::string& text, bool decoded, int64_t now) {
 }
 
 int64_t RecordStore::count(const std::string& table) {
-    static const char* const known[] = {"players", "blobs", "deltas", "graph", "meta", "client_logs",
-                                        "error_records", "purchase_checks", "receipts"};
+    static const char* const known[] = {"players",     "blobs",         "deltas",          "graph",   "meta",
+                                        "client_logs", "error_records", "purchase_checks", "receipts"};
     for (const char* name : known) {
         if (table == name) {
             SqlTransaction tx(db_, false);

@@ -40,8 +40,7 @@ RuntimeData RuntimeData::fromJson(const nlohmann::ordered_json& doc, const std::
         out.values_[it.key()] = (v.is_object() || v.is_array()) ? nlohmann::ordered_json(platform::writeJson(v)) : v;
     }
     for (const char* key : kRequiredKeys)
-        if (!out.values_.contains(key))
-            throw std::runtime_error("runtime data " + name + " lacks \"" + key + "\"");
+        if (!out.values_.contains(key)) throw std::runtime_error("runtime data " + name + " lacks \"" + key + "\"");
     const auto& ver = out.values_["qrt_ver"];
     if (!ver.is_string() || ver.get<std::string>().empty())
         throw std::runtime_error("runtime data " + name + ": \"qrt_ver\" must be a non-empty text");

@@ -8,13 +8,13 @@ namespace gameserver {
 
 namespace {
 // Tables in a fixed order; snapshot() reads them all.
-const char* const kTables[] = {"players", "blobs", "deltas", "graph", "meta", "client_logs",
-                               "error_records", "purchase_checks", "receipts"};
+const char* const kTables[] = {"players",     "blobs",         "deltas",          "graph",   "meta",
+                               "client_logs", "error_records", "purchase_checks", "receipts"};
 } // namespace
 
 ServerDatabase::ServerDatabase(const std::string& path) : path_(path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = "cannot open database " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
         sqlite3_close(db_);

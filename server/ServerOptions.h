@@ -14,9 +14,9 @@ struct ServerOptions {
     std::string bind = "127.0.0.1";
     std::string dbPath = ":memory:";
     std::string runtimeDataPath = PONDARO_SOURCE_DIR "/server/runtime_data.json";
-    std::string sessionKey;     // empty: PONDARO_SESSION_KEY, sessionKeyFile, or a file beside the database
+    std::string sessionKey; // empty: PONDARO_SESSION_KEY, sessionKeyFile, or a file beside the database
     std::string sessionKeyFile;
-    std::string tokenSecret;    // empty: PONDARO_TOKEN_SECRET or a file beside the database
+    std::string tokenSecret; // empty: PONDARO_TOKEN_SECRET or a file beside the database
 
     int64_t tokenTtlSeconds = 3600;
     int64_t deltaTtlSeconds = 14 * 24 * 3600;
@@ -28,7 +28,7 @@ struct ServerOptions {
     bool testFaults = false; // the /__test/faults endpoint answers only when set
     int maxHoldMs = 120000;  // a dropped reply is held at most this long
     int threads = 16;
-    bool keepAlive = true;   // off makes stop() immediate (tests)
+    bool keepAlive = true; // off makes stop() immediate (tests)
     int keepAliveSeconds = 2;
 };
 

@@ -19,7 +19,8 @@ namespace {
 bool inMemory(const std::string& dbPath) { return dbPath.empty() || dbPath == ":memory:"; }
 
 std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
     return s;
 }
 } // namespace
@@ -60,8 +61,8 @@ std::string ServerSecrets::loadOrCreate(const std::string& file, bool* created) 
     return key;
 }
 
-ServerSecrets::Secret ServerSecrets::resolve(const char* envName, const std::string& keyFile,
-                                             const std::string& dbPath, const char* suffix) {
+ServerSecrets::Secret ServerSecrets::resolve(const char* envName, const std::string& keyFile, const std::string& dbPath,
+                                             const char* suffix) {
     if (const char* env = std::getenv(envName); env && *env) return {env, "environment"};
     if (!keyFile.empty()) return {readKeyFile(keyFile), "file " + keyFile};
     if (inMemory(dbPath)) return {randomHex(32), "memory"};

@@ -138,7 +138,8 @@ Json failed(int code, const std::string& message) {
 
 std::string lowerHex(const std::string& s) {
     std::string out;
-    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : s)
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 } // namespace
@@ -204,8 +205,8 @@ ServiceReply ServiceHandler::handle(const EndpointTable::Endpoint& endpoint, Ser
 
 ServiceReply ServiceHandler::refreshToken(const ServiceRequest& r) {
     Json j = ok();
-    j["auth_token"] = tokens_.issue(r.player.snid, r.player.qid, clock_.nowSeconds() + options_.tokenTtlSeconds,
-                                    r.player.flags);
+    j["auth_token"] =
+        tokens_.issue(r.player.snid, r.player.qid, clock_.nowSeconds() + options_.tokenTtlSeconds, r.player.flags);
     return ServiceReply::json(j);
 }
 
@@ -319,8 +320,7 @@ ServiceReply ServiceHandler::deleteDeltas(const ServiceRequest& r) {
 }
 
 void ServiceHandler::requireFriend(const std::string& me, const std::string& friendId) {
-    if (!graph_.areFriends(me, friendId))
-        throw ServiceError(codes::ACCESS_DENIED, 200, "not a friend of " + friendId);
+    if (!graph_.areFriends(me, friendId)) throw ServiceError(codes::ACCESS_DENIED, 200, "not a friend of " + friendId);
 }
 
 ServiceReply ServiceHandler::friendBlobGet(const ServiceRequest& r) {
@@ -413,10 +413,14 @@ ServiceReply ServiceHandler::metaOperation(const std::string& op, const ServiceR
         // Like the delta queries, statements are recognised, never run.
         std::string s = DeltaQuery::normalise(stmt->get<std::string>());
         SocialGraph::List which;
-        if (s == "select * from members") which = SocialGraph::List::Members;
-        else if (s == "select * from waitlist") which = SocialGraph::List::Waiting;
-        else if (s == "select * from confirmlist") which = SocialGraph::List::Confirm;
-        else badRequest("unsupported graph query");
+        if (s == "select * from members")
+            which = SocialGraph::List::Members;
+        else if (s == "select * from waitlist")
+            which = SocialGraph::List::Waiting;
+        else if (s == "select * from confirmlist")
+            which = SocialGraph::List::Confirm;
+        else
+            badRequest("unsupported graph query");
         result["data"] = graph_.list(r.player.qid, type, which);
     } else {
         result = graphOperation(op, body, r);
@@ -432,7 +436,8 @@ ServiceHandler::Json ServiceHandler::graphOperation(const std::string& op, const
     const std::string& me = r.player.qid;
     Json data = Json::object();
     auto statusRecords = [&](const std::map<std::string, std::string>& statuses) {
-        for (const auto& [uid, status] : statuses) data[uid] = Json{{"graph-list", status}};
+        for (const auto& [uid, status] : statuses)
+            data[uid] = Json{{"graph-list", status}};
     };
     if (op == "graph.user.add") {
         statusRecords(graph_.add(me, typeText(body, "graph-type"), idList(body, "uid-list"), clock_.nowSeconds()));
@@ -444,10 +449,11 @@ ServiceHandler::Json ServiceHandler::graphOperation(const std::string& op, const
         for (const auto& [uid, types] : graph_.sharedGraphs(me, idList(body, "uid-list")))
             data[uid] = Json{{"graph-list", types}};
     } else {
-        SocialGraph::List which = op == "graph.user.getmembers"      ? SocialGraph::List::Members
-                                  : op == "graph.user.getwaitlist"   ? SocialGraph::List::Waiting
-                                                                     : SocialGraph::List::Confirm;
-        for (const auto& type : typeList(body, "graph-type")) data[type] = graph_.list(me, type, which);
+        SocialGraph::List which = op == "graph.user.getmembers"    ? SocialGraph::List::Members
+                                  : op == "graph.user.getwaitlist" ? SocialGraph::List::Waiting
+                                                                   : SocialGraph::List::Confirm;
+        for (const auto& type : typeList(body, "graph-type"))
+            data[type] = graph_.list(me, type, which);
     }
     Json result;
     result["data"] = std::move(data);

@@ -56,7 +56,8 @@ std::map<std::string, std::string> SocialGraph::statuses(const std::string& owne
                                                          const std::vector<std::string>& players) {
     SqlTransaction tx(db_, false);
     std::map<std::string, std::string> out;
-    for (const auto& p : players) out[p] = statusOf(owner, type, p);
+    for (const auto& p : players)
+        out[p] = statusOf(owner, type, p);
     return out;
 }
 
@@ -83,7 +84,8 @@ std::vector<std::string> SocialGraph::list(const std::string& owner, const std::
     auto st = db_.prepare(sql);
     st.bindText(1, owner).bindText(2, type).bindInt(3, static_cast<int64_t>(MAX_LIST));
     std::vector<std::string> out;
-    while (st.step()) out.push_back(st.text(0));
+    while (st.step())
+        out.push_back(st.text(0));
     return out;
 }
 
@@ -97,7 +99,8 @@ std::map<std::string, std::vector<std::string>> SocialGraph::sharedGraphs(const 
     for (const auto& p : players) {
         auto& types = out[p];
         st.bindText(1, owner).bindText(2, p);
-        while (st.step()) types.push_back(st.text(0));
+        while (st.step())
+            types.push_back(st.text(0));
         st.reset();
     }
     return out;
@@ -106,9 +109,8 @@ std::map<std::string, std::vector<std::string>> SocialGraph::sharedGraphs(const 
 bool SocialGraph::areFriends(const std::string& a, const std::string& b) {
     if (a == b) return true;
     SqlTransaction tx(db_, false);
-    auto st = db_.prepare(
-        "SELECT 1 FROM graph g JOIN graph h ON h.owner = g.member AND h.graph_type = g.graph_type "
-        "AND h.member = g.owner WHERE g.owner = ?1 AND g.member = ?2 LIMIT 1");
+    auto st = db_.prepare("SELECT 1 FROM graph g JOIN graph h ON h.owner = g.member AND h.graph_type = g.graph_type "
+                          "AND h.member = g.owner WHERE g.owner = ?1 AND g.member = ?2 LIMIT 1");
     st.bindText(1, a).bindText(2, b);
     return st.step();
 }

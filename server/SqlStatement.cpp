@@ -29,8 +29,7 @@ void SqlStatement::check(int rc, const char* what) const {
 }
 
 SqlStatement& SqlStatement::bindText(int index, const std::string& value) {
-    check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
-          "bind text");
+    check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT), "bind text");
     return *this;
 }
 
@@ -59,8 +58,7 @@ bool SqlStatement::step() {
 }
 
 void SqlStatement::run() {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 void SqlStatement::reset() {

@@ -116,8 +116,8 @@ ServiceReply WebEndpoints::purchaseCheck(const FormFields& form) {
     std::string priceText = form.value("price");
     int64_t price = -1;
     auto [p, ec] = std::from_chars(priceText.data(), priceText.data() + priceText.size(), price);
-    bool priceOk = ec == std::errc() && p == priceText.data() + priceText.size() && price >= 0 &&
-                   price <= MAX_ALLOWED_PRICE;
+    bool priceOk =
+        ec == std::errc() && p == priceText.data() + priceText.size() && price >= 0 && price <= MAX_ALLOWED_PRICE;
     bool allowed = session && purchasesAllowed_ && !bundle.empty() && priceOk;
     records_.purchaseCheck(session ? session->qid : "", bundle, clipped(form.value("version"), MAX_SHORT),
                            priceOk ? price : -1, allowed, clock_.nowSeconds());

@@ -19,8 +19,8 @@ struct ServerOptions;
 // renewal, remote error records, customer service and the two purchase posts.
 class WebEndpoints {
 public:
-    WebEndpoints(const ServerOptions& options, ServerClock& clock, TokenAuthority& tokens,
-                 SessionVerifier& sessions, RecordStore& records, const RuntimeData& runtime, std::string csUrl);
+    WebEndpoints(const ServerOptions& options, ServerClock& clock, TokenAuthority& tokens, SessionVerifier& sessions,
+                 RecordStore& records, const RuntimeData& runtime, std::string csUrl);
 
     ServiceReply handle(const EndpointTable::Endpoint& endpoint, const std::string& body);
 

@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     std::cerr << "pondaro-server: database " << options.dbPath << ", session key from " << server.sessionKeySource()
               << ", token secret from " << server.tokenSecretSource()
               << (options.testFaults ? ", test faults enabled" : "") << "\n";
+    if (options.bind != "127.0.0.1" && options.bind != "localhost" && options.bind != "::1")
+        std::cerr << "pondaro-server: warning: plain HTTP on " << options.bind
+                  << "; tokens and sessions cross the network unencrypted (the game only talks plain HTTP to "
+                     "loopback)\n";
     std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
 
     int sig = 0;

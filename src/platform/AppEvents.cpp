@@ -1,7 +1,6 @@
 #include "platform/AppEvents.h"
 
 #include <cctype>
-#include <exception>
 #include <memory>
 
 #include "platform/KeyEvent.h"
@@ -16,15 +15,7 @@ std::unique_ptr<AppEvents>& slot() {
 }
 
 EventDispatcher::Listener guard(EventDispatcher::Listener listener) {
-    return [listener = std::move(listener)](Event& e) {
-        try {
-            listener(e);
-        } catch (const std::exception& ex) {
-            MainLoop::instance().reportError(ex.what());
-        } catch (...) {
-            MainLoop::instance().reportError("unknown exception");
-        }
-    };
+    return [listener = std::move(listener)](Event& e) { MainLoop::instance().guarded([&] { listener(e); }); };
 }
 } // namespace
 
@@ -47,13 +38,7 @@ ListenerToken AppEvents::addEventListener(const std::string& type, const void* k
 void AppEvents::dispatchGuarded(Event& event) {
     // Listeners added through the base class are not wrapped; keep their failure from
     // reaching the window layer.
-    try {
-        dispatchEvent(event);
-    } catch (const std::exception& ex) {
-        MainLoop::instance().reportError(ex.what());
-    } catch (...) {
-        MainLoop::instance().reportError("unknown exception");
-    }
+    MainLoop::instance().guarded([&] { dispatchEvent(event); });
 }
 
 void AppEvents::activate() {

@@ -11,25 +11,26 @@ namespace platform {
 namespace {
 constexpr int kMaxScreenSide = 16384;
 
-bool parseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty() || text.size() > 20) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
 bool parseScreen(const std::string& text, int& w, int& h) {
     size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     uint64_t a = 0, b = 0;
-    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b)) return false;
+    if (!CommandLine::parseWholeNumber(text.substr(0, x), a) || !CommandLine::parseWholeNumber(text.substr(x + 1), b))
+        return false;
     if (a < 1 || b < 1 || a > kMaxScreenSide || b > kMaxScreenSide) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
 }
 } // namespace
+
+bool CommandLine::parseWholeNumber(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
 
 bool CommandLine::parse(int argc, const char* const* argv, Options& out, std::string& error) {
     std::vector<std::string> args;
@@ -79,7 +80,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
             o.help = true;
         } else if (opt == "--frames") {
             if (!value(v)) return false;
-            if (!parseUnsigned(v, o.frames) || o.frames == 0) {
+            if (!parseWholeNumber(v, o.frames) || o.frames == 0) {
                 error = "--frames: \"" + v + "\" is not a whole number of frames (1 or more)";
                 return false;
             }
@@ -100,7 +101,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
         } else if (opt == "--seed") {
             if (!value(v)) return false;
             uint64_t n = 0;
-            if (!parseUnsigned(v, n)) {
+            if (!parseWholeNumber(v, n)) {
                 error = "--seed: \"" + v + "\" is not a whole number from 0 to 18446744073709551615";
                 return false;
             }

@@ -30,6 +30,8 @@ public:
     static std::string usage(const std::string& program = "pondaro");
     // Puts the screen, OS text, storage directory and seed of the options in place.
     static void apply(const Options& options);
+    // Digits only (no sign, no blanks), at most 20 of them, within 64 bits.
+    static bool parseWholeNumber(const std::string& text, uint64_t& out);
 };
 
 } // namespace platform

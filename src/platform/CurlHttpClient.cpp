@@ -75,8 +75,9 @@ struct CurlHttpClient::Impl {
 
     CurlHttpClient* self = nullptr;
     MainLoop* fixedLoop = nullptr;
-    MainLoop* boundLoop = nullptr; // the loop our transfers belong to
-    bool registered = false;
+    // The loop our transfers and answers belong to. Set while anything is outstanding, and we
+    // stay one of its sources for as long, so that its going away reaches us (loopGone).
+    MainLoop* boundLoop = nullptr;
     CURLM* multi = nullptr;
     HttpRequestId nextId = 1;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
@@ -86,27 +87,42 @@ struct CurlHttpClient::Impl {
 
     MainLoop& loop() { return fixedLoop ? *fixedLoop : MainLoop::instance(); }
 
-    // Following the global loop: if it was replaced, what we started on the old one is dropped.
+    // Before new work: join the loop now in use.
     void bindLoop() {
         MainLoop& l = loop();
         if (boundLoop && boundLoop != &l) {
-            dropAll();
-            deliveries = std::make_shared<Deliveries>();
-            registered = false; // the old loop is gone; its source list with it
+            // Still alive (it would have told us otherwise), but no longer the one in use.
+            forgetWork();
+            leave();
         }
-        boundLoop = &l;
+        if (!boundLoop) {
+            boundLoop = &l;
+            l.addSource(self);
+        }
     }
 
-    // Every time: adding twice is harmless, and a loop made anew at an old loop's address
-    // must still learn about us.
-    void attach() {
-        boundLoop->addSource(self);
-        registered = true;
+    bool idle() const { return transfers.empty() && deliveries->waiting.empty(); }
+
+    void leave() {
+        if (boundLoop) boundLoop->removeSource(self);
+        boundLoop = nullptr;
     }
 
-    void detach() {
-        if (registered && boundLoop && boundLoop == &loop()) boundLoop->removeSource(self);
-        registered = false;
+    void leaveIfIdle() {
+        if (idle()) leave();
+    }
+
+    // Transfers and answers not yet handed out are dropped; answers already posted find
+    // nothing when they run.
+    void forgetWork() {
+        dropAll();
+        deliveries = std::make_shared<Deliveries>();
+    }
+
+    void loopGone(MainLoop& l) {
+        if (&l != boundLoop) return;
+        forgetWork();
+        boundLoop = nullptr; // it has taken us out already
     }
 
     void release(Transfer& t) {
@@ -232,7 +248,7 @@ CurlHttpClient::CurlHttpClient(MainLoop* loop) : impl_(std::make_unique<Impl>())
 
 CurlHttpClient::~CurlHttpClient() {
     impl_->dropAll();
-    impl_->detach();
+    impl_->leave();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
@@ -267,7 +283,6 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCallback done) {
     }
     t->done = std::move(done);
     m.transfers.emplace(id, std::move(t));
-    m.attach();
     return id;
 }
 
@@ -279,17 +294,13 @@ void CurlHttpClient::cancel(HttpRequestId id) {
         m.transfers.erase(it);
     }
     m.deliveries->waiting.erase(id);
+    m.leaveIfIdle();
 }
 
 bool CurlHttpClient::pump() {
     Impl& m = *impl_;
-    if (m.boundLoop && m.boundLoop != &m.loop()) {
-        // Pumped by a loop that is no longer ours: nothing of ours belongs there.
-        m.registered = false;
-        return false;
-    }
     if (m.transfers.empty()) {
-        m.detach();
+        m.leaveIfIdle();
         return false;
     }
     int running = 0;
@@ -310,9 +321,11 @@ bool CurlHttpClient::pump() {
         m.deliver(t->id, std::move(t->done), std::move(t->response));
     }
     bool busy = !m.transfers.empty();
-    if (!busy) m.detach();
+    m.leaveIfIdle();
     return busy;
 }
+
+void CurlHttpClient::loopGone(MainLoop& loop) { impl_->loopGone(loop); }
 
 void CurlHttpClient::setFollowRedirects(bool follow, long maxRedirects) {
     impl_->followRedirects = follow;

@@ -11,8 +11,10 @@ namespace platform {
 // (even one known at once, such as a refused scheme) are handed out by posted loop work.
 class CurlHttpClient : public HttpClient, public LoopSource {
 public:
-    // With no loop given, the client works on whatever MainLoop::instance() is at the time; when
-    // that loop is replaced (tests), transfers started on the old one are dropped unanswered.
+    // With no loop given, the client works on whatever MainLoop::instance() is at the time. When
+    // the loop its work belongs to goes (MainLoop::resetForTests), that work is dropped
+    // unanswered and the client goes on with the next loop. A client given a loop must not be
+    // used once that loop is gone.
     explicit CurlHttpClient(MainLoop* loop = nullptr);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -26,6 +28,9 @@ public:
     void setFollowRedirects(bool follow, long maxRedirects = 5);
     // Transfers still running plus answers posted but not yet handed out.
     size_t pendingCount() const;
+
+protected:
+    void loopGone(MainLoop& loop) override;
 
 private:
     struct Impl;

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "platform/Http.h"
+
 #ifndef PONDARO_VERSION
 #define PONDARO_VERSION "0.0.0"
 #endif
@@ -26,22 +28,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-std::string percentEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 long residentKbFromStatus() {
@@ -89,8 +75,8 @@ std::string Device::appVersion() { return PONDARO_VERSION; }
 std::string Device::capabilities() {
     // One URL-encoded text, as the runtime reports its device: system, screen, language, version.
     const auto& s = state();
-    return "OS=" + percentEncode(s.os) + "&R=" + std::to_string(s.width) + "x" + std::to_string(s.height) +
-           "&L=en&V=" + percentEncode(appVersion()) + "&M=" + percentEncode("Pondaro desktop");
+    return "OS=" + urlEncode(s.os) + "&R=" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+           "&L=en&V=" + urlEncode(appVersion()) + "&M=" + urlEncode("Pondaro desktop");
 }
 
 int Device::privateMemoryMB() {

@@ -31,6 +31,7 @@ void EventDispatcher::removeEventListener(const ListenerToken& token) {
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const void* key) {
+    if (!key) return; // unkeyed entries go by token only
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [&](const Entry& e) { return e.key == key && e.type == type; }),
                    entries_.end());

@@ -66,6 +66,7 @@ public:
     // its token, the way adding one handler twice is a no-op.
     ListenerToken addEventListener(const std::string& type, const void* key, Listener listener);
     void removeEventListener(const ListenerToken& token);
+    // The keyed entry of that type; a null key removes nothing.
     void removeEventListener(const std::string& type, const void* key);
     // Empty type: every listener of this dispatcher.
     void removeEventListeners(const std::string& type = {});

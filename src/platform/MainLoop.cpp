@@ -9,8 +9,8 @@
 namespace platform {
 
 namespace {
-// Turns at one virtual instant after which only timers that re-arm themselves at once are
-// due: virtual time must move on, or a delay-0 chain would hold it still for ever.
+// Turns at one virtual instant that keep finding work before time moves on anyway: a task that
+// re-posts itself, or a delay-0 chain, would otherwise hold virtual time still for ever.
 constexpr int kSpinTurns = 100;
 
 std::unique_ptr<MainLoop>& slot() {
@@ -19,9 +19,31 @@ std::unique_ptr<MainLoop>& slot() {
 }
 } // namespace
 
+LoopSource::~LoopSource() {
+    for (MainLoop* loop : loops_) loop->forget(this);
+}
+
 MainLoop::MainLoop(std::shared_ptr<Clock> clock) : clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
 
-MainLoop::~MainLoop() = default;
+MainLoop::~MainLoop() {
+    dying_ = true;
+    // One at a time: a source told first may destroy another, which then leaves the list itself.
+    while (!sources_.empty()) {
+        LoopSource* s = sources_.front();
+        sources_.erase(sources_.begin());
+        s->loops_.erase(std::remove(s->loops_.begin(), s->loops_.end(), this), s->loops_.end());
+        try {
+            s->loopGone(*this);
+        } catch (...) {
+            // Nothing to report to: the loop is going.
+        }
+    }
+    // Queued work dies here, while the loop is still whole: what it holds may reach for the loop.
+    std::vector<Task> posted;
+    posted.swap(posted_);
+    std::map<TimerId, Timer> timers;
+    timers.swap(timers_);
+}
 
 MainLoop& MainLoop::instance() {
     auto& s = slot();
@@ -53,10 +75,19 @@ void MainLoop::clearTimer(TimerId id) { timers_.erase(id); }
 bool MainLoop::hasTimer(TimerId id) const { return timers_.count(id) != 0; }
 
 void MainLoop::addSource(LoopSource* source) {
-    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (!source || dying_) return;
+    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return;
+    sources_.push_back(source);
+    source->loops_.push_back(this);
 }
 
 void MainLoop::removeSource(LoopSource* source) {
+    if (!source) return;
+    forget(source);
+    source->loops_.erase(std::remove(source->loops_.begin(), source->loops_.end(), this), source->loops_.end());
+}
+
+void MainLoop::forget(LoopSource* source) noexcept {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
@@ -103,6 +134,26 @@ int64_t MainLoop::nextDue() const {
     return best;
 }
 
+bool MainLoop::urgent() const {
+    if (!posted_.empty()) return true;
+    const int64_t now = nowMs();
+    for (auto& [id, t] : timers_)
+        if (t.due <= now && t.interval != 0) return true;
+    return false;
+}
+
+int64_t MainLoop::nextLaterDue() const {
+    const int64_t now = nowMs();
+    int64_t best = INT64_MAX;
+    for (auto& [id, t] : timers_)
+        if (t.due > now) best = std::min(best, t.due);
+    return best;
+}
+
+VirtualClock* MainLoop::virtualClock() const {
+    return clock_->isVirtual() ? dynamic_cast<VirtualClock*>(clock_.get()) : nullptr;
+}
+
 void MainLoop::turn() {
     ++turnSeq_;
     sourcesBusy();
@@ -138,89 +189,88 @@ void MainLoop::turn() {
 
 bool MainLoop::runUntil(const std::function<bool()>& pred, int64_t maxRealMs) {
     using namespace std::chrono;
-    auto deadline = steady_clock::now() + milliseconds(maxRealMs);
-    int idleTurnsNow = 0;
+    const auto deadline = steady_clock::now() + milliseconds(std::max<int64_t>(0, maxRealMs));
+    VirtualClock* vc = virtualClock();
+    int turnsHere = 0;
     while (!pred()) {
         if (steady_clock::now() > deadline) return false;
-        size_t before = posted_.size();
         turn();
         if (pred()) return true;
-        bool busy = sourcesBusy();
-        if (posted_.empty() && before == 0 && !busy) {
-            int64_t next = nextDue();
-            if (clock_->isVirtual()) {
-                auto& vc = static_cast<VirtualClock&>(*clock_);
-                if (next == INT64_MAX) {
-                    if (sources_.empty()) return pred();
-                    std::this_thread::sleep_for(milliseconds(1));
-                } else if (next > nowMs()) {
-                    vc.advance(next - nowMs());
-                    idleTurnsNow = 0;
-                } else if (++idleTurnsNow >= kSpinTurns) {
-                    // Only timers that fall due again at once remain: jump to the next later one.
-                    int64_t later = INT64_MAX;
-                    for (auto& [id, t] : timers_)
-                        if (t.due > nowMs()) later = std::min(later, t.due);
-                    vc.advance(later == INT64_MAX ? 1 : later - nowMs());
-                    idleTurnsNow = 0;
-                }
-            } else {
-                std::this_thread::sleep_for(milliseconds(1));
-            }
-        } else if (busy && posted_.empty()) {
+        const bool busy = sourcesBusy();
+        const bool work = urgent();
+        if (!vc) {
+            if (work) continue;
+            // Idle or waiting on a source: a short sleep, so a predicate on the outside world
+            // (another thread, a child process) is still seen soon.
+            std::this_thread::sleep_for(busy ? microseconds(200) : microseconds(1000));
+            continue;
+        }
+        if (work) {
+            if (++turnsHere < kSpinTurns) continue;
+            vc->advance(1);
+            turnsHere = 0;
+            continue;
+        }
+        if (busy) {
+            // Real work in flight (a loopback transfer): virtual time waits for it.
+            turnsHere = 0;
             std::this_thread::sleep_for(microseconds(200));
+            continue;
+        }
+        const int64_t later = nextLaterDue();
+        if (nextDue() <= nowMs() && ++turnsHere < kSpinTurns) continue; // zero-interval repeaters
+        turnsHere = 0;
+        if (later != INT64_MAX) {
+            vc->advance(later - nowMs());
+        } else if (nextDue() <= nowMs()) {
+            vc->advance(1);
+        } else if (sources_.empty()) {
+            return pred(); // nothing left that could ever happen
+        } else {
+            std::this_thread::sleep_for(milliseconds(1));
         }
     }
     return true;
 }
 
 void MainLoop::advance(int64_t ms) {
-    auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
+    VirtualClock* vc = virtualClock();
     if (!vc) {
         reportError("MainLoop::advance needs a virtual clock");
         return;
     }
-    const int64_t end = nowMs() + ms;
-    turn();
-    int64_t lastTime = nowMs();
-    int turnsNow = 0;
+    const int64_t end = nowMs() + std::max<int64_t>(0, ms);
+    int turnsHere = 0;
     for (;;) {
-        int64_t next = nextDue();
-        if (next > end) break;
-        if (next > nowMs()) vc->advance(next - nowMs());
         turn();
-        if (nowMs() == lastTime) {
-            ++turnsNow;
-        } else {
-            lastTime = nowMs();
-            turnsNow = 0;
-        }
-        if (nextDue() <= nowMs()) {
-            // Only zero-interval repeaters (or a timer that keeps re-arming itself with delay 0)
-            // remain due: step time to avoid spinning.
-            bool allZero = posted_.empty();
-            for (auto& [id, t] : timers_)
-                if (t.due <= nowMs() && t.interval != 0) allZero = false;
-            if (allZero || turnsNow >= kSpinTurns) {
-                if (nowMs() >= end) break;
-                vc->advance(1);
-            }
-        }
+        const bool work = urgent();
+        if (work && ++turnsHere < kSpinTurns) continue;
+        if (nowMs() >= end) break;
+        // Repeaters with interval 0 hold no instant: time jumps to the next timer.
+        const int64_t to = work ? nowMs() + 1 : std::min(end, nextLaterDue());
+        vc->advance(to - nowMs());
+        turnsHere = 0;
     }
-    if (nowMs() < end) vc->advance(end - nowMs());
-    turn();
 }
 
 void MainLoop::drain(int64_t maxRealMs) {
-    runUntil([this] { return false; }, 0);
     using namespace std::chrono;
-    auto deadline = steady_clock::now() + milliseconds(maxRealMs);
-    while (steady_clock::now() < deadline) {
+    const auto deadline = steady_clock::now() + milliseconds(std::max<int64_t>(0, maxRealMs));
+    int repeaterTurns = 0;
+    do {
         turn();
-        bool busy = sourcesBusy();
-        if (posted_.empty() && !busy && nextDue() > nowMs()) break;
-        if (busy) std::this_thread::sleep_for(microseconds(200));
-    }
+        const bool busy = sourcesBusy();
+        if (urgent()) {
+            repeaterTurns = 0;
+            continue;
+        }
+        if (busy) {
+            std::this_thread::sleep_for(microseconds(200));
+            continue;
+        }
+        if (nextDue() > nowMs()) return;
+        if (++repeaterTurns >= kSpinTurns) return;
+    } while (steady_clock::now() < deadline);
 }
 
 void MainLoop::setFrameRate(double fps) { frameRate_ = fps > 0 ? fps : 60.0; }
@@ -241,21 +291,27 @@ void MainLoop::frame() {
 
 void MainLoop::run(uint64_t maxFrames) {
     using namespace std::chrono;
-    quit_ = false;
+    VirtualClock* vc = virtualClock();
+    const auto step = duration_cast<steady_clock::duration>(duration<double, std::milli>(1000.0 / frameRate_));
+    auto nextFrame = steady_clock::now();
     uint64_t done = 0;
     while (!quit_ && (maxFrames == 0 || done < maxFrames)) {
-        int64_t start = nowMs();
         frame();
         ++done;
         if (quit_) break;
-        if (clock_->isVirtual()) {
-            static_cast<VirtualClock&>(*clock_).advance(frameStepMs());
-        } else {
-            int64_t spent = nowMs() - start;
-            int64_t wait = frameStepMs() - spent;
-            if (wait > 0) std::this_thread::sleep_for(milliseconds(wait));
+        if (vc) {
+            vc->advance(frameStepMs());
+            continue;
         }
+        if (maxFrames != 0 && done >= maxFrames) break;
+        // Paced against fixed instants so that rounding does not drift the rate; after a stall
+        // of more than a frame the pace starts again from now rather than rushing to catch up.
+        nextFrame += step;
+        const auto now = steady_clock::now();
+        if (nextFrame + step < now) nextFrame = now;
+        else if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
     }
+    quit_ = false;
 }
 
 } // namespace platform

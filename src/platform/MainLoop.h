@@ -13,12 +13,29 @@ namespace platform {
 
 using TimerId = uint64_t; // 0 is never a live timer
 
+class MainLoop;
+
 // Something the loop pumps every turn (the HTTP client's transfers, the window's events).
+// Both sides may go first: a source leaves every loop it is in when it is destroyed, and a loop
+// being destroyed (MainLoop::resetForTests) takes its sources out and tells each (loopGone).
 class LoopSource {
 public:
-    virtual ~LoopSource() = default;
+    LoopSource() = default;
+    // Registrations belong to the object, not to its value.
+    LoopSource(const LoopSource&) {}
+    LoopSource& operator=(const LoopSource&) { return *this; }
+    virtual ~LoopSource();
     // Does a little work without blocking; answers true while it still has work in flight.
     virtual bool pump() = 0;
+
+protected:
+    // The loop is going away and no longer holds this source; work bound to it can never be
+    // handed out now.
+    virtual void loopGone(MainLoop& /*loop*/) {}
+
+private:
+    friend class MainLoop;
+    std::vector<MainLoop*> loops_;
 };
 
 // The one thread of the game: work posted from anywhere is run between frames, in order.
@@ -43,7 +60,8 @@ public:
 
     // Runs on the next turn, never inside the caller.
     void post(Task task);
-    // A delay of 0 means the next turn. Repeating timers with 0 run once a turn.
+    // A delay of 0 means the next turn (never the turn that sets it). Repeating timers keep their
+    // cadence from the first due time, skipping beats that were missed; with 0 they run once a turn.
     TimerId setTimeout(int64_t delayMs, Task task);
     TimerId setInterval(int64_t intervalMs, Task task);
     void clearTimer(TimerId id);
@@ -56,15 +74,21 @@ public:
     void setErrorHandler(ErrorHandler handler);
     void reportError(const std::string& what);
     int errorCount() const { return errorCount_; }
+    // Runs the task inside that guard (for dispatchers that call out on the loop's behalf).
+    void guarded(const Task& task);
 
-    // One turn: the sources, the work posted before the turn began, then the timers now due.
+    // One turn: the sources are pumped, then the work posted until then runs (answers a source
+    // handed out in this pump included), then the timers now due. Work posted meanwhile waits.
     void turn();
-    // Turns until pred() holds or maxRealMs of real time passed. On a virtual clock an idle
-    // loop jumps the clock to the next timer instead of waiting.
+    // Turns until pred() holds or maxRealMs of real time passed. On a virtual clock an idle loop
+    // jumps the clock to the next timer instead of waiting, and time moves on by a millisecond
+    // after 100 turns at one instant that keep finding work (a chain that re-posts itself).
     bool runUntil(const std::function<bool()>& pred, int64_t maxRealMs = 10000);
-    // Virtual clock only: moves time forward in timer order, firing what falls due.
+    // Virtual clock only: moves time forward by ms in timer order; work posted by a timer runs at
+    // that timer's instant, before time moves on.
     void advance(int64_t ms);
-    // Turns until nothing is posted, no source is busy and no timer falls due within maxMs.
+    // Turns until nothing is posted, no source is busy and no timer is due now (repeaters with
+    // interval 0 never settle: they are left running). At most maxRealMs of real time.
     void drain(int64_t maxRealMs = 10000);
 
     // Frame driver: the frame handler runs once a frame at the stage frame rate.
@@ -77,8 +101,9 @@ public:
     bool isRendering() const { return rendering_; }
     uint64_t frameCount() const { return frames_; }
 
-    // Runs frames until quit() or maxFrames (0: no limit). Real time sleeps between frames; a
-    // virtual clock advances one frame step per frame without sleeping.
+    // Runs frames until quit() or maxFrames (0: no limit). Real time paces frames at the frame
+    // rate; a virtual clock advances one frame step per frame without sleeping. A quit asked for
+    // before run() makes it return at once; the run that ends by a quit clears the request.
     void run(uint64_t maxFrames = 0);
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -93,9 +118,15 @@ private:
         Task task;
         uint64_t seq; // the turn it was set or last ran in; it runs in a later one
     };
-    void guarded(const Task& task);
+    friend class LoopSource;
     bool sourcesBusy();
     int64_t nextDue() const;
+    // Work for this very instant: posted tasks, or a one-shot or late repeating timer due now.
+    bool urgent() const;
+    // The earliest due time after now; INT64_MAX when none.
+    int64_t nextLaterDue() const;
+    VirtualClock* virtualClock() const;
+    void forget(LoopSource* source) noexcept;
 
     std::shared_ptr<Clock> clock_;
     std::vector<Task> posted_;
@@ -109,6 +140,7 @@ private:
     double frameRate_ = 60.0;
     bool rendering_ = true;
     bool quit_ = false;
+    bool dying_ = false;
     uint64_t frames_ = 0;
     int64_t lastFrameMs_ = -1;
 };

@@ -9,7 +9,9 @@
 namespace platform {
 
 // Silent backend for headless runs and tests: records every call and ends channels on the
-// main loop's clock after the sound's length (read from WAV and Ogg Vorbis headers).
+// main loop's clock after the sound's length (read from WAV and Ogg Vorbis headers). The end
+// is a timer of MainLoop::instance() at the time of play(): a channel playing when that loop is
+// replaced (MainLoop::resetForTests) never ends by itself; reset this backend along with it.
 class RecordingSoundBackend : public SoundBackend {
 public:
     struct Call {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/AppEvents.h"
+#include "platform/CommandLine.h"
 #include "platform/Storage.h"
 
 namespace platform {
@@ -22,14 +23,6 @@ const KindName kKinds[] = {
     {"key", Script::Kind::Key, false},       {"deactivate", Script::Kind::Deactivate, false},
     {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
 };
-
-bool parseFrame(const std::string& t, uint64_t& out) {
-    if (t.empty() || t.size() > 19) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && p == t.data() + t.size();
-}
 
 bool parseCoord(const std::string& t, double& out) {
     if (t.empty()) return false;
@@ -76,7 +69,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
 
         Event e;
         e.line = lineNo;
-        if (!parseFrame(w[0], e.frame)) return fail("\"" + w[0] + "\" is not a frame number");
+        if (!CommandLine::parseWholeNumber(w[0], e.frame)) return fail("\"" + w[0] + "\" is not a frame number");
         if (e.frame < lastFrame)
             return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame) + " of an earlier line");
         if (w.size() < 2) return fail("an event is missing after the frame number");

@@ -37,7 +37,7 @@ std::shared_ptr<SdlMixerSoundBackend> SdlMixerSoundBackend::create(std::string* 
 SdlMixerSoundBackend::SdlMixerSoundBackend() = default;
 
 SdlMixerSoundBackend::~SdlMixerSoundBackend() {
-    MainLoop::instance().removeSource(this);
+    // Leaving the loops we were pumped by is LoopSource's part.
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);

@@ -424,6 +424,35 @@ TEST_F(HttpNetwork, ClientOnItsOwnLoopAndDroppedWithWorkInFlight) {
     EXPECT_FALSE(ran);
 }
 
+TEST_F(HttpNetwork, WorkOfALoopThatGoesIsDroppedAndTheClientGoesOn) {
+    RawServer silent("");
+    auto* client = dynamic_cast<CurlHttpClient*>(&HttpClient::instance());
+    ASSERT_NE(nullptr, client);
+    bool inFlightRan = false, refusedRan = false;
+    client->send(get(silent.url("/slow"), 2000), [&](const HttpResponse&) { inFlightRan = true; });
+    client->send(get("ftp://127.0.0.1/"), [&](const HttpResponse&) { refusedRan = true; }); // answer waits in the loop
+    EXPECT_EQ(2u, client->pendingCount());
+    MainLoop::resetForTests(std::make_shared<SystemClock>());
+    EXPECT_EQ(0u, client->pendingCount());
+    Call after(*client, get("http://127.0.0.1:" + std::to_string(closedPort()) + "/"));
+    ASSERT_TRUE(after.wait());
+    EXPECT_FALSE(after.response->error.empty());
+    MainLoop::instance().drain(200);
+    EXPECT_FALSE(inFlightRan);
+    EXPECT_FALSE(refusedRan);
+
+    // A client on a loop of its own that goes first.
+    auto own = std::make_unique<MainLoop>(std::make_shared<SystemClock>());
+    CurlHttpClient bound(own.get());
+    bool boundRan = false;
+    bound.send(get(silent.url("/slow"), 2000), [&](const HttpResponse&) { boundRan = true; });
+    own->turn();
+    EXPECT_EQ(1u, bound.pendingCount());
+    own.reset();
+    EXPECT_EQ(0u, bound.pendingCount());
+    EXPECT_FALSE(boundRan);
+}
+
 TEST_F(HttpNetwork, InstanceIsTheCurlClientUntilReplaced) {
     HttpClient& first = HttpClient::instance();
     EXPECT_NE(nullptr, dynamic_cast<CurlHttpClient*>(&first));

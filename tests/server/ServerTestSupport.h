@@ -39,6 +39,7 @@ public:
     explicit RawClient(int port, int readTimeoutMs = 5000) : client_("127.0.0.1", port) {
         client_.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
         client_.set_keep_alive(false);
+        client_.set_tcp_nodelay(true);
     }
 
     RawReply post(const std::string& path, const std::string& body, const httplib::Headers& headers = {},
@@ -57,9 +58,8 @@ public:
     // zlib body. `headers` come last and may override any of them.
     RawReply op(const std::string& path, const std::string& operation, const std::string& token,
                 const std::string& body = "filler", const httplib::Headers& headers = {}, bool compress = true) {
-        httplib::Headers h{{"Q-Authorization", token},
-                           {"X-Operation", operation},
-                           {"X-Signature", platform::md5Hex(body)}};
+        httplib::Headers h{
+            {"Q-Authorization", token}, {"X-Operation", operation}, {"X-Signature", platform::md5Hex(body)}};
         if (compress) h.emplace("Q-Compression", "gzcompress");
         for (const auto& [k, v] : headers) {
             h.erase(k);

@@ -18,7 +18,8 @@ Auth::Auth(Dorvak* parent) : DorvakService(parent) {}
 Auth::~Auth() { stopTimer(); }
 
 void Auth::stopTimer() {
-    if (timer_ != 0) platform::MainLoop::instance().clearTimer(timer_);
+    // A loop replaced since (tests) took its timers with it; never clear another loop's timer.
+    if (timer_ != 0 && timerLoop_ == &platform::MainLoop::instance()) timerLoop_->clearTimer(timer_);
     timer_ = 0;
 }
 
@@ -89,7 +90,8 @@ void Auth::setAuthorization(std::optional<std::string> token) {
     if (!token_) throw DorvakError("no expiry to read: the session token is none");
     auto delay = refreshDelay(Expires() - parent()->timekeeper().time());
     if (!delay) return;
-    timer_ = platform::MainLoop::instance().setTimeout(*delay, [this] {
+    timerLoop_ = &platform::MainLoop::instance();
+    timer_ = timerLoop_->setTimeout(*delay, [this] {
         timer_ = 0;
         try {
             refresh();

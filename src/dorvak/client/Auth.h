@@ -25,7 +25,7 @@ public:
     std::string Signature() const override;
     int64_t Expires() const override;
     nlohmann::ordered_json Flags() const override;
-    // The flags integer F (big-endian first four bytes of the flags piece).
+    // The flags integer F (big-endian first four bytes of the flags field).
     int32_t flagBits() const;
 
     void refresh();
@@ -41,6 +41,7 @@ private:
 
     std::optional<std::string> token_;
     platform::TimerId timer_ = 0;
+    platform::MainLoop* timerLoop_ = nullptr; // the loop the timer was set on
 };
 
 } // namespace dorvak

@@ -18,7 +18,7 @@ public:
     virtual std::string Qid() const = 0;
     virtual std::string Signature() const = 0;
     virtual int64_t Expires() const = 0; // epoch milliseconds
-    // Also throws when the flags piece does not decode to at least four bytes.
+    // Also throws when the flags field does not decode to at least four bytes.
     virtual nlohmann::ordered_json Flags() const = 0;
 };
 

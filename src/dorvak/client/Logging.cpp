@@ -30,7 +30,7 @@ void Logging::destroy() {
 }
 
 void Logging::stopTimer() {
-    if (m_timer != 0) platform::MainLoop::instance().clearTimer(m_timer);
+    if (m_timer != 0 && m_timerLoop == &platform::MainLoop::instance()) m_timerLoop->clearTimer(m_timer);
     m_timer = 0;
 }
 
@@ -42,7 +42,10 @@ void Logging::log(int32_t level, const std::string& text) {
         flush();
         return;
     }
-    if (m_timer == 0) m_timer = platform::MainLoop::instance().setInterval(LIFE, [this] { flush(); });
+    if (m_timer == 0) {
+        m_timerLoop = &platform::MainLoop::instance();
+        m_timer = m_timerLoop->setInterval(LIFE, [this] { flush(); });
+    }
 }
 
 void Logging::flush() {

@@ -36,6 +36,7 @@ private:
     bool m_ready = false; // between init and destroy
     std::vector<std::string> m_logBuffer;
     platform::TimerId m_timer = 0;
+    platform::MainLoop* m_timerLoop = nullptr;
 };
 
 } // namespace dorvak

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationData.h"
 #include "pellix/resource/ContainerReader.h"
 #include "pellix/resource/RestoreableResource.h"
 #include "platform/display/TextureAtlas.h"
 
 namespace pellix {
-
-class Animation;
 
 // Frame animations from an ".ani" container: atlas pages, then a main XML naming the
 // animations and their frames. Each name has a pool of ready instances (10 at load, 10 more

@@ -1,5 +1,6 @@
 #include "platform/display/MovieClip.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,11 @@ void MovieClip::updateStartTimes() {
 }
 
 void MovieClip::showFrame(int frame) { setTexture(textures_[size_t(frame)]); }
+
+void MovieClip::playSound(int frame) {
+    // A copy: the sound may replace itself or edit the frames.
+    if (Sound sound = sounds_[size_t(frame)]) sound();
+}
 
 void MovieClip::addFrame(std::shared_ptr<Texture> texture, Sound sound, double duration) {
     addFrameAt(numFrames(), std::move(texture), std::move(sound), duration);
@@ -124,23 +130,27 @@ double MovieClip::totalTime() const { return startTimes_.back() + durations_.bac
 
 void MovieClip::advanceTime(double seconds) {
     int shown = currentFrame_;
-    double pending = seconds;
+    // An endless step would never be used up.
+    double pending = std::isfinite(seconds) ? seconds : 0;
     for (;;) {
         const double total = totalTime();
         const int last = numFrames() - 1;
         if (total <= 0) break;
+        bool rewound = false;
         if (loop_ && currentTime_ >= total) {
             currentTime_ = 0;
             currentFrame_ = 0;
+            rewound = true;
         }
         if (!playing_ || pending <= 0 || currentTime_ >= total) break;
+        // Frame 0 is entered again on every pass after the first.
+        if (rewound) playSound(0);
         currentTime_ += pending;
         pending = 0;
         bool completed = false;
         while (currentTime_ >= startTimes_[size_t(currentFrame_)] + durations_[size_t(currentFrame_)]) {
             if (currentFrame_ != last) {
-                ++currentFrame_;
-                if (auto& sound = sounds_[size_t(currentFrame_)]) sound();
+                playSound(++currentFrame_);
                 continue;
             }
             if (hasEventListener(COMPLETE)) {
@@ -148,8 +158,10 @@ void MovieClip::advanceTime(double seconds) {
                 currentTime_ = total;
                 completed = true;
             } else if (loop_) {
-                currentTime_ -= total;
+                // Whole passes a long step spans are skipped, sounds and all.
+                currentTime_ = std::fmod(currentTime_, total);
                 currentFrame_ = 0;
+                playSound(0);
                 continue;
             } else {
                 currentTime_ = total;

@@ -9,7 +9,8 @@
 namespace platform {
 
 // An image that flips through textures, each frame with its own duration and optional sound
-// hook. It plays only while something advances it (usually the shared Juggler).
+// hook, run when the clip enters that frame while playing (frame 0: on each new pass of a loop).
+// It plays only while something advances it (usually the shared Juggler).
 // "complete" is sent when the last frame's time runs out, and only when someone listens for
 // it; a looping clip with a "complete" listener reports every pass.
 class MovieClip : public Image, public IAnimatable {
@@ -57,6 +58,7 @@ protected:
     void checkIndex(int index, bool allowEnd = false) const;
     void updateStartTimes();
     void showFrame(int frame);
+    void playSound(int frame);
 
     std::vector<std::shared_ptr<Texture>> textures_;
     std::vector<Sound> sounds_;

@@ -65,12 +65,28 @@ void SdlPainter::clipChanged() {
     SDL_RenderSetClipRect(renderer_, &c);
 }
 
+namespace {
+// A texture made by one renderer; `renderer` tells whether that renderer still lives.
+struct SdlHandle {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> renderer;
+    ~SdlHandle() {
+        // After the renderer is gone SDL has freed its textures already.
+        if (texture && renderer.lock()) SDL_DestroyTexture(texture);
+    }
+};
+} // namespace
+
 void* SdlPainter::upload(const Texture& texture) {
     const Bitmap* bmp = texture.pixels();
     if (!bmp || bmp->empty()) return nullptr;
     // The slot is a cache on the texture; the texture object itself is never const.
     Texture::GpuSlot& slot = const_cast<Texture&>(texture).gpu();
-    if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) return slot.handle.get();
+    if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
+        auto* h = static_cast<SdlHandle*>(slot.handle.get());
+        // A painter made later at the same address must not take a dead renderer's texture.
+        if (h->renderer.lock() == alive_) return h->texture;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp->width,
                                        bmp->height);
     if (!t) {
@@ -81,11 +97,10 @@ void* SdlPainter::upload(const Texture& texture) {
     SDL_UpdateTexture(t, nullptr, bmp->pixels.data(), bmp->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smoothing_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    std::weak_ptr<int> alive = alive_;
-    slot.handle = std::shared_ptr<void>(t, [alive](void* p) {
-        // After the renderer is gone SDL has freed its textures already.
-        if (alive.lock()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
-    });
+    auto h = std::make_shared<SdlHandle>();
+    h->texture = t;
+    h->renderer = alive_;
+    slot.handle = h;
     slot.owner = this;
     slot.version = texture.contentVersion();
     return t;

@@ -174,6 +174,7 @@ void SoftwarePainter::drawTexture(const Texture& texture, const Matrix& matrix, 
     if (!px) return;
     const Bitmap* bmp = texture.pixels();
     const int tw = bmp->width, th = bmp->height;
+    const uint32_t* data = px->data();
 
     const Rectangle dr = texture.drawRect();
     const Rectangle& reg = texture.region();
@@ -216,23 +217,56 @@ void SoftwarePainter::drawTexture(const Texture& texture, const Matrix& matrix, 
             su -= 0.5;
             sv -= 0.5;
         }
-        int64_t fu = int64_t(std::floor(su * kFix)), fv = int64_t(std::floor(sv * kFix));
+        int64_t fu = int64_t(std::llround(su * kFix)), fv = int64_t(std::llround(sv * kFix));
         const int64_t du = int64_t(std::llround(inv.a * kFix)), dv = int64_t(std::llround(inv.b * kFix));
-        for (int i = kLo; i < kHi; ++i, fu += du, fv += dv) {
-            int ix = int(fu >> 16), iy = int(fv >> 16);
-            uint32_t s;
-            if (bilinear) {
-                uint32_t fx = uint32_t((fu >> 8) & 0xFF), fy = uint32_t((fv >> 8) & 0xFF);
-                int xa = std::clamp(ix, rx0, rx1), xb = std::clamp(ix + 1, rx0, rx1);
-                int ya = std::clamp(iy, ry0, ry1), yb = std::clamp(iy + 1, ry0, ry1);
-                const uint32_t* ra = &(*px)[size_t(ya) * tw];
-                const uint32_t* rb = &(*px)[size_t(yb) * tw];
-                s = lerp(lerp(ra[xa], ra[xb], fx), lerp(rb[xa], rb[xb], fx), fy);
-            } else {
-                s = (*px)[size_t(std::clamp(iy, ry0, ry1)) * tw + std::clamp(ix, rx0, rx1)];
+        const int n = kHi - kLo;
+        uint32_t* out = row + kLo;
+        // Rows whose samples all fall inside the region skip the edge clamps.
+        const int64_t fuEnd = fu + du * (n - 1), fvEnd = fv + dv * (n - 1);
+        const int ixMin = int(std::min(fu, fuEnd) >> 16), ixMax = int(std::max(fu, fuEnd) >> 16);
+        const int iyMin = int(std::min(fv, fvEnd) >> 16), iyMax = int(std::max(fv, fvEnd) >> 16);
+        const int reach = bilinear ? 1 : 0;
+        const bool interior = ixMin >= rx0 && ixMax + reach <= rx1 && iyMin >= ry0 && iyMax + reach <= ry1;
+        if (bilinear && interior && dv == 0) {
+            // Unrotated: one pair of texel rows and one vertical weight for the whole run.
+            const uint32_t* ra = data + size_t(fv >> 16) * tw;
+            const uint32_t* rb = ra + tw;
+            const uint32_t fy = uint32_t((fv >> 8) & 0xFF);
+            for (int i = 0; i < n; ++i, fu += du) {
+                const int ix = int(fu >> 16);
+                const uint32_t a0 = ra[ix], a1 = ra[ix + 1], b0 = rb[ix], b1 = rb[ix + 1];
+                if ((a0 | a1 | b0 | b1) == 0) continue;
+                const uint32_t fx = uint32_t((fu >> 8) & 0xFF);
+                uint32_t s = lerp(lerp(a0, a1, fx), lerp(b0, b1, fx), fy);
+                if (k < 256) s = scale(s, k);
+                blend(out[i], s);
             }
-            if (k < 256) s = scale(s, k);
-            blend(row[i], s);
+        } else if (bilinear && interior) {
+            for (int i = 0; i < n; ++i, fu += du, fv += dv) {
+                const uint32_t* ra = data + size_t(fv >> 16) * tw + int(fu >> 16);
+                const uint32_t* rb = ra + tw;
+                if ((ra[0] | ra[1] | rb[0] | rb[1]) == 0) continue;
+                const uint32_t fx = uint32_t((fu >> 8) & 0xFF), fy = uint32_t((fv >> 8) & 0xFF);
+                uint32_t s = lerp(lerp(ra[0], ra[1], fx), lerp(rb[0], rb[1], fx), fy);
+                if (k < 256) s = scale(s, k);
+                blend(out[i], s);
+            }
+        } else {
+            for (int i = 0; i < n; ++i, fu += du, fv += dv) {
+                const int ix = int(fu >> 16), iy = int(fv >> 16);
+                uint32_t s;
+                if (bilinear) {
+                    const uint32_t fx = uint32_t((fu >> 8) & 0xFF), fy = uint32_t((fv >> 8) & 0xFF);
+                    const int xa = std::clamp(ix, rx0, rx1), xb = std::clamp(ix + 1, rx0, rx1);
+                    const uint32_t* ra = data + size_t(std::clamp(iy, ry0, ry1)) * tw;
+                    const uint32_t* rb = data + size_t(std::clamp(iy + 1, ry0, ry1)) * tw;
+                    s = lerp(lerp(ra[xa], ra[xb], fx), lerp(rb[xa], rb[xb], fx), fy);
+                } else {
+                    s = data[size_t(std::clamp(iy, ry0, ry1)) * tw + std::clamp(ix, rx0, rx1)];
+                }
+                if (k < 256) s = scale(s, k);
+                blend(out[i], s);
+            }
         }
     }
 }

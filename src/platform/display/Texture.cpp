@@ -8,10 +8,11 @@
 namespace platform {
 
 namespace {
-// Live root textures, so a lost context can reach all of them.
+// Live root textures, so a lost context can reach all of them. Never destroyed: textures held
+// by other statics (the shared juggler's clips) may go after it at exit.
 std::vector<Texture*>& liveRoots() {
-    static std::vector<Texture*> roots;
-    return roots;
+    static auto* roots = new std::vector<Texture*>();
+    return *roots;
 }
 constexpr float kEdgeSlack = 0.01f;
 } // namespace

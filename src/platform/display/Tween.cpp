@@ -19,53 +19,46 @@ Tween::Tween(const std::shared_ptr<DisplayObject>& target, double duration, Tran
 Tween::Tween(const void* targetKey, double duration, Transitions::Easing easing)
     : key_(targetKey), duration_(duration > 0 ? duration : 0), easing_(easing ? easing : Transitions::easeOutQuad) {}
 
+namespace {
+// The display object properties a tween can name.
+struct NamedProperty {
+    const char* name;
+    float (DisplayObject::*get)() const;
+    void (DisplayObject::*set)(float);
+};
+const NamedProperty kNamed[] = {
+    {"x", &DisplayObject::x, &DisplayObject::setX},
+    {"y", &DisplayObject::y, &DisplayObject::setY},
+    {"pivotX", &DisplayObject::pivotX, &DisplayObject::setPivotX},
+    {"pivotY", &DisplayObject::pivotY, &DisplayObject::setPivotY},
+    {"scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX},
+    {"scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY},
+    {"rotation", &DisplayObject::rotation, &DisplayObject::setRotation},
+    {"alpha", &DisplayObject::alpha, &DisplayObject::setAlpha},
+    {"width", &DisplayObject::width, &DisplayObject::setWidth},
+    {"height", &DisplayObject::height, &DisplayObject::setHeight},
+};
+} // namespace
+
 Tween& Tween::animate(const std::string& property, double endValue) {
     DisplayObject* o = object_;
     if (!o) throw std::invalid_argument("Tween: property '" + property + "' needs a getter and setter");
-    using G = std::function<double()>;
-    using S = std::function<void(double)>;
-    G get;
-    S set;
-    if (property == "x") {
-        get = [o] { return o->x(); };
-        set = [o](double v) { o->setX(float(v)); };
-    } else if (property == "y") {
-        get = [o] { return o->y(); };
-        set = [o](double v) { o->setY(float(v)); };
-    } else if (property == "pivotX") {
-        get = [o] { return o->pivotX(); };
-        set = [o](double v) { o->setPivotX(float(v)); };
-    } else if (property == "pivotY") {
-        get = [o] { return o->pivotY(); };
-        set = [o](double v) { o->setPivotY(float(v)); };
-    } else if (property == "scaleX") {
-        get = [o] { return o->scaleX(); };
-        set = [o](double v) { o->setScaleX(float(v)); };
-    } else if (property == "scaleY") {
-        get = [o] { return o->scaleY(); };
-        set = [o](double v) { o->setScaleY(float(v)); };
-    } else if (property == "scale") {
-        get = [o] { return o->scaleX(); };
-        set = [o](double v) {
-            o->setScaleX(float(v));
-            o->setScaleY(float(v));
-        };
-    } else if (property == "rotation") {
-        get = [o] { return o->rotation(); };
-        set = [o](double v) { o->setRotation(float(v)); };
-    } else if (property == "alpha") {
-        get = [o] { return o->alpha(); };
-        set = [o](double v) { o->setAlpha(float(v)); };
-    } else if (property == "width") {
-        get = [o] { return o->width(); };
-        set = [o](double v) { o->setWidth(float(v)); };
-    } else if (property == "height") {
-        get = [o] { return o->height(); };
-        set = [o](double v) { o->setHeight(float(v)); };
-    } else {
-        throw std::invalid_argument("Tween: unknown property '" + property + "'");
+    if (property == "scale")
+        return animate(
+            property, [o] { return double(o->scaleX()); },
+            [o](double v) {
+                o->setScaleX(float(v));
+                o->setScaleY(float(v));
+            },
+            endValue);
+    for (const auto& n : kNamed) {
+        if (property != n.name) continue;
+        auto get = n.get;
+        auto set = n.set;
+        return animate(
+            property, [o, get] { return double((o->*get)()); }, [o, set](double v) { (o->*set)(float(v)); }, endValue);
     }
-    return animate(property, std::move(get), std::move(set), endValue);
+    throw std::invalid_argument("Tween: unknown property '" + property + "'");
 }
 
 Tween& Tween::animate(const std::string& property, std::function<double()> get, std::function<void(double)> set,
@@ -116,7 +109,7 @@ void Tween::stop() { finished_ = true; }
 
 void Tween::advanceTime(double seconds) {
     if (finished_) return;
-    if (targetGone()) {
+    if (targetGone() || takenOver(0)) {
         finished_ = true;
         return;
     }
@@ -140,12 +133,25 @@ void Tween::advanceTime(double seconds) {
         cb();
         if (finished_) return;  // stopped by its own update: no completion
     }
-    if (!done) return;
+    if (!done) {
+        // A delayed successor begins within this step: it goes on from where we stand.
+        if (takenOver(seconds > 0 ? seconds : 0)) finished_ = true;
+        return;
+    }
     finished_ = completed_ = true;
     if (onComplete_) {
         auto cb = onComplete_;
         cb();
     }
+}
+
+bool Tween::takenOver(double seconds) const {
+    for (auto& weak : successors_) {
+        auto s = weak.lock();
+        if (!s || (s->finished_ && !s->started_)) continue;
+        if (s->started_ || s->elapsed_ + seconds >= s->delay_) return true;
+    }
+    return false;
 }
 
 bool Tween::hasProperty(const std::string& name) const {

@@ -67,6 +67,13 @@ private:
     };
     bool targetGone() const;
 
+    // True when a newer tween that takes over from this one has started, or starts within
+    // `seconds` (a killed one that never started does not count).
+    bool takenOver(double seconds) const;
+
+    friend class Tweener;
+    std::vector<std::weak_ptr<Tween>> successors_;
+
     const void* key_;
     std::weak_ptr<void> guard_;
     bool guarded_ = false;

@@ -25,16 +25,15 @@ bool overlaps(const Tween& a, const Tween& b) {
 std::shared_ptr<Tween> Tweener::add(std::shared_ptr<Tween> tween) {
     if (!tween) throw std::invalid_argument("Tweener: null tween");
     prune();
+    bool known = false;
     for (auto& weak : active_) {
         auto other = weak.lock();
+        if (other == tween) known = true;
         if (!other || other == tween || other->isFinished() || other->targetKey() != tween->targetKey()) continue;
-        if (!overlaps(*other, *tween)) continue;
-        other->stop();
-        juggler_.remove(other.get());
+        if (overlaps(*other, *tween)) other->successors_.push_back(tween);
     }
-    prune();
     juggler_.add(tween);
-    active_.push_back(tween);
+    if (!known) active_.push_back(tween);
     return tween;
 }
 

@@ -14,8 +14,11 @@ namespace platform {
 class DisplayObject;
 
 // The tween facility: runs tweens on a juggler and keeps one tween per property of an object.
-// Starting a tween that animates a property another running tween of the same object animates
-// stops that older tween entirely; its completion does not run.
+// A new tween that animates a property an unfinished older tween of the same object animates
+// takes over from it: the older one stops entirely, where it stands, and its completion does
+// not run. The take-over happens when the new tween starts: at the older one's next step for a
+// tween without delay, at the end of the delay otherwise (so a fade out followed by a delayed
+// fade in plays out, and completes, when it ends before the delay does).
 class Tweener {
 public:
     // The shared facility, on Juggler::main().
@@ -25,7 +28,8 @@ public:
 
     explicit Tweener(Juggler& juggler) : juggler_(juggler) {}
 
-    // Starts the tween (replacing overlapping ones) and answers it.
+    // Starts the tween (to take over from overlapping ones) and answers it. The overlap is
+    // judged by the properties the tween has when it is added; its delay may still be set after.
     std::shared_ptr<Tween> add(std::shared_ptr<Tween> tween);
     // Shorthand: tween named display-object properties.
     std::shared_ptr<Tween> to(const std::shared_ptr<DisplayObject>& target, double duration,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/AppEvents.h"
 #include "platform/display/SdlPainter.h"
@@ -22,6 +24,15 @@ Window::Window(const std::string& title, int screenWidth, int screenHeight) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window: ") + SDL_GetError() +
                           ". Where there is no display, run with --headless.");
+    // Without a display SDL falls back to drivers that show nothing; only take them when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set). "
+                          "Run with --headless.");
+    }
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
     Size size = fitToDesktop(screenWidth, screenHeight, usable.w, usable.h);

@@ -2,6 +2,15 @@
 #include <string>
 #include <string_view>
 
+// Kept out of the qdk namespace: the compiler leaves out the namespace of the function it
+// describes, so a type of that namespace would lose its qualification.
+namespace qdk_type_name {
+template <class T>
+std::string_view signature() {
+    return __PRETTY_FUNCTION__;
+}
+} // namespace qdk_type_name
+
 namespace qdk {
 
 // The qualified name of a type with "::" turned into ".", e.g. "pondaro.ModelManager"; a type
@@ -9,7 +18,7 @@ namespace qdk {
 // needs no run-time type information.
 template <class T>
 std::string qualifiedTypeName() {
-    std::string_view sig = __PRETTY_FUNCTION__;
+    std::string_view sig = qdk_type_name::signature<T>();
     std::string_view name;
     auto at = sig.find("T = ");
     if (at != std::string_view::npos) {

@@ -39,10 +39,8 @@ TEST(EventManager, NullTargetIsRecordedOnly) {
     EXPECT_EQ(book.size(), 0u);
 }
 
-TEST(EventManager, RemoveAllUnsubscribesNewestFirstAndEmptiesTheBook) {
-    // A target that notes the order in which its listeners go away.
-    struct Watched : EventDispatcher {};
-    Watched a, b;
+TEST(EventManager, RemoveAllUnsubscribesEveryEntryAndEmptiesTheBook) {
+    EventDispatcher a, b;
     EventManager book;
     int calls = 0;
     book.addEventListener(&a, "t", [&](Event&) { ++calls; });

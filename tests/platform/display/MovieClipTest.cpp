@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/display/Juggler.h"
 #include "platform/display/MovieClip.h"
 
@@ -89,6 +91,33 @@ TEST(MovieClip, CompleteOnlyWhenListenedForAndRestTimeCarriesOver) {
     EXPECT_EQ(singles, 1);
     EXPECT_EQ(single->currentFrame(), 1);
     EXPECT_TRUE(single->isComplete());
+}
+
+TEST(MovieClip, FrameZeroSoundsOnEveryNewPassAndLongStepsSkipWholePasses) {
+    auto clip = std::make_shared<MovieClip>(frames(2), 4);  // 0.25 s a frame
+    std::vector<int> sounds;
+    clip->setFrameSound(0, [&] { sounds.push_back(0); });
+    clip->setFrameSound(1, [&] { sounds.push_back(1); });
+    clip->advanceTime(0.3);   // into frame 1
+    clip->advanceTime(0.3);   // 0.6: wrapped into frame 0 of the second pass
+    EXPECT_EQ(sounds, (std::vector<int>{1, 0}));
+    // Passes with a listener sound frame 0 too, when the rest of the step plays on.
+    clip->addEventListener(MovieClip::COMPLETE, [](Event&) {});
+    sounds.clear();
+    clip->advanceTime(0.5);   // 1.1: the second pass ends, the third begins
+    EXPECT_EQ(sounds, (std::vector<int>{1, 0}));
+    clip->removeEventListeners(MovieClip::COMPLETE);
+
+    // A day-long step lands where it should without playing every pass on the way.
+    sounds.clear();
+    clip->setCurrentFrame(0);
+    clip->advanceTime(86400.3);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_NEAR(clip->currentTime(), 0.3, 1e-6);
+    EXPECT_LE(sounds.size(), 3u);
+    // A step that never ends is no step at all.
+    clip->advanceTime(std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(clip->currentTime(), 0.3, 1e-6);
 }
 
 TEST(MovieClip, PlayPauseStopAndTheSharedClock) {

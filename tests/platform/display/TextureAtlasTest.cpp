@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/Storage.h"
+#include "platform/display/BitmapIO.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/display/TextureAtlasLoader.h"
 
 using namespace platform;
 
@@ -99,4 +102,37 @@ TEST(TextureAtlas, DamagedDescriptionsNameTheFile) {
                                     "page0");
     EXPECT_FALSE(desc.imagePath);
     EXPECT_EQ(desc.regions.size(), 1u);
+}
+
+TEST(TextureAtlasLoader, ReadsTheImageBesideItAndNamesTheDamagedFile) {
+    Storage::resetForTests();
+    const std::string dir = Storage::storagePath("atlas") + "/";
+    Storage::writeFileAtomic(dir + "sheet.xml", kAtlas);
+    Bitmap page(32, 32, 0xFF112233u);
+    BitmapIO::savePNG(page, dir + "sheet.png");
+    auto atlas = TextureAtlasLoader::load(dir + "sheet.xml");
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->getTexture("button"), nullptr);
+    EXPECT_EQ(atlas->getTexture("button")->pixels()->pixel(3, 20), 0xFF112233u);
+
+    auto errorOfFile = [](const std::string& path) -> std::string {
+        try {
+            TextureAtlasLoader::load(path);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    };
+    // The description: missing, damaged.
+    EXPECT_NE(errorOfFile(dir + "none.xml").find(dir + "none.xml"), std::string::npos);
+    Storage::writeFileAtomic(dir + "cut.xml", std::string(kAtlas).substr(0, 80));
+    EXPECT_NE(errorOfFile(dir + "cut.xml").find(dir + "cut.xml"), std::string::npos);
+    // The image it names: missing, damaged; the error names the image file.
+    Storage::writeFileAtomic(dir + "lost.xml", "<TextureAtlas imagePath='lost.png'/>");
+    EXPECT_NE(errorOfFile(dir + "lost.xml").find(dir + "lost.png"), std::string::npos);
+    Storage::writeFileAtomic(dir + "bad.xml", "<TextureAtlas imagePath='bad.png'/>");
+    Storage::writeFileAtomic(dir + "bad.png", "\x89PNG\r\n\x1a\n but nothing after the signature");
+    std::string bad = errorOfFile(dir + "bad.xml");
+    EXPECT_NE(bad.find(dir + "bad.png"), std::string::npos) << bad;
+    Storage::resetForTests();
 }

@@ -69,6 +69,47 @@ TEST_F(Tweens, NewTweenOfSamePropertyReplacesTheOldOneWithoutItsCompletion) {
     EXPECT_FLOAT_EQ(q->x(), 50);
 }
 
+TEST_F(Tweens, ADelayedTweenTakesOverWhenItsDelayEnds) {
+    auto q = std::make_shared<Quad>(10, 10);
+    std::vector<std::string> done;
+    // A fade out, then a fade in that waits for it: the fade out plays out and completes.
+    tweener.to(q, 0.3, {{"alpha", 0}}, Transitions::linear)->onComplete([&] { done.push_back("hidden"); });
+    tweener.to(q, 0.3, {{"alpha", 1}}, Transitions::linear)->setDelay(0.3).onComplete([&] { done.push_back("shown"); });
+    for (int i = 0; i < 3; ++i) juggler.advanceTime(0.1);
+    EXPECT_EQ(done, (std::vector<std::string>{"hidden"}));
+    EXPECT_NEAR(q->alpha(), 0, 1e-6);
+    for (int i = 0; i < 3; ++i) juggler.advanceTime(0.1);
+    EXPECT_EQ(done, (std::vector<std::string>{"hidden", "shown"}));
+    EXPECT_FLOAT_EQ(q->alpha(), 1);
+
+    // A delay shorter than the running tween: that one runs until the delay ends, then stops
+    // without completing, and the new one goes on from where it stood.
+    done.clear();
+    q->setX(0);
+    tweener.to(q, 1.0, {{"x", 100}}, Transitions::linear)->onComplete([&] { done.push_back("first"); });
+    auto second = tweener.to(q, 0.5, {{"x", -50}}, Transitions::linear);
+    second->setDelay(0.25);
+    juggler.advanceTime(0.1);
+    EXPECT_FLOAT_EQ(q->x(), 10); // still the first one's
+    juggler.advanceTime(0.15);   // the delay ends within this step
+    float handOver = q->x();
+    EXPECT_NEAR(handOver, 25, 1e-3);
+    juggler.advanceTime(0.25);
+    EXPECT_NEAR(q->x(), handOver + (-50 - handOver) * 0.5f, 1e-3);
+    juggler.advanceTime(1);
+    EXPECT_FLOAT_EQ(q->x(), -50);
+    EXPECT_TRUE(done.empty());
+
+    // A successor killed before it starts takes nothing over.
+    tweener.to(q, 0.5, {{"y", 10}}, Transitions::linear)->onComplete([&] { done.push_back("kept"); });
+    auto killed = tweener.to(q, 0.5, {{"y", 99}});
+    killed->setDelay(0.2);
+    killed->stop();
+    juggler.advanceTime(1);
+    EXPECT_FLOAT_EQ(q->y(), 10);
+    EXPECT_EQ(done, (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(Tweens, KillTweensOfAndTargetGone) {
     auto q = std::make_shared<Quad>(10, 10);
     bool completed = false;

@@ -137,16 +137,46 @@ void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Hea
         errorCb(Envelope::ioError(what));
     };
 
+    // One outcome per request: the answer, or the client's own time-out, whichever comes first.
     // The answer must never come inside this call, even from an HTTP layer that fails at once.
-    auto inSend = std::make_shared<bool>(true);
-    root->httpClient().send(std::move(req), [inSend, handle](const platform::HttpResponse& r) {
-        if (*inSend) {
-            platform::MainLoop::instance().post([handle, r] { handle(r); });
+    struct Flight {
+        bool inSend = true;
+        bool finished = false;
+        platform::TimerId timer = 0;
+        platform::MainLoop* loop = nullptr;
+        platform::HttpRequestId id = 0;
+    };
+    auto flight = std::make_shared<Flight>();
+    auto finish = [flight] {
+        if (flight->finished) return false;
+        flight->finished = true;
+        if (flight->timer != 0 && flight->loop == &platform::MainLoop::instance()) flight->loop->clearTimer(flight->timer);
+        flight->timer = 0;
+        return true;
+    };
+    const int64_t timeoutMs = req.timeoutMs;
+    flight->id = root->httpClient().send(std::move(req), [flight, finish, handle](const platform::HttpResponse& r) {
+        if (flight->inSend) {
+            platform::MainLoop::instance().post([finish, handle, r] {
+                if (finish()) handle(r);
+            });
             return;
         }
+        if (finish()) handle(r);
+    });
+    flight->inSend = false;
+    if (flight->finished) return;
+    flight->loop = &platform::MainLoop::instance();
+    flight->timer = flight->loop->setTimeout(timeoutMs, [flight, keep, root, handle, timeoutMs] {
+        flight->timer = 0;
+        if (flight->finished) return;
+        flight->finished = true;
+        root->httpClient().cancel(flight->id);
+        platform::HttpResponse r;
+        r.timedOut = true;
+        r.error = "timed out after " + std::to_string(timeoutMs) + " ms";
         handle(r);
     });
-    *inSend = false;
 }
 
 } // namespace dorvak

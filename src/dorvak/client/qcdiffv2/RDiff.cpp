@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 #include "dorvak/client/base/DebugLog.h"
@@ -16,6 +15,66 @@
 
 namespace dorvak {
 
+namespace {
+
+// The signature: weak hash -> the blocks with that hash, in the order they were added. An open
+// addressing table over flat arrays, so a large blob costs no allocation per block.
+class SignatureIndex {
+public:
+    static constexpr uint32_t NONE = UINT32_MAX;
+
+    void reset(size_t expectedBlocks) {
+        size_t cap = 16;
+        while (cap < expectedBlocks * 2) cap <<= 1;
+        slots_.assign(cap, Slot{});
+        mask_ = cap - 1;
+        blocks_.clear();
+        next_.clear();
+        blocks_.reserve(expectedBlocks);
+        next_.reserve(expectedBlocks);
+    }
+    // The first block of that hash, or NONE.
+    uint32_t first(int32_t weak) const {
+        const Slot& s = slots_[probe(weak)];
+        return s.used ? s.head : NONE;
+    }
+    uint32_t next(uint32_t block) const { return next_[block]; }
+    const BlockInfo& block(uint32_t index) const { return blocks_[index]; }
+    void append(int32_t weak, const BlockInfo& b) {
+        const uint32_t index = uint32_t(blocks_.size());
+        blocks_.push_back(b);
+        next_.push_back(NONE);
+        Slot& s = slots_[probe(weak)];
+        if (!s.used) {
+            s = Slot{weak, index, index, true};
+        } else {
+            next_[s.tail] = index;
+            s.tail = index;
+        }
+    }
+    size_t size() const { return blocks_.size(); }
+
+private:
+    struct Slot {
+        int32_t key = 0;
+        uint32_t head = NONE;
+        uint32_t tail = NONE;
+        bool used = false;
+    };
+    size_t probe(int32_t weak) const {
+        size_t i = (uint32_t(weak) * 2654435761u) & mask_;
+        while (slots_[i].used && slots_[i].key != weak) i = (i + 1) & mask_;
+        return i;
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    std::vector<BlockInfo> blocks_;
+    std::vector<uint32_t> next_;
+};
+
+} // namespace
+
 struct RDiff::Job {
     std::string oldOwned; // async form only: the diff's own copies
     std::string newOwned;
@@ -26,7 +85,7 @@ struct RDiff::Job {
     size_t start = 0;
     size_t suffix = 0;
     size_t end = 0; // E: the scan end, excluded
-    std::unordered_map<int32_t, std::vector<BlockInfo>> signature;
+    SignatureIndex signature;
     size_t i = 0, u0 = 0, u1 = 0;
     int32_t hash = 0;
     std::string ops;
@@ -111,22 +170,24 @@ size_t findCommonByteSpan(std::string_view oldB, size_t oldFrom, std::string_vie
 
 void genSignature(RDiff::Job& j, IWeakHasher& hasher) {
     const size_t L1 = j.oldB.size(), n = j.n;
+    j.signature.reset(L1 / n + 1);
     for (size_t b = 0; b < L1; b += n) {
         size_t last = std::min(b + n, L1) - 1;
         int32_t weak = hasher.computeHash(j.oldB, b, n);
         BlockInfo block(j.oldB);
         block.setBlockInfo(b, last);
-        auto it = j.signature.find(weak);
-        if (it == j.signature.end()) {
-            j.signature[weak].push_back(block);
+        uint32_t e = j.signature.first(weak);
+        if (e == SignatureIndex::NONE) {
+            j.signature.append(weak, block);
             ++j.stats.signatureBlocks;
             continue;
         }
         // Keep the list short: a block that agrees with every entry in first/last byte or in
         // strong hash adds nothing worth a slot.
-        for (const BlockInfo& e : it->second) {
-            if (!e.checkFewBytes(j.oldB, b, last) && !e.isStrongCheckSumMatch(block.getStrongCheckSum())) {
-                it->second.push_back(block);
+        for (; e != SignatureIndex::NONE; e = j.signature.next(e)) {
+            const BlockInfo& entry = j.signature.block(e);
+            if (!entry.checkFewBytes(j.oldB, b, last) && !entry.isStrongCheckSumMatch(block.getStrongCheckSum())) {
+                j.signature.append(weak, block);
                 ++j.stats.signatureBlocks;
                 break;
             }
@@ -144,12 +205,13 @@ bool genDiff2Stage2(RDiff::Job& j, int64_t budgetMs) {
     while (j.i < E) {
         const size_t i = j.i;
         bool matched = false;
-        auto it = j.signature.find(j.hash);
-        if (it != j.signature.end()) {
+        uint32_t entry = j.signature.first(j.hash);
+        if (entry != SignatureIndex::NONE) {
             const bool whole = i + n < E;
             bool haveStrong = false;
             uint32_t strong = 0;
-            for (const BlockInfo& b : it->second) {
+            for (; entry != SignatureIndex::NONE; entry = j.signature.next(entry)) {
+                const BlockInfo& b = j.signature.block(entry);
                 if (whole && !haveStrong && !b.checkFewBytes(newB, i, i + n - 1)) {
                     ++j.stats.skippedEntries;
                     continue;

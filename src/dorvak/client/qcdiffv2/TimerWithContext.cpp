@@ -9,12 +9,13 @@ TimerWithContext::~TimerWithContext() { stop(); }
 
 void TimerWithContext::start() {
     if (running()) return;
-    id_ = platform::MainLoop::instance().setInterval(delayMs_, [this] { tick(); });
+    loop_ = &platform::MainLoop::instance();
+    id_ = loop_->setInterval(delayMs_, [this] { tick(); });
 }
 
 void TimerWithContext::stop() {
     if (!running()) return;
-    platform::MainLoop::instance().clearTimer(id_);
+    if (loop_ == &platform::MainLoop::instance()) loop_->clearTimer(id_);
     id_ = 0;
 }
 

@@ -36,6 +36,7 @@ private:
     int repeatCount_;
     int count_ = 0;
     platform::TimerId id_ = 0;
+    platform::MainLoop* loop_ = nullptr;
     Handler handler_;
 };
 

@@ -1,0 +1,339 @@
+#include "dorvak/client/ClientFixture.h"
+
+#include "dorvak/client/DorvakError.h"
+#include "dorvak/client/Storage.h"
+#include "dorvak/client/qcdiffv2/PatchApplier.h"
+#include "platform/KeyValueStore.h"
+
+using namespace dorvak;
+using namespace dorvak::test;
+
+namespace {
+
+struct Got {
+    int calls = 0;
+    Json status;
+    std::optional<BlobsResult> blobs;
+    std::optional<CasResult> cas;
+};
+
+Json blobRecord(const std::string& cas, const std::string& value, const Json& header = Json{{"md5", "h"}}) {
+    return Json{{"error", 0}, {"blob64", platform::base64Encode(value)}, {"CAS", cas}, {"header", header}};
+}
+
+} // namespace
+
+class StorageTest : public ClientFixture {
+protected:
+    Storage& storage() { return root->storageService(); }
+
+    void read(const std::vector<std::string>& types = {"mobileuser"}) {
+        lastRead = Got();
+        storage().getUserBlobs(types, [this](const Json& s, const std::optional<BlobsResult>& r) {
+            ++lastRead.calls;
+            lastRead.status = s;
+            lastRead.blobs = r;
+        });
+    }
+    // Reads and answers with one server version.
+    void readVersion(const std::string& cas, const std::string& value) {
+        read();
+        answer(Json{{"error", 0}, {"blobs", {{"mobileuser", blobRecord(cas, value)}}}});
+    }
+    void save(const std::string& blob, std::optional<std::string> cas, IStorage::MergeCallback merge = nullptr) {
+        lastSave = Got();
+        storage().saveUserBlob("mobileuser", blob, std::move(cas),
+                               [this](const Json& s, const std::optional<CasResult>& r) {
+                                   ++lastSave.calls;
+                                   lastSave.status = s;
+                                   lastSave.cas = r;
+                               },
+                               std::move(merge));
+    }
+    std::optional<std::string> record(const std::string& key) {
+        auto v = cache->get(key);
+        if (!v) return std::nullopt;
+        return v->is_string() ? v->get<std::string>() : platform::writeJson(*v);
+    }
+    std::optional<std::string> copyValue(const std::string& cas) {
+        auto v = cache->get("mobileuser:" + cas);
+        if (!v) return std::nullopt;
+        return platform::KeyValueStore::bytesOf((*v)["value"]);
+    }
+
+    Got lastRead;
+    Got lastSave;
+};
+
+TEST_F(StorageTest, FirstReadRecordsTheCopyAndBothRecords) {
+    read({"mobileuser", "other"});
+    EXPECT_EQ(last().url, "https://dv.example/user.blob.get.php/mobileuser%2Cother");
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get");
+    answer(Json{{"error", 0},
+                {"blobs", {{"mobileuser", blobRecord("c1", "{\"a\":1}", Json{{"md5", "m"}, {"mtime", 5}})}, {"other", {{"error", 404}}}}}});
+    ASSERT_EQ(lastRead.calls, 1);
+    EXPECT_EQ(lastRead.status, (Json{{"error", 0}}));
+    ASSERT_TRUE(lastRead.blobs && lastRead.blobs->blobs);
+    const BlobMap& m = *lastRead.blobs->blobs;
+    EXPECT_EQ(m.at("mobileuser").cas, "c1");
+    EXPECT_EQ(m.at("mobileuser").value, "{\"a\":1}");
+    EXPECT_EQ(m.at("mobileuser").header, (Json{{"md5", "m"}, {"mtime", 5}}));
+    EXPECT_EQ(m.at("other").error, 404);
+    EXPECT_FALSE(m.at("other").cas || m.at("other").value);
+    EXPECT_EQ(record("mobileuser:pristine"), "c1");
+    EXPECT_EQ(record("mobileuser:latest"), "c1");
+    EXPECT_EQ(copyValue("c1"), "{\"a\":1}");
+    EXPECT_EQ(cache->size(), 3u); // nothing for "other"
+}
+
+TEST_F(StorageTest, ReadOfANewerVersionMovesOnlyTheLatestRecord) {
+    readVersion("c1", "one");
+    readVersion("c2", "two");
+    EXPECT_EQ(record("mobileuser:pristine"), "c1");
+    EXPECT_EQ(record("mobileuser:latest"), "c2");
+    EXPECT_EQ(copyValue("c1"), "one");
+    EXPECT_EQ(copyValue("c2"), "two");
+    readVersion("c3", "three");
+    EXPECT_EQ(copyValue("c2"), std::nullopt); // no record names it any more
+    EXPECT_EQ(cache->size(), 4u);
+}
+
+TEST_F(StorageTest, ReadErrorsAndFailures) {
+    read();
+    answer(Json{{"error", 403}});
+    EXPECT_EQ(lastRead.status["error"], 403);
+    EXPECT_FALSE(lastRead.blobs.has_value());
+    read();
+    http->fail(lastId(), "down");
+    pump();
+    EXPECT_EQ(lastRead.status["error"], 1);
+    ASSERT_TRUE(lastRead.blobs.has_value());
+    EXPECT_FALSE(lastRead.blobs->blobs.has_value());
+    read({"a", "b"});
+    answer(Json{{"error", 0}, {"blobs", {{"a", blobRecord("c1", "x")}, {"b", {{"error", 0}, {"blob64", "%%%"}, {"CAS", "c9"}}}}}});
+    EXPECT_EQ(lastRead.status["error"], 1);
+    EXPECT_EQ(lastRead.blobs->blobs->size(), 1u); // the entries made before the bad one
+    read();
+    answer(Json{{"error", 0}}); // no "blobs"
+    EXPECT_EQ(lastRead.status["error"], 0);
+    EXPECT_TRUE(lastRead.blobs->blobs->empty());
+    EXPECT_EQ(cache->get("b:c9"), std::nullopt);
+}
+
+TEST_F(StorageTest, SaveSendsTheBaseVersionAndRecordsTheNewOne) {
+    readVersion("c1", "one");
+    save("two", "c1+dirty");
+    EXPECT_EQ(last().url, "https://dv.example/user.blob.set.php/mobileuser");
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.set");
+    EXPECT_EQ(header(last(), "If-Match"), "c1");
+    EXPECT_EQ(plainBody(last()), "two");
+    answer(Json{{"error", 0}, {"CAS", "c2"}});
+    EXPECT_EQ(lastSave.status, (Json{{"error", 0}}));
+    EXPECT_EQ(lastSave.cas->cas, "c2");
+    EXPECT_EQ(record("mobileuser:pristine"), "c2");
+    EXPECT_EQ(record("mobileuser:latest"), "c2");
+    EXPECT_EQ(copyValue("c2"), "two");
+    auto copy = cache->get("mobileuser:c2");
+    EXPECT_EQ((*copy)["header"], (Json{{"md5", platform::md5Hex("two")}, {"mtime", clock->wallMs() / 1000}}));
+    EXPECT_EQ(copyValue("c1"), std::nullopt);
+    save("three", std::nullopt);
+    EXPECT_EQ(header(last(), "If-Match"), std::nullopt);
+}
+
+TEST_F(StorageTest, RepeatedSavesDoNotGrowTheStore) {
+    readVersion("c0", "start");
+    std::string cas = "c0";
+    for (int i = 1; i <= 20; ++i) {
+        save("blob " + std::to_string(i), cas);
+        cas = "c" + std::to_string(i);
+        answer(Json{{"error", 0}, {"CAS", cas}});
+        ASSERT_EQ(lastSave.cas->cas, cas);
+    }
+    EXPECT_EQ(cache->size(), 3u); // pristine, latest and the one copy they name
+    EXPECT_EQ(copyValue("c20"), "blob 20");
+}
+
+TEST_F(StorageTest, FailedSaveAnswerStartsTheTypeAfresh) {
+    for (const Json& env : {Json{{"error", 409}}, Json{{"error", 500}}, Json{{"CAS", "c2"}}, Json{{"error", 0}, {"CAS", "latest"}}}) {
+        SCOPED_TRACE(platform::writeJson(env));
+        readVersion("c1", "one");
+        save("two", "c1");
+        answer(env);
+        EXPECT_NE(lastSave.status["error"], 0);
+        EXPECT_FALSE(lastSave.cas.has_value());
+        EXPECT_EQ(cache->size(), 0u);
+    }
+    readVersion("c5", "five"); // the next read sets both records again
+    EXPECT_EQ(record("mobileuser:pristine"), "c5");
+    EXPECT_EQ(record("mobileuser:latest"), "c5");
+}
+
+TEST_F(StorageTest, SaveRequestFailureChangesNothing) {
+    readVersion("c1", "one");
+    save("two", "c1");
+    http->fail(lastId(), "down");
+    pump();
+    EXPECT_EQ(lastSave.status["error"], 1);
+    EXPECT_FALSE(lastSave.cas.has_value());
+    EXPECT_EQ(record("mobileuser:pristine"), "c1");
+    EXPECT_EQ(copyValue("c1"), "one");
+}
+
+TEST_F(StorageTest, ConflictWithAMergeCallbackHandsOverBothCopies) {
+    readVersion("c1", "base");
+    int merges = 0;
+    std::vector<std::string> args;
+    save("mine", "c1", [&](const std::string& base, const std::string& blob, const std::string& latest, const std::string& cas) {
+        ++merges;
+        args = {base, blob, latest, cas};
+    });
+    answer(Json{{"error", 409}});
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get"); // read again
+    answer(Json{{"error", 0}, {"blobs", {{"mobileuser", blobRecord("c2", "theirs")}}}});
+    EXPECT_EQ(merges, 1);
+    EXPECT_EQ(args, (std::vector<std::string>{"base", "mine", "theirs", "c2"}));
+    EXPECT_EQ(lastSave.calls, 0);
+    EXPECT_EQ(record("mobileuser:pristine"), "c1");
+    EXPECT_EQ(record("mobileuser:latest"), "c2");
+}
+
+TEST_F(StorageTest, ConflictWhoseReadFindsThePristineVersionEndsInConflict) {
+    readVersion("c1", "base");
+    int merges = 0;
+    save("mine", "c1", [&](auto&&...) { ++merges; });
+    answer(Json{{"error", 409}});
+    answer(Json{{"error", 0}, {"blobs", {{"mobileuser", blobRecord("c1", "base")}}}});
+    EXPECT_EQ(merges, 0);
+    EXPECT_EQ(lastSave.calls, 1);
+    EXPECT_EQ(lastSave.status["error"], 409);
+}
+
+TEST_F(StorageTest, PatchIsSentOnlyWhenAllowedAndShorter) {
+    std::string base;
+    for (int i = 0; i < 80; ++i) base += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(1000 + i) + "},";
+    std::string changed = base;
+    changed.replace(500, 4, "9999");
+    readVersion("c1", base);
+    save(changed, "c1");
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.set"); // "qcdiff" not set
+    answer(Json{{"error", 0}, {"CAS", "c2"}});
+
+    ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"qcdiff", "true"}}));
+    std::string again = changed;
+    again.replace(900, 3, "abc");
+    save(again, "c2");
+    EXPECT_EQ(last().url, "https://dv.example/user.blob.patch.php/mobileuser");
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.patch");
+    EXPECT_EQ(header(last(), "If-Match"), "c2");
+    EXPECT_EQ(header(last(), "X-Blob-Checksum"), platform::md5Hex(again));
+    const std::string patch = plainBody(last());
+    EXPECT_LT(patch.size(), again.size());
+    auto applied = PatchApplier::apply(changed, patch);
+    ASSERT_TRUE(applied.ok) << applied.error;
+    EXPECT_EQ(applied.blob, again);
+    answer(Json{{"error", 0}, {"CAS", "c3"}});
+    EXPECT_EQ(copyValue("c3"), again); // the cache keeps the blob, not the patch
+
+    save("tiny", "c3"); // a patch would be longer than the blob
+    EXPECT_EQ(header(last(), "X-Operation"), "user.blob.set");
+    EXPECT_EQ(plainBody(last()), "tiny");
+}
+
+TEST_F(StorageTest, OfflineSavesAndReads) {
+    readVersion("c1", "one");
+    root->setOffline(true);
+    const size_t sent = http->requests().size();
+    save("local", "c1");
+    EXPECT_EQ(lastSave.calls, 1); // at once
+    EXPECT_EQ(lastSave.cas->cas, "c1+dirty");
+    Got g;
+    storage().getUserBlobs({"mobileuser", "unknown"}, [&](const Json& s, const std::optional<BlobsResult>& r) {
+        g.status = s;
+        g.blobs = r;
+        ++g.calls;
+    });
+    ASSERT_EQ(g.calls, 1);
+    const BlobMap& m = *g.blobs->blobs;
+    EXPECT_EQ(m.at("mobileuser").cas, "c1+dirty");
+    EXPECT_EQ(m.at("mobileuser").value, "local");
+    EXPECT_EQ(m.at("unknown").error, 101);
+    EXPECT_EQ(m.at("unknown").errorMessage, "no copy available locally");
+    save("other", "c7");
+    EXPECT_EQ(lastSave.status["error"], 409);
+    ASSERT_TRUE(lastSave.cas.has_value());
+    EXPECT_FALSE(lastSave.cas->cas.has_value());
+    EXPECT_EQ(http->requests().size(), sent);
+
+    // Back online: a read returns the local change while its base is still the pristine version.
+    root->setOffline(false);
+    readVersion("c2", "two");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "c1+dirty");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "local");
+    // A save on that base succeeds and the dirty copy goes.
+    save("merged", "c1+dirty");
+    answer(Json{{"error", 0}, {"CAS", "c3"}});
+    EXPECT_EQ(cache->get("mobileuser:c1+dirty"), std::nullopt);
+    EXPECT_EQ(cache->size(), 3u);
+}
+
+TEST_F(StorageTest, OfflineSaveOnTheLatestVersionMovesTheBase) {
+    readVersion("c1", "one");
+    readVersion("c2", "two");
+    root->setOffline(true);
+    save("local", "c2");
+    EXPECT_EQ(lastSave.cas->cas, "c2+dirty");
+    EXPECT_EQ(record("mobileuser:pristine"), "c2");
+    EXPECT_EQ(copyValue("c1"), std::nullopt);
+    auto dirty = cache->get("mobileuser:c2+dirty");
+    ASSERT_TRUE(dirty.has_value());
+    EXPECT_EQ(platform::KeyValueStore::bytesOf((*dirty)["value"]), "local");
+}
+
+TEST_F(StorageTest, BatchSaveReportsEveryTypeOnce) {
+    int calls = 0;
+    BlobMap got;
+    storage().saveUserBlobs({{"a", BlobSave{"ca", "blob a"}}, {"b", BlobSave{std::nullopt, "blob b"}}},
+                            [&](const Json& s, const BlobMap& m) {
+                                ++calls;
+                                EXPECT_EQ(s["error"], 0);
+                                got = m;
+                            });
+    ASSERT_EQ(http->pending().size(), 2u);
+    const auto* ra = http->request(http->pending()[0]);
+    EXPECT_EQ(ra->url, "https://dv.example/user.blob.set.php/a");
+    EXPECT_EQ(header(*ra, "If-Match"), "ca");
+    EXPECT_EQ(header(*http->request(http->pending()[1]), "If-Match"), std::nullopt);
+    answerId(http->pending()[1], Json{{"error", 409}});
+    EXPECT_EQ(calls, 0);
+    answerId(http->pending()[0], Json{{"error", 0}, {"CAS", "ca2"}});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got.at("a").cas, "ca2");
+    EXPECT_EQ(got.at("a").error, 0);
+    EXPECT_EQ(got.at("b").cas, std::nullopt);
+    EXPECT_EQ(got.at("b").error, 409);
+}
+
+TEST_F(StorageTest, MultisetSendsOneJsonBody) {
+    Json status, cas;
+    storage().multisetUserBlobs({{"a", BlobSave{"c1", "xy"}}}, [&](const Json& s, const Json& c) {
+        status = s;
+        cas = c;
+    });
+    EXPECT_EQ(last().url, "https://dv.example/user.blob.mset.php/");
+    EXPECT_EQ(jsonBody(last()), (Json{{"a", {{"blob64", "eHk="}, {"cas", "c1"}}}}));
+    answer(Json{{"error", 0}, {"CAS", {{"a", "c2"}}}});
+    EXPECT_EQ(status["error"], 0);
+    EXPECT_EQ(cas, (Json{{"a", "c2"}}));
+}
+
+TEST_F(StorageTest, WithoutATokenRequestsCannotBeMade) {
+    auto fresh = Dorvak::create();
+    fresh->setHttpClient(http);
+    fresh->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}});
+    fresh->setLocalstore(std::make_shared<InMemoryLocalStore>());
+    EXPECT_THROW(fresh->storage()->getUserBlobs({"mobileuser"}, nullptr), DorvakError);
+    EXPECT_TRUE(sawDebug("error while fetching blobs"));
+    EXPECT_THROW(fresh->storage()->saveUserBlob("mobileuser", "x", std::nullopt, nullptr), DorvakError);
+    EXPECT_TRUE(sawDebug("exception occurred"));
+    EXPECT_TRUE(http->requests().empty());
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "../../PellixFixtures.h"
+#include "pellix/display/text/TextField.h"
+#include "pellix/display/text/TextFilterParser.h"
+#include "pellix/event/ContextSignal.h"
+#include "platform/display/DropShadowFilter.h"
+#include "platform/display/GlowFilter.h"
+
+using pellix::TextField;
+using pellix::TextFilterParser;
+using Kind = TextFilterParser::Spec::Kind;
+
+TEST(TextFilterParser, ReadsTheDesignersDropShadow) {
+    auto specs = TextFilterParser::parse(
+        "name:dropShadowFilter,angle:90,blurX:2,blurY:2,strength:1,quality:low,color:0x333333,alpha:1,knockout:false,"
+        "inner:false,distance:1,hideObject:false");
+    ASSERT_EQ(specs.size(), 1u);
+    const auto& s = specs[0];
+    EXPECT_EQ(s.kind, Kind::DropShadow);
+    EXPECT_EQ(s.angle, 90);
+    EXPECT_EQ(s.distance, 1);
+    EXPECT_EQ(s.blurX, 2);
+    EXPECT_EQ(s.quality, 1);
+    EXPECT_EQ(s.color, 0x333333u);
+    EXPECT_FALSE(s.knockout || s.inner || s.hideObject);
+}
+
+TEST(TextFilterParser, KeysCarryOverButFlagsHoldOnlyWhereGiven) {
+    // A drop shadow without colour after a glow takes the glow's colour; "inner:true" of the
+    // glow does not carry over.
+    auto specs = TextFilterParser::parse(
+        "name:glowFilter,color:0xff00ff,alpha:0.5,blurX:4,blurY:4,strength:3,quality:high,inner:true;"
+        "name:dropShadowFilter,distance:2,angle:45,knockout:flase");
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].kind, Kind::Glow);
+    EXPECT_TRUE(specs[0].inner);
+    EXPECT_EQ(specs[0].quality, 3);
+    EXPECT_EQ(specs[1].kind, Kind::DropShadow);
+    EXPECT_EQ(specs[1].color, 0xff00ffu);
+    EXPECT_DOUBLE_EQ(specs[1].alpha, 0.5);
+    EXPECT_EQ(specs[1].quality, 3);
+    EXPECT_FALSE(specs[1].inner);
+    EXPECT_FALSE(specs[1].knockout);
+}
+
+TEST(TextFilterParser, NoneForEmptyZeroOrUnknownNames) {
+    EXPECT_TRUE(TextFilterParser::parse("").empty());
+    EXPECT_TRUE(TextFilterParser::parse("0").empty());
+    EXPECT_TRUE(TextFilterParser::parse("name:blurFilter,blurX:3").empty());
+    auto mixed = TextFilterParser::parse("name:bevel;name:glowFilter,color:16711680");
+    ASSERT_EQ(mixed.size(), 1u);
+    EXPECT_EQ(mixed[0].color, 0xff0000u);
+    // The value is the text between the first and second colon.
+    auto odd = TextFilterParser::parse("name:glowFilter,blurX:5:9,knockout:true:x");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].blurX, 5);
+    EXPECT_TRUE(odd[0].knockout);
+}
+
+TEST(TextFilterParser, MakesThePlatformFiltersInOrder) {
+    auto filters = TextFilterParser::makeFilters("name:glowFilter,color:0x00ff00;name:dropShadowFilter,distance:3");
+    ASSERT_EQ(filters.size(), 2u);
+    auto glow = std::dynamic_pointer_cast<platform::GlowFilter>(filters[0]);
+    auto shadow = std::dynamic_pointer_cast<platform::DropShadowFilter>(filters[1]);
+    ASSERT_TRUE(glow && shadow);
+    EXPECT_EQ(glow->color, 0x00ff00u);
+    EXPECT_EQ(shadow->color, 0x00ff00u);
+    EXPECT_EQ(shadow->distance, 3);
+}
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override { fixtures::resetFramework(); }
+    void TearDown() override { fixtures::resetFramework(); }
+};
+
+TEST_F(TextFieldTest, PlainFieldHasNoFiltersAndTopAlignment) {
+    auto t = TextField::create(200, 76, "", "Arial Rounded MT Bold", 25, 0xFFFFFF, true);
+    EXPECT_TRUE(t->inner()->filters().empty());
+    EXPECT_EQ(t->vAlign(), "top");
+    EXPECT_EQ(t->hAlign(), "center");
+    EXPECT_EQ(t->numChildren(), 1);
+    EXPECT_EQ(t->fontName(), "Arial Rounded MT Bold");
+    EXPECT_TRUE(t->inner()->bold());
+    EXPECT_EQ(t->textWidth(), 200);
+    EXPECT_TRUE(TextField::create(10, 10, "x", "Verdana", 12, 0, false, "0")->inner()->filters().empty());
+}
+
+TEST_F(TextFieldTest, UnknownAlignmentKeepsTheKitsDefault) {
+    auto t = TextField::create(100, 20, "x", "Verdana", 12, 0, false, "", "middle");
+    EXPECT_EQ(t->hAlign(), "center");
+    auto r = TextField::create(100, 20, "x", "Verdana", 12, 0, false, "name:glowFilter", "right");
+    EXPECT_EQ(r->hAlign(), "right");
+    EXPECT_EQ(r->inner()->filters().size(), 1u);
+    r->setText("changed");
+    r->setVAlign("center");
+    EXPECT_EQ(r->text(), "changed");
+    EXPECT_EQ(r->vAlign(), "center");
+}
+
+TEST_F(TextFieldTest, NewContextRedrawsTheTextUntilDisposed) {
+    auto t = TextField::create(100, 20, "hello");
+    t->inner()->update();
+    int drawn = t->inner()->drawCount();
+    pellix::ContextSignal::notify();
+    t->inner()->update();
+    EXPECT_EQ(t->inner()->drawCount(), drawn + 1);
+    t->dispose();
+    EXPECT_FALSE(pellix::ContextSignal::source().hasEventListener(pellix::ContextSignal::CONTEXT_CREATED));
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/Script.h"
+#include "platform/display/BitmapIO.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/SampleScene.h"
+#include "platform/display/ScriptPlayer.h"
+#include "platform/display/SoftwarePainter.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/display/Tweener.h"
+
+using namespace platform;
+
+namespace {
+
+// Mean absolute difference per colour channel, 0..255.
+double meanDifference(const Bitmap& a, const Bitmap& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            sum += std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF));
+    return sum / (3.0 * double(a.pixels.size()));
+}
+
+class SampleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Juggler::resetForTests();
+        Tweener::resetForTests();
+    }
+    void TearDown() override {
+        kit.reset();
+        Tweener::resetForTests();
+        Juggler::resetForTests();
+    }
+
+    // What `pondaro --headless --screen 320x480 --frames 40 --script` with "20 tap 320 830" does.
+    void run(uint64_t frames, const std::string& script) {
+        DisplayKit::Config c;
+        c.backend = DisplayKit::Backend::Software;
+        c.screenWidth = 320;
+        c.screenHeight = 480;
+        DisplayKit* ptr = nullptr;
+        kit = std::make_unique<DisplayKit>([&ptr, this] {
+            scene = SampleScene::create(ptr);
+            return scene;
+        }, Rectangle{}, c, loop);
+        ptr = kit.get();
+        kit->start();
+        std::string error;
+        auto parsed = Script::parse(script, "sample.txt", &error);
+        ASSERT_TRUE(parsed) << error;
+        player = std::make_unique<ScriptPlayer>(std::move(*parsed), *kit);
+        player->attach();
+        loop.run(frames);
+    }
+
+    MainLoop loop{std::make_shared<VirtualClock>()};
+    std::unique_ptr<DisplayKit> kit;
+    std::unique_ptr<ScriptPlayer> player;
+    std::shared_ptr<SampleScene> scene;
+};
+
+} // namespace
+
+TEST_F(SampleSceneTest, HeadlessFrameMatchesTheStoredPicture) {
+    run(40, "20 tap 320 830\n");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->taps(), 1);
+    EXPECT_EQ(scene->buttonLabel()->text(), "Tapped!");
+    const Bitmap& frame = kit->softwarePainter()->frame();
+    Bitmap reference = BitmapIO::load(std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png");
+    ASSERT_EQ(frame.width, reference.width);
+    ASSERT_EQ(frame.height, reference.height);
+    double diff = meanDifference(frame, reference);
+    if (diff >= 1.0) {
+        std::string out = (std::filesystem::path(::testing::TempDir()) / "sample_scene_actual.png").string();
+        BitmapIO::savePNG(frame, out);
+        ADD_FAILURE() << "mean channel difference " << diff << "; this run's frame is in " << out;
+    }
+}
+
+TEST_F(SampleSceneTest, TapElsewhereChangesNothingAndEachTapOnTheButtonCounts) {
+    run(30, "5 tap 40 900\n10 tap 320 830\n20 down 320 830\n21 move 100 100\n22 up 100 100\n25 tap 200 800\n");
+    // The drag that ended off the button is no tap.
+    EXPECT_EQ(scene->taps(), 2);
+    EXPECT_EQ(scene->buttonLabel()->text(), "Tapped 2x");
+}
+
+TEST_F(SampleSceneTest, SurvivesALostContextAndDrawsTheSameAgain) {
+    run(10, "");
+    const Bitmap before = kit->softwarePainter()->frame();
+    kit->stopRendering(); // keep the animations where they are
+    kit->simulateContextLoss();
+    EXPECT_EQ(scene->atlas()->texture()->pixels(), nullptr);
+    loop.turn();
+    EXPECT_NE(scene->atlas()->texture()->pixels(), nullptr);
+    kit->renderFrame();
+    EXPECT_LT(meanDifference(kit->softwarePainter()->frame(), before), 0.01);
+}

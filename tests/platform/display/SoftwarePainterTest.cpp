@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/display/SoftwarePainter.h"
+#include "platform/display/Texture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
+
+int channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+
+// Texels: A B on the first row, C D on the second.
+std::shared_ptr<Texture> quadTexture() {
+    Bitmap b(2, 2);
+    b.pixels = {RED, GREEN, BLUE, WHITE};
+    return Texture::fromBitmap(std::move(b));
+}
+
+// Every pixel of the frame: 'x' where it has `c`, '.' where it has the clear colour.
+std::string picture(const Bitmap& f, uint32_t c) {
+    std::string s;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) s += f.pixel(x, y) == c ? 'x' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(SoftwarePainter, SolidQuadCoversThePixelsWhoseCentresItHolds) {
+    SoftwarePainter p(6, 5);
+    p.beginFrame(BLACK);
+    p.drawQuad(3, 2, RED, Matrix::translation(1, 2), 1);
+    p.endFrame();
+    EXPECT_EQ(picture(p.frame(), RED), "......\n"
+                                       "......\n"
+                                       ".xxx..\n"
+                                       ".xxx..\n"
+                                       "......\n");
+}
+
+TEST(SoftwarePainter, AlphaBlendsOverWhatIsThere) {
+    SoftwarePainter p(2, 1);
+    p.beginFrame(BLUE);
+    p.drawQuad(1, 1, RED, Matrix::identity(), 0.5f);
+    p.drawQuad(1, 1, 0x80FFFFFF, Matrix::translation(1, 0), 1); // the colour's own alpha counts too
+    p.endFrame();
+    uint32_t a = p.frame().pixel(0, 0), b = p.frame().pixel(1, 0);
+    EXPECT_EQ(channel(a, 24), 255);
+    EXPECT_NEAR(channel(a, 16), 128, 2);
+    EXPECT_EQ(channel(a, 8), 0);
+    EXPECT_NEAR(channel(a, 0), 127, 2);
+    EXPECT_NEAR(channel(b, 16), 128, 2);
+    EXPECT_NEAR(channel(b, 0), 255, 1);
+}
+
+TEST(SoftwarePainter, FrameOnATransparentClearHasStraightAlpha) {
+    SoftwarePainter p(1, 1);
+    p.beginFrame(0);
+    p.drawQuad(1, 1, 0x80FF8000, Matrix::identity(), 1);
+    p.endFrame();
+    uint32_t c = p.frame().pixel(0, 0);
+    EXPECT_EQ(channel(c, 24), 0x80);
+    EXPECT_NEAR(channel(c, 16), 0xFF, 1);
+    EXPECT_NEAR(channel(c, 8), 0x80, 2);
+}
+
+TEST(SoftwarePainter, ClipRectsNestAndFollowTheProjection) {
+    SoftwarePainter p(6, 6);
+    p.setProjection(Matrix::scaling(2, 2)); // stage units are two pixels
+    p.beginFrame(BLACK);
+    p.pushClipRect({0.5f, 0.5f, 2, 2});
+    p.pushClipRect({1, 1, 5, 5});
+    p.drawQuad(3, 3, RED, Matrix::identity(), 1);
+    p.popClipRect();
+    p.popClipRect();
+    p.drawQuad(0.5f, 0.5f, GREEN, Matrix::identity(), 1); // no clip any more
+    p.endFrame();
+    // Stage (1, 1)-(2.5, 2.5) is pixels 2 to 4.
+    EXPECT_EQ(picture(p.frame(), RED), "......\n"
+                                       "......\n"
+                                       "..xxx.\n"
+                                       "..xxx.\n"
+                                       "..xxx.\n"
+                                       "......\n");
+    EXPECT_EQ(p.frame().pixel(0, 0), GREEN);
+}
+
+TEST(SoftwarePainter, PixelAlignedTextureCopiesTexelsExactly) {
+    auto t = quadTexture();
+    SoftwarePainter p(4, 4);
+    p.beginFrame(BLACK);
+    p.drawTexture(*t, Matrix::translation(1, 1), 1);
+    p.endFrame();
+    const Bitmap& f = p.frame();
+    EXPECT_EQ(f.pixel(1, 1), RED);
+    EXPECT_EQ(f.pixel(2, 1), GREEN);
+    EXPECT_EQ(f.pixel(1, 2), BLUE);
+    EXPECT_EQ(f.pixel(2, 2), WHITE);
+    EXPECT_EQ(f.pixel(0, 0), BLACK);
+    EXPECT_EQ(f.pixel(3, 3), BLACK);
+}
+
+TEST(SoftwarePainter, RotationQuarterTurnMapsTexelsToTheirPlace) {
+    auto t = quadTexture();
+    SoftwarePainter p(2, 2);
+    p.beginFrame(BLACK);
+    // (x, y) -> (-y, x), then two to the right: A B / C D becomes C A / D B.
+    p.drawTexture(*t, Matrix::rotation(float(M_PI / 2)).concat(Matrix::translation(2, 0)), 1);
+    p.endFrame();
+    const Bitmap& f = p.frame();
+    EXPECT_EQ(f.pixel(0, 0), BLUE);
+    EXPECT_EQ(f.pixel(1, 0), RED);
+    EXPECT_EQ(f.pixel(0, 1), WHITE);
+    EXPECT_EQ(f.pixel(1, 1), GREEN);
+}
+
+TEST(SoftwarePainter, ScaledTextureNearestRepeatsBilinearBlends) {
+    Bitmap b(2, 1);
+    b.pixels = {BLACK, WHITE};
+    auto t = Texture::fromBitmap(std::move(b));
+    SoftwarePainter p(8, 1);
+    p.setSmoothing(false);
+    p.beginFrame(0xFF808080);
+    p.drawTexture(*t, Matrix::scaling(4, 1), 1);
+    p.endFrame();
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(p.frame().pixel(x, 0), x < 4 ? BLACK : WHITE) << x;
+
+    p.setSmoothing(true);
+    p.beginFrame(0xFF808080);
+    p.drawTexture(*t, Matrix::scaling(4, 1), 1);
+    p.endFrame();
+    // Edges clamp to the outer texels; the middle ramps from black to white.
+    EXPECT_EQ(p.frame().pixel(0, 0), BLACK);
+    EXPECT_EQ(p.frame().pixel(7, 0), WHITE);
+    int prev = -1;
+    for (int x = 0; x < 8; ++x) {
+        int v = channel(p.frame().pixel(x, 0), 16);
+        EXPECT_GE(v, prev);
+        prev = v;
+    }
+    EXPECT_GT(channel(p.frame().pixel(3, 0), 16), 0);
+    EXPECT_LT(channel(p.frame().pixel(3, 0), 16), 255);
+}
+
+TEST(SoftwarePainter, SubTextureNeverSamplesItsNeighbours) {
+    // A 4 x 1 atlas: red, green | blue, white. Scaling the right half up must show no green.
+    Bitmap b(4, 1);
+    b.pixels = {RED, GREEN, BLUE, WHITE};
+    auto atlas = Texture::fromBitmap(std::move(b));
+    auto right = Texture::fromTexture(atlas, {2, 0, 2, 1});
+    SoftwarePainter p(16, 2);
+    p.beginFrame(BLACK);
+    p.drawTexture(*right, Matrix::scaling(8, 2), 1);
+    p.endFrame();
+    // Bilinear sampling near the left edge would pull in the green texel without the clamp.
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(p.frame().pixel(x, 0), BLUE) << x;
+    for (int x = 12; x < 16; ++x) EXPECT_EQ(p.frame().pixel(x, 1), WHITE) << x;
+}
+
+TEST(SoftwarePainter, TrimmedFrameOffsetsTheRegion) {
+    auto base = quadTexture();
+    // The top-left texel, trimmed out of a 3 x 3 frame that starts one pixel before it.
+    auto trimmed = Texture::fromTexture(base, {0, 0, 1, 1}, Rectangle{-1, -1, 3, 3});
+    SoftwarePainter p(3, 3);
+    p.beginFrame(BLACK);
+    p.drawTexture(*trimmed, Matrix::identity(), 1);
+    p.endFrame();
+    EXPECT_EQ(picture(p.frame(), RED), "...\n"
+                                       ".x.\n"
+                                       "...\n");
+}
+
+TEST(SoftwarePainter, RefilledTextureIsUploadedAgainAndDroppedOneDrawsNothing) {
+    auto t = quadTexture();
+    SoftwarePainter p(2, 2);
+    p.beginFrame(BLACK);
+    p.drawTexture(*t, Matrix::identity(), 1);
+    p.endFrame();
+    EXPECT_EQ(p.frame().pixel(0, 0), RED);
+
+    t->refill(Bitmap(2, 2, GREEN));
+    p.beginFrame(BLACK);
+    p.drawTexture(*t, Matrix::identity(), 1);
+    p.endFrame();
+    EXPECT_EQ(p.frame().pixel(0, 0), GREEN);
+
+    t->dropGpu();
+    p.beginFrame(BLACK);
+    p.drawTexture(*t, Matrix::identity(), 1);
+    p.endFrame();
+    EXPECT_EQ(p.frame().pixel(0, 0), BLACK);
+}
+
+TEST(SoftwarePainter, TextureAlphaMultipliesWithTheObjectAlpha) {
+    Bitmap b(1, 1, 0x80FFFFFF);
+    auto t = Texture::fromBitmap(std::move(b));
+    SoftwarePainter p(1, 1);
+    p.beginFrame(BLACK);
+    p.drawTexture(*t, Matrix::identity(), 0.5f);
+    p.endFrame();
+    EXPECT_NEAR(channel(p.frame().pixel(0, 0), 16), 64, 2);
+}
+
+TEST(SoftwarePainter, DrawsOutsideTheImageAreCutAndDegenerateOnesSkipped) {
+    auto t = quadTexture();
+    SoftwarePainter p(3, 3);
+    p.beginFrame(BLACK);
+    p.drawQuad(100, 100, RED, Matrix::translation(-50, -50), 1);
+    p.drawTexture(*t, Matrix::scaling(0, 1), 1);
+    p.drawQuad(-1, 2, GREEN, Matrix::identity(), 1);
+    p.endFrame();
+    EXPECT_EQ(picture(p.frame(), RED), "xxx\nxxx\nxxx\n");
+}
