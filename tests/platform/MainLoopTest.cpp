@@ -326,3 +326,17 @@ TEST(MainLoopSources, ResetForTestsTellsTheSourcesOfTheOldLoop) {
     MainLoop::instance().turn();
     EXPECT_EQ(p.pumps, 1);
 }
+
+TEST(MainLoop, RealTimeRunPacesFramesAndHonoursAQuitFromATimer) {
+    MainLoop loop(std::make_shared<SystemClock>());
+    loop.setFrameRate(500);
+    std::vector<int64_t> steps;
+    loop.setFrameHandler([&](int64_t ms) { steps.push_back(ms); });
+    loop.run(3);
+    ASSERT_EQ(steps.size(), 3u);
+    for (int64_t s : steps) EXPECT_GE(s, 0);
+    loop.setTimeout(5, [&] { loop.quit(); });
+    loop.run(); // no frame limit: only the quit ends it
+    EXPECT_GT(steps.size(), 3u);
+    EXPECT_FALSE(loop.quitRequested());
+}

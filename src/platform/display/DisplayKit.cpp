@@ -29,7 +29,6 @@ DisplayKit::DisplayKit(RootFactory rootFactory, Rectangle viewPort, Config confi
 
 DisplayKit::~DisplayKit() {
     *alive_ = false;
-    if (window_) loop_.removeSource(window_.get());
     if (started_ && config_.driveLoop) loop_.setFrameHandler(nullptr);
 }
 
