@@ -18,10 +18,14 @@ namespace gameserver {
 namespace {
 bool inMemory(const std::string& dbPath) { return dbPath.empty() || dbPath == ":memory:"; }
 
+// Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key file
+// gives the two sides different keys.
 std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
+    auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.back())) s.pop_back();
+    size_t b = 0;
+    while (b < s.size() && blank(s[b])) ++b;
+    return s.substr(b);
 }
 } // namespace
 

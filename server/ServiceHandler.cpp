@@ -129,6 +129,37 @@ Json ok() {
     return j;
 }
 
+// A read's answer: every asked type, the ones not stored as "not found".
+Json blobsReply(const std::vector<std::string>& types, const std::map<std::string, BlobStore::Blob>& found,
+                bool withVersion) {
+    Json blobs = Json::object();
+    for (const auto& t : types) {
+        auto it = found.find(t);
+        blobs[t] = it == found.end() ? Json{{"error", codes::BLOB_NOT_FOUND}} : blobEntry(it->second, withVersion);
+    }
+    Json j = ok();
+    j["blobs"] = blobs;
+    return j;
+}
+
+// A delta query's answer; the owner also sees when each delta expires and its type.
+Json deltasReply(const std::vector<DeltaStore::Delta>& deltas, bool own) {
+    Json list = Json::array();
+    for (const auto& d : deltas) {
+        Json e;
+        e["delta_id"] = std::to_string(d.id);
+        e["v64"] = platform::base64Encode(d.data);
+        if (own) {
+            e["expires"] = d.expires;
+            e["type"] = d.type;
+        }
+        list.push_back(std::move(e));
+    }
+    Json j = ok();
+    j["deltas"] = std::move(list);
+    return j;
+}
+
 Json failed(int code, const std::string& message) {
     Json j;
     j["error"] = code;
@@ -212,15 +243,7 @@ ServiceReply ServiceHandler::refreshToken(const ServiceRequest& r) {
 
 ServiceReply ServiceHandler::blobGet(const ServiceRequest& r) {
     auto types = blobTypes(r.resource);
-    auto found = blobs_.read(r.player.qid, types);
-    Json blobs = Json::object();
-    for (const auto& t : types) {
-        auto it = found.find(t);
-        blobs[t] = it == found.end() ? Json{{"error", codes::BLOB_NOT_FOUND}} : blobEntry(it->second, true);
-    }
-    Json j = ok();
-    j["blobs"] = blobs;
-    return ServiceReply::json(j);
+    return ServiceReply::json(blobsReply(types, blobs_.read(r.player.qid, types), true));
 }
 
 ServiceReply ServiceHandler::blobSet(const ServiceRequest& r) {
@@ -281,18 +304,7 @@ ServiceReply ServiceHandler::blobMultiSet(const ServiceRequest& r) {
 ServiceReply ServiceHandler::queryDeltas(const ServiceRequest& r) {
     if (!r.resource.empty()) badRequest("unexpected resource");
     auto q = DeltaQuery::fromBody(parseJson(r.body, "delta query"));
-    Json list = Json::array();
-    for (const auto& d : deltas_.query(r.player.qid, q, clock_.nowSeconds())) {
-        Json e;
-        e["delta_id"] = std::to_string(d.id);
-        e["v64"] = platform::base64Encode(d.data);
-        e["expires"] = d.expires;
-        e["type"] = d.type;
-        list.push_back(std::move(e));
-    }
-    Json j = ok();
-    j["deltas"] = std::move(list);
-    return ServiceReply::json(j);
+    return ServiceReply::json(deltasReply(deltas_.query(r.player.qid, q, clock_.nowSeconds()), true));
 }
 
 ServiceReply ServiceHandler::deleteDeltas(const ServiceRequest& r) {
@@ -327,15 +339,7 @@ ServiceReply ServiceHandler::friendBlobGet(const ServiceRequest& r) {
     auto [friendId, rest] = friendAndRest(r.resource, true);
     auto types = blobTypes(rest);
     requireFriend(r.player.qid, friendId);
-    auto found = blobs_.read(friendId, types);
-    Json blobs = Json::object();
-    for (const auto& t : types) {
-        auto it = found.find(t);
-        blobs[t] = it == found.end() ? Json{{"error", codes::BLOB_NOT_FOUND}} : blobEntry(it->second, false);
-    }
-    Json j = ok();
-    j["blobs"] = blobs;
-    return ServiceReply::json(j);
+    return ServiceReply::json(blobsReply(types, blobs_.read(friendId, types), false));
 }
 
 ServiceReply ServiceHandler::friendAddDelta(const ServiceRequest& r) {
@@ -352,16 +356,7 @@ ServiceReply ServiceHandler::friendQueryDeltas(const ServiceRequest& r) {
     auto friendId = friendAndRest(r.resource, false).first;
     auto q = DeltaQuery::fromBody(parseJson(r.body, "delta query"));
     requireFriend(r.player.qid, friendId);
-    Json list = Json::array();
-    for (const auto& d : deltas_.query(friendId, q, clock_.nowSeconds())) {
-        Json e;
-        e["delta_id"] = std::to_string(d.id);
-        e["v64"] = platform::base64Encode(d.data);
-        list.push_back(std::move(e));
-    }
-    Json j = ok();
-    j["deltas"] = std::move(list);
-    return ServiceReply::json(j);
+    return ServiceReply::json(deltasReply(deltas_.query(friendId, q, clock_.nowSeconds()), false));
 }
 
 ServiceReply ServiceHandler::clientLog(const ServiceRequest& r) {

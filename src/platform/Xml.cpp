@@ -69,5 +69,14 @@ std::vector<pugi::xml_node> children(pugi::xml_node node, const char* name) {
 
 pugi::xml_node child(pugi::xml_node node, const char* name) { return node.child(name); }
 
+std::string toText(const pugi::xml_document& doc) {
+    struct Out : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    } out;
+    doc.save(out, "  ");
+    return out.text;
+}
+
 } // namespace xml
 } // namespace platform

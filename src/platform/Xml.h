@@ -25,6 +25,7 @@ std::optional<std::string> attr(pugi::xml_node node, const char* name);
 std::string attr(pugi::xml_node node, const char* name, const std::string& fallback);
 std::vector<pugi::xml_node> children(pugi::xml_node node, const char* name = nullptr);
 pugi::xml_node child(pugi::xml_node node, const char* name);
+std::string toText(const pugi::xml_document& doc);          // the whole document, indented by two spaces
 } // namespace xml
 
 } // namespace platform

@@ -9,6 +9,21 @@
 
 namespace qdk {
 
+namespace {
+
+// Each part of the facade is made and initialised on first use, then kept until reset.
+template <class Impl, class Interface>
+std::shared_ptr<Interface> madeOnce(std::shared_ptr<Interface>& slot) {
+    if (!slot) {
+        auto impl = std::make_shared<Impl>();
+        impl->initialize();
+        slot = impl;
+    }
+    return slot;
+}
+
+} // namespace
+
 void Qdk::initialize(const std::optional<nlohmann::ordered_json>& config) {
     (void)config;
     if (s_initialized) return;
@@ -30,32 +45,17 @@ platform::NativeValue Qdk::callNative(const std::string& name, const std::vector
 
 std::shared_ptr<IInstallTracker> Qdk::installTracker() {
     requireInitialized();
-    if (!s_installTracker) {
-        auto impl = std::make_shared<InstallTrackerImplementation>();
-        impl->initialize();
-        s_installTracker = impl;
-    }
-    return s_installTracker;
+    return madeOnce<InstallTrackerImplementation>(s_installTracker);
 }
 
 std::shared_ptr<IAnonymous> Qdk::anonymous() {
     requireInitialized();
-    if (!s_anonymous) {
-        auto impl = std::make_shared<AnonymousImplementation>();
-        impl->initialize();
-        s_anonymous = impl;
-    }
-    return s_anonymous;
+    return madeOnce<AnonymousImplementation>(s_anonymous);
 }
 
 std::shared_ptr<IMisc> Qdk::misc() {
     requireInitialized();
-    if (!s_misc) {
-        auto impl = std::make_shared<MiscImplementation>();
-        impl->initialize();
-        s_misc = impl;
-    }
-    return s_misc;
+    return madeOnce<MiscImplementation>(s_misc);
 }
 
 void Qdk::resetForTests() {

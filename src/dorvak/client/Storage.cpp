@@ -1,6 +1,7 @@
 #include "dorvak/client/Storage.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "dorvak/client/Auth.h"
@@ -61,6 +62,39 @@ std::optional<std::string> idText(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number()) return platform::script::toString(nlohmann::json(v.get<double>()));
     return std::nullopt;
+}
+
+// Walks the "blobs" record of an answer into `map`. An entry that is not a record with an
+// "error" stops the walk; one with a non-zero error is kept as it is; `fill` completes a good
+// one, or answers the fault (said after "blob <type>") that stops the walk. Answers the status
+// of the whole answer.
+using BlobFill = std::function<std::optional<std::string>(const std::string& type, const Json& rec, BlobEntry& e)>;
+Json readBlobs(const Json& env, BlobMap& map, const BlobFill& fill) {
+    Json status = Envelope::status(ErrorCodes::SUCCESS);
+    Json blobs = Envelope::member(env, "blobs");
+    if (!blobs.is_null() && !blobs.is_object()) {
+        status = Envelope::status(ErrorCodes::UNKNOWN, "\"blobs\" is not a record");
+        blobs = Json::object();
+    }
+    for (auto it = blobs.begin(); blobs.is_object() && it != blobs.end(); ++it) {
+        const std::string type = it.key();
+        const Json& rec = it.value();
+        auto blobError = Envelope::errorOf(rec);
+        if (!rec.is_object() || !blobError) {
+            status = Envelope::status(ErrorCodes::UNKNOWN, "blob " + type + ": no blob record");
+            break;
+        }
+        BlobEntry e;
+        e.error = *blobError;
+        if (e.error == 0) {
+            if (auto fault = fill(type, rec, e)) {
+                status = Envelope::status(ErrorCodes::UNKNOWN, "blob " + type + *fault);
+                break;
+            }
+        }
+        map[type] = std::move(e);
+    }
+    return status;
 }
 
 // Reads the "deltas" of an answer; nullopt (and why) when an element is not a usable delta.
@@ -201,34 +235,12 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 return;
             }
             BlobMap map;
-            Json status = Envelope::status(ErrorCodes::SUCCESS);
-            Json blobs = Envelope::member(env, "blobs");
-            if (!blobs.is_null() && !blobs.is_object()) {
-                status = Envelope::status(ErrorCodes::UNKNOWN, "\"blobs\" is not a record");
-                blobs = Json::object();
-            }
-            for (auto it = blobs.begin(); blobs.is_object() && it != blobs.end(); ++it) {
-                const std::string type = it.key();
-                const Json& rec = it.value();
-                auto blobError = Envelope::errorOf(rec);
-                if (!rec.is_object() || !blobError) {
-                    status = Envelope::status(ErrorCodes::UNKNOWN, "blob " + type + ": no blob record");
-                    break;
-                }
-                BlobEntry e;
-                e.error = *blobError;
-                if (*blobError != 0) {
-                    map[type] = std::move(e);
-                    continue;
-                }
+            Json status = readBlobs(env, map, [this](const std::string& type, const Json& rec, BlobEntry& e) {
                 auto b64 = Envelope::text(rec, "blob64");
                 auto value = b64 ? platform::base64Decode(*b64) : std::nullopt;
                 auto cas = Envelope::text(rec, "CAS");
-                if (!value || !cas || !usableCas(*cas)) {
-                    status = Envelope::status(ErrorCodes::UNKNOWN,
-                                              "blob " + type + (!value ? ": \"blob64\" is not base64" : ": no usable \"CAS\""));
-                    break;
-                }
+                if (!value || !cas || !usableCas(*cas))
+                    return std::optional<std::string>(!value ? ": \"blob64\" is not base64" : ": no usable \"CAS\"");
                 const Json header = Envelope::member(rec, "header");
                 writeCopy(copyKey(type, *cas), *value, header);
                 auto oldLatest = readCas(latestKey(type));
@@ -248,8 +260,8 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 // The latest record moved on: a copy it named and the pristine one does not is unreachable.
                 const std::string pristine = p.value_or(*cas);
                 if (oldLatest && *oldLatest != *cas && *oldLatest != pristine) dropVersion(type, *oldLatest);
-                map[type] = std::move(e);
-            }
+                return std::optional<std::string>();
+            });
             try {
                 if (cb) cb(status, BlobsResult{std::move(map)});
             } catch (...) {
@@ -551,31 +563,13 @@ void Storage::getFriendBlob(const std::string& friendId, const std::vector<std::
                 return;
             }
             BlobMap map;
-            Json status = Envelope::status(ErrorCodes::SUCCESS);
-            Json blobs = Envelope::member(env, "blobs");
-            if (!blobs.is_null() && !blobs.is_object()) {
-                status = Envelope::status(ErrorCodes::UNKNOWN, "\"blobs\" is not a record");
-                blobs = Json::object();
-            }
-            for (auto it = blobs.begin(); blobs.is_object() && it != blobs.end(); ++it) {
-                auto blobError = Envelope::errorOf(it.value());
-                if (!it.value().is_object() || !blobError) {
-                    status = Envelope::status(ErrorCodes::UNKNOWN, "blob " + it.key() + ": no blob record");
-                    break;
-                }
-                BlobEntry e;
-                e.error = *blobError;
-                if (e.error == 0) {
-                    auto b64 = Envelope::text(it.value(), "blob64");
-                    auto value = b64 ? platform::base64Decode(*b64) : std::nullopt;
-                    if (!value) {
-                        status = Envelope::status(ErrorCodes::UNKNOWN, "blob " + it.key() + ": \"blob64\" is not base64");
-                        break;
-                    }
-                    e.value = std::move(*value);
-                }
-                map[it.key()] = std::move(e);
-            }
+            Json status = readBlobs(env, map, [](const std::string&, const Json& rec, BlobEntry& e) {
+                auto b64 = Envelope::text(rec, "blob64");
+                auto value = b64 ? platform::base64Decode(*b64) : std::nullopt;
+                if (!value) return std::optional<std::string>(": \"blob64\" is not base64");
+                e.value = std::move(*value);
+                return std::optional<std::string>();
+            });
             cb(status, BlobsResult{std::move(map)});
         },
         [cb](const Json& env) {

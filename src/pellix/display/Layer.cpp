@@ -9,6 +9,7 @@
 #include "pellix/resource/ContainerCheck.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/ScriptValue.h"
+#include "platform/Xml.h"
 #include "platform/display/Image.h"
 
 namespace pellix {
@@ -16,13 +17,6 @@ namespace pellix {
 namespace {
 
 float num(pugi::xml_node e, const char* name) { return static_cast<float>(ContainerCheck::numberAttr(e, name)); }
-
-std::vector<pugi::xml_node> elements(pugi::xml_node node) {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) out.push_back(c);
-    return out;
-}
 
 } // namespace
 
@@ -62,25 +56,18 @@ int Layer::setData(pugi::xml_node layerElement, VffResource& resource) {
     };
     std::vector<Start> starts;
     std::vector<TweenValues> ends;
-    auto values = [](pugi::xml_node e, int frame) {
-        TweenValues v;
-        v.frame = frame;
-        v.x = num(e, "x");
-        v.y = num(e, "y");
-        v.scaleX = num(e, "scaleX");
-        v.scaleY = num(e, "scaleY");
-        v.alpha = num(e, "alpha");
-        v.rotation = num(e, "rotate");
-        return v;
+    // A tween runs between the placements of its start and end elements.
+    auto values = [](const DisplayList::Placement& p, int frame) {
+        return TweenValues{frame, p.x, p.y, p.scaleX, p.scaleY, p.alpha, p.rotation};
     };
-    for (pugi::xml_node keyframe : elements(layerElement)) {
+    for (pugi::xml_node keyframe : platform::xml::children(layerElement)) {
         int number = platform::script::toInt32(ContainerCheck::numberAttr(keyframe, "number"));
         std::string label = keyframe.attribute("label").value();
         if (!label.empty()) clip_->setLabelFrame(label, number);
         DisplayList& list = keyframes_[number] = DisplayList{};
         std::string script = keyframe.attribute("script").value();
         if (!script.empty()) scripts_[number] = script;
-        for (pugi::xml_node element : elements(keyframe)) {
+        for (pugi::xml_node element : platform::xml::children(keyframe)) {
             auto object = makeObject(element, resource);
             if (!object) continue;
             DisplayList::Placement p;
@@ -94,8 +81,8 @@ int Layer::setData(pugi::xml_node layerElement, VffResource& resource) {
             p.rotation = num(element, "rotate");
             p.depth = platform::script::toInt32(ContainerCheck::numberAttr(element, "depth"));
             list.add(object, p);
-            if (ContainerCheck::numberAttr(element, "tweenStart") == 1) starts.push_back({values(element, number), object});
-            if (ContainerCheck::numberAttr(element, "tweenEnd") == 1) ends.push_back(values(element, number));
+            if (ContainerCheck::numberAttr(element, "tweenStart") == 1) starts.push_back({values(p, number), object});
+            if (ContainerCheck::numberAttr(element, "tweenEnd") == 1) ends.push_back(values(p, number));
         }
         frameCount_ = std::max(frameCount_, number);
     }

@@ -4,17 +4,9 @@
 
 #include "pellix/display/Layer.h"
 #include "pellix/resource/VffResource.h"
+#include "platform/Xml.h"
 
 namespace pellix {
-
-namespace {
-std::vector<pugi::xml_node> elements(pugi::xml_node node) {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) out.push_back(c);
-    return out;
-}
-} // namespace
 
 std::shared_ptr<VffClip> VffClip::create(std::shared_ptr<platform::XmlDocument> document, pugi::xml_node clipElement,
                                          VffResource* resource) {
@@ -34,7 +26,7 @@ VffClip::~VffClip() = default;
 
 void VffClip::build() {
     if (!resource_ || resourceLife_.expired()) return;
-    auto layerElements = elements(element_);
+    auto layerElements = platform::xml::children(element_);
     // The first layer element is drawn on top, so the last one is added first.
     for (auto it = layerElements.rbegin(); it != layerElements.rend(); ++it) {
         auto layer = std::make_shared<Layer>(this);

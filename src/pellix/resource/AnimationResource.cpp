@@ -1,34 +1,13 @@
 #include "pellix/resource/AnimationResource.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "pellix/debug/Debug.h"
 #include "pellix/display/Animation.h"
-#include "pellix/event/ResourceEvent.h"
-#include "pellix/net/ResourceLoader.h"
 #include "pellix/resource/ContainerCheck.h"
-#include "platform/Device.h"
-#include "platform/ScriptValue.h"
 
 namespace pellix {
-
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string memoryMB() { return platform::script::numberToString(platform::Device::privateMemoryMB()); }
-
-bool fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
-} // namespace
 
 // Ready instances of one animation name; the available list is used as a stack.
 class AnimationResource::AnimPool {
@@ -81,61 +60,26 @@ private:
     bool disposing_ = false;
 };
 
-AnimationResource::AnimationResource(std::string url) : url_(std::move(url)) {}
+AnimationResource::AnimationResource(std::string url) : ContainerResource(std::move(url), EXTENSION) {}
 
 AnimationResource::~AnimationResource() { AnimationResource::dispose(); }
 
-bool AnimationResource::load() {
-    if (lower(url_).find(EXTENSION) == std::string::npos) {
-        Debug::WARN("Incorrect animation file extension!");
-        return false;
-    }
-    if (isDisposed()) return false;
-    Debug::LOG("Load: " + url_);
-    if (!_resourceLoader) _resourceLoader = std::make_shared<ResourceLoader>(url_, ResourceLoader::LOADER_TYPE_BINARY);
-    _em->removeAllListener();
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_PROGRESS, [this](platform::Event& e) {
-        ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false, e.data());
-        dispatchEvent(progress);
-    });
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_COMPLETE, [this](platform::Event&) { onLoaded(); });
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_ERROR, [this](platform::Event& e) {
-        _em->removeAllListener();
-        const std::string* why = e.dataAs<std::string>();
-        failLoad(why ? *why : "Cannot load " + url_);
-    });
-    _resourceLoader->load(ResourceLoader::LOADER_TYPE_BINARY, url_);
-    return true;
-}
+void AnimationResource::loadStarted() { Debug::LOG("Load: " + url()); }
 
-void AnimationResource::onLoaded() {
-    _em->removeAllListener();
-    std::string bytes = _resourceLoader->takeContent();
-    _resourceLoader->unloadAndStop();
-    std::string why;
-    if (!loadFromBytes(url_, bytes, &why)) {
-        failLoad(why);
-        return;
+void AnimationResource::pageStep(PageStep step) {
+    switch (step) {
+    case PageStep::BeforeTexture:
+        Debug::LOG("Memory check point 0 " + memoryMB());
+        break;
+    case PageStep::TextureMade:
+        Debug::LOG("Memory check point 1 " + memoryMB());
+        break;
+    case PageStep::BitmapReleased:
+        Debug::LOG("Memory check point 2 " + memoryMB());
+        break;
+    case PageStep::Refilled:
+        break;
     }
-    ResourceEvent done(ResourceEvent::LOAD_COMPLETE);
-    dispatchEvent(done);
-}
-
-void AnimationResource::onContextRestore() {
-    lostContext_ = true;
-    load();
-}
-
-bool AnimationResource::loadFromBytes(const std::string& name, const std::string& bytes, std::string* error) {
-    if (isDisposed()) return fail(error, name + ": the resource is disposed");
-    ContainerReader reader;
-    if (!reader.read(name, bytes, error)) return false;
-    bool ok = decoded_ ? restore(name, reader, error) : firstLoad(name, reader, error);
-    if (ok) {
-        decoded_ = true;
-        lastError_.clear();
-    }
-    return ok;
 }
 
 bool AnimationResource::firstLoad(const std::string& name, ContainerReader& reader, std::string* error) {
@@ -143,20 +87,7 @@ bool AnimationResource::firstLoad(const std::string& name, ContainerReader& read
     auto discard = [&] {
         for (auto& a : atlases) a->dispose();
     };
-    try {
-        for (size_t k = 0; k < reader.pageCount(); ++k) {
-            Debug::LOG("Memory check point 0 " + memoryMB());
-            auto texture = platform::Texture::fromBitmap(std::move(reader.pageBitmap(k)));
-            Debug::LOG("Memory check point 1 " + memoryMB());
-            reader.pageBitmap(k).release();
-            Debug::LOG("Memory check point 2 " + memoryMB());
-            atlases.push_back(std::make_shared<platform::TextureAtlas>(texture, reader.pageDescriptionText(k),
-                                                                        name + " atlas " + std::to_string(k)));
-        }
-    } catch (const std::exception& e) {
-        discard();
-        return fail(error, name + ": " + e.what());
-    }
+    if (!makeAtlases(name, reader, atlases, error)) return false;
 
     pugi::xml_node root = reader.mainXml().root();
     if (!ContainerCheck::checkAnimations(root, name, error)) {
@@ -193,25 +124,6 @@ bool AnimationResource::firstLoad(const std::string& name, ContainerReader& read
     atlases_ = std::move(atlases);
     data_ = std::move(data);
     pools_ = std::move(pools);
-    return true;
-}
-
-bool AnimationResource::restore(const std::string& name, ContainerReader& reader, std::string* error) {
-    if (reader.pageCount() != atlases_.size())
-        return fail(error, name + ": the file now has " + std::to_string(reader.pageCount()) + " atlas pages, " +
-                               std::to_string(atlases_.size()) + " were loaded before");
-    for (size_t k = 0; k < atlases_.size(); ++k) {
-        const auto& region = atlases_[k]->texture()->root().region();
-        const auto& bitmap = reader.pageBitmap(k);
-        if (int(region.width) != bitmap.width || int(region.height) != bitmap.height)
-            return fail(error, name + ": atlas page " + std::to_string(k) + " is now " + std::to_string(bitmap.width) + " x " +
-                                   std::to_string(bitmap.height) + ", it was " + std::to_string(int(region.width)) + " x " +
-                                   std::to_string(int(region.height)));
-    }
-    for (size_t k = 0; k < atlases_.size(); ++k) {
-        atlases_[k]->texture()->refill(std::move(reader.pageBitmap(k)));
-        reader.pageBitmap(k).release();
-    }
     return true;
 }
 
@@ -262,9 +174,7 @@ void AnimationResource::dispose() {
     for (auto& [n, p] : pools_) p->dispose();
     pools_.clear();
     data_.clear();
-    for (auto& a : atlases_) a->dispose();
-    atlases_.clear();
-    BaseResource::dispose();
+    ContainerResource::dispose();
 }
 
 } // namespace pellix

@@ -36,4 +36,34 @@ void BaseResource::failLoad(const std::string& message) {
     dispatchEvent(e);
 }
 
+void BaseResource::loadFile(const std::string& path, const char* loaderType, ContentHandler accept) {
+    if (!_resourceLoader) _resourceLoader = std::make_shared<ResourceLoader>(path, loaderType);
+    _em->removeAllListener();
+    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_PROGRESS, [this](platform::Event& e) {
+        ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false, e.data());
+        dispatchEvent(progress);
+    });
+    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_COMPLETE,
+                          [this, accept = std::move(accept)](platform::Event&) {
+                              // The dispatch holds this listener while it runs, so accept outlives the removal.
+                              _em->removeAllListener();
+                              std::string content = _resourceLoader->takeContent();
+                              _resourceLoader->unloadAndStop();
+                              std::string why;
+                              if (!accept(std::move(content), why)) {
+                                  failLoad(why);
+                                  return;
+                              }
+                              lastError_.clear();
+                              ResourceEvent done(ResourceEvent::LOAD_COMPLETE);
+                              dispatchEvent(done);
+                          });
+    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_ERROR, [this, path](platform::Event& e) {
+        _em->removeAllListener();
+        const std::string* why = e.dataAs<std::string>();
+        failLoad(why ? *why : "Cannot load " + path);
+    });
+    _resourceLoader->load(loaderType, path);
+}
+
 } // namespace pellix

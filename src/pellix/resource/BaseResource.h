@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ public:
 protected:
     // Records the fault, logs it and sends "resourceeventloaderror".
     void failLoad(const std::string& message);
+
+    // Takes the whole content of a file; answers false with the reason when it cannot be used.
+    using ContentHandler = std::function<bool(std::string content, std::string& why)>;
+    // Reads one file with this resource's loader (made on first use): progress is passed on,
+    // a read that fails ends the load with "resourceeventloaderror", and the content goes to
+    // `accept`, whose answer ends the load with "resourceeventloadcomplete" or that error.
+    void loadFile(const std::string& path, const char* loaderType, ContentHandler accept);
 
     std::shared_ptr<ResourceLoader> _resourceLoader;
     std::unique_ptr<EventManager> _em;

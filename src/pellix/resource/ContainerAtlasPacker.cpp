@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/Xml.h"
+
 namespace pellix {
 
 namespace {
@@ -90,12 +92,7 @@ std::string ContainerAtlasPacker::Page::atlasXml(const std::string& imagePath) c
         s.append_attribute("width") = r.width;
         s.append_attribute("height") = r.height;
     }
-    struct Out : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } out;
-    doc.save(out, "  ");
-    return out.text;
+    return platform::xml::toText(doc);
 }
 
 bool ContainerAtlasPacker::pack(std::vector<Picture> pictures, std::vector<Page>& pages, std::string* error) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ScriptValue.h"
+#include "platform/Xml.h"
 
 namespace pellix {
 
@@ -16,13 +17,6 @@ bool fail(std::string* error, const std::string& text) {
 }
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
-std::vector<pugi::xml_node> elements(pugi::xml_node node) {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) out.push_back(c);
-    return out;
-}
 
 std::string num(double v) { return platform::script::numberToString(v); }
 
@@ -43,7 +37,7 @@ bool ContainerCheck::buildsPrototype(pugi::xml_node element) {
 }
 
 bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fileName, std::string* error) {
-    for (pugi::xml_node anim : elements(root)) {
+    for (pugi::xml_node anim : platform::xml::children(root)) {
         std::string name = anim.attribute("name").value();
         std::string where = fileName + ": animation " + inQuotes(name);
         double fps = intAttr(anim, "frameRate");
@@ -52,7 +46,7 @@ bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fil
                                    "; it must be above 0");
         double previous = 0;
         int index = 0;
-        for (pugi::xml_node frame : elements(anim)) {
+        for (pugi::xml_node frame : platform::xml::children(anim)) {
             double number = intAttr(frame, "number");
             if (std::isnan(number))
                 return fail(error, where + ": frame " + std::to_string(index) + " has no number");
@@ -74,21 +68,21 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                                     const TimelineRules& rules) {
     // A later clip of one name replaces an earlier one, as the player indexes them.
     std::map<std::string, pugi::xml_node> clips;
-    for (pugi::xml_node clip : elements(root)) clips[clip.attribute("name").value()] = clip;
+    for (pugi::xml_node clip : platform::xml::children(root)) clips[clip.attribute("name").value()] = clip;
 
     std::map<std::string, std::vector<std::string>> uses;
     for (auto& [clipName, clip] : clips) {
         std::string where = fileName + ": clip " + inQuotes(clipName);
         auto& out = uses[clipName];
-        for (pugi::xml_node layer : elements(clip)) {
-            for (pugi::xml_node keyframe : elements(layer)) {
+        for (pugi::xml_node layer : platform::xml::children(clip)) {
+            for (pugi::xml_node keyframe : platform::xml::children(layer)) {
                 if (rules.strict) {
                     double number = numberAttr(keyframe, "number");
                     if (number < 1 || number != std::floor(number))
                         return fail(error, where + " has a keyframe numbered " + inQuotes(keyframe.attribute("number").value()) +
                                                "; keyframes count whole frames from 1");
                 }
-                for (pugi::xml_node element : elements(keyframe)) {
+                for (pugi::xml_node element : platform::xml::children(keyframe)) {
                     std::string type = element.attribute("type").value();
                     std::string instance = element.attribute("instanceName").value();
                     if (type == "movieclip") {

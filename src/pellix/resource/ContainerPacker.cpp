@@ -30,15 +30,6 @@ bool fail(std::string* error, const std::string& text) {
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 
-std::string toText(const pugi::xml_document& doc) {
-    struct Out : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } out;
-    doc.save(out, "  ");
-    return out.text;
-}
-
 std::vector<pugi::xml_node> elements(pugi::xml_node node, const char* name = nullptr) {
     return platform::xml::children(node, name);
 }
@@ -113,18 +104,28 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-bool writeContainer(const std::vector<ContainerAtlasPacker::Picture>& pictures, const std::string& mainXml,
-                    const ContainerPacker::Options& options, const std::string& source, std::string& container,
-                    std::string* error) {
+// Reads the pictures, lays them out on pages and writes the container with the main XML.
+bool writeContainer(const PictureSet& pictureSet, const pugi::xml_document& mainXml, const ContainerPacker::Options& options,
+                    const std::string& source, std::string& container, std::string* error) {
+    std::vector<ContainerAtlasPacker::Picture> pictures;
+    if (!pictureSet.read(pictures, error)) return false;
     ContainerAtlasPacker packer(options.maxPageSide, options.padding);
     std::vector<ContainerAtlasPacker::Page> pages;
     std::string why;
-    if (!packer.pack(pictures, pages, &why)) return fail(error, source + ": " + why);
+    if (!packer.pack(std::move(pictures), pages, &why)) return fail(error, source + ": " + why);
     ContainerWriter writer;
     for (size_t k = 0; k < pages.size(); ++k) writer.addPage(pages[k].bitmap, pages[k].atlasXml("atlas" + std::to_string(k) + ".png"));
-    writer.setMainXml(mainXml);
+    writer.setMainXml(platform::xml::toText(mainXml));
     container = writer.write(options.compression);
     return true;
+}
+
+// The parsed source, or nullptr with the parser's message naming it.
+std::shared_ptr<platform::XmlDocument> parseSource(const std::string& text, const std::string& source, std::string* error) {
+    std::string why;
+    auto doc = platform::XmlDocument::parse(text, source, &why);
+    if (!doc) fail(error, why);
+    return doc;
 }
 
 void copyAttribute(pugi::xml_node from, pugi::xml_node to, const char* name) {
@@ -145,8 +146,8 @@ bool ContainerPacker::packFile(const std::string& sourcePath, std::string& conta
     if (!text) return fail(error, sourcePath + ": cannot be read (" + why + ")");
     std::string base = fs::path(sourcePath).parent_path().string();
     if (base.empty()) base = ".";
-    auto doc = platform::XmlDocument::parse(*text, sourcePath, &why);
-    if (!doc) return fail(error, why);
+    auto doc = parseSource(*text, sourcePath, error);
+    if (!doc) return false;
     std::string root = doc->root().name();
     if (root == "animations") return packAnimations(*text, base, sourcePath, container, error);
     if (root == "timelines") return packTimelines(*text, base, sourcePath, container, error);
@@ -155,9 +156,8 @@ bool ContainerPacker::packFile(const std::string& sourcePath, std::string& conta
 
 bool ContainerPacker::packAnimations(const std::string& xmlText, const std::string& baseDir, const std::string& source,
                                      std::string& container, std::string* error) const {
-    std::string why;
-    auto doc = platform::XmlDocument::parse(xmlText, source, &why);
-    if (!doc) return fail(error, why);
+    auto doc = parseSource(xmlText, source, error);
+    if (!doc) return false;
     pugi::xml_node root = doc->root();
     PictureSet pictures(reader_, baseDir, source);
 
@@ -222,16 +222,13 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
         }
     if (!ContainerCheck::checkAnimations(outRoot, source, error)) return false;
 
-    std::vector<ContainerAtlasPacker::Picture> pics;
-    if (!pictures.read(pics, error)) return false;
-    return writeContainer(pics, toText(out), options_, source, container, error);
+    return writeContainer(pictures, out, options_, source, container, error);
 }
 
 bool ContainerPacker::packTimelines(const std::string& xmlText, const std::string& baseDir, const std::string& source,
                                     std::string& container, std::string* error) const {
-    std::string why;
-    auto doc = platform::XmlDocument::parse(xmlText, source, &why);
-    if (!doc) return fail(error, why);
+    auto doc = parseSource(xmlText, source, error);
+    if (!doc) return false;
     pugi::xml_node root = doc->root();
     PictureSet pictures(reader_, baseDir, source);
     for (pugi::xml_node n : elements(root, "images"))
@@ -280,9 +277,7 @@ bool ContainerPacker::packTimelines(const std::string& xmlText, const std::strin
     rules.hasTexture = [&](const std::string& name) { return pictures.has(name); };
     if (!ContainerCheck::checkTimelines(outRoot, source, error, rules)) return false;
 
-    std::vector<ContainerAtlasPacker::Picture> pics;
-    if (!pictures.read(pics, error)) return false;
-    return writeContainer(pics, toText(out), options_, source, container, error);
+    return writeContainer(pictures, out, options_, source, container, error);
 }
 
 } // namespace pellix

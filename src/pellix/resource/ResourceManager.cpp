@@ -237,13 +237,7 @@ void ResourceManager::stepLoad() {
         }
         size_t position = load_.position;
         std::weak_ptr<BaseResource> weak = resource;
-        load_.tokens.push_back(
-            _em->addEventListener(resource, ResourceEvent::LOAD_PROGRESS, [this, position](platform::Event& e) {
-                if (!loading_ || load_.position != position || load_.count == 0) return;
-                ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false,
-                                       (fractionOf(e) + double(position)) / double(load_.count));
-                dispatchEvent(progress);
-            }));
+        forwardProgress(resource, load_, loading_, ResourceEvent::LOAD_PROGRESS, position);
         load_.tokens.push_back(
             _em->addEventListener(resource, ResourceEvent::LOAD_COMPLETE, [this, weak](platform::Event&) {
                 if (auto r = weak.lock()) onLoadComplete(r);
@@ -418,13 +412,7 @@ void ResourceManager::stepRestore() {
         }
         size_t position = restore_.position;
         std::weak_ptr<BaseResource> weak = resource;
-        restore_.tokens.push_back(
-            _em->addEventListener(resource, ResourceEvent::LOAD_PROGRESS, [this, position](platform::Event& e) {
-                if (!restoring_ || restore_.position != position || restore_.count == 0) return;
-                ResourceEvent progress(ResourceEvent::RESTORE_PROGRESS, false,
-                                       (fractionOf(e) + double(position)) / double(restore_.count));
-                dispatchEvent(progress);
-            }));
+        forwardProgress(resource, restore_, restoring_, ResourceEvent::RESTORE_PROGRESS, position);
         restore_.tokens.push_back(_em->addEventListener(
             resource, ResourceEvent::LOAD_COMPLETE, [this, position](platform::Event&) { onRestoreComplete(position); }));
         restore_.tokens.push_back(
@@ -444,6 +432,16 @@ void ResourceManager::stepRestore() {
         return;
     }
     if (restoring_) endRestorePass();
+}
+
+void ResourceManager::forwardProgress(const std::shared_ptr<BaseResource>& resource, Pass& pass, const bool& running,
+                                      const char* type, size_t position) {
+    pass.tokens.push_back(_em->addEventListener(
+        resource, ResourceEvent::LOAD_PROGRESS, [this, &pass, &running, type, position](platform::Event& e) {
+            if (!running || pass.position != position || pass.count == 0) return;
+            ResourceEvent progress(type, false, (fractionOf(e) + double(position)) / double(pass.count));
+            dispatchEvent(progress);
+        }));
 }
 
 void ResourceManager::onRestoreComplete(size_t position) {

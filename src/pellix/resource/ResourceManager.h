@@ -116,6 +116,10 @@ private:
     void dropTokens(std::vector<platform::ListenerToken>& tokens);
 
     void stepRestore();
+    // Passes a resource's progress on as `type`, scaled to the whole pass, while `running` and
+    // the pass is still at `position`.
+    void forwardProgress(const std::shared_ptr<BaseResource>& resource, Pass& pass, const bool& running,
+                         const char* type, size_t position);
     void onRestoreComplete(size_t position);
     void endRestorePass();
     void runPending();

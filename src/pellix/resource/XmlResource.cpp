@@ -1,6 +1,5 @@
 #include "pellix/resource/XmlResource.h"
 
-#include "pellix/event/ResourceEvent.h"
 #include "pellix/net/ResourceLoader.h"
 
 namespace pellix {
@@ -9,33 +8,15 @@ XmlResource::XmlResource(std::string path) : path_(std::move(path)) {}
 
 bool XmlResource::load() {
     if (isDisposed()) return false;
-    if (!_resourceLoader) _resourceLoader = std::make_shared<ResourceLoader>(path_, ResourceLoader::LOADER_TYPE_TEXT);
-    _em->removeAllListener();
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_COMPLETE, [this](platform::Event&) {
-        _em->removeAllListener();
-        std::string text = _resourceLoader->takeContent();
-        _resourceLoader->unloadAndStop();
-        std::string why;
+    loadFile(path_, ResourceLoader::LOADER_TYPE_TEXT, [this](std::string text, std::string& why) {
         auto doc = platform::XmlDocument::parse(text, path_, &why);
         if (!doc) {
-            failLoad(why.empty() ? path_ + ": the file is not well-formed XML" : why);
-            return;
+            if (why.empty()) why = path_ + ": the file is not well-formed XML";
+            return false;
         }
         document_ = std::move(doc);
-        lastError_.clear();
-        ResourceEvent done(ResourceEvent::LOAD_COMPLETE);
-        dispatchEvent(done);
+        return true;
     });
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_PROGRESS, [this](platform::Event& e) {
-        ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false, e.data());
-        dispatchEvent(progress);
-    });
-    _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_ERROR, [this](platform::Event& e) {
-        _em->removeAllListener();
-        const std::string* why = e.dataAs<std::string>();
-        failLoad(why ? *why : "Cannot load " + path_);
-    });
-    _resourceLoader->load(ResourceLoader::LOADER_TYPE_TEXT, path_);
     return true;
 }
 

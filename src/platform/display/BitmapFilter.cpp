@@ -16,6 +16,20 @@ inline uint32_t pack(float a, float r, float g, float b) {
 }
 } // namespace
 
+BitmapFilter::Effect BitmapFilter::effectOf(uint32_t color, double alpha, double blurX, double blurY, double strength,
+                                            int quality, bool inner, bool knockout) {
+    Effect e;
+    e.color = color;
+    e.alpha = alpha;
+    e.blurX = blurX;
+    e.blurY = blurY;
+    e.strength = strength;
+    e.quality = quality;
+    e.inner = inner;
+    e.knockout = knockout;
+    return e;
+}
+
 int BitmapFilter::marginOf(const Effect& e) {
     int passes = std::clamp(e.quality, 1, 3);
     int r = std::max(BoxBlur::radiusFor(e.blurX), BoxBlur::radiusFor(e.blurY));

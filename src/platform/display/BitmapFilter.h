@@ -31,6 +31,9 @@ protected:
     // moved by the offset, blurred, scaled by strength, tinted, then combined with the picture.
     static void applyEffect(Bitmap& bitmap, const Effect& effect);
     static int marginOf(const Effect& effect);
+    // The settings a glow and a shadow share; no offset, the picture shown.
+    static Effect effectOf(uint32_t color, double alpha, double blurX, double blurY, double strength, int quality,
+                           bool inner, bool knockout);
 };
 
 } // namespace platform

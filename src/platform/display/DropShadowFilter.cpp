@@ -5,15 +5,7 @@
 namespace platform {
 
 BitmapFilter::Effect DropShadowFilter::effect() const {
-    Effect e;
-    e.color = color;
-    e.alpha = alpha;
-    e.blurX = blurX;
-    e.blurY = blurY;
-    e.strength = strength;
-    e.quality = quality;
-    e.inner = inner;
-    e.knockout = knockout;
+    Effect e = effectOf(color, alpha, blurX, blurY, strength, quality, inner, knockout);
     e.hideObject = hideObject;
     const double rad = angle * 3.14159265358979323846 / 180.0;
     e.offsetX = distance * std::cos(rad);

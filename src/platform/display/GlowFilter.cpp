@@ -3,16 +3,7 @@
 namespace platform {
 
 BitmapFilter::Effect GlowFilter::effect() const {
-    Effect e;
-    e.color = color;
-    e.alpha = alpha;
-    e.blurX = blurX;
-    e.blurY = blurY;
-    e.strength = strength;
-    e.quality = quality;
-    e.inner = inner;
-    e.knockout = knockout;
-    return e;
+    return effectOf(color, alpha, blurX, blurY, strength, quality, inner, knockout);
 }
 
 int GlowFilter::margin() const { return marginOf(effect()); }

@@ -29,6 +29,14 @@ inline void over(uint32_t& dst, uint32_t a, uint32_t rgb) {
     dst = (uint32_t(std::lround(oa * 255)) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
 }
 
+// A setter's change: only a different value counts (and asks for a new layout).
+template <class T, class V>
+bool assignIfNew(T& field, const V& value) {
+    if (value == field) return false;
+    field = value;
+    return true;
+}
+
 } // namespace
 
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
@@ -42,47 +50,25 @@ void TextField::changed() {
 }
 
 void TextField::setText(const std::string& t) {
-    if (t != text_) {
-        text_ = t;
-        changed();
-    }
+    if (assignIfNew(text_, t)) changed();
 }
 void TextField::setFontName(const std::string& n) {
-    if (n != fontName_) {
-        fontName_ = n;
-        changed();
-    }
+    if (assignIfNew(fontName_, n)) changed();
 }
 void TextField::setFontSize(float s) {
-    if (s != fontSize_) {
-        fontSize_ = s;
-        changed();
-    }
+    if (assignIfNew(fontSize_, s)) changed();
 }
 void TextField::setColor(uint32_t c) {
-    c &= 0xFFFFFF;
-    if (c != color_) {
-        color_ = c;
-        changed();
-    }
+    if (assignIfNew(color_, c & 0xFFFFFF)) changed();
 }
 void TextField::setBold(bool b) {
-    if (b != bold_) {
-        bold_ = b;
-        changed();
-    }
+    if (assignIfNew(bold_, b)) changed();
 }
 void TextField::setHAlign(HAlign a) {
-    if (a != hAlign_) {
-        hAlign_ = a;
-        changed();
-    }
+    if (assignIfNew(hAlign_, a)) changed();
 }
 void TextField::setVAlign(VAlign a) {
-    if (a != vAlign_) {
-        vAlign_ = a;
-        changed();
-    }
+    if (assignIfNew(vAlign_, a)) changed();
 }
 bool TextField::setHAlign(const std::string& name) {
     HAlign a = hAlign_;

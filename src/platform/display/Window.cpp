@@ -93,10 +93,13 @@ bool Window::pump() {
     auto pointer = [&](TouchPhase ph, float x, float y) {
         if (handlers_.pointer) handlers_.pointer(ph, x, y);
     };
-    auto fingerPos = [&](float nx, float ny, float& lx, float& ly) {
+    // Finger places come as fractions of the window; the stage wants logical pixels.
+    auto fingerPointer = [&](TouchPhase ph, const SDL_TouchFingerEvent& f) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_RenderWindowToLogical(renderer_, int(nx * ww), int(ny * wh), &lx, &ly);
+        float x, y;
+        SDL_RenderWindowToLogical(renderer_, int(f.x * ww), int(f.y * wh), &x, &y);
+        pointer(ph, x, y);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -144,24 +147,18 @@ bool Window::pump() {
         case SDL_FINGERDOWN:
             if (finger_ < 0 && !mouseDown_) {
                 finger_ = (long long)e.tfinger.fingerId;
-                float x, y;
-                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
-                pointer(TouchPhase::Began, x, y);
+                fingerPointer(TouchPhase::Began, e.tfinger);
             }
             break;
         case SDL_FINGERMOTION:
             if ((long long)e.tfinger.fingerId == finger_) {
-                float x, y;
-                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
-                pointer(TouchPhase::Moved, x, y);
+                fingerPointer(TouchPhase::Moved, e.tfinger);
             }
             break;
         case SDL_FINGERUP:
             if ((long long)e.tfinger.fingerId == finger_) {
                 finger_ = -1;
-                float x, y;
-                fingerPos(e.tfinger.x, e.tfinger.y, x, y);
-                pointer(TouchPhase::Ended, x, y);
+                fingerPointer(TouchPhase::Ended, e.tfinger);
             }
             break;
         case SDL_RENDER_TARGETS_RESET:

@@ -28,17 +28,17 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 } // namespace
 
-std::vector<TextFilterParser::Spec> TextFilterParser::parse(const std::string& filters) {
-    std::vector<Spec> specs;
-    if (filters.empty() || filters == "0") return specs;
+std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::string& filters) {
+    std::vector<FilterEntry> entries;
+    if (filters.empty() || filters == "0") return entries;
     // Key -> value; a pair without ":" leaves its key with no value.
     std::map<std::string, std::optional<std::string>> table;
     platform::GlowFilter glowDefaults;
     platform::DropShadowFilter shadowDefaults;
 
-    for (const std::string& specText : split(filters, ';')) {
+    for (const std::string& entryText : split(filters, ';')) {
         std::set<std::string> given;
-        for (const std::string& pair : split(specText, ',')) {
+        for (const std::string& pair : split(entryText, ',')) {
             auto parts = split(pair, ':');
             table[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
             given.insert(parts[0]);
@@ -61,39 +61,38 @@ std::vector<TextFilterParser::Spec> TextFilterParser::parse(const std::string& f
         };
         auto name = table["name"];
         if (!name) continue;
-        Spec s;
+        FilterEntry s;
         s.inner = flag("inner");
         s.knockout = flag("knockout");
         s.hideObject = flag("hideObject");
+        // The settings both kinds have, each kind with its own defaults.
+        auto shared = [&](const auto& defaults) {
+            s.color = platform::script::toUint32(number("color", defaults.color)) & 0xFFFFFFu;
+            s.alpha = number("alpha", defaults.alpha);
+            s.blurX = number("blurX", defaults.blurX);
+            s.blurY = number("blurY", defaults.blurY);
+            s.strength = number("strength", defaults.strength);
+            s.quality = platform::script::toInt32(number("quality", defaults.quality));
+        };
         if (*name == "glowFilter") {
-            s.kind = Spec::Kind::Glow;
-            s.color = platform::script::toUint32(number("color", glowDefaults.color)) & 0xFFFFFFu;
-            s.alpha = number("alpha", glowDefaults.alpha);
-            s.blurX = number("blurX", glowDefaults.blurX);
-            s.blurY = number("blurY", glowDefaults.blurY);
-            s.strength = number("strength", glowDefaults.strength);
-            s.quality = platform::script::toInt32(number("quality", glowDefaults.quality));
+            s.kind = FilterEntry::Kind::Glow;
+            shared(glowDefaults);
         } else if (*name == "dropShadowFilter") {
-            s.kind = Spec::Kind::DropShadow;
+            s.kind = FilterEntry::Kind::DropShadow;
             s.distance = number("distance", shadowDefaults.distance);
             s.angle = number("angle", shadowDefaults.angle);
-            s.color = platform::script::toUint32(number("color", shadowDefaults.color)) & 0xFFFFFFu;
-            s.alpha = number("alpha", shadowDefaults.alpha);
-            s.blurX = number("blurX", shadowDefaults.blurX);
-            s.blurY = number("blurY", shadowDefaults.blurY);
-            s.strength = number("strength", shadowDefaults.strength);
-            s.quality = platform::script::toInt32(number("quality", shadowDefaults.quality));
+            shared(shadowDefaults);
         } else {
             continue;
         }
         s.quality = std::clamp(s.quality, 1, 3);
-        specs.push_back(s);
+        entries.push_back(s);
     }
-    return specs;
+    return entries;
 }
 
-std::shared_ptr<platform::BitmapFilter> TextFilterParser::makeFilter(const Spec& s) {
-    if (s.kind == Spec::Kind::Glow)
+std::shared_ptr<platform::BitmapFilter> TextFilterParser::makeFilter(const FilterEntry& s) {
+    if (s.kind == FilterEntry::Kind::Glow)
         return std::make_shared<platform::GlowFilter>(s.color, s.alpha, s.blurX, s.blurY, s.strength, s.quality, s.inner,
                                                       s.knockout);
     return std::make_shared<platform::DropShadowFilter>(s.distance, s.angle, s.color, s.alpha, s.blurX, s.blurY, s.strength,

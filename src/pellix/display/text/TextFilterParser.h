@@ -10,14 +10,14 @@ class BitmapFilter;
 
 namespace pellix {
 
-// Reads the compact filter strings of text fields: specifications separated by ";", pairs by
+// Reads the compact filter strings of text fields: entries separated by ";", pairs by
 // ",", key and value by ":", e.g. "name:glowFilter,color:0xffffff,blurX:4,blurY:4,strength:2".
-// One key table serves the whole string, so a key a later specification leaves out keeps the
+// One key table serves the whole string, so a key a later entry leaves out keeps the
 // value an earlier one gave it; inner, knockout and hideObject hold only when the
-// specification itself says "true".
+// entry itself says "true".
 class TextFilterParser {
 public:
-    struct Spec {
+    struct FilterEntry {
         enum class Kind { Glow, DropShadow } kind = Kind::Glow;
         // Values the string left out (or that are not numbers) take the filter's own defaults.
         uint32_t color = 0;
@@ -27,10 +27,10 @@ public:
         double distance = 0, angle = 0;
     };
 
-    // The empty text and "0" give none; an unknown name adds nothing for its specification.
-    static std::vector<Spec> parse(const std::string& filters);
+    // The empty text and "0" give none; an unknown name adds nothing for its entry.
+    static std::vector<FilterEntry> parse(const std::string& filters);
     static std::vector<std::shared_ptr<platform::BitmapFilter>> makeFilters(const std::string& filters);
-    static std::shared_ptr<platform::BitmapFilter> makeFilter(const Spec& spec);
+    static std::shared_ptr<platform::BitmapFilter> makeFilter(const FilterEntry& entry);
 };
 
 } // namespace pellix

@@ -9,14 +9,14 @@
 
 using pellix::TextField;
 using pellix::TextFilterParser;
-using Kind = TextFilterParser::Spec::Kind;
+using Kind = TextFilterParser::FilterEntry::Kind;
 
 TEST(TextFilterParser, ReadsTheDesignersDropShadow) {
-    auto specs = TextFilterParser::parse(
+    auto entries = TextFilterParser::parse(
         "name:dropShadowFilter,angle:90,blurX:2,blurY:2,strength:1,quality:low,color:0x333333,alpha:1,knockout:false,"
         "inner:false,distance:1,hideObject:false");
-    ASSERT_EQ(specs.size(), 1u);
-    const auto& s = specs[0];
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& s = entries[0];
     EXPECT_EQ(s.kind, Kind::DropShadow);
     EXPECT_EQ(s.angle, 90);
     EXPECT_EQ(s.distance, 1);
@@ -29,19 +29,19 @@ TEST(TextFilterParser, ReadsTheDesignersDropShadow) {
 TEST(TextFilterParser, KeysCarryOverButFlagsHoldOnlyWhereGiven) {
     // A drop shadow without colour after a glow takes the glow's colour; "inner:true" of the
     // glow does not carry over.
-    auto specs = TextFilterParser::parse(
+    auto entries = TextFilterParser::parse(
         "name:glowFilter,color:0xff00ff,alpha:0.5,blurX:4,blurY:4,strength:3,quality:high,inner:true;"
         "name:dropShadowFilter,distance:2,angle:45,knockout:flase");
-    ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].kind, Kind::Glow);
-    EXPECT_TRUE(specs[0].inner);
-    EXPECT_EQ(specs[0].quality, 3);
-    EXPECT_EQ(specs[1].kind, Kind::DropShadow);
-    EXPECT_EQ(specs[1].color, 0xff00ffu);
-    EXPECT_DOUBLE_EQ(specs[1].alpha, 0.5);
-    EXPECT_EQ(specs[1].quality, 3);
-    EXPECT_FALSE(specs[1].inner);
-    EXPECT_FALSE(specs[1].knockout);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, Kind::Glow);
+    EXPECT_TRUE(entries[0].inner);
+    EXPECT_EQ(entries[0].quality, 3);
+    EXPECT_EQ(entries[1].kind, Kind::DropShadow);
+    EXPECT_EQ(entries[1].color, 0xff00ffu);
+    EXPECT_DOUBLE_EQ(entries[1].alpha, 0.5);
+    EXPECT_EQ(entries[1].quality, 3);
+    EXPECT_FALSE(entries[1].inner);
+    EXPECT_FALSE(entries[1].knockout);
 }
 
 TEST(TextFilterParser, NoneForEmptyZeroOrUnknownNames) {
