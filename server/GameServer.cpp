@@ -51,7 +51,11 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {}
 GameServer::~GameServer() { stop(); }
 
 std::string GameServer::baseUrl() const {
-    std::string host = options_.bind == "0.0.0.0" || options_.bind.empty() ? "127.0.0.1" : options_.bind;
+    std::string host = options_.bind;
+    if (host.empty() || host == "0.0.0.0") host = "127.0.0.1";
+    if (host == "::") host = "::1";
+    // An IPv6 address goes in brackets, or its colons read as the port.
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
     return "http://" + host + ":" + std::to_string(port_) + "/";
 }
 

@@ -111,16 +111,28 @@ ServiceReply WebEndpoints::customerService(const FormFields& form) {
 }
 
 ServiceReply WebEndpoints::purchaseCheck(const FormFields& form) {
+    // A refusal is still an "allow" answer with status 200: the game shows its refusal dialog for
+    // it, while a failed request would offer a network retry. Only well-formed checks of a valid
+    // session are recorded.
+    auto refuse = [](int code, const std::string& why) {
+        Json j;
+        j["allow"] = false;
+        j["error"] = code;
+        j["errorMessage"] = why;
+        return ServiceReply::json(j);
+    };
     auto session = sessions_.verify(form.value("session"));
-    std::string bundle = clipped(form.value("bundleid"), MAX_SHORT);
+    if (!session) return refuse(codes::FORBIDDEN, "session not accepted");
+    std::string bundle = form.value("bundleid");
+    if (bundle.empty() || bundle.size() > MAX_SHORT) return refuse(codes::BAD_FORMAT, "bad bundleid");
     std::string priceText = form.value("price");
     int64_t price = -1;
     auto [p, ec] = std::from_chars(priceText.data(), priceText.data() + priceText.size(), price);
-    bool priceOk =
-        ec == std::errc() && p == priceText.data() + priceText.size() && price >= 0 && price <= MAX_ALLOWED_PRICE;
-    bool allowed = session && purchasesAllowed_ && !bundle.empty() && priceOk;
-    records_.purchaseCheck(session ? session->qid : "", bundle, clipped(form.value("version"), MAX_SHORT),
-                           priceOk ? price : -1, allowed, clock_.nowSeconds());
+    if (ec != std::errc() || p != priceText.data() + priceText.size() || price < 0)
+        return refuse(codes::BAD_FORMAT, "price must be a whole number of dollars");
+    bool allowed = purchasesAllowed_ && price <= MAX_ALLOWED_PRICE;
+    records_.purchaseCheck(session->qid, bundle, clipped(form.value("version"), MAX_SHORT), price, allowed,
+                           clock_.nowSeconds());
     Json j;
     j["allow"] = allowed;
     return ServiceReply::json(j);
@@ -130,8 +142,8 @@ ServiceReply WebEndpoints::purchaseReceipt(const FormFields& form) {
     auto receipt = form.get("receipt");
     if (!receipt || receipt->empty()) badForm("no receipt");
     if (receipt->size() > MAX_RECEIPT) throw ServiceError(codes::OUT_OF_RANGE, 413, "receipt too large");
-    bool decoded = platform::base64Decode(*receipt).has_value();
-    records_.receipt(*receipt, decoded, clock_.nowSeconds());
+    if (!platform::base64Decode(*receipt)) badForm("receipt is not base64");
+    records_.receipt(*receipt, true, clock_.nowSeconds());
     Json j;
     j["error"] = 0;
     return ServiceReply::json(j);

@@ -72,7 +72,7 @@ void LogService::init() {
     auto console = std::make_shared<TraceTarget>();
     console->setFilters({"*"});
     auto remote = std::make_shared<SplunkLogger>();
-    s_remote = remote;
+    remoteSlot() = remote;
     Logger::addTarget(native);
     Logger::addTarget(console);
     Logger::addTarget(remote);
@@ -109,7 +109,8 @@ std::string LogService::currentQid() {
 }
 
 void LogService::updateLoggingConfig() {
-    if (!s_remote) return;
+    auto remote = remoteSlot();
+    if (!remote) return;
     auto runtime = s_runtime;
     SplunkLogger::setSendBatches(runtime && runtime->getValue(BATCH_KEY).has_value());
     int32_t level = LogEventLevel::ERROR;
@@ -141,7 +142,7 @@ void LogService::updateLoggingConfig() {
             level = LogEventLevel::ERROR;
         }
     }
-    s_remote->setLevel(level);
+    remote->setLevel(level);
 }
 
 std::string LogService::kindOf(const Json& v) {
@@ -164,6 +165,11 @@ std::string LogService::textOf(const Json& v) {
         return out;
     }
     return platform::script::toString(nlohmann::json(v));
+}
+
+std::shared_ptr<SplunkLogger>& LogService::remoteSlot() {
+    static auto* slot = new std::shared_ptr<SplunkLogger>();
+    return *slot;
 }
 
 LogService& LogService::instance() {
@@ -207,8 +213,8 @@ void LogService::resetForTests() {
     s_runtimeToken = {};
     s_runtime.reset();
     s_qidSource = nullptr;
-    if (s_remote) s_remote->dispose();
-    s_remote.reset();
+    if (auto& remote = remoteSlot()) remote->dispose();
+    remoteSlot().reset();
     s_version.clear();
     s_lastConfig = nullptr;
     s_initialized = false;

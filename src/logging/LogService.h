@@ -34,7 +34,7 @@ public:
     static void setQidSource(std::function<std::string()> source);
     static std::string currentQid();
 
-    static std::shared_ptr<SplunkLogger> remoteTarget() { return s_remote; }
+    static std::shared_ptr<SplunkLogger> remoteTarget() { return remoteSlot(); }
     static const std::string& appVersion() { return s_version; }
 
     // Level names: upper-cased lookup, anything else ERROR (8); numbers back, anything else "DEBUG".
@@ -56,7 +56,9 @@ private:
     static std::string textOf(const nlohmann::ordered_json& v);
 
     static inline bool s_initialized = false;
-    static inline std::shared_ptr<SplunkLogger> s_remote;
+    // Never destroyed: at process exit the remote target would otherwise be torn down after the
+    // network flag and the main loop it unsubscribes from.
+    static std::shared_ptr<SplunkLogger>& remoteSlot();
     static inline std::string s_version;
     static inline std::shared_ptr<IRuntimeValues> s_runtime;
     static inline platform::ListenerToken s_runtimeToken;

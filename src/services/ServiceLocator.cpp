@@ -5,9 +5,11 @@
 namespace qdk {
 
 namespace {
+// Never destroyed: the services it holds unsubscribe from application-wide event sources when
+// they go, and at process exit those sources may already be gone.
 std::shared_ptr<ServiceLocator>& m_instance() {
-    static std::shared_ptr<ServiceLocator> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<ServiceLocator>();
+    return *instance;
 }
 } // namespace
 

@@ -43,6 +43,7 @@ TEST_F(PellixRootTest, BuiltInMainConfigurationIsRead) {
     EXPECT_FALSE(root->respectRatio());
     EXPECT_EQ(root->weakDeviceNames(), (std::vector<std::string>{"iPad1", "iPhone2", "iPod3", "iPod4"}));
     EXPECT_EQ(root->androidWeakDevices(), (std::vector<std::string>{"Kindle Fire", "GT-P1010"}));
+    EXPECT_EQ(root->unsupportDeviceNames(), std::vector<std::string>{"iPhone2"});
     EXPECT_EQ(root->build, 7);
     // "fixFrameRate" is in the document, but the switch is read from "fixedFrameRate".
     EXPECT_FALSE(root->fixedFrameRate());

@@ -114,21 +114,42 @@ TEST(ServerLifecycleTest, StartFailsWithAReason) {
     EXPECT_THROW(b.start(a.port()), std::runtime_error) << "port in use";
 }
 
-TEST(ServerProgramTest, PrintsItsPortAndServes) {
+TEST(ServerLifecycleTest, AddressesFollowTheBoundHost) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.1", "http://127.0.0.1:0/"}, {"0.0.0.0", "http://127.0.0.1:0/"}, {"", "http://127.0.0.1:0/"},
+        {"localhost", "http://localhost:0/"}, {"::1", "http://[::1]:0/"},       {"::", "http://[::1]:0/"},
+    };
+    for (const auto& [bind, url] : cases) {
+        auto options = servertest::testOptions();
+        options.bind = bind;
+        gameserver::GameServer server(options);
+        EXPECT_EQ(server.baseUrl(), url) << bind;
+        EXPECT_EQ(server.servicesUrl(), std::string(url) + "dv/") << bind;
+    }
+}
+
+TEST(ServerProgramTest, PrintsItsPortAndServesAndLogsNoSecret) {
     std::string binary = std::string(PONDARO_BINARY_DIR) + "/pondaro-server";
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
-    int out[2];
+    const std::string sessionKey = "program-session-key-5f1c";
+    const std::string tokenSecret = "program-token-secret-9a7e";
+    int out[2], err[2];
     ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         dup2(out[1], 1);
+        dup2(err[1], 2);
         close(out[0]);
-        setenv("PONDARO_SESSION_KEY", "program-key", 1);
+        close(err[0]);
+        setenv("PONDARO_SESSION_KEY", sessionKey.c_str(), 1);
+        setenv("PONDARO_TOKEN_SECRET", tokenSecret.c_str(), 1);
         execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", ":memory:", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
+    close(err[1]);
     std::string line;
     char c = 0;
     while (read(out[0], &c, 1) == 1 && c != '\n')
@@ -136,19 +157,35 @@ TEST(ServerProgramTest, PrintsItsPortAndServes) {
     close(out[0]);
     std::smatch m;
     bool matched = std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"));
+    std::string token;
     if (matched) {
         servertest::RawClient client(std::stoi(m[1]));
         auto r = client.form(
             "/mobile_login.json",
-            {{"platform", "ANDROID"}, {"session", gameserver::SessionVerifier::sessionText("program-key", "1", "7")}});
+            {{"platform", "ANDROID"}, {"session", gameserver::SessionVerifier::sessionText(sessionKey, "1", "7")}});
         EXPECT_EQ(r.status, 200);
         EXPECT_TRUE(r.json.contains("dvAuthToken"));
+        if (r.json.contains("dvAuthToken")) token = r.json["dvAuthToken"];
+        // Refusals and failures are the paths that might write something out.
+        client.form("/mobile_login.json", {{"session", gameserver::SessionVerifier::sessionText("x", "1", "7")}});
+        client.op("/dv/user.blob.get.php/mobileuser", "user.blob.get", token + "x", "{}");
+        client.op("/dv/user.blob.set.php/mobileuser", "user.blob.set", token, "data", {{"X-Signature", "0"}});
     }
     kill(pid, SIGTERM);
+    std::string logged;
+    char buf[512];
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;)
+        logged.append(buf, static_cast<size_t>(n));
+    close(err[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(matched) << line;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(logged.find("session key from environment"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(sessionKey), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(tokenSecret), std::string::npos) << logged;
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(logged.find(token.substr(token.find('|') + 1)), std::string::npos) << logged;
 }
 
 } // namespace

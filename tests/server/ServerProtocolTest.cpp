@@ -1,6 +1,7 @@
 // The game-server operations over raw HTTP: versions, patches, bad input, tokens, deltas,
 // friends, graph, meta and queries.
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "RecordStore.h"
 #include "ServerDatabase.h"
@@ -370,6 +371,9 @@ TEST_F(ServerProtocolTest, GraphListsFollowBothSides) {
         return r.json["result"]["data"];
     };
     const std::string g = "mobile-app-snFriend";
+    EXPECT_EQ(call("graph.user.add", alice, {{"uid-list", nlohmann::json::array()}, {"graph-type", g}}),
+              nlohmann::json::object())
+        << "a player without friends posts an empty list";
     call("graph.user.add", alice, {{"uid-list", {"bob", "carol"}}, {"graph-type", g}});
     call("graph.user.add", bob, {{"uid-list", {"alice"}}, {"graph-type", g}});
     call("graph.user.add", server.issueToken("dave", 3600), {{"uid-list", {"alice"}}, {"graph-type", g}});
@@ -453,6 +457,163 @@ TEST_F(ServerProtocolTest, AnyBasePathWorksAndUnknownAddressesAreRefused) {
     auto r = client->op("/dv/user.blob.nothing.php/x", "user.blob.nothing", alice, "{}");
     EXPECT_EQ(r.status, 404);
     EXPECT_TRUE(r.json.is_object());
+}
+
+} // namespace
+
+namespace {
+
+// Malformed bodies, fields and headers on every operation that reads them: each gets an error
+// answer and nothing stored changes.
+TEST_F(ServerProtocolTest, MalformedRequestsAreRefusedAndChangeNothing) {
+    std::string cas = setBlob(alice, "kept").json["CAS"];
+    ASSERT_EQ(addDelta(bob, "alice", "generic", "for alice").error(), 0);
+    const std::string g = "mobile-app-snFriend";
+    ASSERT_EQ(meta("graph.user.add", alice, {{"version", "1"}, {"uid-list", {"bob"}}, {"graph-type", g}})
+                  .json["status"]["error"],
+              0);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string operation;
+        std::string body;
+        bool compress;
+        int httpStatus;
+        int error;
+    } cases[] = {
+        // game-server operations (zlib bodies)
+        {"delta query not JSON", "/dv/user.blob.queryDeltas.php/", "user.blob.queryDeltas", "{\"query\":", true, 400,
+         31},
+        {"delta query with invalid UTF-8", "/dv/user.blob.queryDeltas.php/", "user.blob.queryDeltas",
+         "{\"query\":\"\xff\xfe\"}", true, 400, 31},
+        {"delete body not JSON", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas", "deltas=1", true, 400,
+         31},
+        {"delete body without deltas", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas", "{}", true, 400,
+         31},
+        {"delete ids not a list", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas",
+         R"({"deltas":"1,2"})", true, 400, 31},
+        {"delete id of the wrong type", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas",
+         R"({"deltas":["1",{"id":1}]})", true, 400, 31},
+        {"mset not an object", "/dv/user.blob.mset.php/", "user.blob.mset", "[]", true, 400, 31},
+        {"mset empty", "/dv/user.blob.mset.php/", "user.blob.mset", "{}", true, 400, 31},
+        {"mset entry not base64", "/dv/user.blob.mset.php/", "user.blob.mset",
+         R"({"extra":{"blob64":"no*base64","cas":null}})", true, 400, 31},
+        {"mset bad type name", "/dv/user.blob.mset.php/", "user.blob.mset", R"({"a/b":{"blob64":"AAAA"}})", true,
+         400, 31},
+        {"mset cas not a text", "/dv/user.blob.mset.php/", "user.blob.mset",
+         R"({"extra":{"blob64":"AAAA","cas":5}})", true, 400, 31},
+        {"mset good entry then a bad one", "/dv/user.blob.mset.php/", "user.blob.mset",
+         R"({"extra":{"blob64":"AAAA","cas":null},"more":{"nothing":1}})", true, 400, 31},
+        {"blob read of no type", "/dv/user.blob.get.php/", "user.blob.get", "{}", true, 400, 31},
+        {"blob read of a bad type", "/dv/user.blob.get.php/a%20b", "user.blob.get", "{}", true, 400, 31},
+        {"blob save without a type", "/dv/user.blob.set.php/", "user.blob.set", "x", true, 400, 31},
+        {"delta to a bad player id", "/dv/friend.blob.addDelta.php/bo.b/generic", "friend.blob.addDelta", "x", true,
+         400, 31},
+        {"delta without a type", "/dv/friend.blob.addDelta.php/bob", "friend.blob.addDelta", "x", true, 400, 31},
+        {"delta too large", "/dv/friend.blob.addDelta.php/bob/generic", "friend.blob.addDelta",
+         std::string(server.options().maxDeltaSize + 1, 'd'), true, 413, 416},
+        {"friend blob without a type", "/dv/friend.blob.get.php/bob", "friend.blob.get", "{}", true, 400, 31},
+        {"friend deltas with text after the id", "/dv/friend.blob.queryDeltas.php/bob/x", "friend.blob.queryDeltas",
+         R"({"query":"select * from deltas"})", true, 400, 31},
+        {"log lines not texts", "/dv/client.logger/", "client.logger", R"(["30 : ok",7])", true, 400, 31},
+        {"log batch not JSON", "/dv/client.logger/", "client.logger", "30 : line", true, 400, 31},
+        // meta-query operations (plain bodies)
+        {"graph body not JSON", "/mqs/graph.user.add", "graph.user.add", "version=1", false, 400, 31},
+        {"graph body without version", "/mqs/graph.user.add", "graph.user.add",
+         R"({"uid-list":["carol"],"graph-type":"mobile-app-snFriend"})", false, 400, 600},
+        {"graph add without uid-list", "/mqs/graph.user.add", "graph.user.add",
+         R"({"version":"1","graph-type":"mobile-app-snFriend"})", false, 400, 31},
+        {"graph add of a text, not a list", "/mqs/graph.user.add", "graph.user.add",
+         R"({"version":"1","uid-list":"carol","graph-type":"mobile-app-snFriend"})", false, 400, 31},
+        {"graph add with a list of types", "/mqs/graph.user.add", "graph.user.add",
+         R"({"version":"1","uid-list":["carol"],"graph-type":["mobile-app-snFriend"]})", false, 400, 31},
+        {"graph add, good id then a bad one", "/mqs/graph.user.add", "graph.user.add",
+         R"({"version":"1","uid-list":["carol","x:y"],"graph-type":"mobile-app-snFriend"})", false, 400, 31},
+        {"graph remove without a type", "/mqs/graph.user.remove", "graph.user.remove",
+         R"({"version":"1","uid-list":["bob"]})", false, 400, 31},
+        {"member list of no types", "/mqs/graph.user.getmembers", "graph.user.getmembers",
+         R"({"version":"1","graph-type":[]})", false, 400, 31},
+        {"meta update, fields not an object", "/mqs/meta.user.update", "meta.user.update",
+         R"({"version":"1","fields":[1,2]})", false, 400, 31},
+        {"meta update, body a list", "/mqs/meta.user.update", "meta.user.update", "[]", false, 400, 31},
+        {"graph query without stmt", "/mqs/query.user.graph", "query.user.graph",
+         R"({"version":"1","graph-type":"mobile-app-snFriend"})", false, 400, 31},
+    };
+    const std::string before = server.database().snapshot();
+    for (const auto& c : cases) {
+        auto r = client->op(c.path, c.operation, alice, c.body, {}, c.compress);
+        EXPECT_EQ(r.status, c.httpStatus) << c.name << ": " << r.body;
+        EXPECT_EQ(r.error(), c.error) << c.name << ": " << r.body;
+        if (!c.compress) {
+            EXPECT_EQ(r.json["status"]["error"], c.error) << c.name << ": the meta answer carries a status";
+        }
+    }
+    // Missing headers on a save that would otherwise go through.
+    const std::string blob = "replacement";
+    const httplib::Headers full{{"Q-Authorization", alice},
+                                {"X-Operation", "user.blob.set"},
+                                {"X-Signature", platform::md5Hex(blob)},
+                                {"Q-Compression", "gzcompress"},
+                                {"If-Match", cas}};
+    const struct {
+        const char* header;
+        int httpStatus;
+        int error;
+    } missing[] = {
+        {"Q-Authorization", 401, 401},
+        {"X-Operation", 400, 31},
+        {"X-Signature", 412, 412},
+        {"Q-Compression", 412, 412}, // the zlib bytes are then the body, which the signature does not match
+        {"If-Match", 200, 409},
+    };
+    for (const auto& m : missing) {
+        httplib::Headers h = full;
+        h.erase(m.header);
+        auto r = client->post("/dv/user.blob.set.php/mobileuser", platform::zlibCompress(blob), h);
+        EXPECT_EQ(r.status, m.httpStatus) << "without " << m.header << ": " << r.body;
+        EXPECT_EQ(r.error(), m.error) << "without " << m.header << ": " << r.body;
+    }
+    EXPECT_EQ(server.database().snapshot(), before);
+    EXPECT_EQ(storedBlob(alice), "kept");
+}
+
+// The server's threads share one database: of many devices saving on the same version at the
+// same moment exactly one wins, and the version each winner got is the one stored.
+TEST_F(ServerProtocolTest, ConcurrentSavesOnOneVersionLetExactlyOneWin) {
+    std::string cas = setBlob(alice, "base").json["CAS"];
+    constexpr int kDevices = 8;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<RawReply> replies(kDevices);
+        std::vector<std::thread> devices;
+        for (int d = 0; d < kDevices; ++d) {
+            devices.emplace_back([&, d] {
+                RawClient own(server.port());
+                httplib::Headers h{{"If-Match", cas}};
+                replies[d] = own.op("/dv/user.blob.set.php/mobileuser", "user.blob.set", alice,
+                                    "round " + std::to_string(round) + " device " + std::to_string(d), h);
+            });
+        }
+        for (auto& t : devices)
+            t.join();
+        int winners = 0;
+        std::string winner, winnerCas;
+        for (int d = 0; d < kDevices; ++d) {
+            ASSERT_EQ(replies[d].status, 200) << replies[d].body;
+            if (replies[d].error() == 0) {
+                ++winners;
+                winner = "round " + std::to_string(round) + " device " + std::to_string(d);
+                winnerCas = replies[d].json["CAS"];
+            } else {
+                EXPECT_EQ(replies[d].error(), 409) << replies[d].body;
+            }
+        }
+        ASSERT_EQ(winners, 1) << "round " << round;
+        auto read = getBlobs(alice, "mobileuser");
+        EXPECT_EQ(read.json["blobs"]["mobileuser"]["CAS"], winnerCas);
+        EXPECT_EQ(*platform::base64Decode(read.json["blobs"]["mobileuser"]["blob64"].get<std::string>()), winner);
+        cas = winnerCas;
+    }
 }
 
 } // namespace

@@ -149,22 +149,47 @@ TEST_F(WebEndpointsTest, CustomerServiceNeedsASession) {
 }
 
 TEST_F(WebEndpointsTest, PurchaseCheckAndReceipt) {
-    auto check = [&](const std::string& s, const std::string& price) {
-        auto r = client->form("/mobile_purchase.json",
-                              {{"session", s}, {"bundleid", "cash_pack_1"}, {"version", "1.0"}, {"price", price}});
-        return r.json["allow"].get<bool>();
+    auto check = [&](const std::string& s, const std::string& bundle, const std::string& price) {
+        return client->form("/mobile_purchase.json",
+                            {{"session", s}, {"bundleid", bundle}, {"version", "1.0"}, {"price", price}});
     };
-    EXPECT_TRUE(check(session("1001"), "4"));
-    EXPECT_FALSE(check(session("1001"), "4.99")) << "the client sends whole dollars";
-    EXPECT_FALSE(check(session("1001"), "-1"));
-    EXPECT_FALSE(check("{}", "4"));
+    // Every answer is an "allow" record with status 200, so the game shows its refusal dialog
+    // rather than a network retry; only well-formed checks of a valid session are recorded.
+    const std::string valid = session("1001");
+    struct Case {
+        const char* name;
+        std::string session, bundle, price;
+        bool allow;
+        bool recorded;
+    } cases[] = {
+        {"whole dollars", valid, "cash_pack_1", "4", true, true},
+        {"free item", valid, "cash_pack_1", "0", true, true},
+        {"above the cap", valid, "cash_pack_1", "1001", false, true},
+        {"a fraction, which the client never sends", valid, "cash_pack_1", "4.99", false, false},
+        {"negative", valid, "cash_pack_1", "-1", false, false},
+        {"not a number", valid, "cash_pack_1", "4'; drop table x", false, false},
+        {"no price", valid, "cash_pack_1", "", false, false},
+        {"no item", valid, "", "4", false, false},
+        {"forged session", "{}", "cash_pack_1", "4", false, false},
+    };
+    int64_t recorded = 0;
+    for (const auto& c : cases) {
+        auto r = check(c.session, c.bundle, c.price);
+        EXPECT_EQ(r.status, 200) << c.name;
+        ASSERT_TRUE(r.json.is_object() && r.json["allow"].is_boolean()) << c.name << ": " << r.body;
+        EXPECT_EQ(r.json["allow"].get<bool>(), c.allow) << c.name;
+        if (c.recorded) ++recorded;
+        EXPECT_EQ(server.records().count("purchase_checks"), recorded) << c.name;
+    }
     server.web().setPurchasesAllowed(false);
-    EXPECT_FALSE(check(session("1001"), "4"));
-    EXPECT_EQ(server.records().count("purchase_checks"), 5);
+    EXPECT_FALSE(check(valid, "cash_pack_1", "4").json["allow"].get<bool>());
+    EXPECT_EQ(server.records().count("purchase_checks"), recorded + 1) << "a refused check is still recorded";
 
     std::string receipt = platform::base64Encode(std::string(200, 'r'), true);
+    ASSERT_NE(receipt.find('\n'), std::string::npos) << "the client breaks its base64 into lines";
     EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {{"receipt", receipt}}).error(), 0);
     EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {}).status, 400);
+    EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {{"receipt", "not base64!"}}).status, 400);
     EXPECT_EQ(server.records().count("receipts"), 1);
 }
 

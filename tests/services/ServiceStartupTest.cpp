@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "logging/SplunkLogger.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/sdk/SdkJournal.h"
@@ -49,6 +51,19 @@ TEST_F(ServiceStartupTest, StartUpRegistersTheCacheStartsLoggingAndEveryClassLog
     loop().advance(3000);
     ASSERT_EQ(http->requests().size(), 1u);
     EXPECT_NE(http->requests()[0].request.body.find("pondaro.StoreManager"), std::string::npos);
+}
+
+TEST_F(ServiceStartupTest, TheProcessEndsCleanlyWithTheServicesStillRunning) {
+    // The child forks from here and leaves through exit(): the started services are torn down with
+    // the process while a send timer and the network and deactivation listeners are still live.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            qdk::ServiceStartup::start();
+            pondaro::StoreManager().fail();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ServiceStartupTest, PlatformFailuresAreRoutedIntoTheLog) {

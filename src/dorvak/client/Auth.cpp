@@ -28,8 +28,9 @@ const std::string& Auth::token() const {
     return *token_;
 }
 
-std::string Auth::signedField(size_t index) const {
-    const std::string& t = token();
+std::string Auth::signedField(size_t index) const { return signedFieldOf(token(), index); }
+
+std::string Auth::signedFieldOf(const std::string& t, size_t index) {
     const std::string signedPart = t.substr(0, t.find('|'));
     size_t start = 0;
     for (size_t k = 0; k < index; ++k) {
@@ -63,12 +64,18 @@ int64_t Auth::Expires() const {
     return int64_t(seconds) * 1000;
 }
 
-int32_t Auth::flagBits() const {
-    auto bytes = platform::base64Decode(signedField(2));
-    if (!bytes || bytes->size() < 4) throw DorvakError("session token flags do not decode to four bytes");
+std::optional<int32_t> Auth::flagBitsOf(const std::string& token) {
+    auto bytes = platform::base64Decode(signedFieldOf(token, 2));
+    if (!bytes || bytes->size() < 4) return std::nullopt;
     uint32_t f = 0;
     for (int k = 0; k < 4; ++k) f = (f << 8) | uint8_t((*bytes)[size_t(k)]);
     return int32_t(f);
+}
+
+int32_t Auth::flagBits() const {
+    auto f = flagBitsOf(token());
+    if (!f) throw DorvakError("session token flags do not decode to four bytes");
+    return *f;
 }
 
 nlohmann::ordered_json Auth::Flags() const {
@@ -108,6 +115,11 @@ void Auth::refresh() {
             auto code = Envelope::errorOf(env);
             if (code && *code == 0) {
                 auto next = Envelope::text(env, "auth_token");
+                // A token no request could be made with would strand the session: keep ours.
+                if (next && !next->empty() && !flagBitsOf(*next)) {
+                    DebugLog::write("Could not refresh auth_token - answer with an unusable auth_token");
+                    return;
+                }
                 if (next && !next->empty()) {
                     setAuthorization(*next);
                     return;

@@ -27,6 +27,8 @@ public:
     nlohmann::ordered_json Flags() const override;
     // The flags integer F (big-endian first four bytes of the flags field).
     int32_t flagBits() const;
+    // F of any token text, or nullopt when its flags field does not decode to four bytes.
+    static std::optional<int32_t> flagBitsOf(const std::string& token);
 
     void refresh();
 
@@ -37,6 +39,7 @@ public:
 private:
     const std::string& token() const;
     std::string signedField(size_t index) const;
+    static std::string signedFieldOf(const std::string& token, size_t index);
     void stopTimer();
 
     std::optional<std::string> token_;

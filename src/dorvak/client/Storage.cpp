@@ -370,6 +370,13 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         return;
     }
     if (failed) {
+        // With both records gone, the server copies they named are unreachable (a read stores
+        // its own); drop them too, or each failed save after a newer read leaves one for good.
+        // A local change stays: a read that finds its base again hands it back.
+        auto oldP = readCas(pristineKey(type));
+        auto oldL = readCas(latestKey(type));
+        if (oldP) cache().unset(copyKey(type, *oldP));
+        if (oldL) cache().unset(copyKey(type, *oldL));
         cache().unset(dirtyKey(type, baseText));
         cache().unset(copyKey(type, baseText));
         cache().unset(latestKey(type));

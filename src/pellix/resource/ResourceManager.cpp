@@ -428,6 +428,10 @@ void ResourceManager::stepRestore() {
                 dispatchEvent(error);
                 if (alive.lock()) onRestoreComplete(position);
             }));
+        // A run-time atlas disposed by its owner mid-restore never completes: go on without it.
+        if (std::dynamic_pointer_cast<ImageResource>(resource))
+            restore_.tokens.push_back(_em->addEventListener(
+                resource, ImageResource::DISPOSE, [this, position](platform::Event&) { onRestoreComplete(position); }));
         restoreable->onContextRestore();
         return;
     }

@@ -14,6 +14,10 @@ inline uint32_t pack(float a, float r, float g, float b) {
     auto q = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
     return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
+// Offsets are kept within the reach of the widest blur: a shadow further away than that would
+// only grow the picture, and a huge or NaN distance must not size it at all.
+constexpr double kMaxOffset = 255;
+inline double offset(double v) { return std::isfinite(v) ? std::clamp(v, -kMaxOffset, kMaxOffset) : 0.0; }
 } // namespace
 
 BitmapFilter::Effect BitmapFilter::effectOf(uint32_t color, double alpha, double blurX, double blurY, double strength,
@@ -34,13 +38,13 @@ int BitmapFilter::marginOf(const Effect& e) {
     int passes = std::clamp(e.quality, 1, 3);
     int r = std::max(BoxBlur::radiusFor(e.blurX), BoxBlur::radiusFor(e.blurY));
     if (e.inner) return 0;
-    return passes * r + int(std::ceil(std::max(std::fabs(e.offsetX), std::fabs(e.offsetY))));
+    return passes * r + int(std::ceil(std::max(std::fabs(offset(e.offsetX)), std::fabs(offset(e.offsetY)))));
 }
 
 void BitmapFilter::applyEffect(Bitmap& bmp, const Effect& e) {
     const int w = bmp.width, h = bmp.height;
     if (bmp.empty()) return;
-    const int ox = int(std::lround(e.offsetX)), oy = int(std::lround(e.offsetY));
+    const int ox = int(std::lround(offset(e.offsetX))), oy = int(std::lround(offset(e.offsetY)));
     std::vector<float> mask(size_t(w) * h, 0.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,14 @@ inline void over(uint32_t& dst, float sa, float sr, float sg, float sb) {
     dst = (q(oa * 255) << 24) | (q(mix(sr, 16)) << 16) | (q(mix(sg, 8)) << 8) | q(mix(sb, 0));
 }
 
+// A pixel index for a coordinate, kept inside [lo, hi]; NaN gives lo (out-of-range float to
+// int conversions are undefined, and scale and offsets come from data files).
+inline int pixelIndex(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return int(v);
+}
+
 } // namespace
 
 BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlText, const std::string& sourceName)
@@ -88,8 +98,10 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlT
     if (std::string_view(root.name()) != "font") rd.fail("the root element is <" + std::string(root.name()) + ">, not <font>");
 
     face_ = findAttr(root, "face", "info").value();
-    size_ = std::abs(rd.integer(findAttr(root, "size", "info"), "<font>", "size", true, 0));
-    if (size_ == 0) rd.fail("<font>: size must not be 0");
+    const int size = rd.integer(findAttr(root, "size", "info"), "<font>", "size", true, 0);
+    if (size == 0) rd.fail("<font>: size must not be 0");
+    if (size == INT_MIN) rd.fail("<font>: size " + std::to_string(size) + " is out of range");
+    size_ = std::abs(size);
     lineHeight_ = rd.integer(findAttr(root, "lineHeight", "common"), "<font>", "lineHeight", false, size_);
     base_ = rd.integer(findAttr(root, "base", "common"), "<font>", "base", false, lineHeight_);
     if (lineHeight_ <= 0) rd.fail("<font>: lineHeight must be positive");
@@ -116,7 +128,7 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlT
         g.yOffset = rd.integer(c.attribute("yoffset"), where, "yoffset", false, 0);
         g.xAdvance = rd.integer(c.attribute("xadvance"), where, "xadvance", false, g.width);
         if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0) rd.fail(where + ": negative position or size");
-        if (texture_ && (float(g.x + g.width) > tw + 0.01f || float(g.y + g.height) > th + 0.01f))
+        if (texture_ && (double(g.x) + g.width > tw + 0.01 || double(g.y) + g.height > th + 0.01))
             rd.fail(where + ": lies outside the page texture of " + std::to_string(int(tw)) + " x " +
                     std::to_string(int(th)));
         glyphs_[g.id] = g;
@@ -206,26 +218,37 @@ bool BitmapFont::drawLine(Bitmap& target, std::string_view text, double x, doubl
         }
         const double gx = pen + g->xOffset * scale, gy = y + g->yOffset * scale;
         const double gw = g->width * scale, gh = g->height * scale;
-        // The glyph's rectangle in root texels.
-        const double sx0 = reg.x + (g->x - dr.x), sy0 = reg.y + (g->y - dr.y);
-        const int cx0 = int(std::floor(sx0)), cy0 = int(std::floor(sy0));
-        const int cx1 = cx0 + g->width - 1, cy1 = cy0 + g->height - 1;
-        int ty0 = std::max(0, int(std::floor(gy))), ty1 = std::min(target.height, int(std::ceil(gy + gh)));
-        int tx0 = std::max(0, int(std::floor(gx))), tx1 = std::min(target.width, int(std::ceil(gx + gw)));
+        // The glyph's rectangle in root texels. A glyph off the page (only a font whose texture
+        // was set after reading can have one) shows nothing.
+        const double sx0 = reg.x + (double(g->x) - dr.x), sy0 = reg.y + (double(g->y) - dr.y);
+        if (g->width <= 0 || g->height <= 0 || sx0 >= rx1 || sy0 >= ry1 || sx0 + g->width <= rx0 ||
+            sy0 + g->height <= ry0) {
+            pen += g->xAdvance * scale;
+            continue;
+        }
+        // Sampling clamps to the glyph's own texels; beyond the region every texel reads empty,
+        // so the clamp range may be cut to one texel around the region.
+        const int64_t gx0 = int64_t(std::floor(sx0)), gy0 = int64_t(std::floor(sy0));
+        const int cx0 = int(std::max<int64_t>(gx0, rx0 - 1)), cy0 = int(std::max<int64_t>(gy0, ry0 - 1));
+        const int cx1 = int(std::min<int64_t>(gx0 + g->width - 1, rx1)), cy1 = int(std::min<int64_t>(gy0 + g->height - 1, ry1));
+        const int ty0 = pixelIndex(std::floor(gy), 0, target.height);
+        const int ty1 = pixelIndex(std::ceil(gy + gh), ty0, target.height);
+        const int tx0 = pixelIndex(std::floor(gx), 0, target.width);
+        const int tx1 = pixelIndex(std::ceil(gx + gw), tx0, target.width);
         for (int ty = ty0; ty < ty1; ++ty) {
             double cyc = ty + 0.5 - gy;
             if (cyc < 0 || cyc >= gh) continue;
             double v = sy0 + cyc / scale - 0.5;
-            int iy = int(std::floor(v));
-            float fy = float(v - iy);
+            double fv = std::floor(v);
+            float fy = float(v - fv);
+            const int ya = pixelIndex(fv, cy0, cy1), yb = pixelIndex(fv + 1, cy0, cy1);
             for (int tx = tx0; tx < tx1; ++tx) {
                 double cxc = tx + 0.5 - gx;
                 if (cxc < 0 || cxc >= gw) continue;
                 double u = sx0 + cxc / scale - 0.5;
-                int ix = int(std::floor(u));
-                float fx = float(u - ix);
-                int xa = std::clamp(ix, cx0, cx1), xb = std::clamp(ix + 1, cx0, cx1);
-                int ya = std::clamp(iy, cy0, cy1), yb = std::clamp(iy + 1, cy0, cy1);
+                double fu = std::floor(u);
+                float fx = float(u - fu);
+                const int xa = pixelIndex(fu, cx0, cx1), xb = pixelIndex(fu + 1, cx0, cx1);
                 uint32_t p00 = texel(xa, ya), p10 = texel(xb, ya), p01 = texel(xa, yb), p11 = texel(xb, yb);
                 auto bil = [&](int shift) {
                     float a = float((p00 >> shift) & 0xFF) * (1 - fx) + float((p10 >> shift) & 0xFF) * fx;

@@ -80,8 +80,7 @@ struct SdlHandle {
 void* SdlPainter::upload(const Texture& texture) {
     const Bitmap* bmp = texture.pixels();
     if (!bmp || bmp->empty()) return nullptr;
-    // The slot is a cache on the texture; the texture object itself is never const.
-    Texture::GpuSlot& slot = const_cast<Texture&>(texture).gpu();
+    Texture::GpuSlot& slot = texture.gpu();
     if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
         auto* h = static_cast<SdlHandle*>(slot.handle.get());
         // A painter made later at the same address must not take a dead renderer's texture.

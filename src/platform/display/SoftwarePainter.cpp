@@ -74,6 +74,22 @@ inline void span(double s, double d, double lo, double hi, int& kLo, int& kHi) {
     kHi = std::min(kHi, int(std::clamp(b, -big, big)));
 }
 
+// A pixel index for a coordinate, kept inside [lo, hi]; NaN gives lo. Converting a float that
+// is out of int range is undefined, and a transform can put a corner anywhere.
+inline int pixelIndex(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return int(v);
+}
+
+inline bool isFinite(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// An object alpha as a 0..1 factor; NaN draws nothing.
+inline float unitAlpha(float alpha) { return alpha > 0 ? std::min(alpha, 1.0f) : 0.0f; }
+
 } // namespace
 
 SoftwarePainter::SoftwarePainter(int width, int height) { resize(width, height); }
@@ -113,10 +129,10 @@ SoftwarePainter::PixelBox SoftwarePainter::clipBox() const {
     if (hasClip()) {
         Rectangle r = projection().transformRect(clipRect());
         // A pixel belongs to the clip when its centre does.
-        box.x0 = std::max(box.x0, int(std::ceil(r.left() - 0.5f)));
-        box.y0 = std::max(box.y0, int(std::ceil(r.top() - 0.5f)));
-        box.x1 = std::min(box.x1, int(std::ceil(r.right() - 0.5f)));
-        box.y1 = std::min(box.y1, int(std::ceil(r.bottom() - 0.5f)));
+        box.x0 = pixelIndex(std::ceil(double(r.left()) - 0.5), 0, width_);
+        box.y0 = pixelIndex(std::ceil(double(r.top()) - 0.5), 0, height_);
+        box.x1 = pixelIndex(std::ceil(double(r.right()) - 0.5), box.x0, width_);
+        box.y1 = pixelIndex(std::ceil(double(r.bottom()) - 0.5), box.y0, height_);
     }
     return box;
 }
@@ -124,8 +140,7 @@ SoftwarePainter::PixelBox SoftwarePainter::clipBox() const {
 const std::vector<uint32_t>* SoftwarePainter::premultiplied(const Texture& texture) {
     const Bitmap* bmp = texture.pixels();
     if (!bmp || bmp->empty()) return nullptr;
-    // The slot is a cache on the texture; the texture object itself is never const.
-    Texture::GpuSlot& slot = const_cast<Texture&>(texture).gpu();
+    Texture::GpuSlot& slot = texture.gpu();
     if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
         auto* st = static_cast<SoftTexture*>(slot.handle.get());
         return &st->px;
@@ -142,20 +157,21 @@ const std::vector<uint32_t>* SoftwarePainter::premultiplied(const Texture& textu
 }
 
 void SoftwarePainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
-    if (w <= 0 || h <= 0) return;
-    uint32_t a = uint32_t(std::lround(float(argb >> 24) * std::clamp(alpha, 0.0f, 1.0f)));
+    if (!(w > 0) || !(h > 0)) return;
+    uint32_t a = uint32_t(std::lround(float(argb >> 24) * unitAlpha(alpha)));
     if (a == 0) return;
     uint32_t src = premultiply((a << 24) | (argb & 0xFFFFFF));
 
     Matrix m = matrix.concat(projection());
+    if (!isFinite(m) || m.determinant() == 0) return;
     Matrix inv = m.inverted();
-    if (m.determinant() == 0) return;
+    if (!isFinite(inv)) return;
     Rectangle bounds = m.transformRect({0, 0, w, h});
     PixelBox box = clipBox();
-    int x0 = std::max(box.x0, int(std::floor(bounds.left())));
-    int x1 = std::min(box.x1, int(std::ceil(bounds.right())));
-    int y0 = std::max(box.y0, int(std::floor(bounds.top())));
-    int y1 = std::min(box.y1, int(std::ceil(bounds.bottom())));
+    int x0 = pixelIndex(std::floor(bounds.left()), box.x0, box.x1);
+    int x1 = pixelIndex(std::ceil(bounds.right()), x0, box.x1);
+    int y0 = pixelIndex(std::floor(bounds.top()), box.y0, box.y1);
+    int y1 = pixelIndex(std::ceil(bounds.bottom()), y0, box.y1);
     for (int y = y0; y < y1; ++y) {
         double cy = y + 0.5, cx = x0 + 0.5;
         double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;
@@ -168,7 +184,7 @@ void SoftwarePainter::drawQuad(float w, float h, uint32_t argb, const Matrix& ma
 }
 
 void SoftwarePainter::drawTexture(const Texture& texture, const Matrix& matrix, float alpha) {
-    uint32_t k = uint32_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 256));
+    uint32_t k = uint32_t(std::lround(unitAlpha(alpha) * 256));
     if (k == 0) return;
     const std::vector<uint32_t>* px = premultiplied(texture);
     if (!px) return;
@@ -186,14 +202,15 @@ void SoftwarePainter::drawTexture(const Texture& texture, const Matrix& matrix, 
     const int ry1 = std::clamp(int(std::ceil(reg.bottom())) - 1, ry0, th - 1);
 
     Matrix m = matrix.concat(projection());
-    if (m.determinant() == 0) return;
+    if (!isFinite(m) || m.determinant() == 0) return;
     Matrix inv = m.inverted();
+    if (!isFinite(inv)) return;
     Rectangle bounds = m.transformRect(dr);
     PixelBox box = clipBox();
-    int x0 = std::max(box.x0, int(std::floor(bounds.left())));
-    int x1 = std::min(box.x1, int(std::ceil(bounds.right())));
-    int y0 = std::max(box.y0, int(std::floor(bounds.top())));
-    int y1 = std::min(box.y1, int(std::ceil(bounds.bottom())));
+    int x0 = pixelIndex(std::floor(bounds.left()), box.x0, box.x1);
+    int x1 = pixelIndex(std::ceil(bounds.right()), x0, box.x1);
+    int y0 = pixelIndex(std::floor(bounds.top()), box.y0, box.y1);
+    int y1 = pixelIndex(std::ceil(bounds.bottom()), y0, box.y1);
     if (x0 >= x1 || y0 >= y1) return;
 
     // Pixel-aligned copies (scale 1, whole-pixel offset) sample texel centres exactly.

@@ -29,6 +29,28 @@ inline void over(uint32_t& dst, uint32_t a, uint32_t rgb) {
     dst = (uint32_t(std::lround(oa * 255)) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
 }
 
+// The picture's side in pixels for a box side: at least 1, at most kMaxPictureSide (a box
+// from a damaged layout must not ask for gigabytes), NaN as 1.
+constexpr int kMaxPictureSide = 2048;
+inline int pictureSide(float box) {
+    if (!(box > 1)) return 1;
+    if (box >= float(kMaxPictureSide)) return kMaxPictureSide;
+    return int(std::ceil(box));
+}
+
+// A line's place in whole pixels, within reach of any picture (NaN as 0).
+inline int linePixel(double v) {
+    if (!(v == v)) return 0;
+    return int(std::lround(std::clamp(v, -1e6, 1e6)));
+}
+
+// A TTF pixel size for a font size (the registry keeps it within what FreeType handles).
+inline int ttfSize(float s) {
+    if (!(s > 1)) return 1;
+    if (s >= 1e6f) return 1000000;
+    return int(std::lround(s));
+}
+
 // A setter's change: only a different value counts (and asks for a new layout).
 template <class T, class V>
 bool assignIfNew(T& field, const V& value) {
@@ -116,7 +138,7 @@ TextLayoutResult TextField::layout(const std::shared_ptr<BitmapFont>& bf, double
     }
     scale = 1;
     auto& fonts = FontRegistry::instance();
-    int size = std::max(1, int(std::lround(fontSize_)));
+    int size = ttfSize(fontSize_);
     auto measure = [&](std::string_view s) { return fonts.measure(fontName_, size, bold_, s); };
     return TextLayout::layout(text_, boxW_, boxH_, fonts.lineHeight(fontName_, size, bold_), measure, hAlign_, vAlign_);
 }
@@ -143,7 +165,7 @@ void TextField::update() {
     int m = 0;
     for (const auto& f : filters_)
         if (f) m = std::max(m, f->margin());
-    const int bw = std::max(1, int(std::ceil(boxW_))), bh = std::max(1, int(std::ceil(boxH_)));
+    const int bw = pictureSide(boxW_), bh = pictureSide(boxH_);
     Bitmap content(bw, bh);
     bool complete = true;
     textBounds_ = {};
@@ -157,9 +179,9 @@ void TextField::update() {
             complete &= bf->drawLine(content, line.text, line.x, line.y, scale, color_);
             continue;
         }
-        Bitmap mask = FontRegistry::instance().renderLine(fontName_, std::max(1, int(std::lround(fontSize_))), bold_,
+        Bitmap mask = FontRegistry::instance().renderLine(fontName_, ttfSize(fontSize_), bold_,
                                                           line.text);
-        const int ox = int(std::lround(line.x)), oy = int(std::lround(line.y));
+        const int ox = linePixel(line.x), oy = linePixel(line.y);
         for (int y = 0; y < mask.height; ++y) {
             int ty = oy + y;
             if (ty < 0 || ty >= bh) continue;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/sdk/DesktopSdkExtension.h"
+#include "platform/sdk/SecretRedactor.h"
 
 namespace platform {
 
@@ -59,7 +60,8 @@ NativeValue SdkMiscHandler::call(const std::string& op, const std::vector<Native
         int32_t priority = intArg(args, 0, 3);
         std::string tag = textArg(args, 1);
         std::string message = textArg(args, 2);
-        nativeLog_.append(std::string(1, priorityLetter(priority)) + "/" + tag + ": " + message);
+        // The file stays on the disk: secrets are masked as in the journal.
+        nativeLog_.append(std::string(1, priorityLetter(priority)) + "/" + tag + ": " + SecretRedactor::redactText(message));
         return nullptr;
     }
     if (op == "enableLogging") {

@@ -2,9 +2,10 @@
 
 namespace qdk {
 
+// Never destroyed, so listeners that leave at process exit still find it.
 NetworkManager& NetworkManager::instance() {
-    static NetworkManager manager;
-    return manager;
+    static auto* manager = new NetworkManager();
+    return *manager;
 }
 
 bool NetworkManager::networkEnabled() { return instance().enabled_; }

@@ -113,6 +113,15 @@ TEST_F(AuthTest, RefreshFailuresKeepTheToken) {
     auth.refresh();
     answer(Json{{"error", 0}}); // success without a token must not wipe ours
     EXPECT_EQ(auth.Authorization(), token);
+    // Nor may one whose flags do not decode: no request could be made with it afterwards.
+    for (const char* bad : {"dv:1001.1767229200.AAA=|s", "dv:1001.1767229200|s", "garbage"}) {
+        SCOPED_TRACE(bad);
+        auth.refresh();
+        answer(Json{{"error", 0}, {"auth_token", bad}});
+        EXPECT_EQ(auth.Authorization(), token);
+        EXPECT_TRUE(sawDebug("Could not refresh auth_token - answer with an unusable auth_token"));
+        EXPECT_NO_THROW(auth.flagBits());
+    }
 }
 
 TEST_F(AuthTest, ExpiredTokenStartsNoTimer) {

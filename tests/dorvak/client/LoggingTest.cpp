@@ -1,5 +1,7 @@
 #include "dorvak/client/ClientFixture.h"
 
+#include "dorvak/client/DorvakError.h"
+
 #include "dorvak/client/LogLevels.h"
 #include "dorvak/client/Logging.h"
 
@@ -66,4 +68,22 @@ TEST_F(LoggingTest, FlushOfAnEmptyBufferSendsNothingAndAnswersAreOnlyNoted) {
     logging().init();
     logging().log(LogLevels::FLUSH, "back");
     EXPECT_EQ(http->requests().size(), 3u);
+}
+
+TEST_F(LoggingTest, WithoutATokenTheLinesWaitForTheNextSend) {
+    auto fresh = Dorvak::create();
+    fresh->setHttpClient(http);
+    ASSERT_TRUE(fresh->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}}));
+    Logging& log = fresh->loggingService();
+    log.log(LogLevels::WARN, "first");
+    EXPECT_TRUE(log.timerRunning());
+    EXPECT_THROW(log.log(LogLevels::FLUSH, "second"), DorvakError);
+    EXPECT_FALSE(log.timerRunning());
+    EXPECT_EQ(log.buffer(), (std::vector<std::string>{"30 : first", "60 : second"}));
+    EXPECT_TRUE(http->requests().empty());
+    fresh->authService().setAuthorization(makeToken("1001"));
+    log.flush();
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(sentLines(0), (Json{"30 : first", "60 : second"}));
+    EXPECT_TRUE(log.buffer().empty());
 }

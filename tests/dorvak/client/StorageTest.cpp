@@ -168,6 +168,33 @@ TEST_F(StorageTest, FailedSaveAnswerStartsTheTypeAfresh) {
     EXPECT_EQ(record("mobileuser:latest"), "c5");
 }
 
+TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
+    readVersion("c1", "one");
+    readVersion("c2", "two"); // pristine c1, latest c2
+    save("mine", "c2");
+    answer(Json{{"error", 403}});
+    EXPECT_EQ(lastSave.status["error"], 403);
+    EXPECT_EQ(cache->size(), 0u); // the copy of c1 is named by nothing any more
+    readVersion("c3", "three");
+    save("next", "c3");
+    answer(Json{{"error", 0}, {"CAS", "c4"}});
+    EXPECT_EQ(cache->size(), 3u);
+}
+
+TEST_F(StorageTest, FailedSaveKeepsALocalChangeOnAnotherBase) {
+    readVersion("c1", "one");
+    root->setOffline(true);
+    save("local", "c1"); // dirty copy on c1
+    root->setOffline(false);
+    readVersion("c2", "two"); // pristine stays c1
+    save("mine", "c2");
+    answer(Json{{"error", 500}});
+    EXPECT_EQ(copyValue("c1"), std::nullopt);
+    EXPECT_EQ(copyValue("c2"), std::nullopt);
+    EXPECT_EQ(cache->size(), 1u);
+    EXPECT_EQ(copyValue("c1+dirty"), "local"); // a local change is never pruned
+}
+
 TEST_F(StorageTest, SaveRequestFailureChangesNothing) {
     readVersion("c1", "one");
     save("two", "c1");

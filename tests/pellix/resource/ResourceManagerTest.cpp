@@ -547,3 +547,50 @@ TEST_F(ResourceManagerTest, ReloadMakesOneResourceAnew) {
     EXPECT_EQ(fresh->getData()["n"], 2);
     EXPECT_EQ(m.getResourcesByName("s")[1], fresh);
 }
+
+TEST_F(ResourceManagerTest, ARunTimeAtlasDisposedDuringItsRestoreDoesNotStallThePass) {
+    writeStandardFiles();
+    core::writeAtlas("assets/map/r1.xml", "r1.png", {"bg"}, 0xFF303030);
+    core::writeAtlas("assets/map/r2.xml", "r2.png", {"bg"}, 0xFF404040);
+    auto& m = make(standardTables());
+    auto r1 = std::make_shared<ImageResource>("assets/map/r1.xml");
+    auto r2 = std::make_shared<ImageResource>("assets/map/r2.xml");
+    int ready = 0;
+    for (auto& r : {r1, r2}) {
+        m.registerDynamicAtlasImageResource(r);
+        m.getDynamicAtlasImageResource(r, [&](const std::shared_ptr<ImageResource>&) { ++ready; });
+    }
+    runUntil([&] { return ready == 2; });
+    platform::Texture::dropAllGpu();
+    rec.clear();
+    m.restoreContext();
+    ASSERT_TRUE(m.isRestoring());
+    // The menu that owns the first atlas closes while its picture is being read again.
+    r1->dispose();
+    runUntil([&] { return rec.count(ResourceEvent::RESTORE_COMPLETE) > 0; });
+    EXPECT_FALSE(m.isRestoring());
+    EXPECT_EQ(rec.count(ResourceEvent::RESTORE_COMPLETE), 1u);
+    ASSERT_NE(r2->texture()->pixels(), nullptr);
+    EXPECT_EQ(r2->texture()->pixels()->pixel(0, 0), 0xFF404040u);
+    // Scene loads are no longer held back.
+    EXPECT_TRUE(loadScene("s"));
+}
+
+TEST_F(ResourceManagerTest, ALoadPassLogsEachResourceWithTheMemoryBeforeAndAfter) {
+    core::writeFile("data/j1.json", "{}");
+    core::Tables t;
+    t.scenes = {{"s", "S", {{"Json", "j1"}}}};
+    t.json = core::item("j1", "data/j1.json");
+    auto& m = make(t);
+    fixtures::DebugLines lines;
+    ASSERT_TRUE(loadScene("s"));
+    std::vector<std::string> mine;
+    for (auto& l : lines.lines)
+        if (l.find("emory") != std::string::npos || l.find("Load j1") != std::string::npos) mine.push_back(l);
+    ASSERT_EQ(mine.size(), 3u);
+    EXPECT_EQ(mine[0].rfind("[Pellix] LOG: Load j1", 0), 0u) << mine[0];
+    EXPECT_EQ(mine[0].find_first_not_of('\n', 21), std::string::npos) << mine[0]; // the id alone
+    EXPECT_EQ(mine[1].rfind("[Pellix] LOG: Before loading memory: ", 0), 0u) << mine[1];
+    EXPECT_EQ(mine[2].rfind("[Pellix] LOG: Load complete current memory ", 0), 0u) << mine[2];
+    (void)m;
+}

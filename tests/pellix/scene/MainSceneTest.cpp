@@ -126,6 +126,23 @@ TEST_F(MainSceneTest, SwitchToTheCurrentLoadedSceneRemakesItWithoutLoading) {
     EXPECT_FALSE(host->resManager()->isLoading());
 }
 
+TEST_F(MainSceneTest, SwitchToTheCurrentSceneWithResourcesCompletesWithinTheCall) {
+    host->loadAndChangeScene("common");
+    platform::MainLoop::instance().runUntil([&] { return host->curScene() != nullptr; });
+    auto first = host->curScene();
+    auto j = host->resManager()->getReferenceByID("j");
+    host->loadAndChangeScene("common");
+    // Nothing is read again: the new scene is there before the call returns.
+    EXPECT_FALSE(host->resManager()->isLoading());
+    ASSERT_NE(host->curScene(), nullptr);
+    EXPECT_NE(host->curScene(), first);
+    EXPECT_TRUE(first->isDisposed());
+    EXPECT_EQ(host->numChildren(), 1);
+    EXPECT_EQ(host->resManager()->getReferenceByID("j"), j);
+    EXPECT_FALSE(j->isDisposed());
+    EXPECT_EQ(log.back(), "switch:common>common");
+}
+
 TEST_F(MainSceneTest, SceneWithoutAClassFailsWithTheNoClassNameError) {
     for (auto* name : {"classless", "not-in-the-table"}) {
         SCOPED_TRACE(name);
@@ -199,4 +216,25 @@ TEST_F(MainSceneTest, ANewGraphicsContextRestoresTheResources) {
     core::drain();
     EXPECT_EQ(rec.count(ResourceEvent::RESTORE_START), 1u);
     EXPECT_EQ(rec.count(ResourceEvent::RESTORE_COMPLETE), 1u);
+}
+
+TEST_F(MainSceneTest, WithoutLostContextHandlingANewContextRestoresNothing) {
+    host.reset();
+    std::string doc = pellix::ConfigFileList::MAIN_CONFIG.builtIn();
+    const std::string on = "<handleLostContext>true</handleLostContext>";
+    doc.replace(doc.find(on), on.size(), "<handleLostContext>false</handleLostContext>");
+    pellix::ConfigFileList::MAIN_CONFIG.replaceForTests(doc);
+    auto root = core::makeRoot();
+    ASSERT_FALSE(root->handleContextLost());
+    auto scene = root->mainScene();
+    core::Recorder rec;
+    rec.listenAll(*scene->resManager());
+    scene->loadAndChangeScene("common");
+    platform::MainLoop::instance().runUntil([&] { return scene->curScene() != nullptr; });
+    int contexts = 0;
+    root->addEventListener(pellix::Pellix::CONTEXT_CREATED, [&](platform::Event&) { ++contexts; });
+    root->displayKit().simulateContextLoss();
+    core::drain();
+    EXPECT_EQ(contexts, 1);
+    EXPECT_EQ(rec.count(ResourceEvent::RESTORE_START), 0u);
 }

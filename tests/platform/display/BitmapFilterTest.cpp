@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/BoxBlur.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
@@ -86,4 +88,20 @@ TEST(DropShadowFilter, ShadowSitsUnderThePicture) {
     EXPECT_EQ(b.pixel(10, 10), 0xFFFFFFFFu);           // the picture on top
     EXPECT_NEAR(alpha(b, 14, 10), 128, 1);             // the half-transparent shadow beside it
     EXPECT_EQ(alpha(b, 7, 10), 0);
+}
+
+TEST(DropShadowFilter, AbsurdDistancesFromAFilterStringKeepThePictureBounded) {
+    struct Case {
+        double distance, angle;
+        int margin;
+    };
+    // Two passes of radius 2 plus the offset, which stops at 255 pixels; NaN counts as none.
+    for (const Case c : {Case{1e12, 0, 4 + 255}, Case{-1e300, 90, 4 + 255}, Case{double(INFINITY), 0, 4},
+                         Case{double(NAN), 0, 4}, Case{3, double(NAN), 4}}) {
+        DropShadowFilter shadow(c.distance, c.angle, 0x000000, 1, 4, 4, 1, 2);
+        EXPECT_EQ(shadow.margin(), c.margin) << c.distance << " at " << c.angle;
+        Bitmap b = block();
+        shadow.apply(b);
+        EXPECT_EQ(b.pixel(10, 10), 0xFFFFFFFFu) << c.distance; // the picture itself stays
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -88,6 +89,8 @@ TEST(BitmapFont, DamagedDescriptionsNameTheSourceAndTheFault) {
         {"<font size=\"12\"><char id=\"65\" x=\"zero\" y=\"0\" width=\"4\" height=\"4\"/></font>", "\"zero\""},
         {"<font size=\"12\"><char id=\"65\" x=\"-1\" y=\"0\" width=\"4\" height=\"4\"/></font>", "negative"},
         {"<font size=\"12\"><kerning first=\"65\" second=\"66\"/></font>", "amount"},
+        {"<font size=\"-2147483648\"/>", "size"},
+        {"<font size=\"12\"><char id=\"65\" x=\"0\" y=\"0\" width=\"99999999999\" height=\"4\"/></font>", "width"},
     };
     for (const auto& c : cases) {
         std::string msg = errorOf([&] { BitmapFont(nullptr, c.xml, "fonts/broken.xml"); });
@@ -102,6 +105,29 @@ TEST(BitmapFont, CharactersMustLieOnThePage) {
     EXPECT_NE(msg.find("id=\"86\""), std::string::npos) << msg;
     auto wide = Texture::fromBitmap(Bitmap(18, 12));
     EXPECT_NO_THROW(BitmapFont(wide, kFlat, "combo.xml"));
+    // Positions near the end of the number range are off the page too, not an overflow.
+    msg = errorOf([&] {
+        BitmapFont(wide, R"(<font size="8"><char id="65" x="2147483647" y="0" width="2147483647" height="1"/></font>)",
+                   "huge.xml");
+    });
+    EXPECT_NE(msg.find("outside the page"), std::string::npos) << msg;
+}
+
+TEST(BitmapFont, GlyphsOffAPageSetLaterAndAbsurdScalesDrawNothingWrong) {
+    // Read without a page, so nothing checks the positions against it.
+    BitmapFont f(nullptr, R"(<font size="4">
+        <char id="65" x="2147483647" y="2147483647" width="2147483647" height="2147483647" xadvance="3"/>
+        <char id="66" x="0" y="0" width="2" height="2" xadvance="3"/></font>)",
+                 "late.xml");
+    f.setTexture(Texture::fromBitmap(Bitmap(2, 2, 0xFFFFFFFF)));
+    Bitmap out(8, 4, 0);
+    ASSERT_TRUE(f.drawLine(out, "AB", 0, 0, 1, 0xFFFFFF));
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(out.pixel(x, 0) != 0, x == 3 || x == 4) << x; // 'B' only, after A's advance
+    for (double scale : {1e30, 1e-30, double(INFINITY), double(NAN)})
+        EXPECT_TRUE(f.drawLine(out, "BAB", -1e300, 1e300, scale, 0xFFFFFF)) << scale;
+    Bitmap big(8, 4, 0);
+    f.drawLine(big, "B", 0, 0, 1e30, 0xFFFFFF); // one glyph covering the whole target
+    EXPECT_EQ(big.pixel(7, 3), 0xFFFFFFFFu);
 }
 
 TEST(BitmapFont, DrawsGlyphsFromTheirPlaceOnThePageTinted) {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Script.h"
@@ -104,4 +107,65 @@ TEST_F(SampleSceneTest, SurvivesALostContextAndDrawsTheSameAgain) {
     EXPECT_NE(scene->atlas()->texture()->pixels(), nullptr);
     kit->renderFrame();
     EXPECT_LT(meanDifference(kit->softwarePainter()->frame(), before), 0.01);
+}
+
+namespace {
+
+// Runs the real program; answers its exit status and fills `output` with what it printed.
+int runProgram(const std::string& args, std::string& output) {
+    const char* bin = std::getenv("PONDARO_BINARY_DIR");
+    std::string program = std::string(bin ? bin : PONDARO_BINARY_DIR) + "/pondaro";
+    std::string cmd = "'" + program + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    output.clear();
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) output += buf;
+    int rc = p ? pclose(p) : -1;
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+bool programBuilt() {
+    const char* bin = std::getenv("PONDARO_BINARY_DIR");
+    return access((std::string(bin ? bin : PONDARO_BINARY_DIR) + "/pondaro").c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+TEST(PondaroProgram, HeadlessRunHonoursItsFlagsAndTheButtonReactsToTheScriptedTap) {
+    if (!programBuilt()) GTEST_SKIP() << "pondaro is not built";
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("pondaro-run-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "tap.txt") << "20 tap 320 830   # the button\n";
+    std::ofstream(dir / "broken.txt") << "20 tap here\n";
+    const std::string common = "--headless --screen 320x480 --frames 40 --os 'Linux test' --seed 7 --data-dir '" +
+                               (dir / "data").string() + "' ";
+    std::string out;
+    ASSERT_EQ(runProgram(common + "--script '" + (dir / "tap.txt").string() + "' --screenshot '" +
+                             (dir / "tapped.png").string() + "'",
+                         out),
+              0)
+        << out;
+    ASSERT_EQ(runProgram(common + "--screenshot '" + (dir / "plain.png").string() + "'", out), 0) << out;
+
+    Bitmap tapped = BitmapIO::load((dir / "tapped.png").string());
+    Bitmap plain = BitmapIO::load((dir / "plain.png").string());
+    ASSERT_EQ(tapped.width, 320); // --screen
+    ASSERT_EQ(tapped.height, 480);
+    // --frames 40 and the tap at frame 20: the same picture as the stored one.
+    Bitmap reference = BitmapIO::load(std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png");
+    ASSERT_EQ(reference.pixels.size(), tapped.pixels.size());
+    EXPECT_LT(meanDifference(tapped, reference), 1.0);
+    // The button's face: orange until tapped, green after.
+    auto greenOverRed = [](uint32_t c) { return int((c >> 8) & 0xFF) - int((c >> 16) & 0xFF); };
+    uint32_t before = plain.pixel(100, 405), after = tapped.pixel(100, 405);
+    EXPECT_LT(greenOverRed(before), 0) << std::hex << before;
+    EXPECT_GT(greenOverRed(after), 0) << std::hex << after;
+
+    // A script that cannot be read stops the run before it starts, naming the file and line.
+    EXPECT_EQ(runProgram(common + "--script '" + (dir / "broken.txt").string() + "'", out), 2);
+    EXPECT_NE(out.find((dir / "broken.txt").string() + ":1"), std::string::npos) << out;
+    EXPECT_EQ(runProgram("--headless --frames 0", out), 2) << out;
+    fs::remove_all(dir);
 }

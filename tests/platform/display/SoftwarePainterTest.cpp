@@ -217,3 +217,103 @@ TEST(SoftwarePainter, DrawsOutsideTheImageAreCutAndDegenerateOnesSkipped) {
     p.endFrame();
     EXPECT_EQ(picture(p.frame(), RED), "xxx\nxxx\nxxx\n");
 }
+
+TEST(SoftwarePainter, HalfTurnAndMirrorsPutEveryTexelInItsPlace) {
+    struct Case {
+        const char* what;
+        Matrix m;
+        uint32_t tl, tr, bl, br; // the 2 x 2 frame, top-left to bottom-right
+    };
+    const Case cases[] = {
+        {"half turn", Matrix::rotation(float(M_PI)).concat(Matrix::translation(2, 2)), WHITE, BLUE, GREEN, RED},
+        {"mirror x", Matrix::scaling(-1, 1).concat(Matrix::translation(2, 0)), GREEN, RED, WHITE, BLUE},
+        {"mirror y", Matrix::scaling(1, -1).concat(Matrix::translation(0, 2)), BLUE, WHITE, RED, GREEN},
+        {"transpose", Matrix{0, 1, 1, 0, 0, 0}, RED, BLUE, GREEN, WHITE},
+    };
+    auto t = quadTexture();
+    SoftwarePainter p(2, 2);
+    for (const auto& c : cases) {
+        for (bool smooth : {false, true}) {
+            p.setSmoothing(smooth);
+            p.beginFrame(BLACK);
+            p.drawTexture(*t, c.m, 1);
+            p.endFrame();
+            const Bitmap& f = p.frame();
+            const std::pair<int, int> at[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            const uint32_t want[4] = {c.tl, c.tr, c.bl, c.br};
+            // Bilinear samples land on texel centres up to the rounding of the rotation.
+            for (int k = 0; k < 4; ++k)
+                for (int shift : {24, 16, 8, 0})
+                    EXPECT_NEAR(channel(f.pixel(at[k].first, at[k].second), shift), channel(want[k], shift),
+                                smooth ? 2 : 0)
+                        << c.what << (smooth ? " smooth" : "") << " pixel " << k;
+        }
+    }
+}
+
+TEST(SoftwarePainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTheyShould) {
+    // A 2 x 2 region (red green / blue white) inside a ring of magenta that must never show.
+    constexpr uint32_t MAGENTA = 0xFFFF00FF;
+    Bitmap b(4, 4, MAGENTA);
+    b.setPixel(1, 1, RED);
+    b.setPixel(2, 1, GREEN);
+    b.setPixel(1, 2, BLUE);
+    b.setPixel(2, 2, WHITE);
+    auto atlas = Texture::fromBitmap(std::move(b));
+    auto region = Texture::fromTexture(atlas, {1, 1, 2, 2});
+    const float nan = std::nanf(""), inf = INFINITY;
+
+    std::vector<Matrix> transforms = {
+        {nan, 0, 0, 1, 0, 0},      {1, 0, 0, 1, nan, 0},  {inf, 0, 0, 1, 0, 0},     {1, 0, 0, 1, 0, -inf},
+        Matrix::scaling(1e30f, 1e30f), Matrix::scaling(1e-30f, 1e-30f), Matrix::scaling(1e-20f, 1e20f),
+        Matrix::scaling(3e38f, 3e38f).concat(Matrix::translation(-3e38f, 0)),
+        Matrix::translation(1e30f, -1e30f), Matrix::translation(-2147483648.0f, 5e9f),
+        Matrix::rotation(1e30f), Matrix{1, 1e-7f, 1e7f, 1, -1e7f, 0}, Matrix{0, 1e20f, -1e-20f, 0, 3, 3},
+    };
+    // Rotations and skews at many angles and scales.
+    for (int i = 0; i < 64; ++i) {
+        float s = std::pow(10.0f, float(i % 9) - 3);
+        transforms.push_back(Matrix::scaling(s, s * 0.7f)
+                                 .concat(Matrix{1, 0, std::sin(float(i)) * 3, 1, 0, 0})
+                                 .concat(Matrix::rotation(float(i) * 0.37f))
+                                 .concat(Matrix::translation(float(i % 7) - 2, float(i % 5) - 2)));
+    }
+    SoftwarePainter p(7, 5);
+    for (bool smooth : {false, true}) {
+        p.setSmoothing(smooth);
+        for (size_t i = 0; i < transforms.size(); ++i) {
+            p.beginFrame(BLACK);
+            p.pushClipRect(i % 3 == 0 ? Rectangle{1, 1, 5, 3} : Rectangle{-1e30f, -1e30f, 3e30f, 3e30f});
+            p.drawTexture(*region, transforms[i], i % 2 ? nan : 1);
+            p.drawTexture(*region, transforms[i], 1);
+            p.drawQuad(3, 2, 0x80FFFFFF, transforms[i], 1);
+            p.drawQuad(nan, 2, RED, transforms[i], 1);
+            p.popClipRect();
+            p.endFrame();
+            // No mix of the region's own colours has full red and blue with little green.
+            for (uint32_t px : p.frame().pixels)
+                EXPECT_FALSE((px & 0xFF00FF) == 0xFF00FF && (px & 0xFF00) < 0x8000)
+                    << "transform " << i << (smooth ? " smooth" : "") << " showed the neighbouring texels: "
+                    << std::hex << px;
+        }
+    }
+    p.setSmoothing(false);
+    p.beginFrame(BLACK);
+    p.pushClipRect({nan, 0, 1, 1});
+    p.drawQuad(7, 5, RED, Matrix::identity(), 1);
+    p.popClipRect();
+    p.endFrame();
+    EXPECT_EQ(picture(p.frame(), RED).find('x'), std::string::npos) << "a NaN clip shows nothing";
+
+    // Stretched far beyond the screen along y: the texture still covers every row it spans.
+    p.beginFrame(BLACK);
+    p.drawTexture(*region, Matrix::scaling(1, 1e25f).concat(Matrix::translation(0, -0.5e25f)), 1);
+    p.drawQuad(1, 2, GREEN, Matrix::scaling(1, 1e25f).concat(Matrix::translation(4, -1e25f)), 1);
+    p.endFrame();
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_EQ(p.frame().pixel(0, y), RED) << y;
+        EXPECT_EQ(p.frame().pixel(1, y), GREEN) << y;
+        EXPECT_EQ(p.frame().pixel(4, y), GREEN) << y;
+        EXPECT_EQ(p.frame().pixel(5, y), BLACK) << y;
+    }
+}

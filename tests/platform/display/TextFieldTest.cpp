@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/ErrorHook.h"
@@ -228,4 +229,67 @@ TEST_F(TextFieldTest, BitmapFontTextWaitsForItsPageAfterALostContext) {
     int ink = 0;
     for (auto p : b.pixels) ink += (p >> 24) != 0;
     EXPECT_EQ(ink, 4 * 6);
+}
+
+TEST_F(TextFieldTest, BoldDrawsHeavierGlyphsAndIsDrawnAgainOnChange) {
+    auto ink = [](TextField& tf) {
+        tf.update();
+        long sum = 0;
+        for (auto p : tf.texture()->pixels()->pixels) sum += p >> 24;
+        return sum;
+    };
+    TextField tf(200, 40, "Bold", "Verdana", 20, 0xFFFFFF);
+    long regular = ink(tf);
+    int draws = tf.drawCount();
+    tf.setBold(true);
+    long bold = ink(tf);
+    EXPECT_EQ(tf.drawCount(), draws + 1);
+    EXPECT_GT(bold, regular * 11 / 10);
+}
+
+TEST_F(TextFieldTest, UnregisteredBitmapFontNameFallsBackToTtfAndARegisteredNameWins) {
+    auto font = blockFont();
+    TextField::registerBitmapFont(font); // under its face, "Blocks"
+    EXPECT_EQ(FontRegistry::instance().bitmapFont("Blocks"), font);
+    TextField::registerBitmapFont(font, "Verdana"); // a bitmap font named like a TTF face takes over
+    TextField viaName(40, 20, "AB", "Verdana", 8, 0xFFFFFF);
+    viaName.setHAlign(HAlign::Left);
+    viaName.setVAlign(VAlign::Top);
+    viaName.update();
+    const int g = int(TextLayout::kGutter);
+    EXPECT_EQ(viaName.texture()->pixels()->pixel(g, g), 0xFFFFFFFFu); // a solid block, not a TTF 'A'
+
+    TextField::unregisterBitmapFont("Verdana");
+    TextField::unregisterBitmapFont("not registered"); // nothing to do
+    EXPECT_EQ(FontRegistry::instance().bitmapFont("Verdana"), nullptr);
+    EXPECT_EQ(FontRegistry::instance().bitmapFont("Blocks"), font);
+    viaName.redraw();
+    viaName.update();
+    EXPECT_NE(viaName.texture()->pixels()->pixel(g, g), 0xFFFFFFFFu);
+    EXPECT_FALSE(inkBounds(viaName).isEmpty()); // TTF text now
+}
+
+TEST_F(TextFieldTest, AbsurdBoxesAndSizesFromDataDrawABoundedPicture) {
+    std::vector<std::string> reports;
+    ErrorHook::setHandler([&](const std::string& src, const std::string& msg) { reports.push_back(src + ": " + msg); });
+    const float inf = INFINITY, nan = std::nanf("");
+    struct Case {
+        float w, h, size;
+        const char* font;
+    };
+    TextField::registerBitmapFont(blockFont());
+    for (const Case c : {Case{1e9f, 1e9f, 12, "Verdana"}, Case{inf, 40, 12, "Verdana"}, Case{100, nan, 12, "Verdana"},
+                         Case{100, 40, 1e30f, "Verdana"}, Case{100, 40, nan, "Verdana"}, Case{100, 40, -5, "Verdana"},
+                         Case{inf, inf, 1e30f, "Blocks"}, Case{100, 40, nan, "Blocks"}}) {
+        TextField tf(c.w, c.h, "AB AB", c.font, c.size, 0xFFFFFF);
+        SoftwarePainter p(64, 64);
+        p.beginFrame(0xFF000000);
+        tf.renderTree(p, Matrix{}, 1);
+        p.endFrame();
+        if (tf.texture()) {
+            EXPECT_LE(tf.texture()->width(), 2048 + 2 * tf.margin()) << c.w << " x " << c.h << " size " << c.size;
+            EXPECT_LE(tf.texture()->height(), 2048 + 2 * tf.margin()) << c.w << " x " << c.h << " size " << c.size;
+        }
+    }
+    for (const auto& r : reports) ADD_FAILURE() << r;
 }

@@ -148,6 +148,15 @@ TEST_F(DesktopSdkTest, NativeLogLinesGoToTheNativeLogFile) {
     EXPECT_TRUE(statuses.empty());
 }
 
+TEST_F(DesktopSdkTest, TheNativeLogFileKeepsNoSecrets) {
+    open();
+    SecretRedactor::addSecretValue("economy-key-value");
+    ctx->call("misc_nativeLogger", {6, "pondaro.Login", R"(reply {"qid":"7","session":"S-secret"} key economy-key-value)"});
+    auto lines = SdkJournal(SdkMiscHandler::NATIVE_LOG_FILE).readLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"(E/pondaro.Login: reply {"qid":"7","session":"[redacted]"} key [redacted])");
+}
+
 TEST_F(DesktopSdkTest, InstallTrackerCallsBecomeJournalLines) {
     open();
     ctx->call("installtracker_initialize");
