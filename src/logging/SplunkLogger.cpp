@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
+#include "platform/ResetList.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
 #include "services/ServiceLocator.h"
@@ -201,5 +202,10 @@ void SplunkLogger::roundDone(const Round& round) {
     // the network coming back starts it, so a dead server is not asked every 3 s.
     if (!round.failed) startTimer();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "SplunkLogger", [] { SplunkLogger::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -10,6 +10,7 @@
 #include "pellix/event/ContextSignal.h"
 #include "pellix/scene/MainScene.h"
 #include "platform/Device.h"
+#include "platform/ResetList.h"
 #include "platform/Xml.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -227,5 +228,10 @@ void Pellix::closeCheatConsole(const std::string& text) {
     cheatInput_.reset();
     Debug::activateCheat(text);
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "Pellix", [] { Pellix::resetForTests(); });
+} // namespace
 
 } // namespace pellix

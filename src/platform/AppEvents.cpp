@@ -5,6 +5,7 @@
 
 #include "platform/KeyEvent.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -99,5 +100,10 @@ std::optional<int> AppEvents::keyCodeForName(const std::string& name) {
     if (n.size() == 1 && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= '0' && n[0] <= '9'))) return n[0];
     return std::nullopt;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "AppEvents", [] { AppEvents::resetForTests(); });
+} // namespace
 
 } // namespace platform

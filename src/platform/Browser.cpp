@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "platform/RecordingBrowser.h"
-#include "platform/SystemBrowser.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -39,12 +39,17 @@ bool Browser::openUrl(const std::string& url) {
 
 Browser& Browser::instance() {
     auto& s = slot();
-    if (!s) s = std::make_shared<SystemBrowser>();
+    if (!s) s = std::make_shared<RecordingBrowser>();
     return *s;
 }
 
 void Browser::setInstance(std::shared_ptr<Browser> browser) { slot() = std::move(browser); }
 
 void Browser::resetForTests() { slot() = std::make_shared<RecordingBrowser>(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Browser", [] { Browser::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/ErrorHook.h"
+#include "platform/ResetList.h"
 
 #include <cstdio>
 
@@ -34,5 +35,10 @@ void ErrorHook::report(const std::string& source, const std::string& message) {
 void ErrorHook::setHandler(Handler handler) { handlerSlot() = std::move(handler); }
 
 void ErrorHook::resetForTests() { handlerSlot() = nullptr; }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "ErrorHook", [] { ErrorHook::resetForTests(); });
+} // namespace
 
 } // namespace platform

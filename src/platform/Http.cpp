@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/CurlHttpClient.h"
-#include "platform/MainLoop.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -16,8 +16,6 @@ std::string lower(std::string s) {
 }
 
 std::shared_ptr<HttpClient>& slot() {
-    // The loop's own slot must outlive this one (statics die in reverse order of creation).
-    MainLoop::instance();
     static std::shared_ptr<HttpClient> client;
     return client;
 }
@@ -52,7 +50,7 @@ std::string HttpResponse::header(const std::string& lowerName) const {
 
 HttpClient& HttpClient::instance() {
     auto& s = slot();
-    if (!s) s = std::make_shared<CurlHttpClient>();
+    if (!s) s = std::make_shared<FakeHttpClient>();
     return *s;
 }
 
@@ -75,5 +73,10 @@ std::string urlEncode(const std::string& s) {
     }
     return out;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "HttpClient", [] { HttpClient::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/Random.h"
+#include "platform/ResetList.h"
 
 #include <map>
 #include <memory>
@@ -47,5 +48,10 @@ RandomStream& Random::stream(const std::string& name) {
 }
 
 void Random::resetForTests() { seed(0); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Random", [] { Random::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/Storage.h"
+#include "platform/ResetList.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -296,5 +297,10 @@ std::string Storage::safeName(const std::string& name) {
 }
 
 void Storage::setWriteFaultForTests(WriteFault fault) { state().fault = std::move(fault); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Storage", [] { Storage::resetForTests(); });
+} // namespace
 
 } // namespace platform

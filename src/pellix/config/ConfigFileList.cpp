@@ -1,4 +1,5 @@
 #include "pellix/config/ConfigFileList.h"
+#include "platform/ResetList.h"
 
 #include <map>
 #include <stdexcept>
@@ -139,5 +140,10 @@ std::shared_ptr<platform::XmlDocument> ConfigFileList::Document::parse() const {
 void ConfigFileList::Document::replaceForTests(const std::string& text) const { replacements()[name_] = text; }
 
 void ConfigFileList::resetForTests() { replacements().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "ConfigFileList", [] { ConfigFileList::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -6,6 +6,7 @@
 #include "pellix/debug/Console.h"
 #include "pellix/debug/Mobile.h"
 #include "platform/Device.h"
+#include "platform/ResetList.h"
 
 namespace pellix {
 
@@ -94,5 +95,10 @@ void Debug::resetForTests() {
     devicePtr().reset();
     sink() = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "Debug", [] { Debug::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -1,4 +1,5 @@
 #include "pellix/event/ContextSignal.h"
+#include "platform/ResetList.h"
 
 namespace pellix {
 
@@ -11,5 +12,10 @@ platform::EventDispatcher& ContextSignal::source() {
 void ContextSignal::notify() { source().dispatchEventWith(CONTEXT_CREATED); }
 
 void ContextSignal::resetForTests() { source().removeEventListeners(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "ContextSignal", [] { ContextSignal::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -1,4 +1,5 @@
 #include "pellix/scene/SceneRegistry.h"
+#include "platform/ResetList.h"
 
 namespace pellix {
 
@@ -35,5 +36,10 @@ std::vector<std::string> SceneRegistry::classNames() {
 }
 
 void SceneRegistry::resetForTests() { factories().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "SceneRegistry", [] { SceneRegistry::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -1,4 +1,5 @@
 #include "platform/display/Juggler.h"
+#include "platform/ResetList.h"
 
 #include <algorithm>
 
@@ -52,5 +53,10 @@ void Juggler::advanceTime(double seconds) {
     }
     if (--depth_ == 0) objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Juggler", [] { Juggler::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousHandler.h"
 #include "platform/sdk/SdkInstallTrackerHandler.h"
@@ -167,5 +168,10 @@ void DesktopSdkExtension::readSettings() {
         settings_.erase("answerDelayMs");
     }
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "DesktopSdkExtension", [] { DesktopSdkExtension::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/sdk/SecretRedactor.h"
+#include "platform/ResetList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -162,5 +163,10 @@ void SecretRedactor::addSecretValue(const std::string& value) {
 }
 
 void SecretRedactor::resetForTests() { secretValues().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "SecretRedactor", [] { SecretRedactor::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "qdk/managers/NetworkManager.h"
+#include "platform/ResetList.h"
 
 namespace qdk {
 
@@ -22,5 +23,10 @@ void NetworkManager::resetForTests() {
     self.removeEventListeners();
     self.enabled_ = true;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "NetworkManager", [] { NetworkManager::resetForTests(); });
+} // namespace
 
 } // namespace qdk

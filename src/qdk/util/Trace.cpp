@@ -1,4 +1,5 @@
 #include "qdk/util/Trace.h"
+#include "platform/ResetList.h"
 
 #include <cstdio>
 
@@ -25,5 +26,10 @@ void Trace::line(const std::string& text) {
 void Trace::setSink(Sink sink) { sinkSlot() = std::move(sink); }
 
 void Trace::resetForTests() { sinkSlot() = nullptr; }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "Trace", [] { Trace::resetForTests(); });
+} // namespace
 
 } // namespace qdk

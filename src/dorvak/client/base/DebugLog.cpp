@@ -1,4 +1,5 @@
 #include "dorvak/client/base/DebugLog.h"
+#include "platform/ResetList.h"
 
 namespace dorvak {
 
@@ -16,5 +17,10 @@ void DebugLog::write(const std::string& line) {
 void DebugLog::setSink(Sink s) { sink() = std::move(s); }
 
 void DebugLog::resetForTests() { sink() = nullptr; }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::dorvak, "DebugLog", [] { DebugLog::resetForTests(); });
+} // namespace
 
 } // namespace dorvak
