@@ -1,7 +1,8 @@
 #include "platform/ErrorHook.h"
-#include "platform/ResetList.h"
 
 #include <cstdio>
+
+#include "platform/ResetList.h"
 
 namespace platform {
 

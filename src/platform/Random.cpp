@@ -1,9 +1,10 @@
 #include "platform/Random.h"
-#include "platform/ResetList.h"
 
 #include <map>
 #include <memory>
 #include <random>
+
+#include "platform/ResetList.h"
 
 namespace platform {
 

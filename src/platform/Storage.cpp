@@ -1,5 +1,4 @@
 #include "platform/Storage.h"
-#include "platform/ResetList.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ResetList.h"
 
 namespace fs = std::filesystem;
 

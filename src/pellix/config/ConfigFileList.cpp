@@ -1,8 +1,9 @@
 #include "pellix/config/ConfigFileList.h"
-#include "platform/ResetList.h"
 
 #include <map>
 #include <stdexcept>
+
+#include "platform/ResetList.h"
 
 namespace pellix {
 

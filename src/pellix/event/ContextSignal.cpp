@@ -1,4 +1,5 @@
 #include "pellix/event/ContextSignal.h"
+
 #include "platform/ResetList.h"
 
 namespace pellix {

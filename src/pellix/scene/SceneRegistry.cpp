@@ -1,4 +1,5 @@
 #include "pellix/scene/SceneRegistry.h"
+
 #include "platform/ResetList.h"
 
 namespace pellix {

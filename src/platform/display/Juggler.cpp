@@ -1,7 +1,8 @@
 #include "platform/display/Juggler.h"
-#include "platform/ResetList.h"
 
 #include <algorithm>
+
+#include "platform/ResetList.h"
 
 namespace platform {
 

@@ -1,9 +1,10 @@
 #include "platform/sdk/SecretRedactor.h"
-#include "platform/ResetList.h"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
+
+#include "platform/ResetList.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "qdk/managers/NetworkManager.h"
+
 #include "platform/ResetList.h"
 
 namespace qdk {

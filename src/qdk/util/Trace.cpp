@@ -1,7 +1,8 @@
 #include "qdk/util/Trace.h"
-#include "platform/ResetList.h"
 
 #include <cstdio>
+
+#include "platform/ResetList.h"
 
 namespace qdk {
 

@@ -1,4 +1,5 @@
 #include "dorvak/client/base/DebugLog.h"
+
 #include "platform/ResetList.h"
 
 namespace dorvak {
