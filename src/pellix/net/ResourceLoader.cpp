@@ -49,7 +49,7 @@ void ResourceLoader::load(const std::string& loadType, const std::string& url) {
     auto& loop = platform::MainLoop::instance();
     startMs_ = loop.nowMs();
     Debug::LOG("Load Start (" + std::to_string(startMs_) + ") : " + url);
-    std::weak_ptr<int> life = life_;
+    auto life = life_.watch();
 
     if (isWebAddress(url_)) {
         platform::HttpRequest req;
@@ -107,7 +107,7 @@ void ResourceLoader::finish(uint64_t generation, bool ok, std::string bytes, con
         dispatchEvent(ev);
         return;
     }
-    std::weak_ptr<int> life = life_;
+    auto life = life_.watch();
     ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false, 1.0);
     dispatchEvent(progress);
     if (life.expired() || generation != generation_) return;

@@ -111,7 +111,7 @@ void DesktopSdkExtension::answerText(const std::string& code, const std::string&
     journal("answer " + code + " " + SecretRedactor::redactText(level));
     int delay = settingInt("answerDelayMs", 0);
     if (delay > 0) {
-        std::weak_ptr<bool> alive = alive_;
+        auto alive = alive_.watch();
         MainLoop::instance().setTimeout(delay, [this, alive, code, level] {
             if (!alive.expired() && emit) emit(NativeStatus{code, level});
         });
@@ -122,7 +122,7 @@ void DesktopSdkExtension::answerText(const std::string& code, const std::string&
 }
 
 void DesktopSdkExtension::runLater(std::function<void()> task) {
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     MainLoop::instance().post([alive, task = std::move(task)] {
         if (!alive.expired()) task();
     });
