@@ -11,6 +11,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/util/Trace.h"
 
@@ -48,8 +49,7 @@ int32_t applyEntries(const Json& config, const char* key, const std::string& val
 } // namespace
 
 int32_t LogService::toLevel(const std::string& name) {
-    std::string upper;
-    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = platform::text::toUpper(name);
     for (const auto& [n, v] : kLevels)
         if (upper == n) return v;
     return LogEventLevel::ERROR;

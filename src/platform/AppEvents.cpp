@@ -6,6 +6,7 @@
 #include "platform/KeyEvent.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -88,8 +89,7 @@ void AppEvents::requestQuit() {
 }
 
 std::optional<int> AppEvents::keyCodeForName(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string n = text::toUpper(name);
     static const std::pair<const char*, int> named[] = {
         {"BACK", KEY_BACK},   {"ESCAPE", KEY_ESCAPE}, {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},
         {"LEFT", KEY_LEFT},   {"UP", KEY_UP},         {"RIGHT", KEY_RIGHT}, {"DOWN", KEY_DOWN_ARROW},

@@ -5,15 +5,11 @@
 
 #include "platform/FakeHttpClient.h"
 #include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::shared_ptr<HttpClient>& slot() {
     static std::shared_ptr<HttpClient> client;
@@ -33,7 +29,7 @@ void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>
     body = std::move(out);
     const std::string type = "application/x-www-form-urlencoded";
     for (auto& [name, value] : headers) {
-        if (lower(name) == "content-type") {
+        if (text::toLower(name) == "content-type") {
             value = type;
             return;
         }
@@ -42,7 +38,7 @@ void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>
 }
 
 std::string HttpResponse::header(const std::string& lowerName) const {
-    const std::string want = lower(lowerName);
+    const std::string want = text::toLower(lowerName);
     for (const auto& [name, value] : headers)
         if (name == want) return value;
     return {};

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -17,12 +18,8 @@ std::set<std::string>& secretValues() {
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool equalsIgnoreCase(const std::string& text, size_t at, const std::string& key) {
-    if (at + key.size() > text.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(key[i])))
-            return false;
-    return true;
+bool equalsIgnoreCase(const std::string& s, size_t at, const std::string& key) {
+    return at <= s.size() && text::startsWithNoCase(std::string_view(s).substr(at), key);
 }
 
 void skipBlanks(const std::string& s, size_t& i) {
