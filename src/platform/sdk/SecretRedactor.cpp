@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <set>
 
+#include "platform/JsonNesting.h"
 #include "platform/ResetList.h"
 #include "platform/Text.h"
 
@@ -49,22 +51,9 @@ bool valueSpan(const std::string& s, size_t i, size_t& from, size_t& to) {
         return true;
     }
     if (s[i] == '{' || s[i] == '[') {
-        int depth = 0;
-        bool inString = false;
-        size_t j = i;
-        for (; j < s.size(); ++j) {
-            char c = s[j];
-            if (inString) {
-                if (c == '\\') ++j;
-                else if (c == '"') inString = false;
-                continue;
-            }
-            if (c == '"') inString = true;
-            else if (c == '{' || c == '[') ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0) break;
-        }
+        const size_t close = JsonNesting::scan(s, i, INT_MAX, false).closeAt;
         from = i;
-        to = std::min(j + 1, s.size());
+        to = close == JsonNesting::npos ? s.size() : close + 1;
         return true;
     }
     size_t j = i;
