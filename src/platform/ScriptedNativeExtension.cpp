@@ -1,4 +1,4 @@
-#include "platform/NativeExtension.h"
+#include "platform/ScriptedNativeExtension.h"
 
 namespace platform {
 

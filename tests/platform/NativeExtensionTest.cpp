@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
+#include "platform/ScriptedNativeExtension.h"
 
 using namespace platform;
 
