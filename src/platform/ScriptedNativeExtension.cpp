@@ -1,5 +1,7 @@
 #include "platform/ScriptedNativeExtension.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 // Scripted answers are used in the order they were set; the last one for a name keeps answering.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
 #include "platform/ScriptedNativeExtension.h"
