@@ -471,8 +471,9 @@ void face(Svg& s, const ArtRequest& r) {
     body(s, 0, dy, w, h - 3, rad, c, !pressed, !pressed, std::stod(outlineWidth(std::min(w, h))));
     std::string g = r.attr("glyph");
     if (!g.empty()) {
-        double side = std::min(w, h) * 0.72;
-        s.add("<g transform=\"translate(" + num((w - side) / 2) + "," + num((h - 3 - side) / 2 + dy) + ") scale(" + num(side / 100) + ")\">");
+        double side = std::min(w, h) * 0.6;
+        double gx = r.attr("glyphAt") == "left" ? h * 0.3 : (w - side) / 2;
+        s.add("<g transform=\"translate(" + num(gx) + "," + num((h - 3 - side) / 2 + dy) + ") scale(" + num(side / 100) + ")\">");
         glyph(s, g);
         s.add("</g>");
     }
@@ -494,10 +495,36 @@ void bar(Svg& s, const ArtRequest& r) {
     if (w > h) s.add(roundRect(h / 3, 3, w - h * 2 / 3, h * 0.35, h / 4, "fill=\"#fff\" opacity=\"0.45\""));
 }
 
+// A panel with windows cut out of it ("x,y,w,h;x,y,w,h"), framing what lies below.
+void windowFrame(Svg& s, const ArtRequest& r) {
+    Pair c = colours(r.attr("style", "red"));
+    double w = s.w(), h = s.h();
+    std::string d = "M18,0 H" + num(w - 18) + " Q" + num(w) + ",0 " + num(w) + ",18 V" + num(h - 18) + " Q" + num(w) + "," +
+                    num(h) + " " + num(w - 18) + "," + num(h) + " H18 Q0," + num(h) + " 0," + num(h - 18) + " V18 Q0,0 18,0Z";
+    std::string holes = r.attr("holes");
+    std::string rims;
+    size_t start = 0;
+    while (start < holes.size()) {
+        size_t end = holes.find(';', start);
+        std::string one = holes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        double v[4] = {0, 0, 0, 0};
+        if (std::sscanf(one.c_str(), "%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]) != 4)
+            throw std::invalid_argument("window holes must be x,y,w,h lists, not '" + one + "'");
+        d += " M" + num(v[0]) + "," + num(v[1]) + " v" + num(v[3]) + " h" + num(v[2]) + " v" + num(-v[3]) + "Z";
+        rims += roundRect(v[0] - 2, v[1] - 2, v[2] + 4, v[3] + 4, 6, "fill=\"none\" stroke=\"#3a2311\" stroke-width=\"5\"");
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    s.shadow(path(d, "fill=\"#000\" fill-rule=\"evenodd\""));
+    s.add(path(d, "fill=\"" + s.gradient(c) + "\" fill-rule=\"evenodd\" stroke=\"#3a2311\" stroke-width=\"4.5\""));
+    s.add(rims);
+    s.add(roundRect(10, 8, w - 20, 24, 10, "fill=\"#fff\" opacity=\"0.3\""));
+}
+
 } // namespace
 
 bool isArtKind(const std::string& kind) {
-    static const std::set<std::string> kinds = {"panel", "box", "banner", "face", "icon", "rect", "bar", "backdrop"};
+    static const std::set<std::string> kinds = {"panel", "box", "banner", "face", "icon", "rect", "bar", "backdrop", "windows"};
     return kinds.count(kind) != 0;
 }
 
@@ -514,6 +541,7 @@ std::string artSvg(const ArtRequest& r) {
     else if (r.kind == "rect") rect(s, r);
     else if (r.kind == "bar") bar(s, r);
     else if (r.kind == "backdrop") backdrop(s, r);
+    else if (r.kind == "windows") windowFrame(s, r);
     else throw std::invalid_argument("unknown picture kind '" + r.kind + "'");
     return s.text();
 }

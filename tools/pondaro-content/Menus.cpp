@@ -89,8 +89,8 @@ void substitute(pugi::xml_node n, int i) {
     }
 }
 
-// <repeat n="4" dx="0" dy="110"> puts its children n times, moved by (dx, dy) each time, with
-// {n} (1..n), {nn} (01..) and {i} (0..n-1) filled into every attribute below.
+// <repeat n="4" dx="0" dy="110" [start="1"]> puts its children n times, moved by (dx, dy) each
+// time, with {n} (start..), {nn} (two digits) and {i} ({n} - 1) filled into every attribute below.
 void expandRepeats(pugi::xml_node parent, const std::string& where) {
     for (pugi::xml_node c = parent.first_child(); c;) {
         pugi::xml_node next = c.next_sibling();
@@ -98,14 +98,15 @@ void expandRepeats(pugi::xml_node parent, const std::string& where) {
             int count = int(number(c, "n", 0, where));
             if (count < 1 || count > 64) fail(where + ": <repeat> needs n between 1 and 64");
             double dx = number(c, "dx", 0, where), dy = number(c, "dy", 0, where);
-            for (int i = 1; i <= count; ++i) {
+            int start = int(number(c, "start", 1, where));
+            for (int i = start; i < start + count; ++i) {
                 for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
                     if (k.type() != pugi::node_element) continue;
                     pugi::xml_node copy = parent.insert_copy_before(k, c);
                     substitute(copy, i);
                     double x = number(copy, "x", 0, where), y = number(copy, "y", 0, where);
-                    if (dx != 0) (copy.attribute("x") ? copy.attribute("x") : copy.append_attribute("x")) = num(x + dx * (i - 1)).c_str();
-                    if (dy != 0) (copy.attribute("y") ? copy.attribute("y") : copy.append_attribute("y")) = num(y + dy * (i - 1)).c_str();
+                    if (dx != 0) (copy.attribute("x") ? copy.attribute("x") : copy.append_attribute("x")) = num(x + dx * (i - start)).c_str();
+                    if (dy != 0) (copy.attribute("y") ? copy.attribute("y") : copy.append_attribute("y")) = num(y + dy * (i - start)).c_str();
                 }
             }
             // Expand what was put in place of the repeat (nested repeats), then drop it.
@@ -116,6 +117,44 @@ void expandRepeats(pugi::xml_node parent, const std::string& where) {
             continue;
         }
         if (c.type() == pugi::node_element) expandRepeats(c, where);
+        c = next;
+    }
+}
+
+// <include file="parts/x.xml"/> puts the children of that file's root element in its place;
+// the path is relative to the menu's folder and may not leave it.
+void expandIncludes(pugi::xml_node parent, const std::string& dir, const std::string& where, int depth = 0) {
+    if (depth > 8) fail(where + ": includes nest too deep");
+    for (pugi::xml_node c = parent.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (c.type() == pugi::node_element && std::string(c.name()) == "include") {
+            std::string file = attr(c, "file");
+            if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos)
+                fail(where + ": <include file=\"" + file + "\"> must name a file inside the menus folder");
+            pugi::xml_document part;
+            std::string path = dir + "/" + file;
+            if (!part.load_string(readText(path).c_str())) fail(where + ": " + path + " cannot be read as XML");
+            double dx = number(c, "dx", 0, where), dy = number(c, "dy", 0, where);
+            auto shift = [&](pugi::xml_node n) {
+                if (dx != 0) (n.attribute("x") ? n.attribute("x") : n.append_attribute("x")) = num(number(n, "x", 0, where) + dx).c_str();
+                if (dy != 0) (n.attribute("y") ? n.attribute("y") : n.append_attribute("y")) = num(number(n, "y", 0, where) + dy).c_str();
+            };
+            for (pugi::xml_node k : part.document_element().children()) {
+                if (k.type() != pugi::node_element) continue;
+                pugi::xml_node copy = parent.insert_copy_before(k, c);
+                // dx, dy move the part's elements (those of its frames too).
+                if (std::string(copy.name()) == "frame") {
+                    for (pugi::xml_node e : copy.children())
+                        if (e.type() == pugi::node_element) shift(e);
+                } else {
+                    shift(copy);
+                }
+                expandIncludes(copy, dir, where, depth + 1);
+            }
+            parent.remove_child(c);
+        } else if (c.type() == pugi::node_element) {
+            expandIncludes(c, dir, where, depth);
+        }
         c = next;
     }
 }
@@ -186,6 +225,8 @@ public:
         pugi::xml_document doc;
         if (!doc.load_string(m.text.c_str())) fail(where_ + ": cannot be read as XML");
         pugi::xml_node src = doc.document_element();
+        std::string dir = m.file.find('/') == std::string::npos ? "." : m.file.substr(0, m.file.rfind('/'));
+        expandIncludes(src, dir, where_);
         expandRepeats(src, where_);
         int frames = int(number(src, "frames", 1, where_));
         buildClip(src, m.name, frames, Box{number(src, "w", 640, where_), number(src, "h", 960, where_)});
@@ -242,6 +283,11 @@ private:
             if (c.type() != pugi::node_element) continue;
             std::string tag = c.name();
             if (tag == "require") continue;
+            // What follows goes on a layer of its own (the code may put its own layer between).
+            if (tag == "layerbreak") {
+                run = Run::None;
+                continue;
+            }
             if (tag == "frame") {
                 if (run != Run::Frames) layers.emplace_back(), run = Run::Frames;
                 int n = int(number(c, "n", 0, where_));
@@ -411,6 +457,9 @@ private:
         std::string style = attr(e, "style", "green"), shape = attr(e, "shape", "pill"), glyph = attr(e, "glyph");
         auto face = [&](bool pressed) {
             ArtRequest r{"face", int(std::lround(w)), int(std::lround(h)), {{"style", style}, {"shape", shape}, {"glyph", glyph}}};
+            bool captioned = bool(e.attribute("label"));
+            for (pugi::xml_node c : e.children()) captioned |= c.type() == pugi::node_element;
+            if (captioned && !glyph.empty()) r.attrs["glyphAt"] = "left";
             if (pressed) r.attrs["pressed"] = "1";
             return pictureFor(r, "");
         };
@@ -429,14 +478,15 @@ private:
                 if (e.attribute("size")) t.append_attribute("size") = attr(e, "size").c_str();
                 t.append_attribute("valign") = "center";
                 double pad = shape == "round" ? 0 : h / 3;
-                double inset = e.attribute("glyph") ? std::min(w, h) : 0;
+                double inset = e.attribute("glyph") ? std::min(w, h) * 0.6 : 0;
                 t.append_attribute("x") = num(pad + inset).c_str();
                 t.append_attribute("w") = num(w - 2 * pad - inset).c_str();
                 t.append_attribute("h") = num(h - 3).c_str();
             }
             for (pugi::xml_node c : e.children())
                 if (c.type() == pugi::node_element) holder.append_copy(c);
-            caption = proto(holder, [&](const std::string& name) { buildClip(holder, name, 1, Box{w, h}); });
+            int holderFrames = int(number(e, "holderFrames", 1, where_));
+            caption = proto(holder, [&](const std::string& name) { buildClip(holder, name, holderFrames, Box{w, h}); });
         }
         pugi::xml_node clip = root_.append_child("clip");
         clip.append_attribute("name") = protoName.c_str();
@@ -476,7 +526,8 @@ private:
         TextStyle st = textStyle(attr(e, "style", "body"), where_);
         double size = number(e, "size", st.size, where_);
         std::string value = attr(e, "text");
-        if (!value.empty() && value[0] == '$') {
+        // "$id" is a text of the table; a "$" before a digit is a price.
+        if (value.size() > 1 && value[0] == '$' && !std::isdigit(static_cast<unsigned char>(value[1]))) {
             if (!loc_.has(value)) fail(where_ + ": text " + t.name + " uses " + value + ", which the localisation table lacks");
             value = loc_.english(value);
         }
@@ -703,6 +754,7 @@ MenuSource parseMenuSource(const std::string& xmlText, const std::string& file) 
     m.name = attr(root, "name");
     m.pack = attr(root, "pack");
     m.background = attr(root, "background");
+    m.previewHide = attr(root, "previewHide");
     if (m.name.empty()) fail(file + ": <menu> has no name");
     bool known = false;
     for (auto& p : packFiles()) known |= p.pack == m.pack;
@@ -764,10 +816,22 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
 }
 
 std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::VffResource*>& resources,
-                                                   const std::string& clipName, const std::string& background) {
+                                                   const std::string& clipName, const std::string& background,
+                                                   const std::string& hide) {
     if (resources.empty() || !resources[0]) return nullptr;
     auto clip = resources[0]->getInstance(clipName);
     if (!clip) return nullptr;
+    // Parts the code hides before the menu is first seen are hidden here too.
+    for (auto& path : words(hide)) {
+        pellix::VffClip* at = clip.get();
+        std::shared_ptr<platform::DisplayObject> found;
+        std::istringstream steps(path);
+        for (std::string s; at && std::getline(steps, s, '/');) {
+            found = at->getProperty(s);
+            at = dynamic_cast<pellix::VffClip*>(found.get());
+        }
+        if (found) found->setVisible(false);
+    }
     std::shared_ptr<pellix::VffClip> bg;
     for (auto* r : resources)
         if (!bg && r && !background.empty() && r->hasClip(background)) bg = r->getInstance(background);

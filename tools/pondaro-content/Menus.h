@@ -43,7 +43,8 @@ struct MenuSource {
     std::string file;
     std::string name;
     std::string pack;
-    std::string background; // the menu background clip the game puts behind it, for previews
+    std::string background;  // the menu background clip the game puts behind it, for previews
+    std::string previewHide; // parts the code hides before the menu is first seen
     std::vector<Requirement> required;
     std::string text;
 };
@@ -72,9 +73,10 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
                                    const std::vector<MenuSource>& menus);
 
 // The first frame of a menu as the game draws it (640 x 960), over a plain jungle green and the
-// menu background when one is given and found in one of the resources. Null when the clip is
-// not in the first resource.
+// menu background when one is given and found in one of the resources, with the parts named in
+// hide (paths, blank-separated) hidden. Null when the clip is not in the first resource.
 std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::VffResource*>& resources,
-                                                   const std::string& clip, const std::string& background = {});
+                                                   const std::string& clip, const std::string& background = {},
+                                                   const std::string& hide = {});
 
 } // namespace content::menus

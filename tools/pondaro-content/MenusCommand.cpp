@@ -40,9 +40,10 @@ std::string fileName(std::string clip) {
 } // namespace
 
 int runMenus(const CommandContext& ctx) {
-    std::string preview;
+    std::string preview, only;
     for (size_t i = 0; i < ctx.args.size(); ++i) {
         if (ctx.args[i] == "--preview" && i + 1 < ctx.args.size()) preview = ctx.args[++i];
+        else if (ctx.args[i] == "--only" && i + 1 < ctx.args.size()) only = ctx.args[++i];
         else {
             std::fprintf(stderr, "pondaro-content menus: unknown argument '%s'\n", ctx.args[i].c_str());
             return 2;
@@ -51,9 +52,16 @@ int runMenus(const CommandContext& ctx) {
     LocTable loc = LocTable::read(ctx.contentDir + "/text/loc_language.xml");
     auto menus = readMenus(ctx.contentDir + "/menus");
 
+    std::vector<PackFiles> packs;
+    for (auto& p : packFiles())
+        if (only.empty() || p.pack == only) packs.push_back(p);
+    if (packs.empty()) {
+        std::fprintf(stderr, "pondaro-content menus: there is no pack '%s'\n", only.c_str());
+        return 2;
+    }
     std::map<std::string, std::string> built;
     std::vector<std::string> problems;
-    for (auto& p : packFiles()) {
+    for (auto& p : packs) {
         built[p.pack] = buildPack(p.pack, menus, loc);
         auto found = checkPack(p.pack, built[p.pack], menus);
         problems.insert(problems.end(), found.begin(), found.end());
@@ -62,7 +70,7 @@ int runMenus(const CommandContext& ctx) {
         for (auto& p : problems) std::fprintf(stderr, "pondaro-content menus: %s\n", p.c_str());
         return 1;
     }
-    for (auto& p : packFiles()) {
+    for (auto& p : packs) {
         writeOutput(outputPath(ctx, p.normal), built[p.pack]);
         if (p.weak != p.normal) writeOutput(outputPath(ctx, p.weak), built[p.pack]);
     }
@@ -70,21 +78,22 @@ int runMenus(const CommandContext& ctx) {
     if (!preview.empty()) {
         // Every menu's first frame, over its menu background, as the game draws it.
         std::map<std::string, std::unique_ptr<pellix::VffResource>> loaded;
-        for (auto& p : packFiles()) {
+        for (auto& p : packs) {
             auto r = std::make_unique<pellix::VffResource>(p.normal);
             std::string why;
             if (!r->loadFromBytes(p.normal, built[p.pack], &why)) throw std::runtime_error(why);
             loaded[p.pack] = std::move(r);
         }
         for (auto& m : menus) {
+            if (!loaded.count(m.pack)) continue;
             std::vector<pellix::VffResource*> order = {loaded[m.pack].get()};
             for (auto& [pack, r] : loaded)
                 if (pack != m.pack) order.push_back(r.get());
-            auto frame = renderFirstFrame(order, m.name, m.background);
+            auto frame = renderFirstFrame(order, m.name, m.background, m.previewHide);
             if (frame) writePng(preview + "/" + m.pack + "/" + fileName(m.name), *frame);
         }
     }
-    std::printf("menus: %zu menus in %zu packs\n", menus.size(), packFiles().size());
+    std::printf("menus: %zu menus in %zu packs\n", menus.size(), packs.size());
     return 0;
 }
 

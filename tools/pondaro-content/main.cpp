@@ -13,7 +13,7 @@ using content::Command;
 // One line per subcommand.
 const Command kCommands[] = {
     {"render", "SOURCE.svg WIDTH HEIGHT OUTPUT.png   renders one SVG file", content::runRender},
-    {"menus", "[--preview DIR]   builds the menu timeline packs from content/menus", content::runMenus},
+    {"menus", "[--only PACK] [--preview DIR]   builds the menu timeline packs from content/menus", content::runMenus},
     {"text", "   checks and writes the localisation table and the tutorial script", content::runText},
 };
 
