@@ -755,6 +755,7 @@ MenuSource parseMenuSource(const std::string& xmlText, const std::string& file) 
     m.pack = attr(root, "pack");
     m.background = attr(root, "background");
     m.previewHide = attr(root, "previewHide");
+    m.previewOver = attr(root, "previewOver");
     if (m.name.empty()) fail(file + ": <menu> has no name");
     bool known = false;
     for (auto& p : packFiles()) known |= p.pack == m.pack;
@@ -817,7 +818,7 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
 
 std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::VffResource*>& resources,
                                                    const std::string& clipName, const std::string& background,
-                                                   const std::string& hide) {
+                                                   const std::string& hide, const std::string& over) {
     if (resources.empty() || !resources[0]) return nullptr;
     auto clip = resources[0]->getInstance(clipName);
     if (!clip) return nullptr;
@@ -832,17 +833,29 @@ std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::Vff
         }
         if (found) found->setVisible(false);
     }
-    std::shared_ptr<pellix::VffClip> bg;
-    for (auto* r : resources)
-        if (!bg && r && !background.empty() && r->hasClip(background)) bg = r->getInstance(background);
+    auto clips = [&](const std::string& names) {
+        std::vector<std::shared_ptr<pellix::VffClip>> out;
+        for (auto& name : words(names)) {
+            for (auto* r : resources) {
+                if (r && r->hasClip(name)) {
+                    out.push_back(r->getInstance(name));
+                    break;
+                }
+            }
+        }
+        return out;
+    };
+    auto below = clips(background), above = clips(over);
     platform::SoftwarePainter painter(640, 960);
     painter.beginFrame(0xFF2F7A3A);
-    if (bg) bg->renderTree(painter, platform::Matrix(), 1.0f);
+    for (auto& b : below) b->renderTree(painter, platform::Matrix(), 1.0f);
     clip->renderTree(painter, platform::Matrix(), 1.0f);
+    for (auto& a : above) a->renderTree(painter, platform::Matrix(), 1.0f);
     painter.endFrame();
     auto out = std::make_unique<platform::Bitmap>(painter.frame());
     clip->dispose();
-    if (bg) bg->dispose();
+    for (auto& b : below) b->dispose();
+    for (auto& a : above) a->dispose();
     return out;
 }
 

@@ -43,8 +43,9 @@ struct MenuSource {
     std::string file;
     std::string name;
     std::string pack;
-    std::string background;  // the menu background clip the game puts behind it, for previews
+    std::string background;  // clips the game puts behind it (blank-separated), for previews
     std::string previewHide; // parts the code hides before the menu is first seen
+    std::string previewOver; // clips the game puts in front of it, for previews
     std::vector<Requirement> required;
     std::string text;
 };
@@ -73,10 +74,11 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
                                    const std::vector<MenuSource>& menus);
 
 // The first frame of a menu as the game draws it (640 x 960), over a plain jungle green and the
-// menu background when one is given and found in one of the resources, with the parts named in
-// hide (paths, blank-separated) hidden. Null when the clip is not in the first resource.
+// clips named in background (blank-separated, drawn first to last, each from the first resource
+// that holds it), with the parts named in
+// hide (paths, blank-separated) hidden and the clips named in over drawn in front. Null when the clip is not in the first resource.
 std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::VffResource*>& resources,
                                                    const std::string& clip, const std::string& background = {},
-                                                   const std::string& hide = {});
+                                                   const std::string& hide = {}, const std::string& over = {});
 
 } // namespace content::menus

@@ -89,7 +89,7 @@ int runMenus(const CommandContext& ctx) {
             std::vector<pellix::VffResource*> order = {loaded[m.pack].get()};
             for (auto& [pack, r] : loaded)
                 if (pack != m.pack) order.push_back(r.get());
-            auto frame = renderFirstFrame(order, m.name, m.background, m.previewHide);
+            auto frame = renderFirstFrame(order, m.name, m.background, m.previewHide, m.previewOver);
             if (frame) writePng(preview + "/" + m.pack + "/" + fileName(m.name), *frame);
         }
     }
