@@ -158,19 +158,36 @@ void writeSheet(const std::string& title, const std::vector<Item>& items, const 
 
 int runContact(const CommandContext& ctx) {
     if (ctx.args.size() < 2) {
-        std::fputs("usage: pondaro-content contact OUTDIR PACK...\n", stderr);
+        std::fputs("usage: pondaro-content contact OUTDIR PACK... (a pack may be NAME=FILE,FILE,... for one sheet of several)\n",
+                   stderr);
         return 2;
     }
     int failures = 0;
     for (std::size_t i = 1; i < ctx.args.size(); ++i) {
-        const std::string& path = ctx.args[i];
-        if (!fs::exists(path)) continue; // packs of other steps that are not built
+        std::string arg = ctx.args[i], title;
+        std::vector<std::string> files;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            title = arg.substr(0, eq);
+            std::string rest = arg.substr(eq + 1);
+            for (std::size_t p; (p = rest.find(',')) != std::string::npos; rest.erase(0, p + 1)) files.push_back(rest.substr(0, p));
+            if (!rest.empty()) files.push_back(rest);
+        } else {
+            title = fs::path(arg).stem().string();
+            files.push_back(arg);
+        }
         try {
-            const std::string out = ctx.args[0] + "/" + fs::path(path).stem().string() + ".png";
-            writeSheet(fs::path(path).filename().string(), readItems(path), out);
+            std::vector<Item> items;
+            for (const auto& f : files) {
+                if (!fs::exists(f)) continue; // packs of steps that are not built
+                auto more = readItems(f);
+                items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            }
+            if (items.empty()) continue;
+            const std::string out = ctx.args[0] + "/" + title + ".png";
+            writeSheet(title, items, out);
             std::printf("%s\n", out.c_str());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "pondaro-content contact: %s: %s\n", path.c_str(), e.what());
+            std::fprintf(stderr, "pondaro-content contact: %s: %s\n", arg.c_str(), e.what());
             ++failures;
         }
     }

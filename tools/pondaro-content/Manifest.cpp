@@ -182,7 +182,7 @@ PackDef loadPack(const std::string& contentDir, const std::string& packFile) {
                 Params vars;
                 Params base = fixed;
                 if (!colour.empty()) {
-                    for (const auto& kv : palette.colours.at(colour)) base[kv.first] = kv.second;
+                    for (const auto& kv : palette.colours.at(colour)) base[kv.first] = vars[kv.first] = kv.second;
                     vars["colour"] = colour;
                 }
                 if (!eachVar.empty()) {
