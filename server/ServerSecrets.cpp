@@ -12,21 +12,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Codec.h"
+#include "platform/Text.h"
 
 namespace gameserver {
 
 namespace {
 bool inMemory(const std::string& dbPath) { return dbPath.empty() || dbPath == ":memory:"; }
-
-// Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key file
-// gives the two sides different keys.
-std::string trimmed(std::string s) {
-    auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    size_t b = 0;
-    while (b < s.size() && blank(s[b])) ++b;
-    return s.substr(b);
-}
 } // namespace
 
 std::string ServerSecrets::randomHex(size_t bytes) {
@@ -41,7 +32,9 @@ std::string ServerSecrets::readKeyFile(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read key file " + file);
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::string key = trimmed(ss.str());
+    // Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key
+    // file gives the two sides different keys.
+    std::string key = platform::text::trim(ss.str());
     if (key.empty()) throw std::runtime_error("key file " + file + " holds no key");
     return key;
 }

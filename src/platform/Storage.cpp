@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ResetList.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -226,5 +228,10 @@ std::string Storage::safeName(const std::string& name) {
 }
 
 void Storage::setWriteFaultForTests(WriteFault fault) { AtomicFile::setFaultForTests(std::move(fault)); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Storage", [] { Storage::resetForTests(); });
+} // namespace
 
 } // namespace platform
