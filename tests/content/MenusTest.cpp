@@ -77,7 +77,7 @@ TEST(MenuPacks, BuiltFilesLoadThroughTheFrameworkWithEveryRequiredName) {
             pellix::VffResource res(file);
             ASSERT_TRUE(res.loadFromBytes(file, *bytes, &why)) << file << ": " << why;
             for (auto& m : menus) {
-                if (m.pack != files.pack) continue;
+                if (!m.inPack(files.pack)) continue;
                 ASSERT_TRUE(res.getInstance(m.name)) << file << " lacks " << m.name;
                 for (auto& r : m.required) {
                     auto menu = res.getInstance(m.name);

@@ -752,17 +752,23 @@ MenuSource parseMenuSource(const std::string& xmlText, const std::string& file) 
     m.file = file;
     m.text = xmlText;
     m.name = attr(root, "name");
-    m.pack = attr(root, "pack");
+    m.packs = words(attr(root, "pack"));
+    m.pack = m.packs.empty() ? std::string() : m.packs[0];
     m.background = attr(root, "background");
     m.previewHide = attr(root, "previewHide");
     m.previewOver = attr(root, "previewOver");
     if (m.name.empty()) fail(file + ": <menu> has no name");
-    bool known = false;
-    for (auto& p : packFiles()) known |= p.pack == m.pack;
-    if (!known) fail(file + ": menu " + m.name + " names the unknown pack '" + m.pack + "'");
+    if (m.packs.empty()) fail(file + ": menu " + m.name + " names no pack");
+    for (auto& wanted : m.packs) {
+        bool known = false;
+        for (auto& p : packFiles()) known |= p.pack == wanted;
+        if (!known) fail(file + ": menu " + m.name + " names the unknown pack '" + wanted + "'");
+    }
     m.required = readRequirements(root, file + " (menu " + m.name + ")");
     return m;
 }
+
+bool MenuSource::inPack(const std::string& p) const { return std::find(packs.begin(), packs.end(), p) != packs.end(); }
 
 MenuSource readMenuSource(const std::string& path) { return parseMenuSource(readText(path), path); }
 
@@ -773,6 +779,8 @@ const std::vector<PackFiles>& packFiles() {
         {"inGameMenu", "assets/inGameMenu.vsa", "assets/inGame256.vsa"},
         {"slotMachineRewardAnimation", "assets/slotMachineRewardAnimation.vsa", "assets/slotMachineRewardAnimation256.vsa"},
         {"monkeyLogo", "assets/logoMonkey.vsa", "assets/logoMonkey256.vsa"},
+        // Listed among the game's timelines though no scene loads it: the loading screen alone.
+        {"gameLoading", "assets/gameLoading.vsa", "assets/gameLoading.vsa"},
     };
     return files;
 }
@@ -781,7 +789,7 @@ std::string buildPack(const std::string& pack, const std::vector<MenuSource>& me
     PackBuilder b(loc);
     std::set<std::string> names;
     for (auto& m : menus) {
-        if (m.pack != pack) continue;
+        if (!m.inPack(pack)) continue;
         if (!names.insert(m.name).second) fail(m.file + ": menu " + m.name + " is made by two sources");
         b.addMenu(m);
     }
@@ -796,7 +804,7 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
     std::string why;
     if (!res.loadFromBytes(pack + ".vsa", container, &why)) return {"pack " + pack + " does not load: " + why};
     for (auto& m : menus) {
-        if (m.pack != pack) continue;
+        if (!m.inPack(pack)) continue;
         std::string where = "menu " + m.name + " (" + m.file + ")";
         auto clip = res.getInstance(m.name);
         if (!clip) {

@@ -42,7 +42,9 @@ struct Requirement {
 struct MenuSource {
     std::string file;
     std::string name;
-    std::string pack;
+    std::string pack;               // the first of packs
+    std::vector<std::string> packs; // every pack the menu goes into
+    bool inPack(const std::string& p) const;
     std::string background;  // clips the game puts behind it (blank-separated), for previews
     std::string previewHide; // parts the code hides before the menu is first seen
     std::string previewOver; // clips the game puts in front of it, for previews
