@@ -14,7 +14,8 @@ namespace content::menus {
 
 namespace {
 
-const char* kOutline = "#3a2311";
+// The outline and ink of the game's palette (content/palette.xml).
+const char* kOutline = "#2a1608";
 
 struct Pair {
     const char* light;
@@ -24,12 +25,12 @@ struct Pair {
 // Fill colours by style name: light at the top, dark at the bottom.
 const std::map<std::string, Pair>& palette() {
     static const std::map<std::string, Pair> p = {
-        {"cream", {"#fff8e1", "#f6dc9e"}},  {"paper", {"#fffdf4", "#f1e6c8"}}, {"wood", {"#d49a5a", "#8e5a2a"}},
-        {"leaf", {"#9be86a", "#3f9e2e"}},   {"green", {"#8fe25c", "#3c9a28"}}, {"orange", {"#ffc266", "#f07a12"}},
-        {"sky", {"#8edcfa", "#2b8ed6"}},    {"blue", {"#7cc8ff", "#2a6fd0"}},  {"red", {"#ff8a78", "#d2392a"}},
-        {"yellow", {"#fff07a", "#f2b10c"}}, {"purple", {"#d59cff", "#8a3fd0"}}, {"pink", {"#ffa6d2", "#e2509a"}},
-        {"navy", {"#7d8cff", "#2e3aa8"}},   {"grey", {"#e2e2e2", "#8f8f8f"}},  {"dark", {"#6b4a2e", "#3a2311"}},
-        {"gold", {"#fff08a", "#e7a70c"}},   {"silver", {"#ffffff", "#a9b3bd"}}, {"bronze", {"#f3b887", "#a9602a"}},
+        {"cream", {"#fff8e1", "#f6dc9e"}},  {"paper", {"#fffdf4", "#f1e6c8"}}, {"wood", {"#e3a85c", "#8a5220"}},
+        {"leaf", {"#a6ec5c", "#2f8a2a"}},   {"green", {"#8fe25c", "#2e8a1a"}}, {"orange", {"#ffc266", "#e56f00"}},
+        {"sky", {"#8edcfa", "#2b8ed6"}},    {"blue", {"#5fd4f7", "#0a7fb0"}},  {"red", {"#ff8a78", "#d2392a"}},
+        {"yellow", {"#fff07a", "#f2b10c"}}, {"purple", {"#c77df0", "#6a1fa8"}}, {"pink", {"#ff8cc0", "#c2186a"}},
+        {"navy", {"#6f85ff", "#1a2a9a"}},   {"grey", {"#e2e2e2", "#8f8f8f"}},  {"dark", {"#6b4a2e", "#2a1608"}},
+        {"gold", {"#fff3a6", "#d9950c"}},   {"silver", {"#ffffff", "#a9b3bd"}}, {"bronze", {"#f3b887", "#a9602a"}},
         {"night", {"#3d6b4a", "#173826"}},  {"white", {"#ffffff", "#e8e8e8"}},
     };
     return p;
@@ -294,7 +295,7 @@ void glyph(Svg& s, const std::string& name) {
         s.add(path("M52,58 C62,50 88,54 88,80 L66,80", w));
     } else if (name == "slot") {
         s.add(roundRect(18, 26, 64, 50, 8, w));
-        for (int i = 0; i < 3; ++i) s.add(roundRect(24 + i * 19, 36, 15, 30, 3, "fill=\"#ffd84a\" stroke=\"#3a2311\" stroke-width=\"3\""));
+        for (int i = 0; i < 3; ++i) s.add(roundRect(24 + i * 19, 36, 15, 30, 3, "fill=\"#ffd84a\" stroke=\"#2a1608\" stroke-width=\"3\""));
     } else {
         throw std::invalid_argument("unknown glyph '" + name + "'");
     }
@@ -327,7 +328,7 @@ void iconBody(Svg& s, const ArtRequest& r) {
     } else if (k == "timer") {
         s.add(circle(50, 50, 44, fillStroke(s.radial(colours("cream")), 6)));
         s.add(path("M50,50 L50,12 A38,38 0 0 1 86,44Z", "fill=\"#f07a12\" opacity=\"0.85\""));
-        s.add(circle(50, 50, 44, "fill=\"none\" stroke=\"#3a2311\" stroke-width=\"6\""));
+        s.add(circle(50, 50, 44, "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"6\""));
     } else if (k == "burst") {
         std::string d;
         for (int i = 0; i < 24; ++i) {
@@ -346,7 +347,7 @@ void iconBody(Svg& s, const ArtRequest& r) {
                    fillStroke(s.gradient(colours("orange")), 5)));
         s.add(path("M50,90 C36,90 32,76 40,66 C44,74 50,70 50,62 C60,70 64,78 60,86Z", "fill=\"#fff07a\""));
     } else if (k == "guide") {
-        for (int i = 0; i < 5; ++i) s.add(circle(20 + i * 15, 82 - i * 16, 6, "fill=\"#fff\" stroke=\"#3a2311\" stroke-width=\"3\""));
+        for (int i = 0; i < 5; ++i) s.add(circle(20 + i * 15, 82 - i * 16, 6, "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"3\""));
         s.add(circle(84, 14, 10, fillStroke(s.radial(colours("orange")), 4)));
     } else if (k == "peek") {
         s.add(roundRect(14, 30, 72, 60, 8, fillStroke(s.gradient(colours("sky")), 4)));
@@ -358,12 +359,12 @@ void iconBody(Svg& s, const ArtRequest& r) {
         s.add(circle(64, 42, 4, "fill=\"#2a170a\""));
     } else if (k == "bee") {
         s.add(ellipse(50, 56, 30, 22, fillStroke(s.gradient(colours("yellow")), 4)));
-        s.add(path("M40,36 L40,76 M56,36 L56,76", "stroke=\"#3a2311\" stroke-width=\"7\""));
-        s.add(ellipse(40, 28, 14, 10, "fill=\"#fff\" opacity=\"0.8\" stroke=\"#3a2311\" stroke-width=\"3\""));
-        s.add(ellipse(62, 28, 14, 10, "fill=\"#fff\" opacity=\"0.8\" stroke=\"#3a2311\" stroke-width=\"3\""));
+        s.add(path("M40,36 L40,76 M56,36 L56,76", "stroke=\"#2a1608\" stroke-width=\"7\""));
+        s.add(ellipse(40, 28, 14, 10, "fill=\"#fff\" opacity=\"0.8\" stroke=\"#2a1608\" stroke-width=\"3\""));
+        s.add(ellipse(62, 28, 14, 10, "fill=\"#fff\" opacity=\"0.8\" stroke=\"#2a1608\" stroke-width=\"3\""));
     } else if (k == "trap") {
         s.add(path("M10,70 C10,40 90,40 90,70Z", fillStroke(s.gradient(colours("grey")), 4)));
-        for (int i = 0; i < 6; ++i) s.add(path("M" + num(18 + i * 13) + ",58 l6,-14 l6,14Z", "fill=\"#fff\" stroke=\"#3a2311\" stroke-width=\"2\""));
+        for (int i = 0; i < 6; ++i) s.add(path("M" + num(18 + i * 13) + ",58 l6,-14 l6,14Z", "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"2\""));
         s.add(roundRect(10, 68, 80, 12, 4, fillStroke("#8f8f8f", 4)));
     } else if (k == "vine") {
         s.add(path("M20,92 C10,60 60,60 50,30 C44,14 70,8 80,10", "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"9\" stroke-linecap=\"round\""));
@@ -372,7 +373,7 @@ void iconBody(Svg& s, const ArtRequest& r) {
         s.add(circle(50, 54, 36, fillStroke(s.radial(colours("purple")), 5)));
         s.add(path(starPath(50, 54, 20, 8), "fill=\"#fff\" opacity=\"0.8\""));
     } else if (k == "undo") {
-        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74", "fill=\"none\" stroke=\"#3a2311\" stroke-width=\"14\" stroke-linecap=\"round\""));
+        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74", "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"14\" stroke-linecap=\"round\""));
         s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74", "fill=\"none\" stroke=\"#8edcfa\" stroke-width=\"7\" stroke-linecap=\"round\""));
         s.add(path("M14,30 L40,22 L38,50Z", fillStroke("#8edcfa", 4)));
     } else if (k == "lever") {
@@ -511,12 +512,12 @@ void windowFrame(Svg& s, const ArtRequest& r) {
         if (std::sscanf(one.c_str(), "%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]) != 4)
             throw std::invalid_argument("window holes must be x,y,w,h lists, not '" + one + "'");
         d += " M" + num(v[0]) + "," + num(v[1]) + " v" + num(v[3]) + " h" + num(v[2]) + " v" + num(-v[3]) + "Z";
-        rims += roundRect(v[0] - 2, v[1] - 2, v[2] + 4, v[3] + 4, 6, "fill=\"none\" stroke=\"#3a2311\" stroke-width=\"5\"");
+        rims += roundRect(v[0] - 2, v[1] - 2, v[2] + 4, v[3] + 4, 6, "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"5\"");
         if (end == std::string::npos) break;
         start = end + 1;
     }
     s.shadow(path(d, "fill=\"#000\" fill-rule=\"evenodd\""));
-    s.add(path(d, "fill=\"" + s.gradient(c) + "\" fill-rule=\"evenodd\" stroke=\"#3a2311\" stroke-width=\"4.5\""));
+    s.add(path(d, "fill=\"" + s.gradient(c) + "\" fill-rule=\"evenodd\" stroke=\"#2a1608\" stroke-width=\"4.5\""));
     s.add(rims);
     s.add(roundRect(10, 8, w - 20, 24, 10, "fill=\"#fff\" opacity=\"0.3\""));
 }

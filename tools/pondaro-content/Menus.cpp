@@ -199,13 +199,13 @@ struct TextStyle {
     std::string color;
     std::string filters;
 };
-const char* kOutlineGlow = "name:glowFilter,color:0x3a2311,alpha:1,blurX:3,blurY:3,strength:12,quality:medium,inner:false,knockout:false";
+const char* kOutlineGlow = "name:glowFilter,color:0x2a1608,alpha:1,blurX:3,blurY:3,strength:12,quality:medium,inner:false,knockout:false";
 TextStyle textStyle(const std::string& style, const std::string& where) {
     if (style == "title") return {34, "0xffffff", kOutlineGlow};
     if (style == "label") return {26, "0xffffff", kOutlineGlow};
     if (style == "number") return {28, "0xffe45c", kOutlineGlow};
-    if (style == "body") return {20, "0x5a3413", ""};
-    if (style == "small") return {16, "0x5a3413", ""};
+    if (style == "body") return {20, "0x3b210d", ""};
+    if (style == "small") return {16, "0x3b210d", ""};
     if (style == "light") return {20, "0xffffff", kOutlineGlow};
     fail(where + ": unknown text style '" + style + "'");
 }
