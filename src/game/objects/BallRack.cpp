@@ -36,6 +36,14 @@ void BallRack::dispose() { _rackedBallList.clear(); }
 void BallRack::setNumHoles(int value) { _numHoles = value; }
 void BallRack::dropRack() { _rackDropped = true; }
 
+std::vector<Ball*> BallRack::getBallsOfType(const std::string& searchType) const {
+    std::vector<Ball*> out;
+    for (const auto& row : _grid)
+        for (Ball* b : row)
+            if (b && b->name() == searchType) out.push_back(b);
+    return out;
+}
+
 int BallRack::length() const {
     return static_cast<int>(std::max(_grid.size(), _rackLevelData.size()));
 }
