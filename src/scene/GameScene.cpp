@@ -49,6 +49,9 @@ void GameScene::clearBallArr() {
     for (auto it = balls.rbegin(); it != balls.rend(); ++it) (*it)->dispose();
 }
 
+Ball* GameScene::launcherBall() const { return _launcherBall.get(); }
+Ball* GameScene::hopperBall() const { return _hopperBall.get(); }
+
 void GameScene::updateBasketHoneyOverlay() {}
 void GameScene::redrawGuide() { _redrawGuide = true; }
 

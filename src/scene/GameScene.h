@@ -129,8 +129,8 @@ public:
     // Launcher and hopper queue.
     bool launchBall(bool force = false);
     void checkBubbleScore();
-    Ball* launcherBall() const { return _launcherBall.get(); }
-    Ball* hopperBall() const { return _hopperBall.get(); }
+    Ball* launcherBall() const;
+    Ball* hopperBall() const;
     const std::shared_ptr<BallCollision>& ballCollision() const { return _ballCollision; }
     void setBallCollision(std::shared_ptr<BallCollision> collision) { _ballCollision = std::move(collision); }
 

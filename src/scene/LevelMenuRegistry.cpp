@@ -1,5 +1,7 @@
 #include "scene/LevelMenuRegistry.h"
 
+#include "platform/ResetList.h"
+
 namespace pondaro {
 
 std::map<std::string, LevelMenuRegistry::Maker>& LevelMenuRegistry::table() {
@@ -17,5 +19,10 @@ std::shared_ptr<ILevelMenu> LevelMenuRegistry::create(const std::string& uiName,
 bool LevelMenuRegistry::has(const std::string& uiName) { return table().count(uiName) != 0; }
 
 void LevelMenuRegistry::resetForTests() { table().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "LevelMenuRegistry", [] { LevelMenuRegistry::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

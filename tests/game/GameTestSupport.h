@@ -18,6 +18,7 @@
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
+#include "platform/ResetList.h"
 
 namespace gametest {
 
@@ -56,12 +57,9 @@ struct FakeLevelServices : pondaro::LevelServices {
     }
 };
 
+// Every registry of the game and the layers below, the main loop on a virtual clock.
 inline void resetAll() {
-    pondaro::GameGlobal::resetForTests();
-    pondaro::LevelServices::resetForTests();
-    pondaro::GameUtil::resetForTests();
-    platform::Random::resetForTests();
-    pellix::Debug::resetForTests();
+    platform::ResetList::resetForTests(platform::Layer::pondaro);
     platform::MainLoop::resetForTests(std::make_shared<platform::VirtualClock>());
 }
 

@@ -69,6 +69,7 @@ class Generator {
 public:
     explicit Generator(uint64_t seed) : seed_(seed) {}
 
+    // Levels are made in order, 1 first: an easy level looks at the one before it.
     Level make(int n) {
         platform::RandomStream rng(seed_, "level" + std::to_string(n));
         Level lv;
@@ -78,7 +79,7 @@ public:
 
         int colors = n <= 3 ? 3 : 4;
         int rows = 4 + static_cast<int>(std::lround(d * 9));
-        if (intro) rows = std::max(4, rows - 2);
+        if (intro) rows = std::max(4, rows - 1);
         // Cluster chance: big same-colour groups early, a finer mix later.
         double cluster = 0.72 - 0.3 * d;
         int holes = n <= 5 ? 4 : (n <= 20 ? 3 : (n <= 50 ? 2 : 1));
@@ -147,6 +148,10 @@ public:
         double perShot = 2.1 + 1.3 * d;
         lv.shots = static_cast<int>(std::lround(cells / perShot)) + 3 * specialsPlaced + (intro ? 4 : 0);
         lv.shots = std::clamp(lv.shots, 15, 60);
+        // A level that brings something new asks for no more per shot than the one before.
+        if (intro && prevRatio_ > 0)
+            lv.shots = std::max(lv.shots, static_cast<int>(std::ceil(cells / prevRatio_)));
+        prevRatio_ = cells / double(lv.shots);
 
         lv.birds = n < 4 ? 0 : (n < 14 ? 1 : (n < 30 ? 2 : 3));
         // The win bonus alone earns the first star; the others ask for drops into the baskets.
@@ -253,6 +258,7 @@ private:
     }
 
     uint64_t seed_;
+    double prevRatio_ = 0; // bubbles per shot of the level made last
 };
 
 // One level record per block with a rack row on each line, so a change reads well in review.

@@ -1,5 +1,7 @@
 #include "game/components/GameUtil.h"
 
+#include "platform/ResetList.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -51,5 +53,10 @@ void GameUtil::setGameSeed() {
 }
 
 void GameUtil::resetForTests() { s_seed = {}; }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameUtil", [] { GameUtil::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -189,19 +189,4 @@ bool Ball::isOnscreen() const { return false; }
 void Ball::setTextVisible(bool) {}
 void Ball::setText(const std::string&) {}
 
-BallRef::BallRef(Ball* ball) {
-    if (!ball) return;
-    auto shared = std::static_pointer_cast<Ball>(ball->weak_from_this().lock());
-    if (!shared) return;
-    ball_ = shared;
-    raw_ = ball;
-    generation_ = ball->generation();
-}
-
-Ball* BallRef::get() const {
-    auto shared = ball_.lock();
-    if (!shared || shared->generation() != generation_) return nullptr;
-    return raw_;
-}
-
 } // namespace pondaro

@@ -6,6 +6,7 @@
 
 #include "game/objects/BallRef.h"
 #include "game/objects/GameObject.h"
+#include "platform/PoolHandle.h"
 
 namespace platform {
 class TextField;
@@ -22,7 +23,7 @@ class VineRootBall;
 
 // Every bubble of a level: racked, in the launcher or hopper, in flight or falling. Balls are
 // pooled by the level's factory; each use of the object carries its own generation.
-class Ball : public GameObject {
+class Ball : public GameObject, public platform::Pooled {
 public:
     static inline const std::string TYPE_STANDARD = "ball";
     static inline const std::string TYPE_FRUIT = "fruit";
@@ -164,9 +165,6 @@ public:
 
     ObjectPool* objectPool() const { return _objectPool; }
     void setObjectPool(ObjectPool* pool) { _objectPool = pool; }
-    // Changes each time the pool hands the object out or takes it back.
-    uint64_t generation() const { return generation_; }
-    void nextGeneration() { ++generation_; }
 
     std::shared_ptr<pellix::Animation> anim;
     std::string color = COLOR_NONE;
@@ -219,7 +217,6 @@ protected:
     std::shared_ptr<platform::TextField> counterText_;
     std::shared_ptr<platform::Tween> pulseTween_;
     ObjectPool* _objectPool = nullptr;
-    uint64_t generation_ = 0;
 };
 
 } // namespace pondaro

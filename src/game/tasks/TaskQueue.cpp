@@ -73,10 +73,9 @@ void TaskQueue::stackTaskOnHead(const TaskPtr& task) {
     if (!activeStack_) activeStack_.emplace();
     activeStack_->insert(activeStack_->begin(), task);
     // Keyed: a task restacked after an interruption keeps one handler.
-    std::weak_ptr<int> alive = alive_;
     Task* raw = task.get();
-    task->addEventListener(Task::COMPLETE, this, [this, alive, raw](platform::Event&) {
-        if (alive.expired()) return;
+    task->addEventListener(Task::COMPLETE, this, [this, alive = alive_.watch(), raw](platform::Event&) {
+        if (!alive) return;
         onActiveTaskComplete(raw);
     });
     task->begin();
@@ -108,7 +107,7 @@ void TaskQueue::cleanUpTaskStack(Stack& stack, bool keepEndTask) {
 
 void TaskQueue::lookForWork() {
     uint64_t serial = ++pumpSerial_;
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     if ((!activeStack_ || activeStack_->empty()) && !queue_.empty()) {
         Stack entry;
         while (!queue_.empty() && entry.empty()) {
@@ -117,7 +116,7 @@ void TaskQueue::lookForWork() {
         }
         for (auto it = entry.rbegin(); it != entry.rend(); ++it) {
             stackTaskOnHead(*it);
-            if (alive.expired()) return;
+            if (!alive) return;
         }
     }
     // A completion during a begin looked for work again and settled the end state itself.

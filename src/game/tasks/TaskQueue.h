@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/tasks/Task.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -39,7 +40,7 @@ private:
     std::deque<Stack> queue_;
     std::optional<Stack> activeStack_;
     uint64_t pumpSerial_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::LivenessToken alive_;
 };
 
 } // namespace pondaro

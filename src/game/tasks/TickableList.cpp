@@ -10,10 +10,9 @@ TickableList::~TickableList() = default;
 void TickableList::addTickableTask(const TaskPtr& task) {
     task->begin();
     list_.push_back(task);
-    std::weak_ptr<int> alive = alive_;
     std::weak_ptr<Task> weak = task;
-    task->addEventListener(Task::COMPLETE, this, [this, alive, weak](platform::Event&) {
-        if (alive.expired()) return;
+    task->addEventListener(Task::COMPLETE, this, [this, alive = alive_.watch(), weak](platform::Event&) {
+        if (!alive) return;
         if (auto t = weak.lock()) removal_.push_back(t);
     });
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/tasks/Task.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -23,7 +24,7 @@ public:
 private:
     std::vector<TaskPtr> list_;
     std::vector<TaskPtr> removal_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::LivenessToken alive_;
 };
 
 } // namespace pondaro

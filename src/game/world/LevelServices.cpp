@@ -1,5 +1,7 @@
 #include "game/world/LevelServices.h"
 
+#include "platform/ResetList.h"
+
 namespace pondaro {
 
 namespace {
@@ -16,5 +18,10 @@ void LevelServices::set(std::shared_ptr<LevelServices> services) {
 }
 
 void LevelServices::resetForTests() { current() = std::make_shared<LevelServices>(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "LevelServices", [] { LevelServices::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
