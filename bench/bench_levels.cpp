@@ -13,8 +13,8 @@
 namespace {
 
 std::string slurp(const std::string& name) {
-    std::ifstream f(std::string(PONDARO_SOURCE_DIR) + "/data/" + name, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot read data/" + name);
+    std::ifstream f(std::string(PONDARO_SOURCE_DIR) + "/content/data/" + name, std::ios::binary);
+    if (!f) throw std::runtime_error("cannot read content/data/" + name);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();

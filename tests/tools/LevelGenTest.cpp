@@ -25,7 +25,8 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-fs::path dataDir() { return fs::path(PONDARO_SOURCE_DIR) / "data"; }
+// The sources of the data files; the content step copies them into the application folder.
+fs::path dataDir() { return fs::path(PONDARO_SOURCE_DIR) / "content" / "data"; }
 
 const std::set<std::string> kPalette = {"pink", "purple", "orange", "blue"};
 
@@ -174,7 +175,8 @@ TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
     EXPECT_GE(firstLevel.size(), 16u) << "most kinds of the vocabulary are used";
 }
 
-// The map offers only levels that exist: the region table and the level limit agree with the file.
+// The map built from the region table up to "levelTotalNum" holds exactly the levels of the file:
+// a region holding a level above the limit is cut with every region after it.
 TEST(LevelGenTest, RegionTableAndLevelLimitAgreeWithTheLevels) {
     fs::path regions = dataDir() / "region_levels.json", settings = dataDir() / "game_setting.json";
     if (!fs::exists(regions) || !fs::exists(settings)) GTEST_SKIP() << "no region table or settings yet";
@@ -182,18 +184,26 @@ TEST(LevelGenTest, RegionTableAndLevelLimitAgreeWithTheLevels) {
     json table = json::parse(slurp(regions), nullptr, true, true);
     json game = json::parse(slurp(settings), nullptr, true, true);
     int limit = game.value("levelTotalNum", 89);
-    EXPECT_LE(limit, 100) << "\"levelTotalNum\" offers levels the file does not have";
-    int offered = 0;
-    for (auto& [region, entry] : table.items())
-        for (auto& [key, level] : entry.items()) {
+    std::map<int, const json*> byNumber;
+    for (auto& [region, entry] : table.items()) byNumber[std::stoi(region)] = &entry;
+    std::set<int> onMap;
+    for (auto& [region, entry] : byNumber) {
+        std::set<int> levels;
+        bool cut = false;
+        for (auto& [key, level] : entry->items()) {
             if (key == "nameKey") continue;
-            int n = std::stoi(key);
-            if (n > limit) continue;
-            ++offered;
-            EXPECT_TRUE(s.levels["game_level"].contains(key)) << "region " << region << " offers level " << key;
             EXPECT_EQ(level["nameKey"], "LEVEL_" + key);
+            int n = std::stoi(key);
+            cut = cut || n > limit;
+            levels.insert(n);
         }
-    EXPECT_GT(offered, 0);
+        if (cut) break;
+        onMap.insert(levels.begin(), levels.end());
+    }
+    std::set<int> all;
+    for (int n = 1; n <= 100; ++n) all.insert(n);
+    EXPECT_EQ(limit, 100);
+    EXPECT_EQ(onMap, all) << "the map offers exactly levels 1 to 100";
 }
 
 TEST(LevelGenTest, DamagedFileGivesAnErrorNamingTheLevel) {
