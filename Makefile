@@ -11,7 +11,7 @@ endif
 CMAKE_FLAGS += -DPONDARO_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 ARGS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,10 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+# One PNG per content pack in $(BUILD)/contact/, every picture with its name.
+contact-sheet: build
+	@cmake --build $(BUILD) --target contact-sheet
 
 clean:
 	rm -rf build build-san

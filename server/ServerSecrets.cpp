@@ -7,10 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/Codec.h"
 #include "platform/Text.h"
 
@@ -41,18 +41,17 @@ std::string ServerSecrets::readKeyFile(const std::string& file) {
 
 std::string ServerSecrets::loadOrCreate(const std::string& file, bool* created) {
     if (created) *created = false;
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) return readKeyFile(file);
-        throw std::runtime_error("cannot create key file " + file + ": " + std::strerror(errno));
-    }
+    if (::access(file.c_str(), F_OK) == 0) return readKeyFile(file);
     std::string key = randomHex(32);
-    std::string line = key + "\n";
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(file.c_str());
-        throw std::runtime_error("cannot write key file " + file);
+    // Whole or not at all, and never over a key another server made meanwhile.
+    platform::AtomicFile::Options options;
+    options.createOnly = true;
+    options.mode = 0600;
+    options.makeFolders = false;
+    std::string why;
+    if (!platform::AtomicFile::write(file, key + "\n", options, &why)) {
+        if (::access(file.c_str(), F_OK) == 0) return readKeyFile(file);
+        throw std::runtime_error("cannot create key file " + file + ": " + why);
     }
     if (created) *created = true;
     return key;
