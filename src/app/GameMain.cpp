@@ -139,8 +139,10 @@ void GameMain::changeMenu(const std::string& menuId, const std::string& sceneNam
 }
 
 void GameMain::switchScene(const std::string& sceneName) {
-    if (_mainScene) _mainScene->loadAndChangeScene(sceneName, true);
+    // Named first: a scene without resources completes inside the call, and its completion may
+    // already have moved on (the preloader's chain to the menu scene).
     _currentSceneName = sceneName;
+    if (_mainScene) _mainScene->loadAndChangeScene(sceneName, true);
 }
 
 void GameMain::onProgress(double fraction) {
