@@ -1,20 +1,14 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "app/PondaroPellix.h"
+#include "app/CompositionRoot.h"
 #include "platform/CommandLine.h"
-#include "platform/DesktopDeviceExtension.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
-#include "platform/SoundBackend.h"
-#include "platform/display/DisplayKit.h"
-#include "platform/display/ScriptPlayer.h"
 #include "platform/display/Window.h"
-#include "services/ServiceStartup.h"
 
 using namespace platform;
 
@@ -31,48 +25,38 @@ int main(int argc, char** argv) {
     }
     CommandLine::apply(opt);
 
-    std::optional<Script> script;
+    std::unique_ptr<Script> script;
     if (!opt.script.empty()) {
-        script = Script::load(opt.script, &error);
-        if (!script) {
+        auto loaded = Script::load(opt.script, &error);
+        if (!loaded) {
             std::cerr << "pondaro: " << error << "\n";
             return 2;
         }
+        script = std::make_unique<Script>(std::move(*loaded));
     }
 
-    // Headless runs step a virtual clock one frame at a time: fast and repeatable.
-    if (opt.headless) MainLoop::resetForTests(std::make_shared<VirtualClock>());
-    MainLoop& loop = MainLoop::instance();
-    SoundBackend::setInstance(SoundBackend::makeDefault(opt.headless));
-    auto cache = qdk::ServiceStartup::start();
-    DesktopDeviceExtension::install(!opt.headless);
-
-    pondaro::PondaroPellix::Options options;
-    options.stage.backend = opt.headless ? DisplayKit::Backend::Software : DisplayKit::Backend::Window;
-    options.stage.keepLastFrame = !opt.screenshot.empty();
-    std::shared_ptr<pondaro::PondaroPellix> game;
+    pondaro::CompositionRoot::Options options;
+    options.headless = opt.headless;
+    options.screenWidth = Device::screenWidth();
+    options.screenHeight = Device::screenHeight();
+    options.keepLastFrame = !opt.screenshot.empty();
+    pondaro::CompositionRoot root(options);
     try {
-        game = pondaro::PondaroPellix::create(options);
+        root.startGame(std::move(script));
     } catch (const WindowError& e) {
         std::cerr << "pondaro: " << e.what() << "\n";
         return 1;
     }
 
-    std::unique_ptr<ScriptPlayer> player;
-    if (script && game->pellix()) {
-        player = std::make_unique<ScriptPlayer>(std::move(*script), game->pellix()->displayKit());
-        player->attach();
-    }
+    root.loop().run(opt.frames);
 
-    loop.run(opt.frames);
-
-    if (game->startupFailed()) {
-        std::cerr << "pondaro: start-up stopped: " << game->startupError() << "\n";
+    if (!root.startupError().empty()) {
+        std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";
         return 1;
     }
     if (!opt.screenshot.empty()) {
         try {
-            game->pellix()->displayKit().screenshot(opt.screenshot);
+            root.screenshot(opt.screenshot);
         } catch (const std::exception& e) {
             std::cerr << "pondaro: " << e.what() << "\n";
             return 1;

@@ -24,6 +24,7 @@
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
 #include "ui/base/BaseUI.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -242,5 +243,10 @@ void GameMain::resetForTests() {
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameMain", [] { GameMain::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -31,6 +31,7 @@
 #include "platform/Device.h"
 #include "platform/ScriptValue.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -273,5 +274,10 @@ void GlobalValue::resetForTests() {
     DEVICE_EXTRA_Y_PIXELS = 0;
     s_deltaDebug = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GlobalValue", [] { GlobalValue::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -7,9 +7,13 @@
 #include "app/GlobalConfig.h"
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "app/ShellLevelServices.h"
 #include "app/SplashArt.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "extension/DeviceInfo.h"
+#include "game/objects/Ball.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
 #include "logging/LogService.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
@@ -26,6 +30,7 @@
 #include "qdk/misc/IMisc.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
+#include "scene/GameScene.h"
 
 namespace pondaro {
 
@@ -117,6 +122,8 @@ void PondaroPellix::init() {
     SplashArt::registerFonts();
     pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
     pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
+    pellix::SceneRegistry::registerScene<GameScene>("GameScene");
+    LevelServices::set(std::make_shared<ShellLevelServices>());
     GlobalValue::platform = "ANDROID";
     std::string model = DeviceInfo::getDeviceModel();
 
@@ -135,6 +142,10 @@ void PondaroPellix::init() {
     pellix_ = std::make_unique<pellix::Pellix>([] { return GameMain::create(); }, options_.stage, build, 0, heightAdjust,
                                                debugOverride);
     GlobalValue::pellixImpl = pellix_.get();
+    // The level's layout follows the root's tall factor and extra height, known from here on.
+    Ball::BOTTOM_EDGE = GameWorldLevel::BOTTOM_EDGE();
+    GameGlobal::fixedFramerate = int(pellix_->stageFrameRate());
+    if (GlobalValue::isSlowDevice()) GameGlobal::fixedFramerate = 30;
     if (auto overlay = stage()) overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
     showTrailImage();
     _em->addEventListener(pellix_.get(), pellix::Pellix::ROOT_CREATED, [this](platform::Event&) { onRootCreated(); });

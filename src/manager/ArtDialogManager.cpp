@@ -5,6 +5,7 @@
 #include "manager/ErrorManager.h"
 #include "qdk/managers/NetworkManager.h"
 #include "ui/ArtDialog.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -60,5 +61,10 @@ void ArtDialogManager::resetForTests() {
     if (s_dialog) s_dialog->close();
     s_dialog.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "ArtDialogManager", [] { ArtDialogManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

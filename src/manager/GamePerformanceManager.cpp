@@ -4,8 +4,10 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "game/world/GameGlobal.h"
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -100,7 +102,10 @@ int GamePerformanceManager::soundLimitFor(int level) {
 }
 
 void GamePerformanceManager::applyLevel(int level) {
-    if (gameFlagsSink) gameFlagsSink(flagsFor(level));
+    if (gameFlagsSink)
+        gameFlagsSink(flagsFor(level));
+    else
+        GameGlobal::gameFlags = flagsFor(level);
     GlobalValue::soundsActiveLimit = soundLimitFor(level);
     GlobalValue::currentPerfLevel = level;
 }
@@ -123,5 +128,10 @@ void GamePerformanceManager::updateAverageGameplayFrameTime(double frameTime) {
     gameplayTotal_ += frameTime;
     gameplayMean_ = gameplayTotal_ / gameplayCount_;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GamePerformanceManager", [] { GamePerformanceManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

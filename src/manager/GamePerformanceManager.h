@@ -44,7 +44,7 @@ public:
     // Milliseconds spent per level ("defcon0"...); nothing reads these totals.
     const std::map<std::string, double>& statistics() const { return stats_; }
 
-    // Where the level's flag word lives (GameGlobal::gameFlags); the level registry installs it.
+    // Where the flag word goes instead of GameGlobal::gameFlags (tests).
     static inline std::function<void(uint32_t flags)> gameFlagsSink;
     // The levels' flag words and sound limits.
     static uint32_t flagsFor(int level);

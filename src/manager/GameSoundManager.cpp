@@ -5,6 +5,7 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
 #include "platform/Xml.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -149,5 +150,10 @@ void GameSoundManager::resetForTests() {
     s_effectsPaused = false;
     s_musicPaused = false;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameSoundManager", [] { GameSoundManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

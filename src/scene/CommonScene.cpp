@@ -14,6 +14,7 @@
 #include "platform/ScriptValue.h"
 #include "platform/display/Image.h"
 #include "ui/base/BaseUI.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -171,5 +172,10 @@ void CommonScene::resetForTests() {
     menuMask.reset();
     s_writeMask.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "CommonScene", [] { CommonScene::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
