@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/PondaroPellix.h"
+#include "game/world/ShellLevelServices.h"
 #include "pellix/Pellix.h"
 #include "platform/DesktopDeviceExtension.h"
 #include "platform/NativeExtension.h"
@@ -101,6 +102,8 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     game.stage.keepLastFrame = options_.keepLastFrame;
     game.stage.loop = loop_.get();
     steps_.push_back("game");
+    LevelServices::set(std::make_shared<ShellLevelServices>());
+    addTeardown([] { LevelServices::set(nullptr); });
     addTeardown([this] {
         player_.reset();
         if (game_) game_->dispose();

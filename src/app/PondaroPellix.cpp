@@ -7,7 +7,6 @@
 #include "app/GlobalConfig.h"
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
-#include "app/ShellLevelServices.h"
 #include "app/SplashArt.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "extension/DeviceInfo.h"
@@ -123,7 +122,6 @@ void PondaroPellix::init() {
     pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
     pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
     pellix::SceneRegistry::registerScene<GameScene>("GameScene");
-    LevelServices::set(std::make_shared<ShellLevelServices>());
     GlobalValue::platform = "ANDROID";
     std::string model = DeviceInfo::getDeviceModel();
 

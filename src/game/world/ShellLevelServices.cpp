@@ -1,8 +1,7 @@
-#include "app/ShellLevelServices.h"
-
-#include <cmath>
+#include "game/world/ShellLevelServices.h"
 
 #include "app/GlobalValue.h"
+#include "game/world/GameGlobal.h"
 #include "manager/ConfigManager.h"
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
@@ -17,8 +16,9 @@
 namespace pondaro {
 
 nlohmann::json ShellLevelServices::jsonResource(const std::string& id) {
-    auto res = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::JsonResource>(id) : nullptr;
-    return res ? res->getData() : nlohmann::json();
+    if (!GlobalValue::resManager) return nullptr;
+    auto resource = GlobalValue::resManager->getReferenceAs<pellix::JsonResource>(id, false);
+    return resource ? resource->getData() : nlohmann::json();
 }
 
 double ShellLevelServices::getNumber(const std::string& file, const std::string& key, double def) {
@@ -30,7 +30,8 @@ int ShellLevelServices::getInt(const std::string& file, const std::string& key, 
 }
 
 std::shared_ptr<pellix::AnimationResource> ShellLevelServices::animationResource(const std::string& id) {
-    return GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::AnimationResource>(id) : nullptr;
+    if (!GlobalValue::resManager) return nullptr;
+    return GlobalValue::resManager->getReferenceAs<pellix::AnimationResource>(id, false);
 }
 
 int ShellLevelServices::experimentVariant(const std::string& name) {
@@ -43,10 +44,12 @@ void ShellLevelServices::disposeLevelTimer(TimerManager& timer) { timer.dispose(
 
 void ShellLevelServices::playSound(const std::string& id) { GameSoundManager::playSound(id); }
 
-void ShellLevelServices::removeAllGameTweens() { GameTweenManager().removeAll(); }
+void ShellLevelServices::removeAllGameTweens() {
+    if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
+}
 
 unsigned ShellLevelServices::selectedLevelBestScore() {
-    auto& level = CommonScene::selectLevelObj;
+    const auto& level = CommonScene::selectLevelObj;
     if (!level || !(level->score > 0)) return 0;
     return level->score >= 4294967295.0 ? 4294967295u : unsigned(level->score);
 }

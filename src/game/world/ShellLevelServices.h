@@ -3,8 +3,8 @@
 
 namespace pondaro {
 
-// The level world's seam served by the application shell: configuration, resources, timers,
-// sound, tweens, experiments and the selected level.
+// The level's services over the application shell: resources and settings through GlobalValue,
+// the level timer, sounds and game tweens of the shell's managers.
 class ShellLevelServices : public LevelServices {
 public:
     nlohmann::json jsonResource(const std::string& id) override;
