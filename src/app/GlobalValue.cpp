@@ -207,7 +207,37 @@ void GlobalValue::debugMsg(const std::string& message) {
     if (errorManager) errorManager->logError("DBFF: " + message);
 }
 
+void GlobalValue::release() {
+    storeKitManager.reset();
+    experimentManager.reset();
+    if (syncManager) syncManager->dispose();
+    syncManager.reset();
+    deltaManager.reset();
+    pushNotificationManager.reset();
+    localNotificationManager.reset();
+    checkBlobManager.reset();
+    rateNowManager.reset();
+    if (nativeApplicationMannager) nativeApplicationMannager->dispose();
+    nativeApplicationMannager.reset();
+    promoManager.reset();
+    energyManager.reset();
+    slotMachineManager.reset();
+    adManager.reset();
+    errorManager.reset();
+    if (playerProManager) playerProManager->dispose();
+    playerProManager.reset();
+    snManager.reset();
+    if (timer) timer->dispose();
+    timer.reset();
+    configManager.reset();
+    resManager.reset();
+    stage.reset();
+    pellixImpl = nullptr;
+    root = nullptr;
+}
+
 void GlobalValue::resetForTests() {
+    release();
     root = nullptr;
     stage.reset();
     pellixImpl = nullptr;

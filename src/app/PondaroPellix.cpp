@@ -15,8 +15,11 @@
 #include "game/world/GameWorldLevel.h"
 #include "logging/LogService.h"
 #include "logging/Logger.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
+#include "manager/GameSoundManager.h"
+#include "manager/GameTweenManager.h"
 #include "pellix/debug/Debug.h"
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/resource/ResourceManager.h"
@@ -192,6 +195,16 @@ void PondaroPellix::dispose() {
     _em->dispose();
     hideTrailImage();
     removeFromParent();
+    // The game goes before the framework root and the services below it: managers, sounds,
+    // tweens and shared pictures let go of what they hold while it still exists.
+    GameTweenManager().removeAll();
+    ArtDialogManager::release();
+    GameSoundManager::release();
+    CommonScene::release();
+    GlobalValue::release();
+    _config.reset();
+    if (pellix_ && pellix_->mainScene()) pellix_->mainScene()->dispose();
+    pellix_.reset();
     platform::Sprite::dispose();
 }
 

@@ -57,6 +57,11 @@ bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::
     return true;
 }
 
+void ArtDialogManager::release() {
+    if (s_dialog) s_dialog->close();
+    s_dialog.reset();
+}
+
 void ArtDialogManager::resetForTests() {
     if (s_dialog) s_dialog->close();
     s_dialog.reset();

@@ -31,6 +31,8 @@ public:
     static bool isShowing();
     // The shared dialog (made on first use).
     static std::shared_ptr<ArtDialog> dialog();
+    // Drops the shared dialog (the game's teardown).
+    static void release();
     static void resetForTests();
 
 private:

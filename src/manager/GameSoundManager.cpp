@@ -141,6 +141,12 @@ void GameSoundManager::closeAllSoundMusic() {
     for (auto& [id, o] : s_music) o->completeCloseSound();
 }
 
+void GameSoundManager::release() {
+    closeAllSoundMusic();
+    s_effects.clear();
+    s_music.clear();
+}
+
 void GameSoundManager::resetForTests() {
     isON = true;
     isMusic = true;

@@ -161,6 +161,13 @@ std::string CommonScene::transformLevelName(const std::string& levelName) {
 
 std::shared_ptr<platform::Image> CommonScene::getWriteMask() { return s_writeMask; }
 
+void CommonScene::release() {
+    selectRegionObj.reset();
+    selectedRegionImageResource.reset();
+    menuMask.reset();
+    s_writeMask.reset();
+}
+
 void CommonScene::resetForTests() {
     selectRegionObj.reset();
     selectedRegionImageResource.reset();
