@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -92,7 +93,7 @@ void GameServer::start(int port) {
             std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_, *records_);
 
         server_ = std::make_unique<httplib::Server>();
-        const int threads = std::max(2, options_.threads);
+        const int threads = httpThreads(options_.threads);
         server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         // httplib's default shares the port (SO_REUSEPORT), which would let a second server on
         // the same port take half of the requests; a busy port must fail instead.
@@ -160,6 +161,12 @@ void GameServer::teardown() {
     db_.reset();
     runtime_.reset();
     port_ = 0;
+}
+
+int GameServer::httpThreads(int configured) {
+    if (configured > 0) return std::max(2, configured);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp(cores * 8u, 64u, 1024u));
 }
 
 std::string GameServer::issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid) const {
