@@ -97,9 +97,11 @@ void GameServer::start(int port) {
         server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         // httplib's default shares the port (SO_REUSEPORT), which would let a second server on
         // the same port take half of the requests; a busy port must fail instead.
-        server_->set_socket_options([](socket_t sock) {
+        listenSocket_ = -1;
+        server_->set_socket_options([this](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            listenSocket_ = sock; // the last one offered is the one that got bound
         });
         server_->set_payload_max_length(options_.maxCompressedBody);
         // Answers go out as header and body writes; without this a delayed ACK holds each one.
@@ -121,6 +123,9 @@ void GameServer::start(int port) {
         else if (server_->bind_to_port(options_.bind, port))
             bound = port;
         if (bound <= 0) throw std::runtime_error("cannot listen on " + options_.bind + ":" + std::to_string(port));
+        // httplib listens with a backlog of 5, so a burst of clients connecting at once loses
+        // connections; listening again only raises the queue.
+        if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
         port_ = bound;
         web_ = std::make_unique<WebEndpoints>(options_, clock_, *tokens_, *sessions_, *records_, *runtime_,
                                               baseUrl() + "customer_service.html");

@@ -107,6 +107,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    int listenSocket_ = -1;
     mutable std::mutex countsMutex_;
     std::map<std::string, int64_t> counts_;
 };

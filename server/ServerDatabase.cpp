@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 namespace gameserver {
@@ -120,6 +121,7 @@ void ServerDatabase::submit(WriteJob& job) {
 }
 
 void ServerDatabase::writerLoop() {
+    pthread_setname_np(pthread_self(), "pondaro-writer");
     std::vector<WriteJob*> group;
     while (true) {
         {
@@ -218,6 +220,7 @@ int ServerDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
 }
 
 void ServerDatabase::checkpointLoop() {
+    pthread_setname_np(pthread_self(), "pondaro-ckpt");
     while (true) {
         {
             std::unique_lock<std::mutex> lock(checkpointMutex_);
