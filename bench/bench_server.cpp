@@ -178,7 +178,12 @@ void plainSqliteSaves(benchmark::State& state) {
         const auto& [blob, md5] = blobs[static_cast<size_t>(n) % blobs.size()];
         const auto t0 = Clock::now();
         std::string next = gameserver::ServerSecrets::randomHex(12);
-        failed = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK;
+        // Under many writers a connection can wait out its busy timeout; it then tries again,
+        // and the wait counts in its latency.
+        int rc = SQLITE_BUSY;
+        for (int attempt = 0; attempt < 20 && rc == SQLITE_BUSY; ++attempt)
+            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        failed = rc != SQLITE_OK;
         if (failed) break;
         sqlite3_bind_text(find, 1, qid.data(), static_cast<int>(qid.size()), SQLITE_STATIC);
         std::string stored;
