@@ -1,11 +1,10 @@
 #include "BlobStore.h"
 
-#include <cctype>
-
 #include "ServerDatabase.h"
 #include "ServerSecrets.h"
 #include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "platform/Codec.h"
+#include "platform/Text.h"
 
 namespace gameserver {
 
@@ -74,9 +73,7 @@ BlobStore::Outcome BlobStore::save(const std::string& qid, const std::string& ty
 BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& type, const std::string& patch,
                                     const std::optional<std::string>& ifMatch, const std::string& checksum,
                                     int64_t now) {
-    std::string want;
-    for (char c : checksum)
-        want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string want = platform::text::toLower(checksum);
     const std::string cas = newVersion();
     return db_.write([&](SqlTransaction& tx) -> Outcome {
         auto current = find(tx.connection(), qid, type);

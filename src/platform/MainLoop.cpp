@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/ErrorHook.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -13,8 +14,8 @@ namespace {
 // re-posts itself, or a delay-0 chain, would otherwise hold virtual time still for ever.
 constexpr int kSpinTurns = 100;
 
-std::unique_ptr<MainLoop>& slot() {
-    static std::unique_ptr<MainLoop> loop;
+std::shared_ptr<MainLoop>& slot() {
+    static std::shared_ptr<MainLoop> loop;
     return loop;
 }
 } // namespace
@@ -47,12 +48,14 @@ MainLoop::~MainLoop() {
 
 MainLoop& MainLoop::instance() {
     auto& s = slot();
-    if (!s) s = std::make_unique<MainLoop>();
+    if (!s) s = std::make_shared<MainLoop>();
     return *s;
 }
 
+void MainLoop::setInstance(std::shared_ptr<MainLoop> loop) { slot() = std::move(loop); }
+
 void MainLoop::resetForTests(std::shared_ptr<Clock> clock) {
-    slot() = std::make_unique<MainLoop>(clock ? std::move(clock) : std::make_shared<VirtualClock>());
+    slot() = std::make_shared<MainLoop>(clock ? std::move(clock) : std::make_shared<VirtualClock>());
 }
 
 void MainLoop::post(Task task) { posted_.push_back(std::move(task)); }
@@ -286,7 +289,29 @@ void MainLoop::frame() {
     int64_t elapsed = lastFrameMs_ < 0 ? frameStepMs() : now - lastFrameMs_;
     lastFrameMs_ = now;
     ++frames_;
+    // A snapshot: listeners may add or remove listeners; a removed one is skipped.
+    auto listeners = frameListeners_;
+    for (auto& [id, fn] : listeners) {
+        bool live = false;
+        for (auto& l : frameListeners_)
+            if (l.first == id) live = true;
+        if (live) guarded([&] { (*fn)(elapsed); });
+    }
     if (frameHandler_) guarded([&] { frameHandler_(elapsed); });
+}
+
+uint64_t MainLoop::addFrameListener(FrameHandler listener) {
+    uint64_t id = nextFrameListener_++;
+    frameListeners_.emplace_back(id, std::make_shared<FrameHandler>(std::move(listener)));
+    return id;
+}
+
+void MainLoop::removeFrameListener(uint64_t id) {
+    for (auto it = frameListeners_.begin(); it != frameListeners_.end(); ++it)
+        if (it->first == id) {
+            frameListeners_.erase(it);
+            return;
+        }
 }
 
 void MainLoop::run(uint64_t maxFrames) {
@@ -313,5 +338,10 @@ void MainLoop::run(uint64_t maxFrames) {
     }
     quit_ = false;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "MainLoop", [] { MainLoop::resetForTests(); }, platform::ResetList::LAST);
+} // namespace
 
 } // namespace platform

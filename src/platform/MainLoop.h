@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -50,8 +51,11 @@ public:
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
-    // The loop the game runs on. Tests get a fresh one (on a virtual clock) with resetForTests().
+    // The loop the game runs on: the composition root installs it (null empties the slot).
+    // Without one a loop on the system clock is made; tests get a fresh one on a virtual clock
+    // with resetForTests().
     static MainLoop& instance();
+    static void setInstance(std::shared_ptr<MainLoop> loop);
     static void resetForTests(std::shared_ptr<Clock> clock = nullptr);
 
     Clock& clock() { return *clock_; }
@@ -96,6 +100,10 @@ public:
     double frameRate() const { return frameRate_; }
     int64_t frameStepMs() const;
     void setFrameHandler(FrameHandler handler) { frameHandler_ = std::move(handler); }
+    // The runtime's own per-frame event: listeners run every frame, rendering or not, before the
+    // frame handler, in the order they were added. Answers an id for removal (never 0).
+    uint64_t addFrameListener(FrameHandler listener);
+    void removeFrameListener(uint64_t id);
     void startRendering() { rendering_ = true; }
     void stopRendering() { rendering_ = false; }
     bool isRendering() const { return rendering_; }
@@ -137,6 +145,8 @@ private:
     ErrorHandler errorHandler_;
     int errorCount_ = 0;
     FrameHandler frameHandler_;
+    std::vector<std::pair<uint64_t, std::shared_ptr<FrameHandler>>> frameListeners_;
+    uint64_t nextFrameListener_ = 1;
     double frameRate_ = 60.0;
     bool rendering_ = true;
     bool quit_ = false;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ResetList.h"
 #include "qdk/CallBackTable.h"
 #include "qdk/anonymous/AnonymousImplementation.h"
 #include "qdk/installtracker/InstallTrackerImplementation.h"
@@ -58,14 +59,23 @@ std::shared_ptr<IMisc> Qdk::misc() {
     return madeOnce<MiscImplementation>(s_misc);
 }
 
-void Qdk::resetForTests() {
+void Qdk::shutdown() {
     if (s_ext) s_ext->dispose();
     s_ext.reset();
     s_initialized = false;
-    s_useStubs = false;
     s_installTracker.reset();
     s_anonymous.reset();
     s_misc.reset();
 }
+
+void Qdk::resetForTests() {
+    shutdown();
+    s_useStubs = false;
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "Qdk", [] { Qdk::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -1,10 +1,12 @@
 #include "pellix/resource/ContainerCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 
 namespace pellix {
@@ -15,8 +17,6 @@ bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
     return false;
 }
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 std::string num(double v) { return platform::script::numberToString(v); }
 
@@ -39,7 +39,7 @@ bool ContainerCheck::buildsPrototype(pugi::xml_node element) {
 bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fileName, std::string* error) {
     for (pugi::xml_node anim : platform::xml::children(root)) {
         std::string name = anim.attribute("name").value();
-        std::string where = fileName + ": animation " + inQuotes(name);
+        std::string where = fileName + ": animation " + platform::text::quoted(name);
         double fps = intAttr(anim, "frameRate");
         if (std::isnan(fps) || fps <= 0)
             return fail(error, where + " has the frame rate " + (std::isnan(fps) ? std::string("(none)") : num(fps)) +
@@ -72,14 +72,14 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
 
     std::map<std::string, std::vector<std::string>> uses;
     for (auto& [clipName, clip] : clips) {
-        std::string where = fileName + ": clip " + inQuotes(clipName);
+        std::string where = fileName + ": clip " + platform::text::quoted(clipName);
         auto& out = uses[clipName];
         for (pugi::xml_node layer : platform::xml::children(clip)) {
             for (pugi::xml_node keyframe : platform::xml::children(layer)) {
                 if (rules.strict) {
                     double number = numberAttr(keyframe, "number");
                     if (number < 1 || number != std::floor(number))
-                        return fail(error, where + " has a keyframe numbered " + inQuotes(keyframe.attribute("number").value()) +
+                        return fail(error, where + " has a keyframe numbered " + platform::text::quoted(keyframe.attribute("number").value()) +
                                                "; keyframes count whole frames from 1");
                 }
                 for (pugi::xml_node element : platform::xml::children(keyframe)) {
@@ -91,47 +91,70 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                         if (clips.count(proto))
                             out.push_back(proto);
                         else if (rules.strict)
-                            return fail(error, where + ": element " + inQuotes(instance) + " uses the prototype " + inQuotes(proto) +
+                            return fail(error, where + ": element " + platform::text::quoted(instance) + " uses the prototype " + platform::text::quoted(proto) +
                                                    ", which the file does not hold");
                     } else if (type == "bitmap") {
                         if (rules.strict && rules.hasTexture && !rules.hasTexture(instance))
-                            return fail(error, where + ": bitmap " + inQuotes(instance) + " has no picture in the file");
+                            return fail(error, where + ": bitmap " + platform::text::quoted(instance) + " has no picture in the file");
                     } else if (type != "textfield" && rules.strict) {
-                        return fail(error, where + ": element " + inQuotes(instance) + " has the unknown type " + inQuotes(type));
+                        return fail(error, where + ": element " + platform::text::quoted(instance) + " has the unknown type " + platform::text::quoted(type));
                     }
                 }
             }
         }
     }
 
-    // Depth-first walk; a clip met again while it is still open contains itself.
+    // Depth-first walk with its own stack, so that its depth never follows the input's. A clip
+    // met again while it is still open contains itself; a chain longer than MAX_CHAIN is
+    // refused, counting the clips below one already walked by its known height.
     enum State { Unseen, Open, Done };
     std::map<std::string, State> state;
-    std::vector<std::string> path;
-    std::string cycle, cycleStart;
-    std::function<bool(const std::string&)> visit = [&](const std::string& name) -> bool {
-        state[name] = Open;
-        path.push_back(name);
-        for (auto& next : uses[name]) {
-            State s = state[next];
-            if (s == Open) {
-                size_t from = 0;
-                while (path[from] != next) ++from;
-                for (size_t i = from; i < path.size(); ++i) cycle += inQuotes(path[i]) + " > ";
-                cycle += inQuotes(next);
-                cycleStart = next;
-                return false;
-            }
-            if (s == Unseen && !visit(next)) return false;
-        }
-        path.pop_back();
-        state[name] = Done;
-        return true;
+    std::map<std::string, size_t> height; // longest chain from a walked clip, itself included
+    struct Frame {
+        const std::string* name;
+        size_t next = 0;
+        size_t height = 1;
     };
-    for (auto& [name, clip] : clips) {
-        if (state[name] != Unseen) continue;
-        if (!visit(name))
-            return fail(error, fileName + ": clip " + inQuotes(cycleStart) + " contains itself (" + cycle + ")");
+    std::vector<Frame> path;
+    auto tooDeep = [&](const std::string& below) {
+        return fail(error, fileName + ": clip " + platform::text::quoted(*path.front().name) + " nests clips more than " +
+                               std::to_string(MAX_CHAIN) + " deep (through " + platform::text::quoted(*path.back().name) + " into " +
+                               platform::text::quoted(below) + ")");
+    };
+    for (auto& [start, clip] : clips) {
+        if (state[start] != Unseen) continue;
+        state[start] = Open;
+        path.push_back({&start});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            const auto& next = uses[*top.name];
+            if (top.next == next.size()) {
+                state[*top.name] = Done;
+                height[*top.name] = top.height;
+                const size_t h = top.height;
+                path.pop_back();
+                if (!path.empty()) path.back().height = std::max(path.back().height, h + 1);
+                continue;
+            }
+            const std::string& child = next[top.next++];
+            State s = state[child];
+            if (s == Open) {
+                std::string cycle;
+                size_t from = 0;
+                while (*path[from].name != child) ++from;
+                for (size_t i = from; i < path.size(); ++i) cycle += platform::text::quoted(*path[i].name) + " > ";
+                cycle += platform::text::quoted(child);
+                return fail(error, fileName + ": clip " + platform::text::quoted(child) + " contains itself (" + cycle + ")");
+            }
+            if (s == Done) {
+                if (path.size() + height[child] > MAX_CHAIN) return tooDeep(child);
+                top.height = std::max(top.height, height[child] + 1);
+                continue;
+            }
+            if (path.size() + 1 > MAX_CHAIN) return tooDeep(child);
+            state[child] = Open;
+            path.push_back({&child});
+        }
     }
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "pellix/resource/ContainerResource.h"
+#include "platform/LivenessToken.h"
 #include "platform/Xml.h"
 
 namespace pellix {
@@ -39,7 +41,7 @@ public:
     std::vector<std::string> clipNames() const;
     pugi::xml_node clipElement(const std::string& name) const;
     // Expires when the resource is disposed; clips hold it to know.
-    std::weak_ptr<int> lifeToken() const { return life_; }
+    platform::LivenessToken::Watch lifeToken() const { return life_.watch(); }
 
 protected:
     bool firstLoad(const std::string& name, ContainerReader& reader, std::string* error) override;
@@ -48,8 +50,8 @@ protected:
 private:
     std::shared_ptr<platform::XmlDocument> mainXml_;
     std::map<std::string, pugi::xml_node> clips_;
-    std::vector<std::string> building_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    std::set<std::string> building_; // the clips whose build is under way
+    platform::LivenessToken life_;
 };
 
 } // namespace pellix
