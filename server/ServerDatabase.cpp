@@ -1,5 +1,7 @@
 #include "ServerDatabase.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include <pthread.h>
@@ -15,6 +17,8 @@ const char* const kTables[] = {"players",     "blobs",         "deltas",        
 // A group holds whatever queued while the last one was flushed, up to this
 // many.
 constexpr size_t MAX_GROUP = 512;
+// Longest wait for the callers of the last group to come back before the next group starts.
+constexpr std::chrono::microseconds MAX_GATHER{2000};
 // WAL pages after which the checkpointer copies them into the database file
 // (SQLite's default).
 constexpr int CHECKPOINT_PAGES = 1000;
@@ -122,27 +126,40 @@ void ServerDatabase::submit(WriteJob& job) {
 
 void ServerDatabase::writerLoop() {
     pthread_setname_np(pthread_self(), "pondaro-writer");
+    using Clock = std::chrono::steady_clock;
     std::vector<WriteJob*> group;
+    // The callers of the last group and those that were waiting behind it: most will write again.
+    size_t expected = 0;
+    Clock::time_point lastDone;
+    Clock::duration wait{};
     while (true) {
         {
             std::unique_lock<std::mutex> lock(queueMutex_);
             queueCv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return; // stopping, and nothing left to write
+            // Without this, callers split into two halves that take turns, one flushing while the
+            // other queues, and each sync carries half of them. The wait is short beside a sync.
+            if (queue_.size() < expected)
+                queueCv_.wait_until(lock, lastDone + wait, [&] { return stopping_ || queue_.size() >= expected; });
             while (!queue_.empty() && group.size() < MAX_GROUP) {
                 group.push_back(queue_.front());
                 queue_.pop_front();
             }
         }
+        const auto start = Clock::now();
         {
             std::lock_guard<std::mutex> connection(writerConnectionMutex_);
             runGroup(group);
         }
+        lastDone = Clock::now();
+        wait = std::min<Clock::duration>((lastDone - start) / 2, MAX_GATHER);
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             for (WriteJob* job : group)
                 job->done = true;
             stats_.groups += 1;
             stats_.writes += static_cast<int64_t>(group.size());
+            expected = group.size() + queue_.size();
         }
         doneCv_.notify_all();
         group.clear();
