@@ -33,6 +33,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
+#include "scene/MenuClassTable.h"
 
 namespace pondaro {
 
@@ -125,6 +126,7 @@ void PondaroPellix::init() {
     pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
     pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
     pellix::SceneRegistry::registerScene<GameScene>("GameScene");
+    MenuClassTable::serveLevelMenus();
     GlobalValue::platform = "ANDROID";
     std::string model = DeviceInfo::getDeviceModel();
 

@@ -3,6 +3,7 @@
 #include "app/GameTestSupport.h"
 #include "app/PondaroPellix.h"
 #include "manager/AdManager.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/PlayerProManager.h"
@@ -200,6 +201,39 @@ TEST_F(GameBootTest, AMissingSharedResourceStopsStartUpNamingIt) {
     EXPECT_TRUE(doc->startupFailed());
     EXPECT_NE(doc->startupError().find("levels_1_to_100.json"), std::string::npos) << doc->startupError();
     EXPECT_NE(GameMain::getInstance().currentMenuID(), GameMain::TITLE_MENU);
+}
+
+TEST_F(GameBootTest, BackKeyAndActivationReachTheApplication) {
+    bootToTitle();
+    auto& main = GameMain::getInstance();
+    auto& app = platform::AppEvents::instance();
+    // Region map back to the title; the system's action is suppressed.
+    main.changeMenu("levelNavigation/LevelNavigation");
+    app.backKey();
+    EXPECT_EQ(main.currentMenuID(), "regionNavigation/regionMenu");
+    app.backKey();
+    EXPECT_EQ(main.currentMenuID(), GameMain::TITLE_MENU);
+    EXPECT_FALSE(app.quitRequested());
+    // The message box takes the back key as its cancel button.
+    int cancelled = 0;
+    ArtDialogManager::showConfirm("T", "Q", "Yes", "No", nullptr, [&] { ++cancelled; });
+    app.backKey();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(app.quitRequested());
+    // In a level the back key opens the pause menu.
+    main.changeMenu("", GameMain::GAME_SCENE);
+    app.backKey();
+    EXPECT_EQ(TestLevelScene::menus.back(), "pauseMenu/pauseMenu");
+    // Deactivation stops rendering and writes the settings; activation resumes.
+    main.changeMenu(GameMain::TITLE_MENU, GameMain::GAME_MENU_SCENE);
+    app.deactivate();
+    EXPECT_FALSE(platform::MainLoop::instance().isRendering());
+    EXPECT_TRUE(platform::Storage::exists(ConfigManager::registerFilePath()));
+    app.activate();
+    EXPECT_TRUE(platform::MainLoop::instance().isRendering());
+    // On the title menu the back key leaves the game (the save is skipped without a sync manager).
+    app.backKey();
+    EXPECT_TRUE(app.quitRequested());
 }
 
 TEST_F(GameBootTest, StartUpRules) {
