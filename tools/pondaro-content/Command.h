@@ -29,5 +29,6 @@ struct Command {
 int runRender(const CommandContext&);
 int runPack(const CommandContext&);
 int runContact(const CommandContext&);
+int runSounds(const CommandContext&);
 
 } // namespace content
