@@ -144,14 +144,15 @@ void writeSheet(const std::string& title, const std::vector<Item>& items, const 
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    fs::create_directories(fs::path(out).parent_path());
-    const std::string tmp = out + ".part";
-    if (cairo_surface_write_to_png(s, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        throw std::runtime_error(out + " cannot be written");
-    }
+    std::string png;
+    auto sink = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = cairo_surface_write_to_png_stream(s, sink, &png);
     cairo_surface_destroy(s);
-    fs::rename(tmp, out);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(out + " cannot be encoded");
+    writeOutput(out, png);
 }
 
 } // namespace
