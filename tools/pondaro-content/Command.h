@@ -30,5 +30,7 @@ int runRender(const CommandContext&);
 int runPack(const CommandContext&);
 int runContact(const CommandContext&);
 int runSounds(const CommandContext&);
+int runMenus(const CommandContext&);
+int runText(const CommandContext&);
 
 } // namespace content
