@@ -1,4 +1,4 @@
-# Thin wrapper over CMake. `make play`, `make test`, `make bench`; SANITIZE=1 builds with ASan+UBSan.
+# Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan.
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
@@ -9,7 +9,9 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 ARGS ?=
 
-.PHONY: deps configure build play test bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build play test bench fuzz fuzz-corpus clean
 
 deps:
 	@scripts/install-deps
@@ -29,5 +31,13 @@ test: build
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
+# Fuzz targets (clang with libFuzzer, ASan and UBSan, in build-fuzz/): each for FUZZ_SECONDS.
+fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz run $(FUZZ_SECONDS)
+
+# Each fuzz target once over its committed corpus; skipped with a note when clang is missing.
+fuzz-corpus:
+	@JOBS=$(JOBS) scripts/fuzz corpus
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz
