@@ -7,6 +7,7 @@
 // with "Q-Compression: gzcompress" the body is sent zlib-compressed, as the client sends it.
 #include <httplib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,23 +17,37 @@
 
 namespace {
 
-gameserver::GameServer* server = nullptr;
-httplib::Client* client = nullptr;
+std::unique_ptr<gameserver::GameServer> server;
+std::unique_ptr<httplib::Client> client;
+int served = 0;
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// A fresh server now and then: its in-memory database only grows.
+void freshServer() {
+    client.reset();
+    server.reset();
     gameserver::ServerOptions o;
     o.dbPath = ":memory:";
     o.sessionKey = "fuzz-session-key";
     o.tokenSecret = "fuzz-token-secret";
     o.threads = 2;
-    // Held on purpose until exit: stopping a server from an exit handler would race its threads.
-    server = new gameserver::GameServer(o);
+    o.keepAlive = false; // stop() at once
+    server = std::make_unique<gameserver::GameServer>(o);
     server->start(0);
-    client = new httplib::Client("127.0.0.1", server->port());
-    client->set_keep_alive(true);
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    client->set_tcp_nodelay(true);
     client->set_read_timeout(10, 0);
+    served = 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    freshServer();
+    // Stopped before the statics go, so that no server thread outlives what it uses.
+    std::atexit([] {
+        client.reset();
+        server.reset();
+    });
     return 0;
 }
 
@@ -64,9 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (name == "Q-Compression" && value == "gzcompress") compress = true;
     }
     const std::string sent = compress ? platform::zlibCompress(body) : body;
+    if (++served > 20000) freshServer();
     auto res = client->Post(path, headers, sent, "application/octet-stream");
-    // A kept-alive connection the server has closed meanwhile fails once; try again on a new one.
-    if (!res) res = client->Post(path, headers, sent, "application/octet-stream");
     // Every request gets an answer: a lost one means the handler died or hung.
     if (!res) __builtin_trap();
     return 0;

@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!res.loadFromBytes("fuzz.vsa", fuzz::containerWith(fuzz::text(data, size)), &error)) return 0;
     platform::NullPainter painter;
+    // A few clips each: one instance may build thousands of clips, a file may hold thousands.
+    int left = 16;
     for (const auto& name : res.clipNames()) {
+        if (left-- == 0) break;
         try {
             auto clip = res.getInstance(name);
             if (!clip) continue;

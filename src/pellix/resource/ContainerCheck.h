@@ -24,8 +24,12 @@ public:
     // Clips inside clips, the outermost counting 1: the same bound as for XML nesting.
     static constexpr size_t MAX_CHAIN = platform::XmlDocument::MAX_DEPTH;
 
-    // No clip contains itself, directly or through other clips, and no chain of clips inside
-    // clips is longer than MAX_CHAIN.
+    // Clips that one instance of a clip builds, itself included. Each layer builds a nested
+    // clip once per instance name, so a small file could otherwise ask for billions of them.
+    static constexpr size_t MAX_CLIPS_PER_INSTANCE = 10000;
+
+    // No clip contains itself, directly or through other clips, no chain of clips inside clips
+    // is longer than MAX_CHAIN, and no instance builds more than MAX_CLIPS_PER_INSTANCE clips.
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error,
                                const TimelineRules& rules);
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error);
