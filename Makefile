@@ -10,6 +10,7 @@ endif
 ARGS ?=
 
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 .PHONY: deps configure build play test bench fuzz fuzz-corpus clean
 
@@ -33,7 +34,7 @@ bench: build
 
 # Fuzz targets (clang with libFuzzer, ASan and UBSan, in build-fuzz/): each for FUZZ_SECONDS.
 fuzz: deps
-	@JOBS=$(JOBS) scripts/fuzz run $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz run $(FUZZ_SECONDS)
 
 # Each fuzz target once over its committed corpus; skipped with a note when clang is missing.
 fuzz-corpus:
