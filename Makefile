@@ -12,7 +12,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: deps configure build play test bench fuzz fuzz-corpus clean
+.PHONY: deps configure build play test bench fuzz fuzz-corpus clean contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,10 @@ fuzz: deps
 # Each fuzz target once over its committed corpus; skipped with a note when clang is missing.
 fuzz-corpus:
 	@JOBS=$(JOBS) scripts/fuzz corpus
+
+# One PNG per content pack in $(BUILD)/contact/, every picture with its name.
+contact-sheet: build
+	@cmake --build $(BUILD) --target contact-sheet
 
 clean:
 	rm -rf build build-san build-fuzz

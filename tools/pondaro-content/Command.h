@@ -27,5 +27,7 @@ struct Command {
 
 // Subcommands, each defined in its own source file.
 int runRender(const CommandContext&);
+int runPack(const CommandContext&);
+int runContact(const CommandContext&);
 
 } // namespace content

@@ -13,6 +13,8 @@ using content::Command;
 // One line per subcommand.
 const Command kCommands[] = {
     {"render", "SOURCE.svg WIDTH HEIGHT OUTPUT.png   renders one SVG file", content::runRender},
+    {"pack", "PACK.xml...   renders a pack source of content/packs into its atlas or animation pack", content::runPack},
+    {"contact", "OUTDIR PACK...   draws one contact sheet per built pack", content::runContact},
 };
 
 int usage(std::FILE* to) {
