@@ -45,6 +45,11 @@ bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fil
         if (std::isnan(fps) || fps <= 0)
             return fail(error, where + " has the frame rate " + (std::isnan(fps) ? std::string("(none)") : num(fps)) +
                                    "; it must be above 0");
+        // Frames of a few picoseconds would leave a looping player stepping through billions
+        // of passes in one frame of the game.
+        if (fps > MAX_FRAME_RATE)
+            return fail(error, where + " has the frame rate " + num(fps) + "; it must be at most " +
+                                   std::to_string(MAX_FRAME_RATE));
         double previous = 0;
         int index = 0;
         for (pugi::xml_node frame : platform::xml::children(anim)) {

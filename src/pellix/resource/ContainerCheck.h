@@ -12,7 +12,11 @@ namespace pellix {
 // and the packer before it writes, so a file the players cannot use is refused up front.
 class ContainerCheck {
 public:
-    // Every animation has a frame rate above 0 and frame numbers that ascend from above 0.
+    // Far beyond any real animation; the game draws 60 frames a second.
+    static constexpr int MAX_FRAME_RATE = 1000;
+
+    // Every animation has a frame rate above 0 and at most MAX_FRAME_RATE, and frame numbers
+    // that ascend from above 0.
     static bool checkAnimations(pugi::xml_node root, const std::string& fileName, std::string* error);
 
     struct TimelineRules {
