@@ -276,3 +276,27 @@ TEST(GameWorldGeometryTest, ScreenShapeValues) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace pondaro;
+
+// A level that cannot be read leaves nothing behind in the scene: the map is asked for instead.
+TEST_F(GameWorldLevelTest, SceneRefusesABadLevelAndKeepsNothing) {
+    json bad = levelRecord(12, {row("pink")});
+    bad["star_values"] = {3, 2, 1};
+    addLevel(12, bad);
+    EXPECT_FALSE(scene->loadLevelOrLeave("LEVEL_12"));
+    EXPECT_EQ(scene->world(), nullptr);
+    EXPECT_EQ(GameGlobal::world, nullptr);
+    EXPECT_EQ(GameGlobal::ballFactory, nullptr);
+    platform::MainLoop::instance().drain(); // no shell in the test: the map request finds no GameMain
+
+    addLevel(12, levelRecord(12, {row("pink")}));
+    EXPECT_TRUE(scene->loadLevelOrLeave("LEVEL_12"));
+    ASSERT_NE(scene->world(), nullptr);
+    EXPECT_EQ(GameGlobal::world, scene->world());
+    scene->world()->dispose();
+}
+
+} // namespace
