@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTestSupport.h"
+#include "game/definition/HopperDef.h"
+#include "game/factory/BallFactory.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
@@ -297,6 +299,39 @@ TEST_F(GameWorldLevelTest, SceneRefusesABadLevelAndKeepsNothing) {
     ASSERT_NE(scene->world(), nullptr);
     EXPECT_EQ(GameGlobal::world, scene->world());
     scene->world()->dispose();
+}
+
+} // namespace
+
+namespace {
+
+using namespace pondaro;
+
+// Every shipped level starts in a world and fills its launch queue with shots of its colours.
+TEST_F(GameWorldLevelTest, AllShippedLevelsStartAndFillTheirQueues) {
+    std::string dir = std::string(PONDARO_SOURCE_DIR) + "/content/data/";
+    services->resources["level_json"] = json::parse(gametest::readFile(dir + "levels_1_to_100.json"));
+    services->resources["game_hopper"] = json::parse(gametest::readFile(dir + "game_hopper.json"));
+    for (int n = 1; n <= 100; ++n) {
+        world = std::make_unique<GameWorldLevel>();
+        GameGlobal::world = world.get();
+        ASSERT_EQ(world->setLevelName("LEVEL_" + std::to_string(n)), "") << n;
+        world->initializeLevel();
+        ASSERT_NE(world->hopperDef(), nullptr) << n;
+        std::vector<json> queue;
+        world->hopperDef()->initializeQueue(queue, world->bubbleCounter(), true);
+        ASSERT_EQ(static_cast<int>(queue.size()), world->bubbleCounter()) << n;
+        auto colors = GameGlobal::ballFactory->getBallColorsInUse();
+        for (auto& e : queue) {
+            ASSERT_NE(e["type"], "random") << n;
+            if (e["type"] == "ball" && e["color"] != "none") {
+                EXPECT_NE(std::find(colors.begin(), colors.end(), e["color"].get<std::string>()), colors.end())
+                    << "level " << n << ": " << e.dump();
+            }
+        }
+        world->dispose();
+        world.reset();
+    }
 }
 
 } // namespace
