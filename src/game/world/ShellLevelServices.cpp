@@ -10,6 +10,7 @@
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/ResourceManager.h"
+#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -44,6 +45,18 @@ void ShellLevelServices::playSound(const std::string& id) { GameSoundManager::pl
 
 void ShellLevelServices::removeAllGameTweens() {
     if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
+}
+
+// The score kept in the selected region's record of the level chosen on the map.
+unsigned ShellLevelServices::selectedLevelBestScore() {
+    const auto& region = CommonScene::selectRegionObj;
+    const auto& level = CommonScene::selectLevelObj;
+    if (!level) return 0;
+    double score = level->score;
+    if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
+        if (const auto& kept = region->levelVect[static_cast<size_t>(level->levelIndex - 1)]) score = kept->score;
+    }
+    return score > 0 ? static_cast<unsigned>(score) : 0;
 }
 
 } // namespace pondaro

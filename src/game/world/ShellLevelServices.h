@@ -16,6 +16,7 @@ public:
     void disposeLevelTimer(TimerManager& timer) override;
     void playSound(const std::string& id) override;
     void removeAllGameTweens() override;
+    unsigned selectedLevelBestScore() override;
 };
 
 } // namespace pondaro
