@@ -6,6 +6,7 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
@@ -47,7 +48,8 @@ void ShellLevelServices::removeAllGameTweens() {
     if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
 }
 
-// The score kept in the selected region's record of the level chosen on the map.
+// The score kept in the selected region's record of the level chosen on the map, else the
+// selected level's own.
 unsigned ShellLevelServices::selectedLevelBestScore() {
     const auto& region = CommonScene::selectRegionObj;
     const auto& level = CommonScene::selectLevelObj;
@@ -56,7 +58,12 @@ unsigned ShellLevelServices::selectedLevelBestScore() {
     if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
         if (const auto& kept = region->levelVect[static_cast<size_t>(level->levelIndex - 1)]) score = kept->score;
     }
-    return score > 0 ? static_cast<unsigned>(score) : 0;
+    if (!(score > 0)) return 0;
+    return score >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(score);
+}
+
+void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
+    StatsTrackingManager::record(call, args);
 }
 
 } // namespace pondaro

@@ -17,6 +17,7 @@ public:
     void playSound(const std::string& id) override;
     void removeAllGameTweens() override;
     unsigned selectedLevelBestScore() override;
+    void stats(const std::string& call, const nlohmann::json& args) override;
 };
 
 } // namespace pondaro
