@@ -7,6 +7,7 @@
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -172,5 +173,10 @@ void TimerManager::resetForTests() {
     s_hookedLoop = nullptr;
     s_hookId = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "TimerManager", [] { TimerManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

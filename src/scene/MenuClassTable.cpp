@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ui/base/BaseUI.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -29,5 +30,10 @@ bool MenuClassTable::isFullScreen(const std::string& menuId) {
 }
 
 void MenuClassTable::resetForTests() { table().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "MenuClassTable", [] { MenuClassTable::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
