@@ -48,10 +48,18 @@ void ShellLevelServices::removeAllGameTweens() {
     if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
 }
 
+// The score kept in the selected region's record of the level chosen on the map, else the
+// selected level's own.
 unsigned ShellLevelServices::selectedLevelBestScore() {
+    const auto& region = CommonScene::selectRegionObj;
     const auto& level = CommonScene::selectLevelObj;
-    if (!level || !(level->score > 0)) return 0;
-    return level->score >= 4294967295.0 ? 4294967295u : unsigned(level->score);
+    if (!level) return 0;
+    double score = level->score;
+    if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
+        if (const auto& kept = region->levelVect[static_cast<size_t>(level->levelIndex - 1)]) score = kept->score;
+    }
+    if (!(score > 0)) return 0;
+    return score >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(score);
 }
 
 void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
