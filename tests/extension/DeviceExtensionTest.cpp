@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameTestSupport.h"
 #include "extension/AndroidRateBox.h"
 #include "extension/DeviceInfo.h"
