@@ -6,6 +6,7 @@
 
 #include "platform/NativeExtension.h"
 #include "platform/ScriptValue.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -36,5 +37,10 @@ void DeviceInfo::resetForTests() {
     if (s_context) s_context->dispose();
     s_context.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "DeviceInfo", [] { DeviceInfo::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

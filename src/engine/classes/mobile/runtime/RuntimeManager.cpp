@@ -1,7 +1,10 @@
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "platform/ScriptValue.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -79,5 +82,10 @@ std::optional<nlohmann::json> RuntimeManager::getValue(const std::string& key) c
 }
 
 void RuntimeManager::resetForTests() { slot().reset(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "RuntimeManager", [] { RuntimeManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
