@@ -26,6 +26,7 @@
 #include "platform/Xml.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -508,5 +509,10 @@ void ConfigManager::resetForTests() {
     s_renewalLimitMs = DEFAULT_RENEWAL_LIMIT_MS;
     s_lastRuntimeTime = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "ConfigManager", [] { ConfigManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
