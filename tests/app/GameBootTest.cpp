@@ -8,7 +8,11 @@
 #include "manager/OnlineSyncManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
+#include "pellix/event/ResourceEvent.h"
+#include "pellix/resource/ResourceManager.h"
 #include "pellix/scene/MainScene.h"
+#include "manager/StoreManager.h"
+#include "platform/display/Stage.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
 #include "ui/base/BaseUI.h"
@@ -234,6 +238,41 @@ TEST_F(GameBootTest, BackKeyAndActivationReachTheApplication) {
     // On the title menu the back key leaves the game (the save is skipped without a sync manager).
     app.backKey();
     EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(GameBootTest, ALostContextShowsThePreloaderUntilTheRestoreCompletes) {
+    bootToTitle();
+    auto& main = GameMain::getInstance();
+    auto overlay = GlobalValue::pellixImpl->nativeOverlay();
+    auto& res = *GlobalValue::resManager;
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_START);
+    EXPECT_EQ(main.preloading()->parent(), static_cast<platform::DisplayObjectContainer*>(overlay.get()));
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 0);
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_PROGRESS, false, 0.456);
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 0.45f);
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_COMPLETE);
+    EXPECT_EQ(main.preloading()->parent(), nullptr);
+    main.preloading()->updateProgressBar(150);
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 1);
+}
+
+TEST_F(GameBootTest, OnlineAndStoreRegistries) {
+    bootToTitle();
+    GlobalValue::initStoreKit("24");
+    GlobalValue::initStoreKit("1");
+    EXPECT_EQ(GlobalValue::storeKitManager->snId(), "24");
+    GlobalValue::confirmOnline();
+    auto first = std::dynamic_pointer_cast<OnlineSyncManager>(GlobalValue::syncManager);
+    GlobalValue::confirmOnline();
+    EXPECT_TRUE(first->disposed());
+    EXPECT_NE(GlobalValue::syncManager, first);
+    EXPECT_TRUE(GlobalValue::connectToQuarnServer);
+    // An activation after a direct launch counts a visit.
+    platform::AppEvents::instance().deactivate();
+    platform::AppEvents::instance().activate();
+    ASSERT_FALSE(StatsTrackingManager::records().empty());
+    EXPECT_EQ(StatsTrackingManager::records().back().kind, "visit");
+    EXPECT_EQ(StatsTrackingManager::records().back().values[0], "DIRECT");
 }
 
 TEST_F(GameBootTest, StartUpRules) {
