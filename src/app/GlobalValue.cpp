@@ -31,6 +31,7 @@
 #include "platform/Device.h"
 #include "platform/ScriptValue.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -206,7 +207,37 @@ void GlobalValue::debugMsg(const std::string& message) {
     if (errorManager) errorManager->logError("DBFF: " + message);
 }
 
+void GlobalValue::release() {
+    storeKitManager.reset();
+    experimentManager.reset();
+    if (syncManager) syncManager->dispose();
+    syncManager.reset();
+    deltaManager.reset();
+    pushNotificationManager.reset();
+    localNotificationManager.reset();
+    checkBlobManager.reset();
+    rateNowManager.reset();
+    if (nativeApplicationMannager) nativeApplicationMannager->dispose();
+    nativeApplicationMannager.reset();
+    promoManager.reset();
+    energyManager.reset();
+    slotMachineManager.reset();
+    adManager.reset();
+    errorManager.reset();
+    if (playerProManager) playerProManager->dispose();
+    playerProManager.reset();
+    snManager.reset();
+    if (timer) timer->dispose();
+    timer.reset();
+    configManager.reset();
+    resManager.reset();
+    stage.reset();
+    pellixImpl = nullptr;
+    root = nullptr;
+}
+
 void GlobalValue::resetForTests() {
+    release();
     root = nullptr;
     stage.reset();
     pellixImpl = nullptr;
@@ -273,5 +304,10 @@ void GlobalValue::resetForTests() {
     DEVICE_EXTRA_Y_PIXELS = 0;
     s_deltaDebug = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GlobalValue", [] { GlobalValue::resetForTests(); });
+} // namespace
 
 } // namespace pondaro
