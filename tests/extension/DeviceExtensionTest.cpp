@@ -6,6 +6,7 @@
 #include "extension/AndroidRateBox.h"
 #include "extension/DeviceInfo.h"
 #include "platform/DesktopDeviceExtension.h"
+#include "platform/ScriptedNativeExtension.h"
 
 using namespace pondaro;
 
