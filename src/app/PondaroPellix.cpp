@@ -26,6 +26,7 @@
 #include "pellix/scene/MainScene.h"
 #include "pellix/scene/SceneRegistry.h"
 #include "platform/MainLoop.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/display/Stage.h"
 #include "qdk/Qdk.h"
@@ -33,6 +34,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
+#include "scene/MenuClassTable.h"
 
 namespace pondaro {
 
@@ -59,9 +61,7 @@ int PondaroPellix::parseBuild(const std::string& text) {
 bool PondaroPellix::debugOverrideFor(const std::string& cheatMode, bool present) {
     if (!pellix::Debug::cheatCodesEnabled()) return false;
     if (!present || cheatMode.empty()) return false;
-    std::string lower = cheatMode;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower != "false";
+    return !platform::text::equalsNoCase(cheatMode, "false");
 }
 
 bool PondaroPellix::isKindleModel(const std::string& model) {
@@ -125,6 +125,7 @@ void PondaroPellix::init() {
     pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
     pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
     pellix::SceneRegistry::registerScene<GameScene>("GameScene");
+    MenuClassTable::serveLevelMenus();
     GlobalValue::platform = "ANDROID";
     std::string model = DeviceInfo::getDeviceModel();
 

@@ -1,6 +1,9 @@
 #include "manager/NativeApplicationMannager.h"
 
 #include "app/GameMain.h"
+#include "app/GlobalEngine.h"
+#include "app/GlobalValue.h"
+#include "manager/ISyncManager.h"
 #include "app/events/ApplicationEvents.h"
 #include "logging/Logger.h"
 #include "manager/ArtDialogManager.h"
@@ -57,6 +60,15 @@ void NativeApplicationMannager::onActivate() {
     GameSoundManager::openSoundAndMusic();
 }
 
+void NativeApplicationMannager::saveData() {
+    static const auto log = qdk::Logger::getLogger<NativeApplicationMannager>();
+    if (!GlobalValue::syncManager) {
+        log->warn("Back key before any sync manager exists: the player's data is not saved");
+        return;
+    }
+    GlobalValue::syncManager->save(GlobalEngine::loggedInUserBlob());
+}
+
 bool NativeApplicationMannager::onBackKey() {
     static const auto log = qdk::Logger::getLogger<NativeApplicationMannager>();
     if (isDealDialog) {
@@ -79,11 +91,13 @@ bool NativeApplicationMannager::onBackKey() {
             dispatchEvent(e);
         } else if (main->currentMenuID() != "pauseMenu/pauseMenu") {
             main->changeMenu("pauseMenu/pauseMenu");
+            saveData();
         }
         return true;
     }
     const std::string& menu = main->currentMenuID();
     if (menu == GameMain::TITLE_MENU) {
+        saveData();
         log->info("Back key on the title menu: leaving the game");
         return false;
     }

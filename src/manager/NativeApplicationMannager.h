@@ -28,6 +28,8 @@ public:
     // Answers true when the game handled the key (the system's back action is suppressed).
     bool onBackKey();
     void dispose();
+    // The player's data into the blob; skipped (and logged) before any sync manager exists.
+    static void saveData();
 
 private:
     std::vector<platform::ListenerToken> tokens_;

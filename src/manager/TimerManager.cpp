@@ -14,10 +14,11 @@ namespace pondaro {
 int64_t TimerManager::now() { return platform::MainLoop::instance().nowMs(); }
 
 void TimerManager::hook() {
-    auto& loop = platform::MainLoop::instance();
-    if (s_hookedLoop == &loop) return;
-    s_hookedLoop = &loop;
-    s_hookId = loop.addFrameListener([](int64_t) { onLoopFrame(); });
+    // One listener per loop; a new loop (even at the old one's address) gets its own.
+    auto loop = platform::MainLoop::instancePtr();
+    if (s_hookedLoop.lock() == loop) return;
+    s_hookedLoop = loop;
+    s_hookId = loop->addFrameListener([](int64_t) { onLoopFrame(); });
 }
 
 void TimerManager::onLoopFrame() {
@@ -170,7 +171,7 @@ void TimerManager::call(const std::shared_ptr<Callback>& cb, int64_t elapsed) {
 
 void TimerManager::resetForTests() {
     s_live.clear();
-    s_hookedLoop = nullptr;
+    s_hookedLoop.reset();
     s_hookId = 0;
 }
 

@@ -3,11 +3,16 @@
 #include "app/GameTestSupport.h"
 #include "app/PondaroPellix.h"
 #include "manager/AdManager.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
+#include "pellix/event/ResourceEvent.h"
+#include "pellix/resource/ResourceManager.h"
 #include "pellix/scene/MainScene.h"
+#include "manager/StoreManager.h"
+#include "platform/display/Stage.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
 #include "ui/base/BaseUI.h"
@@ -200,6 +205,74 @@ TEST_F(GameBootTest, AMissingSharedResourceStopsStartUpNamingIt) {
     EXPECT_TRUE(doc->startupFailed());
     EXPECT_NE(doc->startupError().find("levels_1_to_100.json"), std::string::npos) << doc->startupError();
     EXPECT_NE(GameMain::getInstance().currentMenuID(), GameMain::TITLE_MENU);
+}
+
+TEST_F(GameBootTest, BackKeyAndActivationReachTheApplication) {
+    bootToTitle();
+    auto& main = GameMain::getInstance();
+    auto& app = platform::AppEvents::instance();
+    // Region map back to the title; the system's action is suppressed.
+    main.changeMenu("levelNavigation/LevelNavigation");
+    app.backKey();
+    EXPECT_EQ(main.currentMenuID(), "regionNavigation/regionMenu");
+    app.backKey();
+    EXPECT_EQ(main.currentMenuID(), GameMain::TITLE_MENU);
+    EXPECT_FALSE(app.quitRequested());
+    // The message box takes the back key as its cancel button.
+    int cancelled = 0;
+    ArtDialogManager::showConfirm("T", "Q", "Yes", "No", nullptr, [&] { ++cancelled; });
+    app.backKey();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(app.quitRequested());
+    // In a level the back key opens the pause menu.
+    main.changeMenu("", GameMain::GAME_SCENE);
+    app.backKey();
+    EXPECT_EQ(TestLevelScene::menus.back(), "pauseMenu/pauseMenu");
+    // Deactivation stops rendering and writes the settings; activation resumes.
+    main.changeMenu(GameMain::TITLE_MENU, GameMain::GAME_MENU_SCENE);
+    app.deactivate();
+    EXPECT_FALSE(platform::MainLoop::instance().isRendering());
+    EXPECT_TRUE(platform::Storage::exists(ConfigManager::registerFilePath()));
+    app.activate();
+    EXPECT_TRUE(platform::MainLoop::instance().isRendering());
+    // On the title menu the back key leaves the game (the save is skipped without a sync manager).
+    app.backKey();
+    EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(GameBootTest, ALostContextShowsThePreloaderUntilTheRestoreCompletes) {
+    bootToTitle();
+    auto& main = GameMain::getInstance();
+    auto overlay = GlobalValue::pellixImpl->nativeOverlay();
+    auto& res = *GlobalValue::resManager;
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_START);
+    EXPECT_EQ(main.preloading()->parent(), static_cast<platform::DisplayObjectContainer*>(overlay.get()));
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 0);
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_PROGRESS, false, 0.456);
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 0.45f);
+    res.dispatchEventWith(pellix::ResourceEvent::RESTORE_COMPLETE);
+    EXPECT_EQ(main.preloading()->parent(), nullptr);
+    main.preloading()->updateProgressBar(150);
+    EXPECT_FLOAT_EQ(main.preloading()->barScale(), 1);
+}
+
+TEST_F(GameBootTest, OnlineAndStoreRegistries) {
+    bootToTitle();
+    GlobalValue::initStoreKit("24");
+    GlobalValue::initStoreKit("1");
+    EXPECT_EQ(GlobalValue::storeKitManager->snId(), "24");
+    GlobalValue::confirmOnline();
+    auto first = std::dynamic_pointer_cast<OnlineSyncManager>(GlobalValue::syncManager);
+    GlobalValue::confirmOnline();
+    EXPECT_TRUE(first->disposed());
+    EXPECT_NE(GlobalValue::syncManager, first);
+    EXPECT_TRUE(GlobalValue::connectToQuarnServer);
+    // An activation after a direct launch counts a visit.
+    platform::AppEvents::instance().deactivate();
+    platform::AppEvents::instance().activate();
+    ASSERT_FALSE(StatsTrackingManager::records().empty());
+    EXPECT_EQ(StatsTrackingManager::records().back().kind, "visit");
+    EXPECT_EQ(StatsTrackingManager::records().back().values[0], "DIRECT");
 }
 
 TEST_F(GameBootTest, StartUpRules) {

@@ -4,6 +4,10 @@
 #include "engine/classes/mobile/runtime/MobileMessagingManager.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "engine/classes/mobile/runtime/VersionComparator.h"
+#include "manager/ArtDialogManager.h"
+#include "platform/Browser.h"
+#include "platform/RecordingBrowser.h"
+#include "ui/ArtDialog.h"
 
 using namespace pondaro;
 
@@ -79,6 +83,36 @@ TEST_F(RuntimeValuesTest, MessageOfTheDay) {
     EXPECT_FALSE(off.getMessageOfTheDay("1.5"));
     off.initialize(nlohmann::json::object());
     EXPECT_FALSE(off.getMessageOfTheDay("1.5"));
+}
+
+TEST_F(RuntimeValuesTest, AMessageButtonOpensOnlyWebAddresses) {
+    auto browser = std::make_shared<platform::RecordingBrowser>();
+    platform::Browser::setInstance(browser);
+    auto main = GameMain::create();
+    struct Case {
+        const char* action;
+        bool opened;
+    };
+    const Case cases[] = {{"https://example.com/news", true}, {"HTTP://example.com", true},
+                          {"javascript:alert(1)", false},     {"file:///etc/passwd", false},
+                          {"market://details?id=x", false},   {"", false}};
+    for (auto& c : cases) {
+        nlohmann::json m = message("1.0", "2.0");
+        m["action"] = {c.action};
+        m["type"] = "blocking";
+        MobileMessagingManager mm;
+        mm.initialize(nlohmann::json::array({m}));
+        browser->opened.clear();
+        ASSERT_TRUE(mm.showMessageOfTheDay("1.5"));
+        EXPECT_EQ(ArtDialogManager::dialog()->title(), "Hello");
+        ArtDialogManager::dialog()->press(0);
+        EXPECT_EQ(browser->opened.size(), c.opened ? 1u : 0u) << c.action;
+        // A blocking message comes back after its button.
+        EXPECT_TRUE(ArtDialogManager::isShowing()) << c.action;
+        ArtDialogManager::close();
+    }
+    ArtDialogManager::release();
+    main.reset();
 }
 
 } // namespace
