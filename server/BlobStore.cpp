@@ -7,6 +7,7 @@
 #include "SqlTransaction.h"
 #include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "platform/Codec.h"
+#include "platform/Text.h"
 
 namespace gameserver {
 
@@ -68,9 +69,7 @@ BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& t
         return {409, "", current ? "version mismatch" : "no blob to patch"};
     auto applied = dorvak::PatchApplier::apply(current->data, patch, maxBlobSize_);
     if (!applied.ok) return {412, "", applied.error};
-    std::string want;
-    for (char c : checksum)
-        want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string want = platform::text::toLower(checksum);
     if (platform::md5Hex(applied.blob) != want) return {412, "", "patched blob does not match X-Blob-Checksum"};
     Outcome out{0, store(qid, type, applied.blob, now), ""};
     tx.commit();

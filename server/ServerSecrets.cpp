@@ -7,26 +7,17 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/Codec.h"
+#include "platform/Text.h"
 
 namespace gameserver {
 
 namespace {
 bool inMemory(const std::string& dbPath) { return dbPath.empty() || dbPath == ":memory:"; }
-
-// Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key file
-// gives the two sides different keys.
-std::string trimmed(std::string s) {
-    auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    size_t b = 0;
-    while (b < s.size() && blank(s[b])) ++b;
-    return s.substr(b);
-}
 } // namespace
 
 std::string ServerSecrets::randomHex(size_t bytes) {
@@ -41,25 +32,26 @@ std::string ServerSecrets::readKeyFile(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read key file " + file);
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::string key = trimmed(ss.str());
+    // Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key
+    // file gives the two sides different keys.
+    std::string key = platform::text::trim(ss.str());
     if (key.empty()) throw std::runtime_error("key file " + file + " holds no key");
     return key;
 }
 
 std::string ServerSecrets::loadOrCreate(const std::string& file, bool* created) {
     if (created) *created = false;
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) return readKeyFile(file);
-        throw std::runtime_error("cannot create key file " + file + ": " + std::strerror(errno));
-    }
+    if (::access(file.c_str(), F_OK) == 0) return readKeyFile(file);
     std::string key = randomHex(32);
-    std::string line = key + "\n";
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(file.c_str());
-        throw std::runtime_error("cannot write key file " + file);
+    // Whole or not at all, and never over a key another server made meanwhile.
+    platform::AtomicFile::Options options;
+    options.createOnly = true;
+    options.mode = 0600;
+    options.makeFolders = false;
+    std::string why;
+    if (!platform::AtomicFile::write(file, key + "\n", options, &why)) {
+        if (::access(file.c_str(), F_OK) == 0) return readKeyFile(file);
+        throw std::runtime_error("cannot create key file " + file + ": " + why);
     }
     if (created) *created = true;
     return key;

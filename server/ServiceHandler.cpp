@@ -15,6 +15,7 @@
 #include "SocialGraph.h"
 #include "platform/Codec.h"
 #include "platform/JsonWriter.h"
+#include "platform/Text.h"
 
 namespace gameserver {
 
@@ -38,21 +39,9 @@ Json parseJson(const std::string& body, const char* what) {
     return *j;
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (true) {
-        size_t end = s.find(sep, pos);
-        out.push_back(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos) break;
-        pos = end + 1;
-    }
-    return out;
-}
-
 std::vector<std::string> blobTypes(const std::string& list) {
     std::vector<std::string> types;
-    for (auto& t : split(list, ',')) {
+    for (auto& t : platform::text::split(list, ',')) {
         if (!NameRules::isTypeName(t)) badRequest("bad blob type in the address");
         if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
     }
@@ -167,12 +156,6 @@ Json failed(int code, const std::string& message) {
     return j;
 }
 
-std::string lowerHex(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 } // namespace
 
 ServiceHandler::ServiceHandler(const ServerOptions& options, ServerClock& clock, TokenAuthority& tokens,
@@ -211,7 +194,7 @@ void ServiceHandler::decode(const EndpointTable::Endpoint& endpoint, ServiceRequ
         r.body = r.rawBody;
     }
     if (!r.signature) throw ServiceError(codes::PRECONDITION_FAILURE, 412, "no X-Signature");
-    if (lowerHex(*r.signature) != platform::md5Hex(r.body))
+    if (platform::text::toLower(*r.signature) != platform::md5Hex(r.body))
         throw ServiceError(codes::PRECONDITION_FAILURE, 412, "X-Signature does not match the body");
 }
 

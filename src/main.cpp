@@ -1,16 +1,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/CompositionRoot.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
-#include "platform/display/DisplayKit.h"
-#include "platform/display/SampleScene.h"
-#include "platform/display/ScriptPlayer.h"
 #include "platform/display/Window.h"
 
 using namespace platform;
@@ -28,46 +25,34 @@ int main(int argc, char** argv) {
     }
     CommandLine::apply(opt);
 
-    std::optional<Script> script;
+    std::unique_ptr<Script> script;
     if (!opt.script.empty()) {
-        script = Script::load(opt.script, &error);
-        if (!script) {
+        auto loaded = Script::load(opt.script, &error);
+        if (!loaded) {
             std::cerr << "pondaro: " << error << "\n";
             return 2;
         }
+        script = std::make_unique<Script>(std::move(*loaded));
     }
 
-    // Headless runs step a virtual clock one frame at a time: fast and repeatable.
-    if (opt.headless) MainLoop::resetForTests(std::make_shared<VirtualClock>());
-    MainLoop& loop = MainLoop::instance();
-
-    DisplayKit::Config config;
-    config.backend = opt.headless ? DisplayKit::Backend::Software : DisplayKit::Backend::Window;
-    config.screenWidth = Device::screenWidth();
-    config.screenHeight = Device::screenHeight();
-    config.keepLastFrame = !opt.screenshot.empty();
-
-    DisplayKit* kitPtr = nullptr;
-    auto kit = std::make_unique<DisplayKit>([&] { return SampleScene::create(kitPtr); }, Rectangle{}, config, loop);
-    kitPtr = kit.get();
+    pondaro::CompositionRoot::Options options;
+    options.headless = opt.headless;
+    options.screenWidth = Device::screenWidth();
+    options.screenHeight = Device::screenHeight();
+    options.keepLastFrame = !opt.screenshot.empty();
+    pondaro::CompositionRoot root(options);
     try {
-        kit->start();
+        root.startGame(std::move(script));
     } catch (const WindowError& e) {
         std::cerr << "pondaro: " << e.what() << "\n";
         return 1;
     }
 
-    std::unique_ptr<ScriptPlayer> player;
-    if (script) {
-        player = std::make_unique<ScriptPlayer>(std::move(*script), *kit);
-        player->attach();
-    }
-
-    loop.run(opt.frames);
+    root.loop().run(opt.frames);
 
     if (!opt.screenshot.empty()) {
         try {
-            kit->screenshot(opt.screenshot);
+            root.screenshot(opt.screenshot);
         } catch (const std::exception& e) {
             std::cerr << "pondaro: " << e.what() << "\n";
             return 1;

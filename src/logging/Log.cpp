@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 
+#include "platform/ResetList.h"
 #include "qdk/util/Trace.h"
 
 namespace qdk {
@@ -86,5 +87,10 @@ void Log::resetForTests() {
     s.targets.clear();
     s.depth = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "Log", [] { Log::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -9,7 +9,9 @@
 #include "logging/target/TraceTarget.h"
 #include "platform/Device.h"
 #include "platform/JsonWriter.h"
+#include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/util/Trace.h"
 
@@ -47,8 +49,7 @@ int32_t applyEntries(const Json& config, const char* key, const std::string& val
 } // namespace
 
 int32_t LogService::toLevel(const std::string& name) {
-    std::string upper;
-    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = platform::text::toUpper(name);
     for (const auto& [n, v] : kLevels)
         if (upper == n) return v;
     return LogEventLevel::ERROR;
@@ -72,7 +73,7 @@ void LogService::init() {
     auto console = std::make_shared<TraceTarget>();
     console->setFilters({"*"});
     auto remote = std::make_shared<SplunkLogger>();
-    remoteSlot() = remote;
+    s_remote = remote;
     Logger::addTarget(native);
     Logger::addTarget(console);
     Logger::addTarget(remote);
@@ -109,7 +110,7 @@ std::string LogService::currentQid() {
 }
 
 void LogService::updateLoggingConfig() {
-    auto remote = remoteSlot();
+    auto remote = s_remote;
     if (!remote) return;
     auto runtime = s_runtime;
     SplunkLogger::setSendBatches(runtime && runtime->getValue(BATCH_KEY).has_value());
@@ -167,11 +168,6 @@ std::string LogService::textOf(const Json& v) {
     return platform::script::toString(nlohmann::json(v));
 }
 
-std::shared_ptr<SplunkLogger>& LogService::remoteSlot() {
-    static auto* slot = new std::shared_ptr<SplunkLogger>();
-    return *slot;
-}
-
 LogService& LogService::instance() {
     static LogService service;
     return service;
@@ -208,17 +204,27 @@ void LogService::deepTrace(const Json& obj, int level) {
     }
 }
 
-void LogService::resetForTests() {
+void LogService::shutdown() {
     if (s_runtime && s_runtimeToken) s_runtime->eventSource().removeEventListener(s_runtimeToken);
     s_runtimeToken = {};
     s_runtime.reset();
     s_qidSource = nullptr;
-    if (auto& remote = remoteSlot()) remote->dispose();
-    remoteSlot().reset();
+    if (s_remote) s_remote->dispose();
+    s_remote.reset();
+    Logger::removeTargets();
+    s_initialized = false;
+}
+
+void LogService::resetForTests() {
+    shutdown();
     s_version.clear();
     s_lastConfig = nullptr;
-    s_initialized = false;
     SplunkLogger::resetForTests();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "LogService", [] { LogService::resetForTests(); }, -10);
+} // namespace
 
 } // namespace qdk

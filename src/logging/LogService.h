@@ -34,7 +34,7 @@ public:
     static void setQidSource(std::function<std::string()> source);
     static std::string currentQid();
 
-    static std::shared_ptr<SplunkLogger> remoteTarget() { return remoteSlot(); }
+    static std::shared_ptr<SplunkLogger> remoteTarget() { return s_remote; }
     static const std::string& appVersion() { return s_version; }
 
     // Level names: upper-cased lookup, anything else ERROR (8); numbers back, anything else "DEBUG".
@@ -49,6 +49,9 @@ public:
     void traceObject(const nlohmann::ordered_json& o);
     void deepTrace(const nlohmann::ordered_json& obj, int level = 0);
 
+    // The end of the run (the composition root): the targets leave the log and the remote one
+    // stops, while the loop and the network flag it unsubscribes from are still there.
+    static void shutdown();
     static void resetForTests();
 
 private:
@@ -56,9 +59,7 @@ private:
     static std::string textOf(const nlohmann::ordered_json& v);
 
     static inline bool s_initialized = false;
-    // Never destroyed: at process exit the remote target would otherwise be torn down after the
-    // network flag and the main loop it unsubscribes from.
-    static std::shared_ptr<SplunkLogger>& remoteSlot();
+    static inline std::shared_ptr<SplunkLogger> s_remote;
     static inline std::string s_version;
     static inline std::shared_ptr<IRuntimeValues> s_runtime;
     static inline platform::ListenerToken s_runtimeToken;

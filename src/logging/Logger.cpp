@@ -1,5 +1,7 @@
 #include "logging/Logger.h"
 
+#include "platform/ResetList.h"
+
 namespace qdk {
 
 namespace {
@@ -42,10 +44,20 @@ void Logger::logDefault(int32_t level, const std::string& message, bool askEnabl
     s.defaultLogger->log(level, message);
 }
 
-void Logger::resetForTests() {
+void Logger::removeTargets() {
     auto& s = state();
     for (const auto& t : s.targets) Log::removeTarget(t);
-    s = State{};
+    s.targets.clear();
 }
+
+void Logger::resetForTests() {
+    removeTargets();
+    state() = State{};
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "Logger", [] { Logger::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -46,6 +46,8 @@ public:
     static void error(const std::string& message) { logDefault(LogEventLevel::ERROR, message, true); }
     static void fatal(const std::string& message) { logDefault(LogEventLevel::FATAL, message, true); }
 
+    // Takes every target added here out of the log again.
+    static void removeTargets();
     static void resetForTests();
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
+#include "platform/ResetList.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
 #include "services/ServiceLocator.h"
@@ -39,7 +40,7 @@ SplunkLogger::SplunkLogger() {
     cache_->initStore(CACHE_KEY, 100, false);
     setLevel(LogEventLevel::ERROR);
     setFilters({"*"});
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     // Records held back while the network was off leave as soon as it is back.
     networkToken_ = NetworkManager::instance().addEventListener(NetworkManager::NETWORK_ENABLED,
                                                                 [this, alive](platform::Event&) {
@@ -56,7 +57,7 @@ void SplunkLogger::dispose() {
     timerLoop_ = nullptr;
     if (networkToken_) NetworkManager::instance().removeEventListener(networkToken_);
     networkToken_ = {};
-    alive_ = std::make_shared<bool>(true); // callbacks holding the old token see it gone
+    alive_.renew(); // callbacks watching the old life see it gone
     if (s_current == this) s_current = nullptr;
 }
 
@@ -112,7 +113,7 @@ bool SplunkLogger::timerRunning() const {
 void SplunkLogger::startTimer() {
     if (timerRunning() || sending_ || !NetworkManager::networkEnabled()) return;
     if (!cache_->hasPendingBatches(CACHE_KEY)) return;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     timerLoop_ = &platform::MainLoop::instance();
     timer_ = timerLoop_->setTimeout(SEND_DELAY_MS, [this, alive] {
         if (alive.expired()) return;
@@ -169,7 +170,7 @@ bool SplunkLogger::send(const ICacheService::Records& records, const ICacheServi
     batch->cleaner = cleaner;
     batch->outstanding = static_cast<int>(requests.size());
     round->outstanding += batch->outstanding;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     const bool single = !s_sendBatches;
     for (size_t i = 0; i < requests.size(); ++i) {
         nlohmann::ordered_json record = single ? records[i] : nlohmann::ordered_json();
@@ -201,5 +202,10 @@ void SplunkLogger::roundDone(const Round& round) {
     // the network coming back starts it, so a dead server is not asked every 3 s.
     if (!round.failed) startTimer();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "SplunkLogger", [] { SplunkLogger::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -7,6 +7,7 @@
 
 #include "logging/LoggingTarget.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 #include "platform/MainLoop.h"
 #include "services/caching/ICacheService.h"
 
@@ -65,7 +66,7 @@ private:
     platform::MainLoop* timerLoop_ = nullptr;
     bool sending_ = false;
     platform::ListenerToken networkToken_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LivenessToken alive_;
 };
 
 } // namespace qdk

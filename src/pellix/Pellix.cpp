@@ -10,6 +10,8 @@
 #include "pellix/event/ContextSignal.h"
 #include "pellix/scene/MainScene.h"
 #include "platform/Device.h"
+#include "platform/ResetList.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -25,18 +27,6 @@ namespace {
 
 // Leading integer of a text, as the configuration writes them ("640"); 0 when there is none.
 int intOf(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        size_t comma = text.find(',', start);
-        names.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return names;
-}
 
 bool containsAny(const std::string& text, const std::vector<std::string>& names) {
     for (auto& n : names)
@@ -94,8 +84,8 @@ void Pellix::readConfiguration(bool debugOverride) {
     fixedFrameRate_ = flag("fixedFrameRate");
     multiTouchEnable_ = flag("multiTouchEnable");
     respectRatio_ = flag("respectRatio");
-    weakDeviceNames_ = splitAtCommas(text("weakDevice"));
-    unsupportDeviceNames_ = splitAtCommas(text("unsupportDevice"));
+    weakDeviceNames_ = platform::text::split(text("weakDevice"), ',');
+    unsupportDeviceNames_ = platform::text::split(text("unsupportDevice"), ',');
     androidWeakDevices_.clear();
     for (pugi::xml_node model : platform::xml::children(platform::xml::child(root, "weakDeviceAndroid"), "modelName"))
         androidWeakDevices_.push_back(platform::xml::text(model));
@@ -227,5 +217,10 @@ void Pellix::closeCheatConsole(const std::string& text) {
     cheatInput_.reset();
     Debug::activateCheat(text);
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "Pellix", [] { Pellix::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -5,6 +5,8 @@
 
 #include "platform/KeyEvent.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -87,8 +89,7 @@ void AppEvents::requestQuit() {
 }
 
 std::optional<int> AppEvents::keyCodeForName(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string n = text::toUpper(name);
     static const std::pair<const char*, int> named[] = {
         {"BACK", KEY_BACK},   {"ESCAPE", KEY_ESCAPE}, {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},
         {"LEFT", KEY_LEFT},   {"UP", KEY_UP},         {"RIGHT", KEY_RIGHT}, {"DOWN", KEY_DOWN_ARROW},
@@ -99,5 +100,10 @@ std::optional<int> AppEvents::keyCodeForName(const std::string& name) {
     if (n.size() == 1 && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= '0' && n[0] <= '9'))) return n[0];
     return std::nullopt;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "AppEvents", [] { AppEvents::resetForTests(); });
+} // namespace
 
 } // namespace platform

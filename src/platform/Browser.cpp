@@ -1,9 +1,8 @@
 #include "platform/Browser.h"
 
-#include <cctype>
-
+#include "platform/Address.h"
 #include "platform/RecordingBrowser.h"
-#include "platform/SystemBrowser.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -13,24 +12,9 @@ std::shared_ptr<Browser>& slot() {
     return browser;
 }
 
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 } // namespace
 
-bool Browser::isOpenable(const std::string& url) {
-    size_t rest;
-    if (startsWithNoCase(url, "https://")) rest = 8;
-    else if (startsWithNoCase(url, "http://")) rest = 7;
-    else return false;
-    if (url.size() <= rest || url[rest] == '/') return false; // no host
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
+bool Browser::isOpenable(const std::string& url) { return address::isOpenable(url); }
 
 bool Browser::openUrl(const std::string& url) {
     if (!isOpenable(url)) return false;
@@ -39,12 +23,17 @@ bool Browser::openUrl(const std::string& url) {
 
 Browser& Browser::instance() {
     auto& s = slot();
-    if (!s) s = std::make_shared<SystemBrowser>();
+    if (!s) s = std::make_shared<RecordingBrowser>();
     return *s;
 }
 
 void Browser::setInstance(std::shared_ptr<Browser> browser) { slot() = std::move(browser); }
 
 void Browser::resetForTests() { slot() = std::make_shared<RecordingBrowser>(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Browser", [] { Browser::resetForTests(); });
+} // namespace
 
 } // namespace platform

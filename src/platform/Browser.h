@@ -17,9 +17,10 @@ public:
     // http:// or https:// (any case), something after it, no blanks or control characters.
     static bool isOpenable(const std::string& url);
 
+    // The composition root installs the system browser; until then (and in tests) a
+    // RecordingBrowser only remembers the address, so no test starts a real browser.
     static Browser& instance();
     static void setInstance(std::shared_ptr<Browser> browser);
-    // Installs a RecordingBrowser so that tests never start a real one.
     static void resetForTests();
 };
 

@@ -1,13 +1,15 @@
 #include "platform/CurlHttpClient.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
 
 #include <curl/curl.h>
+
+#include "platform/Address.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -16,18 +18,6 @@ namespace {
 void globalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return s.substr(b, e - b);
 }
 
 bool isTokenChar(unsigned char c) {
@@ -49,8 +39,7 @@ std::string checkHeaders(const std::vector<std::pair<std::string, std::string>>&
 
 // Only http and https addresses are fetched; the error names the scheme, never the address.
 std::string checkScheme(const std::string& url) {
-    size_t colon = url.find("://");
-    std::string scheme = colon == std::string::npos ? std::string() : lower(url.substr(0, colon));
+    const std::string scheme = address::scheme(url);
     if (scheme == "http" || scheme == "https") return {};
     if (scheme.empty() || scheme.size() > 16) return "unsupported address (no http or https scheme)";
     return "unsupported address scheme \"" + scheme + "\"";
@@ -168,7 +157,7 @@ struct CurlHttpClient::Impl {
         }
         size_t colon = line.find(':');
         if (colon != std::string::npos && colon > 0)
-            t->response.headers.emplace_back(lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1)));
+            t->response.headers.emplace_back(text::toLower(text::trim(line.substr(0, colon))), text::trim(line.substr(colon + 1)));
         return size * count;
     }
 
@@ -206,7 +195,7 @@ struct CurlHttpClient::Impl {
 
         bool hasExpect = false;
         for (const auto& [name, value] : r.headers) {
-            if (lower(name) == "expect") hasExpect = true;
+            if (text::toLower(name) == "expect") hasExpect = true;
             // "Name;" is curl's way of sending a header with an empty value.
             std::string line = value.empty() ? name + ";" : name + ": " + value;
             curl_slist* next = curl_slist_append(t.headerList, line.c_str());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Http.h"
+#include "platform/ResetList.h"
 
 #ifndef PONDARO_VERSION
 #define PONDARO_VERSION "0.0.0"
@@ -87,5 +88,10 @@ int Device::privateMemoryMB() {
 }
 
 void Device::resetForTests() { state() = State{}; }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Device", [] { Device::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/ErrorHook.h"
 
-#include <cstdio>
+#include "platform/LineSink.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
 namespace {
-ErrorHook::Handler& handlerSlot() {
-    static ErrorHook::Handler h;
+LineSink<const std::string&, const std::string&>& handlerSlot() {
+    static LineSink<const std::string&, const std::string&> h;
     return h;
 }
 } // namespace
@@ -16,23 +17,21 @@ std::string ErrorHook::format(const std::string& source, const std::string& mess
 }
 
 void ErrorHook::report(const std::string& source, const std::string& message) {
-    auto& h = handlerSlot();
-    if (h) {
-        // Copy first: a handler may replace itself while it runs.
-        Handler current = h;
-        try {
-            current(source, message);
-            return;
-        } catch (...) {
-            // A failing handler must not hide the error; fall back to stderr.
-        }
+    try {
+        if (handlerSlot().write(source, message)) return;
+    } catch (...) {
+        // A failing handler must not hide the error; fall back to stderr.
     }
-    std::fprintf(stderr, "%s\n", format(source, message).c_str());
-    std::fflush(stderr);
+    writeStderrLine(format(source, message));
 }
 
-void ErrorHook::setHandler(Handler handler) { handlerSlot() = std::move(handler); }
+void ErrorHook::setHandler(Handler handler) { handlerSlot().set(std::move(handler)); }
 
-void ErrorHook::resetForTests() { handlerSlot() = nullptr; }
+void ErrorHook::resetForTests() { handlerSlot().reset(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "ErrorHook", [] { ErrorHook::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -6,9 +6,9 @@ namespace platform {
 
 uint64_t EventDispatcher::nextId_ = 1;
 
-EventDispatcher::EventDispatcher() : alive_(std::make_shared<bool>(true)) {}
+EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { *alive_ = false; }
+EventDispatcher::~EventDispatcher() { alive_.end(); }
 
 ListenerToken EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     return addEventListener(type, nullptr, std::move(listener));
@@ -66,12 +66,12 @@ bool EventDispatcher::invoke(Event& event) {
     for (auto& e : entries_)
         if (e.type == event.type()) snapshot.emplace_back(e.id, e.fn);
     if (snapshot.empty()) return true;
-    auto alive = alive_;
+    auto alive = alive_.watch();
     event.currentTarget_ = this;
     for (auto& [id, fn] : snapshot) {
         if (!listening(id)) continue;
         (*fn)(event);
-        if (!*alive) return false;
+        if (!alive) return false;
         if (event.stoppedNow_) break;
     }
     return true;
@@ -85,10 +85,10 @@ void EventDispatcher::dispatchEvent(Event& event) {
         return;
     }
     // The chain is fixed before delivery, so re-parenting in a listener does not change it.
-    std::vector<std::pair<EventDispatcher*, std::shared_ptr<bool>>> chain;
-    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->alive_);
+    std::vector<std::pair<EventDispatcher*, LivenessToken::Watch>> chain;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->alive_.watch());
     for (auto& [d, alive] : chain) {
-        if (!*alive) break;
+        if (!alive) break;
         if (!d->invoke(event)) break;
         if (event.stopped_) break;
     }

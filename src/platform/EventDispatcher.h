@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LivenessToken.h"
+
 namespace platform {
 
 class EventDispatcher;
@@ -92,7 +94,7 @@ private:
     bool listening(uint64_t id) const;
 
     std::vector<Entry> entries_;
-    std::shared_ptr<bool> alive_;
+    LivenessToken alive_;
     static uint64_t nextId_;
 };
 

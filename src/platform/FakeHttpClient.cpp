@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Text.h"
+
 namespace platform {
 
 FakeHttpClient::FakeHttpClient(MainLoop* loop) : loop_(loop) {}
@@ -43,9 +45,7 @@ bool FakeHttpClient::respond(HttpRequestId id, HttpResponse response) {
     if (it == waiting_.end()) return false;
     HttpCallback done = std::move(it->second);
     waiting_.erase(it);
-    for (auto& h : response.headers)
-        std::transform(h.first.begin(), h.first.end(), h.first.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (auto& h : response.headers) h.first = text::toLower(h.first);
     deliver(id, std::move(done), std::move(response));
     return true;
 }

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/CurlHttpClient.h"
-#include "platform/MainLoop.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 std::shared_ptr<HttpClient>& slot() {
-    // The loop's own slot must outlive this one (statics die in reverse order of creation).
-    MainLoop::instance();
     static std::shared_ptr<HttpClient> client;
     return client;
 }
@@ -35,7 +29,7 @@ void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>
     body = std::move(out);
     const std::string type = "application/x-www-form-urlencoded";
     for (auto& [name, value] : headers) {
-        if (lower(name) == "content-type") {
+        if (text::toLower(name) == "content-type") {
             value = type;
             return;
         }
@@ -44,7 +38,7 @@ void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>
 }
 
 std::string HttpResponse::header(const std::string& lowerName) const {
-    const std::string want = lower(lowerName);
+    const std::string want = text::toLower(lowerName);
     for (const auto& [name, value] : headers)
         if (name == want) return value;
     return {};
@@ -52,7 +46,7 @@ std::string HttpResponse::header(const std::string& lowerName) const {
 
 HttpClient& HttpClient::instance() {
     auto& s = slot();
-    if (!s) s = std::make_shared<CurlHttpClient>();
+    if (!s) s = std::make_shared<FakeHttpClient>();
     return *s;
 }
 
@@ -75,5 +69,10 @@ std::string urlEncode(const std::string& s) {
     }
     return out;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "HttpClient", [] { HttpClient::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -40,7 +40,9 @@ public:
     // The callback of a cancelled request never runs.
     virtual void cancel(HttpRequestId id) = 0;
 
-    // The client the game uses (libcurl on the main loop); tests may install a double.
+    // The client the game uses: the composition root installs libcurl on the main loop. Until
+    // one is installed (every test that does not install its own) a FakeHttpClient records the
+    // requests and answers none, so nothing reaches the network by accident.
     static HttpClient& instance();
     static void setInstance(std::shared_ptr<HttpClient> client);
     static void resetForTests();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/JsonNesting.h"
 #include "platform/ScriptValue.h"
 
 namespace platform {
@@ -140,28 +141,6 @@ void writeValue(const J& v, std::string& out) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Nesting depth outside strings; stops counting once over the limit.
-bool tooDeep(const std::string& text, size_t* where) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                *where = i;
-                return true;
-            }
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -182,8 +161,8 @@ std::optional<nlohmann::ordered_json> parseJsonStrict(const std::string& text, s
         if (error) *error = msg;
         return std::nullopt;
     };
-    size_t deepAt = 0;
-    if (tooDeep(text, &deepAt))
+    const size_t deepAt = JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt;
+    if (deepAt != JsonNesting::npos)
         return fail("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
                     std::to_string(deepAt));
     try {

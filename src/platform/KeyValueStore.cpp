@@ -4,6 +4,7 @@
 
 #include "platform/Codec.h"
 #include "platform/FileKeyValueStore.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 
 namespace platform {
@@ -59,5 +60,10 @@ std::string KeyValueStore::bytesOf(const nlohmann::ordered_json& v) {
     auto decoded = base64Decode(v[kBytesKey].get<std::string>());
     return decoded ? *decoded : std::string();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "KeyValueStore", [] { KeyValueStore::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/ErrorHook.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -13,8 +14,8 @@ namespace {
 // re-posts itself, or a delay-0 chain, would otherwise hold virtual time still for ever.
 constexpr int kSpinTurns = 100;
 
-std::unique_ptr<MainLoop>& slot() {
-    static std::unique_ptr<MainLoop> loop;
+std::shared_ptr<MainLoop>& slot() {
+    static std::shared_ptr<MainLoop> loop;
     return loop;
 }
 } // namespace
@@ -47,12 +48,14 @@ MainLoop::~MainLoop() {
 
 MainLoop& MainLoop::instance() {
     auto& s = slot();
-    if (!s) s = std::make_unique<MainLoop>();
+    if (!s) s = std::make_shared<MainLoop>();
     return *s;
 }
 
+void MainLoop::setInstance(std::shared_ptr<MainLoop> loop) { slot() = std::move(loop); }
+
 void MainLoop::resetForTests(std::shared_ptr<Clock> clock) {
-    slot() = std::make_unique<MainLoop>(clock ? std::move(clock) : std::make_shared<VirtualClock>());
+    slot() = std::make_shared<MainLoop>(clock ? std::move(clock) : std::make_shared<VirtualClock>());
 }
 
 void MainLoop::post(Task task) { posted_.push_back(std::move(task)); }
@@ -313,5 +316,10 @@ void MainLoop::run(uint64_t maxFrames) {
     }
     quit_ = false;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "MainLoop", [] { MainLoop::resetForTests(); }, platform::ResetList::LAST);
+} // namespace
 
 } // namespace platform

@@ -50,8 +50,11 @@ public:
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
-    // The loop the game runs on. Tests get a fresh one (on a virtual clock) with resetForTests().
+    // The loop the game runs on: the composition root installs it (null empties the slot).
+    // Without one a loop on the system clock is made; tests get a fresh one on a virtual clock
+    // with resetForTests().
     static MainLoop& instance();
+    static void setInstance(std::shared_ptr<MainLoop> loop);
     static void resetForTests(std::shared_ptr<Clock> clock = nullptr);
 
     Clock& clock() { return *clock_; }

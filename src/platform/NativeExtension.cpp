@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/LocalNativeExtensionContext.h"
+#include "platform/ResetList.h"
 
 namespace platform {
 
@@ -30,5 +31,10 @@ void NativeExtensionRegistry::unregisterExtension(const std::string& extensionId
 bool NativeExtensionRegistry::has(const std::string& extensionId) { return factories().count(extensionId) != 0; }
 
 void NativeExtensionRegistry::resetForTests() { factories().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "NativeExtensionRegistry", [] { NativeExtensionRegistry::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <memory>
 #include <random>
 
+#include "platform/ResetList.h"
+
 namespace platform {
 
 namespace {
@@ -47,5 +49,10 @@ RandomStream& Random::stream(const std::string& name) {
 }
 
 void Random::resetForTests() { seed(0); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Random", [] { Random::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/Codec.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 
 namespace platform {
@@ -101,5 +102,10 @@ void RemoteNotifier::resetForTests() {
     registry().subscribers.clear();
     registry().failure.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    ResetList::add(Layer::platform, "RemoteNotifier", [] { RemoteNotifier::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -1,16 +1,14 @@
 #include "platform/SoundBackend.h"
 
 #include "platform/ErrorHook.h"
-#include "platform/MainLoop.h"
 #include "platform/RecordingSoundBackend.h"
+#include "platform/ResetList.h"
 #include "platform/SdlMixerSoundBackend.h"
 
 namespace platform {
 
 namespace {
 std::shared_ptr<SoundBackend>& slot() {
-    // The loop first: backends deregister from it when they go, so it must outlive this slot.
-    MainLoop::instance();
     static std::shared_ptr<SoundBackend> backend;
     return backend;
 }
@@ -35,5 +33,10 @@ std::shared_ptr<SoundBackend> SoundBackend::makeDefault(bool headless) {
     ErrorHook::report("SoundBackend", "no audio device (" + error + "); sound stays silent");
     return std::make_shared<RecordingSoundBackend>();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "SoundBackend", [] { SoundBackend::resetForTests(); });
+} // namespace
 
 } // namespace platform

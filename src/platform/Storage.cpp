@@ -1,5 +1,7 @@
 #include "platform/Storage.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ResetList.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +26,6 @@ struct State {
     std::string storageDir;  // empty: not chosen yet
     bool storageReady = false;
     std::string testDir;     // made by resetForTests; removed on the next reset and at exit
-    Storage::WriteFault fault;
 
     ~State() {
         if (!testDir.empty()) {
@@ -88,38 +91,6 @@ bool makeDirs(const std::string& dir, std::string* error) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& content) {
-    const char* p = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool faultAt(const char* step, const std::string& path) {
-    auto& f = state().fault;
-    if (f && f(step, path)) {
-        errno = EIO;
-        return true;
-    }
-    return false;
-}
-
-mode_t newFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 const std::string& Storage::applicationDir() {
@@ -168,7 +139,7 @@ void Storage::resetForTests() {
     s.storageDir = s.testDir;
     s.storageReady = false;
     s.appDir.clear();
-    s.fault = nullptr;
+    AtomicFile::resetForTests();
 }
 
 std::optional<std::string> Storage::readFile(const std::string& path, std::string* error) {
@@ -203,46 +174,7 @@ std::optional<std::string> Storage::readFile(const std::string& path, std::strin
 }
 
 bool Storage::writeFileAtomic(const std::string& path, const std::string& content, std::string* error) {
-    fs::path target(path);
-    std::string dir = target.parent_path().string();
-    if (dir.empty()) dir = ".";
-    std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") {
-        if (error) *error = "cannot write " + path + ": not a file name";
-        return false;
-    }
-    if (!makeDirs(dir, error)) return false;
-
-    // The temporary file sits next to the target so that the rename stays on one file system.
-    std::string tmp = dir + "/." + name + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = "cannot write " + path + ": " + errnoText(errno);
-        return false;
-    }
-    const mode_t mode = newFileMode(path);
-    auto fail = [&](const char* step) {
-        int err = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        if (error) *error = "cannot write " + path + " (" + step + "): " + errnoText(err);
-        return false;
-    };
-    if (faultAt("write", path) || !writeAll(fd, content)) return fail("write");
-    if (faultAt("sync", path) || ::fsync(fd) != 0) return fail("sync");
-    ::fchmod(fd, mode);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("close");
-    if (faultAt("rename", path) || ::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
-
-    // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return AtomicFile::write(path, content, error);
 }
 
 bool Storage::exists(const std::string& path) {
@@ -295,6 +227,11 @@ std::string Storage::safeName(const std::string& name) {
     return out;
 }
 
-void Storage::setWriteFaultForTests(WriteFault fault) { state().fault = std::move(fault); }
+void Storage::setWriteFaultForTests(WriteFault fault) { AtomicFile::setFaultForTests(std::move(fault)); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Storage", [] { Storage::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -18,7 +18,7 @@ public:
 
     // Whole-file read; nullopt (and error set) when it cannot be read.
     static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
-    // Temporary file, fsync, rename: a crash leaves either the old file or the new one.
+    // Through AtomicFile: a crash or a full disk leaves either the old file or the new one.
     static bool writeFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
     static bool exists(const std::string& path);
     static bool removeFile(const std::string& path);
@@ -29,8 +29,7 @@ public:
     // Reduces a name from outside to [A-Za-z0-9_-] (others become '_'); empty becomes "_".
     static std::string safeName(const std::string& name);
 
-    // Test hook: asked before each step of an atomic write ("write", "sync", "rename") with the
-    // target path; answering true makes that step fail as a full disk or a crash would there.
+    // Test hook for the atomic writes, see AtomicFile::setFaultForTests.
     using WriteFault = std::function<bool(const std::string& step, const std::string& path)>;
     static void setWriteFaultForTests(WriteFault fault);
 };

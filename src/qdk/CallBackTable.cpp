@@ -4,6 +4,7 @@
 
 #include "logging/Logger.h"
 #include "platform/JsonWriter.h"
+#include "platform/ResetList.h"
 #include "qdk/util/Trace.h"
 
 namespace qdk {
@@ -63,5 +64,10 @@ void CallBackTable::fire(const std::string& id, const nlohmann::ordered_json& da
     auto again = entries_.find(id);
     if (again != entries_.end() && again->second.callback == callback) entries_.erase(again);
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "CallBackTable", [] { CallBackTable::resetForTests(); });
+} // namespace
 
 } // namespace qdk

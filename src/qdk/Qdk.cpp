@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ResetList.h"
 #include "qdk/CallBackTable.h"
 #include "qdk/adnet/AdNetImplementation.h"
 #include "qdk/anonymous/AnonymousImplementation.h"
@@ -128,11 +129,10 @@ void Qdk::startModules() {
     experiment();
 }
 
-void Qdk::resetForTests() {
+void Qdk::shutdown() {
     if (s_ext) s_ext->dispose();
     s_ext.reset();
     s_initialized = false;
-    s_useStubs = false;
     s_kinloop.reset();
     s_msc.reset();
     s_localNotifications.reset();
@@ -146,5 +146,15 @@ void Qdk::resetForTests() {
     s_leaderboard.reset();
     s_experiment.reset();
 }
+
+void Qdk::resetForTests() {
+    shutdown();
+    s_useStubs = false;
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "Qdk", [] { Qdk::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -69,6 +69,8 @@ public:
     // One synchronous native call on the context.
     static platform::NativeValue callNative(const std::string& name, const std::vector<platform::NativeValue>& args = {});
 
+    // The end of the run: the extension context is disposed and the facade is uninitialised.
+    static void shutdown();
     static void resetForTests();
 
 private:

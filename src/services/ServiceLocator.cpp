@@ -1,6 +1,7 @@
 #include "services/ServiceLocator.h"
 
 #include "logging/Logger.h"
+#include "platform/ResetList.h"
 
 namespace qdk {
 
@@ -42,5 +43,10 @@ void ServiceLocator::notAnImplementation() {
     static const auto log = Logger::getLogger<ServiceLocator>();
     log->debug("Attempting to add an instance of a class that is not the interface");
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "ServiceLocator", [] { ServiceLocator::resetForTests(); });
+} // namespace
 
 } // namespace qdk

@@ -44,6 +44,12 @@ public:
         return std::static_pointer_cast<I>(it->second.instance);
     }
 
+    // Forgets the instance registered for the interface, if any.
+    template <class I>
+    void removeService() {
+        m_classes.erase(qualifiedTypeName<I>());
+    }
+
     // "interface:instance" per registration.
     std::vector<std::string> getServiceList() const;
 

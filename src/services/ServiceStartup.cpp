@@ -37,4 +37,11 @@ std::shared_ptr<CacheService> ServiceStartup::start() {
     return service;
 }
 
+void ServiceStartup::stop() {
+    platform::ErrorHook::setHandler(nullptr);
+    LogService::shutdown();
+    Qdk::shutdown();
+    ServiceLocator::getInstance().removeService<ICacheService>();
+}
+
 } // namespace qdk

@@ -11,6 +11,9 @@ namespace qdk {
 class ServiceStartup {
 public:
     static std::shared_ptr<CacheService> start();
+    // The same steps undone in reverse: platform failures back to stderr, the log service and
+    // the facade shut down, the cache service unregistered.
+    static void stop();
 };
 
 } // namespace qdk

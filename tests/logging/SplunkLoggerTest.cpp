@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "logging/SplunkLogger.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/JsonWriter.h"
 #include "qdk/QdkTestSupport.h"
@@ -317,6 +318,7 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
+        platform::HttpClient::setInstance(std::make_shared<platform::CurlHttpClient>());
         cache = std::make_shared<qdk::CacheService>();
         qdk::ServiceLocator::getInstance().setService<qdk::ICacheService>(cache);
         remote = std::make_shared<SplunkLogger>();

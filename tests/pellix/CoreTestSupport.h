@@ -22,10 +22,6 @@ namespace core {
 // directory becomes an empty folder of this test's own.
 inline std::string resetAll() {
     fixtures::resetFramework();
-    pellix::Pellix::resetForTests();
-    pellix::ConfigFileList::resetForTests();
-    pellix::SceneRegistry::resetForTests();
-    platform::Storage::resetForTests();
     std::string app = platform::Storage::storageDir() + "/app";
     std::filesystem::create_directories(app);
     platform::Storage::setApplicationDir(app);

@@ -9,6 +9,7 @@
 #include "pellix/resource/ContainerWriter.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Juggler.h"
@@ -66,14 +67,9 @@ inline std::string container(const std::vector<Page>& pages, const std::string& 
     return w.write();
 }
 
-// Fresh framework state: debug off, an empty clock, a virtual main loop.
-inline void resetFramework() {
-    pellix::Debug::resetForTests();
-    pellix::ContextSignal::resetForTests();
-    platform::Juggler::resetForTests();
-    platform::MainLoop::resetForTests(std::make_shared<platform::VirtualClock>());
-    platform::Device::resetForTests();
-}
+// Fresh framework state: debug off, an empty clock, a virtual main loop, and every other
+// singleton of the framework and the platform as it starts.
+inline void resetFramework() { platform::ResetList::resetForTests(platform::Layer::pellix); }
 
 // Captures debug lines while alive (debug mode on).
 struct DebugLines {

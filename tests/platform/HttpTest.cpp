@@ -206,7 +206,8 @@ class HttpNetwork : public ::testing::Test {
 protected:
     void SetUp() override {
         MainLoop::resetForTests(std::make_shared<SystemClock>());
-        HttpClient::resetForTests();
+        // The real client: the default one only records.
+        HttpClient::setInstance(std::make_shared<CurlHttpClient>());
     }
     void TearDown() override {
         HttpClient::resetForTests();
@@ -453,15 +454,21 @@ TEST_F(HttpNetwork, WorkOfALoopThatGoesIsDroppedAndTheClientGoesOn) {
     EXPECT_FALSE(boundRan);
 }
 
-TEST_F(HttpNetwork, InstanceIsTheCurlClientUntilReplaced) {
-    HttpClient& first = HttpClient::instance();
-    EXPECT_NE(nullptr, dynamic_cast<CurlHttpClient*>(&first));
-    EXPECT_EQ(&first, &HttpClient::instance());
-    auto fake = std::make_shared<FakeHttpClient>();
-    HttpClient::setInstance(fake);
-    EXPECT_EQ(fake.get(), &HttpClient::instance());
+TEST(Http, InstanceIsARecordingDoubleUntilTheRealClientIsInstalled) {
     HttpClient::resetForTests();
-    EXPECT_NE(nullptr, dynamic_cast<CurlHttpClient*>(&HttpClient::instance()));
+    auto* fake = dynamic_cast<FakeHttpClient*>(&HttpClient::instance());
+    ASSERT_NE(nullptr, fake);
+    EXPECT_EQ(fake, &HttpClient::instance());
+    HttpRequest r;
+    r.url = "https://example.invalid/x";
+    HttpClient::instance().send(r, [](const HttpResponse&) { ADD_FAILURE() << "nothing is answered"; });
+    EXPECT_EQ(1u, fake->requests().size());
+    auto curl = std::make_shared<CurlHttpClient>();
+    HttpClient::setInstance(curl);
+    EXPECT_EQ(curl.get(), &HttpClient::instance());
+    HttpClient::resetForTests();
+    EXPECT_NE(nullptr, dynamic_cast<FakeHttpClient*>(&HttpClient::instance()));
+    MainLoop::resetForTests();
 }
 
 TEST(Http, UrlEncodeKeepsOnlyUnreservedCharacters) {

@@ -17,6 +17,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SecretRedactor.h"
@@ -48,7 +49,6 @@ protected:
         resetAll();
         clock = std::make_shared<platform::VirtualClock>();
         platform::MainLoop::resetForTests(clock);
-        platform::Storage::resetForTests();
         native = std::make_shared<platform::ScriptedNativeExtension>();
         auto n = native;
         platform::NativeExtensionRegistry::registerExtension(qdk::Qdk::EXTENSION_ID, [n] { return n; });
@@ -58,24 +58,8 @@ protected:
     }
     void TearDown() override { resetAll(); }
 
-    static void resetAll() {
-        qdk::LogService::resetForTests();
-        qdk::Logger::resetForTests();
-        qdk::Log::resetForTests();
-        qdk::Qdk::resetForTests();
-        qdk::CallBackTable::resetForTests();
-        qdk::NetworkManager::resetForTests();
-        qdk::ServiceLocator::resetForTests();
-        qdk::Trace::resetForTests();
-        platform::NativeExtensionRegistry::resetForTests();
-        platform::DesktopSdkExtension::resetForTests();
-        platform::HttpClient::resetForTests();
-        platform::AppEvents::resetForTests();
-        platform::KeyValueStore::resetForTests();
-        platform::SecretRedactor::resetForTests();
-        platform::Device::resetForTests();
-        platform::ErrorHook::resetForTests();
-    }
+    // Every singleton of these layers and of the layers below, through their reset lists.
+    static void resetAll() { platform::ResetList::resetForTests(platform::Layer::qdk); }
 
     platform::MainLoop& loop() { return platform::MainLoop::instance(); }
 

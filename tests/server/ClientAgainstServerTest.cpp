@@ -18,6 +18,7 @@
 #include "dorvak/client/Storage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 
@@ -38,7 +39,8 @@ class ClientAgainstServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainLoop::resetForTests(std::make_shared<platform::SystemClock>());
-        platform::HttpClient::resetForTests();
+        // The real client: the default one only records.
+        platform::HttpClient::setInstance(std::make_shared<platform::CurlHttpClient>());
         server.start(0);
     }
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "dorvak/client/IStorage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
@@ -57,7 +58,8 @@ protected:
         ::unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
         resetSdk();
         platform::MainLoop::resetForTests(std::make_shared<platform::SystemClock>());
-        platform::HttpClient::resetForTests();
+        // The real client: the default one only records.
+        platform::HttpClient::setInstance(std::make_shared<platform::CurlHttpClient>());
         platform::Storage::resetForTests();
         platform::DesktopSdkExtension::install();
     }

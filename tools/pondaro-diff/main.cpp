@@ -10,6 +10,7 @@
 
 #include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "dorvak/client/qcdiffv2/RDiff.h"
+#include "platform/AtomicFile.h"
 #include "platform/Storage.h"
 
 namespace {
@@ -42,8 +43,8 @@ bool readAll(const std::string& path, std::string& out) {
 
 bool writeAll(const std::string& path, const std::string& data) {
     std::string error;
-    if (!platform::Storage::writeFileAtomic(path, data, &error)) {
-        std::fprintf(stderr, "pondaro-diff: cannot write %s%s%s\n", path.c_str(), error.empty() ? "" : ": ", error.c_str());
+    if (!platform::AtomicFile::write(path, data, &error)) {
+        std::fprintf(stderr, "pondaro-diff: %s\n", error.c_str());
         return false;
     }
     return true;

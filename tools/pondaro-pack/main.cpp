@@ -7,6 +7,7 @@
 
 #include "pellix/resource/ContainerInspector.h"
 #include "pellix/resource/ContainerPacker.h"
+#include "platform/AtomicFile.h"
 #include "platform/Storage.h"
 #include "platform/Xml.h"
 
@@ -78,8 +79,8 @@ int pack(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pondaro-pack: %s\n", why.c_str());
         return 1;
     }
-    if (!platform::Storage::writeFileAtomic(output, container, &why)) {
-        std::fprintf(stderr, "pondaro-pack: %s cannot be written: %s\n", output.c_str(), why.c_str());
+    if (!platform::AtomicFile::write(output, container, &why)) {
+        std::fprintf(stderr, "pondaro-pack: %s\n", why.c_str());
         return 1;
     }
     std::printf("%s: %zu bytes\n", output.c_str(), container.size());

@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/ResetList.h"
+
 namespace pellix {
 
 namespace {
@@ -139,5 +141,10 @@ std::shared_ptr<platform::XmlDocument> ConfigFileList::Document::parse() const {
 void ConfigFileList::Document::replaceForTests(const std::string& text) const { replacements()[name_] = text; }
 
 void ConfigFileList::resetForTests() { replacements().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "ConfigFileList", [] { ConfigFileList::resetForTests(); });
+} // namespace
 
 } // namespace pellix

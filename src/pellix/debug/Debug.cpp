@@ -1,11 +1,11 @@
 #include "pellix/debug/Debug.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "pellix/debug/Console.h"
 #include "pellix/debug/Mobile.h"
 #include "platform/Device.h"
+#include "platform/ResetList.h"
 
 namespace pellix {
 
@@ -21,8 +21,8 @@ std::unique_ptr<IDebugDevice>& Debug::devicePtr() {
     return d;
 }
 
-std::function<void(const std::string&)>& Debug::sink() {
-    static std::function<void(const std::string&)> s;
+platform::LineSink<const std::string&>& Debug::sink() {
+    static platform::LineSink<const std::string&> s;
     return s;
 }
 
@@ -79,20 +79,21 @@ IDebugDevice& Debug::device() {
 void Debug::setDevice(std::unique_ptr<IDebugDevice> device) { devicePtr() = std::move(device); }
 
 void Debug::trace(const std::string& line) {
-    if (auto& s = sink()) {
-        s(line);
-        return;
-    }
-    std::fputs((line + "\n").c_str(), stderr);
+    if (!sink().write(line)) platform::writeStderrLine(line);
 }
 
-void Debug::setTraceSink(std::function<void(const std::string& line)> s) { sink() = std::move(s); }
+void Debug::setTraceSink(std::function<void(const std::string& line)> s) { sink().set(std::move(s)); }
 
 void Debug::resetForTests() {
     IS_DEBUG = false;
     cheats().clear();
     devicePtr().reset();
-    sink() = nullptr;
+    sink().reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "Debug", [] { Debug::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pellix/debug/IDebugDevice.h"
+#include "platform/LineSink.h"
 #include "platform/ScriptValue.h"
 
 namespace pellix {
@@ -82,7 +83,7 @@ private:
     };
     static std::map<std::string, Cheat>& cheats();
     static std::unique_ptr<IDebugDevice>& devicePtr();
-    static std::function<void(const std::string&)>& sink();
+    static platform::LineSink<const std::string&>& sink();
 };
 
 } // namespace pellix

@@ -19,7 +19,7 @@ VffClip::VffClip(std::shared_ptr<platform::XmlDocument> document, pugi::xml_node
     : document_(std::move(document)),
       element_(clipElement),
       resource_(resource),
-      resourceLife_(resource ? resource->lifeToken() : std::weak_ptr<int>()),
+      resourceLife_(resource ? resource->lifeToken() : platform::LivenessToken::Watch()),
       clipName_(clipElement.attribute("name").value()) {}
 
 VffClip::~VffClip() = default;

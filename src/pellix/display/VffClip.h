@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/LivenessToken.h"
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 
@@ -95,7 +96,7 @@ private:
     std::shared_ptr<platform::XmlDocument> document_;
     pugi::xml_node element_;
     VffResource* resource_;
-    std::weak_ptr<int> resourceLife_;
+    platform::LivenessToken::Watch resourceLife_;
     std::string clipName_;
     int totalFrames_ = 1;
     bool isPlaying_ = true;

@@ -1,5 +1,7 @@
 #include "pellix/event/ContextSignal.h"
 
+#include "platform/ResetList.h"
+
 namespace pellix {
 
 platform::EventDispatcher& ContextSignal::source() {
@@ -11,5 +13,10 @@ platform::EventDispatcher& ContextSignal::source() {
 void ContextSignal::notify() { source().dispatchEventWith(CONTEXT_CREATED); }
 
 void ContextSignal::resetForTests() { source().removeEventListeners(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "ContextSignal", [] { ContextSignal::resetForTests(); });
+} // namespace
 
 } // namespace pellix

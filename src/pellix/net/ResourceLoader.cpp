@@ -2,35 +2,19 @@
 
 #include "pellix/debug/Debug.h"
 #include "pellix/event/ResourceEvent.h"
+#include "platform/Address.h"
 #include "platform/MainLoop.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapIO.h"
 
 namespace pellix {
 
-namespace {
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= s.size()) return false;
-        char a = s[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != prefix[i]) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 ResourceLoader::ResourceLoader(std::string url, std::string loadType)
     : url_(std::move(url)), loadType_(loadType.empty() ? LOADER_TYPE_TEXT : std::move(loadType)) {}
 
 ResourceLoader::~ResourceLoader() { unloadAndStop(); }
 
-bool ResourceLoader::isWebAddress(const std::string& url) {
-    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
+bool ResourceLoader::isWebAddress(const std::string& url) { return platform::address::isWebAddress(url); }
 
 bool ResourceLoader::isAllowedAddress(const std::string& url) {
     if (isWebAddress(url)) return true;
@@ -49,7 +33,7 @@ void ResourceLoader::load(const std::string& loadType, const std::string& url) {
     auto& loop = platform::MainLoop::instance();
     startMs_ = loop.nowMs();
     Debug::LOG("Load Start (" + std::to_string(startMs_) + ") : " + url);
-    std::weak_ptr<int> life = life_;
+    auto life = life_.watch();
 
     if (isWebAddress(url_)) {
         platform::HttpRequest req;
@@ -107,7 +91,7 @@ void ResourceLoader::finish(uint64_t generation, bool ok, std::string bytes, con
         dispatchEvent(ev);
         return;
     }
-    std::weak_ptr<int> life = life_;
+    auto life = life_.watch();
     ResourceEvent progress(ResourceEvent::LOAD_PROGRESS, false, 1.0);
     dispatchEvent(progress);
     if (life.expired() || generation != generation_) return;

@@ -5,6 +5,7 @@
 
 #include "platform/EventDispatcher.h"
 #include "platform/Http.h"
+#include "platform/LivenessToken.h"
 #include "platform/display/Bitmap.h"
 
 namespace pellix {
@@ -55,7 +56,7 @@ private:
     bool loading_ = false;
     uint64_t generation_ = 0;
     platform::HttpRequestId request_ = 0;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    platform::LivenessToken life_;
 };
 
 } // namespace pellix

@@ -3,18 +3,10 @@
 #include <cmath>
 
 #include "pellix/resource/ContainerCheck.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 
 namespace pellix {
-
-namespace {
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-} // namespace
 
 AnimationData AnimationData::fromElement(pugi::xml_node element, const TextureLookup& lookup) {
     AnimationData d;
@@ -33,7 +25,7 @@ AnimationData AnimationData::fromElement(pugi::xml_node element, const TextureLo
         double duration = (number - previous) / d.fps;
         previous = number;
         // Names may be written on their own line inside the element.
-        std::string textureName = trimmed(platform::xml::text(frame));
+        std::string textureName = platform::text::trim(platform::xml::text(frame));
         auto texture = lookup ? lookup(textureName) : nullptr;
         if (!texture) continue;
         d.textures.push_back(std::move(texture));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 
 namespace pellix {
@@ -15,8 +16,6 @@ bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
     return false;
 }
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 std::string num(double v) { return platform::script::numberToString(v); }
 
@@ -39,7 +38,7 @@ bool ContainerCheck::buildsPrototype(pugi::xml_node element) {
 bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fileName, std::string* error) {
     for (pugi::xml_node anim : platform::xml::children(root)) {
         std::string name = anim.attribute("name").value();
-        std::string where = fileName + ": animation " + inQuotes(name);
+        std::string where = fileName + ": animation " + platform::text::quoted(name);
         double fps = intAttr(anim, "frameRate");
         if (std::isnan(fps) || fps <= 0)
             return fail(error, where + " has the frame rate " + (std::isnan(fps) ? std::string("(none)") : num(fps)) +
@@ -72,14 +71,14 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
 
     std::map<std::string, std::vector<std::string>> uses;
     for (auto& [clipName, clip] : clips) {
-        std::string where = fileName + ": clip " + inQuotes(clipName);
+        std::string where = fileName + ": clip " + platform::text::quoted(clipName);
         auto& out = uses[clipName];
         for (pugi::xml_node layer : platform::xml::children(clip)) {
             for (pugi::xml_node keyframe : platform::xml::children(layer)) {
                 if (rules.strict) {
                     double number = numberAttr(keyframe, "number");
                     if (number < 1 || number != std::floor(number))
-                        return fail(error, where + " has a keyframe numbered " + inQuotes(keyframe.attribute("number").value()) +
+                        return fail(error, where + " has a keyframe numbered " + platform::text::quoted(keyframe.attribute("number").value()) +
                                                "; keyframes count whole frames from 1");
                 }
                 for (pugi::xml_node element : platform::xml::children(keyframe)) {
@@ -91,13 +90,13 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                         if (clips.count(proto))
                             out.push_back(proto);
                         else if (rules.strict)
-                            return fail(error, where + ": element " + inQuotes(instance) + " uses the prototype " + inQuotes(proto) +
+                            return fail(error, where + ": element " + platform::text::quoted(instance) + " uses the prototype " + platform::text::quoted(proto) +
                                                    ", which the file does not hold");
                     } else if (type == "bitmap") {
                         if (rules.strict && rules.hasTexture && !rules.hasTexture(instance))
-                            return fail(error, where + ": bitmap " + inQuotes(instance) + " has no picture in the file");
+                            return fail(error, where + ": bitmap " + platform::text::quoted(instance) + " has no picture in the file");
                     } else if (type != "textfield" && rules.strict) {
-                        return fail(error, where + ": element " + inQuotes(instance) + " has the unknown type " + inQuotes(type));
+                        return fail(error, where + ": element " + platform::text::quoted(instance) + " has the unknown type " + platform::text::quoted(type));
                     }
                 }
             }
@@ -117,8 +116,8 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
             if (s == Open) {
                 size_t from = 0;
                 while (path[from] != next) ++from;
-                for (size_t i = from; i < path.size(); ++i) cycle += inQuotes(path[i]) + " > ";
-                cycle += inQuotes(next);
+                for (size_t i = from; i < path.size(); ++i) cycle += platform::text::quoted(path[i]) + " > ";
+                cycle += platform::text::quoted(next);
                 cycleStart = next;
                 return false;
             }
@@ -131,7 +130,7 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
     for (auto& [name, clip] : clips) {
         if (state[name] != Unseen) continue;
         if (!visit(name))
-            return fail(error, fileName + ": clip " + inQuotes(cycleStart) + " contains itself (" + cycle + ")");
+            return fail(error, fileName + ": clip " + platform::text::quoted(cycleStart) + " contains itself (" + cycle + ")");
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "pellix/resource/ContainerCheck.h"
 #include "pellix/resource/ContainerReader.h"
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/display/TextureAtlas.h"
 
@@ -28,22 +29,9 @@ std::string seconds(double v) {
     return s + " s";
 }
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
-
 std::string attr(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
 
 std::vector<pugi::xml_node> elements(pugi::xml_node node) { return platform::xml::children(node); }
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 void describeAnimations(pugi::xml_node root, const std::set<std::string>& textures, std::string& out) {
     auto anims = elements(root);
@@ -59,7 +47,7 @@ void describeAnimations(pugi::xml_node root, const std::set<std::string>& textur
             double n = ContainerCheck::intAttr(f, "number");
             double d = (n - previous) / fps;
             previous = n;
-            std::string t = trimmed(platform::xml::text(f));
+            std::string t = platform::text::trim(platform::xml::text(f));
             bool has = textures.count(t) != 0;
             lines += "    frame " + num(n) + "  " + t + "  " + seconds(d);
             if (has) {
@@ -70,7 +58,7 @@ void describeAnimations(pugi::xml_node root, const std::set<std::string>& textur
             }
             lines += "\n";
         }
-        out += "  " + q(attr(a, "name")) + "  frameRate " + num(fps) + "  pivot " + num(ContainerCheck::numberAttr(a, "pivotX")) +
+        out += "  " + platform::text::quoted(attr(a, "name")) + "  frameRate " + num(fps) + "  pivot " + num(ContainerCheck::numberAttr(a, "pivotX")) +
                "," + num(ContainerCheck::numberAttr(a, "pivotY")) + "  scale " + num(sx == 0 ? 1 : sx) + "," +
                num(sy == 0 ? 1 : sy) + "  " + std::to_string(kept) + " of " + std::to_string(frames.size()) +
                " frames  total " + seconds(total) + "\n" + lines;
@@ -100,7 +88,7 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
                 frames = std::max(frames, number);
                 if (!attr(k, "label").empty()) labels[attr(k, "label")] = number;
             }
-        out += "  " + q(attr(c, "name")) + "  " + std::to_string(layers.size()) + " layers  " + std::to_string(frames) + " frames";
+        out += "  " + platform::text::quoted(attr(c, "name")) + "  " + std::to_string(layers.size()) + " layers  " + std::to_string(frames) + " frames";
         if (!labels.empty()) {
             out += "  labels:";
             for (auto& [l, n] : labels) out += " " + l + "=" + std::to_string(n);
@@ -112,25 +100,25 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
                    " keyframes\n";
             for (auto k : keyframes) {
                 out += "      keyframe " + attr(k, "number");
-                if (!attr(k, "label").empty()) out += "  label " + q(attr(k, "label"));
-                if (!attr(k, "script").empty()) out += "  script " + q(attr(k, "script"));
+                if (!attr(k, "label").empty()) out += "  label " + platform::text::quoted(attr(k, "label"));
+                if (!attr(k, "script").empty()) out += "  script " + platform::text::quoted(attr(k, "script"));
                 out += "\n";
                 for (auto e : elements(k)) {
                     std::string type = attr(e, "type"), name = attr(e, "instanceName");
-                    out += "        " + type + " " + q(name);
+                    out += "        " + type + " " + platform::text::quoted(name);
                     if (type == "movieclip") {
                         if (ContainerCheck::buildsPrototype(e))
-                            out += " <- " + q(attr(e, "prototypeName"));
+                            out += " <- " + platform::text::quoted(attr(e, "prototypeName"));
                         else
-                            out += " (linkage " + q(attr(e, "linkage")) + ": not built)";
+                            out += " (linkage " + platform::text::quoted(attr(e, "linkage")) + ": not built)";
                     } else if (type == "bitmap" && !textures.count(name)) {
                         out += " (no such sub-texture: skipped)";
                     } else if (type == "textfield") {
                         out += "  " + std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "width"))) + " x " +
                                std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "height"))) + "  text " +
-                               q(attr(e, "text")) + "  font " + q(attr(e, "fontName")) + " " + attr(e, "fontSize") + "  color " +
+                               platform::text::quoted(attr(e, "text")) + "  font " + platform::text::quoted(attr(e, "fontName")) + " " + attr(e, "fontSize") + "  color " +
                                attr(e, "color") + "  bold " + attr(e, "bold");
-                        if (!attr(e, "filters").empty()) out += "  filters " + q(attr(e, "filters"));
+                        if (!attr(e, "filters").empty()) out += "  filters " + platform::text::quoted(attr(e, "filters"));
                         if (!attr(e, "hAlign").empty()) out += "  hAlign " + attr(e, "hAlign");
                     }
                     out += placement(e) + "\n";
@@ -174,12 +162,12 @@ bool ContainerInspector::describe(const std::string& name, const std::string& by
                std::to_string(d.regions.size()) + " sub-textures\n";
         for (auto& r : d.regions) {
             textures.insert(r.name);
-            out += "    " + q(r.name) + "  x " + num(r.region.x) + "  y " + num(r.region.y) + "  w " + num(r.region.width) +
+            out += "    " + platform::text::quoted(r.name) + "  x " + num(r.region.x) + "  y " + num(r.region.y) + "  w " + num(r.region.width) +
                    "  h " + num(r.region.height) + "\n";
         }
     }
     pugi::xml_node root = reader.mainXml().root();
-    std::string lname = lower(name);
+    std::string lname = platform::text::toLower(name);
     bool animations;
     if (lname.size() >= 4 && lname.compare(lname.size() - 4, 4, ".ani") == 0)
         animations = true;

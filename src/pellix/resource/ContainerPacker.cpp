@@ -14,6 +14,7 @@
 #include "pellix/resource/ContainerWriter.h"
 #include "platform/ScriptValue.h"
 #include "platform/Storage.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapIO.h"
 
@@ -27,8 +28,6 @@ bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
     return false;
 }
-
-std::string q(const std::string& s) { return "\"" + s + "\""; }
 
 std::vector<pugi::xml_node> elements(pugi::xml_node node, const char* name = nullptr) {
     return platform::xml::children(node, name);
@@ -50,11 +49,11 @@ public:
     bool add(const std::string& name, const std::string& file, std::string* error) {
         if (name.empty()) return fail(error, source_ + ": a picture has no name");
         if (!safeRelative(file))
-            return fail(error, source_ + ": picture " + q(file) + " must be a relative path inside the source's folder");
+            return fail(error, source_ + ": picture " + platform::text::quoted(file) + " must be a relative path inside the source's folder");
         auto it = files_.find(name);
         if (it != files_.end()) {
             if (it->second == file) return true;
-            return fail(error, source_ + ": the name " + q(name) + " is given to " + q(it->second) + " and to " + q(file));
+            return fail(error, source_ + ": the name " + platform::text::quoted(name) + " is given to " + platform::text::quoted(it->second) + " and to " + platform::text::quoted(file));
         }
         files_[name] = file;
         return true;
@@ -62,16 +61,16 @@ public:
     // Every PNG below dir (relative to the source), in name order, named by their path below
     // dir, or by the path as written from the source's folder.
     bool addFolder(const std::string& dir, bool nameBelowDir, std::vector<std::string>* names, std::string* error) {
-        if (!safeRelative(dir)) return fail(error, source_ + ": folder " + q(dir) + " must be a relative path inside the source's folder");
+        if (!safeRelative(dir)) return fail(error, source_ + ": folder " + platform::text::quoted(dir) + " must be a relative path inside the source's folder");
         fs::path root = fs::path(base_) / dir;
         std::error_code ec;
-        if (!fs::is_directory(root, ec)) return fail(error, source_ + ": folder " + q(dir) + " does not exist");
+        if (!fs::is_directory(root, ec)) return fail(error, source_ + ": folder " + platform::text::quoted(dir) + " does not exist");
         std::vector<std::string> found;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             if (!it->is_regular_file()) continue;
             std::string ext = it->path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            ext = platform::text::toLower(ext);
             if (ext != ".png") continue;
             found.push_back(fs::relative(it->path(), root).generic_string());
         }
@@ -166,9 +165,9 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
     std::set<std::string> seen;
     for (pugi::xml_node anim : elements(root, "animation")) {
         std::string name = anim.attribute("name").value();
-        std::string where = source + ": animation " + q(name);
+        std::string where = source + ": animation " + platform::text::quoted(name);
         if (name.empty()) return fail(error, source + ": an animation has no name");
-        if (!seen.insert(name).second) return fail(error, source + ": two animations are named " + q(name));
+        if (!seen.insert(name).second) return fail(error, source + ": two animations are named " + platform::text::quoted(name));
         auto a = outRoot.append_child("animation");
         a.append_attribute("name") = name.c_str();
         std::string rate = anim.attribute("frameRate") ? anim.attribute("frameRate").value() : root.attribute("frameRate").value();
@@ -200,7 +199,7 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
                 double step = frame.attribute("step") ? ContainerCheck::intAttr(frame, "step") : 1;
                 if (std::isnan(n) || std::isnan(step) || step < 1)
                     return fail(error, where + ": <frames> needs whole numbers for first and step (step at least 1)");
-                if (names.empty()) return fail(error, where + ": folder " + q(frame.attribute("dir").value()) + " holds no PNG file");
+                if (names.empty()) return fail(error, where + ": folder " + platform::text::quoted(frame.attribute("dir").value()) + " holds no PNG file");
                 for (auto& t : names) {
                     addFrame(n, t);
                     number = n;
@@ -217,7 +216,7 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
         for (pugi::xml_node f : elements(a)) {
             std::string t = platform::xml::text(f);
             if (!pictures.has(t))
-                return fail(error, source + ": animation " + q(a.attribute("name").value()) + " names the picture " + q(t) +
+                return fail(error, source + ": animation " + platform::text::quoted(a.attribute("name").value()) + " names the picture " + platform::text::quoted(t) +
                                        ", which no frame brings");
         }
     if (!ContainerCheck::checkAnimations(outRoot, source, error)) return false;
@@ -253,7 +252,7 @@ bool ContainerPacker::packTimelines(const std::string& xmlText, const std::strin
                 auto k = l.append_child("keyframe");
                 for (const char* a : {"number", "label", "script"}) copyAttribute(keyframe, k, a);
                 if (!keyframe.attribute("number"))
-                    return fail(error, source + ": clip " + q(clipName) + " has a keyframe without a number");
+                    return fail(error, source + ": clip " + platform::text::quoted(clipName) + " has a keyframe without a number");
                 int depth = 0;
                 for (pugi::xml_node element : elements(keyframe)) {
                     auto e = k.append_child("element");

@@ -7,17 +7,9 @@
 #include "pellix/net/ResourceLoader.h"
 #include "platform/Device.h"
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 
 namespace pellix {
-
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-} // namespace
 
 ContainerResource::ContainerResource(std::string url, const char* extension)
     : url_(std::move(url)), extension_(extension) {}
@@ -32,7 +24,7 @@ std::string ContainerResource::memoryMB() {
 }
 
 bool ContainerResource::load() {
-    if (lower(url_).find(extension_) == std::string::npos) {
+    if (platform::text::toLower(url_).find(extension_) == std::string::npos) {
         Debug::WARN("Incorrect animation file extension!");
         return false;
     }

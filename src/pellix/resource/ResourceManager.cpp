@@ -40,7 +40,7 @@ std::string attrOf(const BaseConfig::Record& r, const char* name) {
 ResourceManager::ResourceManager() : _em(std::make_unique<EventManager>()) { readTables(); }
 
 ResourceManager::~ResourceManager() {
-    *alive_ = false;
+    alive_.end();
     _em->dispose();
 }
 
@@ -249,9 +249,9 @@ void ResourceManager::stepLoad() {
             }));
         Debug::LOG("Load " + resource->id);
         Debug::LOG("Before loading memory: " + memoryMB());
-        std::weak_ptr<bool> alive = alive_;
+        auto alive = alive_.watch();
         bool started = resource->load();
-        if (!alive.lock()) return;
+        if (!alive.alive()) return;
         if (!started && loading_ && load_.position == position && !resource->loaded) {
             std::string why = resource->lastError();
             failLoadPass(resource, why.empty() ? "the resource refused to load its file" : why);
@@ -277,10 +277,10 @@ void ResourceManager::failLoadPass(const std::shared_ptr<BaseResource>& resource
     loading_ = false;
     lastError_ = describe(*resource) + " failed to load: " + why;
     Debug::ERROR(lastError_);
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     ResourceEvent error(ResourceEvent::LOAD_ERROR, false, lastError_);
     dispatchEvent(error);
-    if (alive.lock()) runPending();
+    if (alive.alive()) runPending();
 }
 
 void ResourceManager::endLoadPass() {
@@ -288,10 +288,10 @@ void ResourceManager::endLoadPass() {
     load_ = Pass{};
     loading_ = false;
     sceneLoaded_[currentScene_] = true;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     ResourceEvent done(ResourceEvent::ALL_LOAD_COMPLETE);
     dispatchEvent(done);
-    if (alive.lock()) runPending();
+    if (alive.alive()) runPending();
 }
 
 void ResourceManager::runPending() {
@@ -393,10 +393,10 @@ void ResourceManager::restoreContext() {
     restore_.list = std::move(list);
     restore_.count = restore_.list.size();
     restoring_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     ResourceEvent start(ResourceEvent::RESTORE_START);
     dispatchEvent(start);
-    if (!alive.lock()) return;
+    if (!alive.alive()) return;
     setHostVisible(false);
     stepRestore();
 }
@@ -423,10 +423,10 @@ void ResourceManager::stepRestore() {
                 lastError_ = (r ? describe(*r) : std::string("Resource")) +
                              " failed to restore: " + (why ? *why : "the file cannot be read");
                 Debug::ERROR(lastError_);
-                std::weak_ptr<bool> alive = alive_;
+                auto alive = alive_.watch();
                 ResourceEvent error(ResourceEvent::LOAD_ERROR, false, lastError_);
                 dispatchEvent(error);
-                if (alive.lock()) onRestoreComplete(position);
+                if (alive.alive()) onRestoreComplete(position);
             }));
         // A run-time atlas disposed by its owner mid-restore never completes: go on without it.
         if (std::dynamic_pointer_cast<ImageResource>(resource))
@@ -459,10 +459,10 @@ void ResourceManager::endRestorePass() {
     dropTokens(restore_.tokens);
     restore_ = Pass{};
     restoring_ = false;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     ResourceEvent done(ResourceEvent::RESTORE_COMPLETE);
     dispatchEvent(done);
-    if (!alive.lock()) return;
+    if (!alive.alive()) return;
     setHostVisible(true);
     runPending();
 }

@@ -10,6 +10,7 @@
 #include "pellix/event/EventManager.h"
 #include "pellix/resource/BaseResource.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pellix {
 
@@ -146,7 +147,7 @@ private:
     std::optional<PendingLoad> pendingLoad_;
     std::string lastError_;
     std::unique_ptr<EventManager> _em;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LivenessToken alive_;
 };
 
 } // namespace pellix

@@ -72,7 +72,7 @@ pugi::xml_node VffResource::clipElement(const std::string& name) const {
 
 void VffResource::dispose() {
     if (isDisposed()) return;
-    life_.reset();
+    life_.end();
     clips_.clear();
     mainXml_.reset();
     ContainerResource::dispose();

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "pellix/resource/ContainerResource.h"
+#include "platform/LivenessToken.h"
 #include "platform/Xml.h"
 
 namespace pellix {
@@ -39,7 +40,7 @@ public:
     std::vector<std::string> clipNames() const;
     pugi::xml_node clipElement(const std::string& name) const;
     // Expires when the resource is disposed; clips hold it to know.
-    std::weak_ptr<int> lifeToken() const { return life_; }
+    platform::LivenessToken::Watch lifeToken() const { return life_.watch(); }
 
 protected:
     bool firstLoad(const std::string& name, ContainerReader& reader, std::string* error) override;
@@ -49,7 +50,7 @@ private:
     std::shared_ptr<platform::XmlDocument> mainXml_;
     std::map<std::string, pugi::xml_node> clips_;
     std::vector<std::string> building_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    platform::LivenessToken life_;
 };
 
 } // namespace pellix

@@ -1,5 +1,7 @@
 #include "pellix/scene/SceneRegistry.h"
 
+#include "platform/ResetList.h"
+
 namespace pellix {
 
 std::map<std::string, SceneRegistry::Factory>& SceneRegistry::factories() {
@@ -35,5 +37,10 @@ std::vector<std::string> SceneRegistry::classNames() {
 }
 
 void SceneRegistry::resetForTests() { factories().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pellix, "SceneRegistry", [] { SceneRegistry::resetForTests(); });
+} // namespace
 
 } // namespace pellix

@@ -1,5 +1,7 @@
 #include "platform/display/BitmapIO.h"
 
+#include "platform/AtomicFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -63,24 +65,44 @@ Bitmap BitmapIO::decode(const std::string& bytes, const std::string& sourceName)
     return fromSurface(IMG_Load_RW(rw, 1), sourceName);
 }
 
-void BitmapIO::savePNG(const Bitmap& bitmap, const std::string& path) {
+std::string BitmapIO::encodePNG(const Bitmap& bitmap, const std::string& sourceName) {
     if (bitmap.empty() || bitmap.pixels.size() != size_t(bitmap.width) * size_t(bitmap.height))
-        throw ImageError("cannot write image '" + path + "': the picture is empty");
+        throw ImageError("cannot write image '" + sourceName + "': the picture is empty");
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width,
                                                     bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888));
-    if (!s) throw ImageError("cannot write image '" + path + "': " + std::string(SDL_GetError()));
-    std::string tmp = path + ".part";
-    if (IMG_SavePNG(s.get(), tmp.c_str()) != 0) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        throw ImageError("cannot write image '" + path + "': " + sdlError());
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw ImageError("cannot write image '" + path + "': " + ec.message());
-    }
+    if (!s) throw ImageError("cannot write image '" + sourceName + "': " + std::string(SDL_GetError()));
+    // The encoder does not report short writes to a file, so it writes into memory and the
+    // file is written whole afterwards.
+    std::string out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) throw ImageError("cannot write image '" + sourceName + "': " + std::string(SDL_GetError()));
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+        // Appending only: the position is always the end.
+        return whence == RW_SEEK_SET ? -1 : Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(s.get(), rw, 1) != 0) throw ImageError("cannot write image '" + sourceName + "': " + sdlError());
+    if (out.empty()) throw ImageError("cannot write image '" + sourceName + "': the encoder gave no bytes");
+    return out;
+}
+
+void BitmapIO::savePNG(const Bitmap& bitmap, const std::string& path) {
+    std::string bytes = encodePNG(bitmap, path);
+    AtomicFile::Options options;
+    options.makeFolders = false; // a mistyped folder is the user's to fix, not ours to make
+    std::string why;
+    if (!AtomicFile::write(path, bytes, options, &why)) throw ImageError(why);
 }
 
 } // namespace platform

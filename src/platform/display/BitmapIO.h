@@ -22,7 +22,10 @@ public:
     static Bitmap load(const std::string& path);
     // Decodes an image held in memory; `sourceName` names it in errors.
     static Bitmap decode(const std::string& bytes, const std::string& sourceName);
-    // Writes a PNG whole or not at all (a temporary file renamed into place). Throws ImageError.
+    // The PNG bytes of a picture; `sourceName` names it in errors. Throws ImageError.
+    static std::string encodePNG(const Bitmap& bitmap, const std::string& sourceName);
+    // Writes a PNG whole or not at all (through AtomicFile). Throws ImageError naming the path
+    // and the cause.
     static void savePNG(const Bitmap& bitmap, const std::string& path);
 };
 

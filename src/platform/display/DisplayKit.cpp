@@ -16,7 +16,7 @@
 namespace platform {
 
 DisplayKit::DisplayKit(RootFactory rootFactory, Rectangle viewPort, Config config, MainLoop& loop)
-    : factory_(std::move(rootFactory)), config_(std::move(config)), loop_(loop), alive_(std::make_shared<bool>(true)) {
+    : factory_(std::move(rootFactory)), config_(std::move(config)), loop_(loop) {
     config_.screenWidth = std::max(1, config_.screenWidth);
     config_.screenHeight = std::max(1, config_.screenHeight);
     if (!(config_.stageWidth > 0)) config_.stageWidth = 640;
@@ -28,7 +28,7 @@ DisplayKit::DisplayKit(RootFactory rootFactory, Rectangle viewPort, Config confi
 }
 
 DisplayKit::~DisplayKit() {
-    *alive_ = false;
+    alive_.end();
     if (started_ && config_.driveLoop) loop_.setFrameHandler(nullptr);
 }
 
@@ -52,16 +52,16 @@ void DisplayKit::start() {
     case Backend::Window: {
         window_ = std::make_unique<Window>(config_.title, config_.screenWidth, config_.screenHeight);
         window_->painter().setKeepLastFrame(config_.keepLastFrame);
-        std::weak_ptr<bool> alive = alive_;
+        auto alive = alive_.watch();
         Window::Handlers h;
         h.pointer = [this, alive](TouchPhase ph, float x, float y) {
-            if (alive.lock()) pointer(ph, x, y);
+            if (alive.alive()) pointer(ph, x, y);
         };
         h.contextLost = [this, alive] {
-            if (alive.lock()) simulateContextLoss();
+            if (alive.alive()) simulateContextLoss();
         };
         h.focusLost = [this, alive] {
-            if (alive.lock()) touch_->cancelAll();
+            if (alive.alive()) touch_->cancelAll();
         };
         window_->setHandlers(std::move(h));
         loop_.addSource(window_.get());
@@ -76,17 +76,17 @@ void DisplayKit::start() {
     }
     started_ = true;
     if (config_.driveLoop) {
-        std::weak_ptr<bool> alive = alive_;
+        auto alive = alive_.watch();
         loop_.setFrameHandler([this, alive](int64_t ms) {
-            if (!alive.lock()) return;
+            if (!alive.alive()) return;
             if (frameInput_) frameInput_(loop_.frameCount() - 1);
-            if (alive.lock() && loop_.isRendering()) advanceFrame(ms);
+            if (alive.alive() && loop_.isRendering()) advanceFrame(ms);
         });
     }
     // The context is there at once here, but listeners subscribe after start(): tell them next turn.
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     loop_.post([this, alive] {
-        if (alive.lock()) contextCreated();
+        if (alive.alive()) contextCreated();
     });
 }
 
@@ -109,9 +109,9 @@ void DisplayKit::simulateContextLoss() {
     contextReady_ = false;
     if (lossPending_) return;
     lossPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     loop_.post([this, alive] {
-        if (!alive.lock()) return;
+        if (!alive.alive()) return;
         lossPending_ = false;
         contextCreated();
     });

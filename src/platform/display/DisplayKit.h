@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 #include "platform/MainLoop.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
@@ -138,7 +139,7 @@ private:
     bool contextReady_ = false;
     bool lossPending_ = false;
     uint64_t framesRendered_ = 0;
-    std::shared_ptr<bool> alive_;
+    LivenessToken alive_;
 };
 
 } // namespace platform

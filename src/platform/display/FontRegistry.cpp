@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ResetList.h"
 #include "platform/display/BitmapFont.h"
 
 namespace platform {
@@ -133,5 +134,10 @@ std::shared_ptr<BitmapFont> FontRegistry::bitmapFont(const std::string& name) co
     auto it = bitmapFonts_.find(name);
     return it == bitmapFonts_.end() ? nullptr : it->second;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "FontRegistry", [] { FontRegistry::resetForTests(); });
+} // namespace
 
 } // namespace platform

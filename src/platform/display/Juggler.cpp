@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ResetList.h"
+
 namespace platform {
 
 Juggler& Juggler::main() {
@@ -52,5 +54,10 @@ void Juggler::advanceTime(double seconds) {
     }
     if (--depth_ == 0) objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Juggler", [] { Juggler::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -11,9 +11,9 @@
 
 namespace platform {
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), alive_(std::make_shared<int>(1)) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-SdlPainter::~SdlPainter() { alive_.reset(); }
+SdlPainter::~SdlPainter() { alive_.end(); }
 
 void SdlPainter::beginFrame(uint32_t c) {
     resetStacks();
@@ -69,10 +69,10 @@ namespace {
 // A texture made by one renderer; `renderer` tells whether that renderer still lives.
 struct SdlHandle {
     SDL_Texture* texture = nullptr;
-    std::weak_ptr<int> renderer;
+    LivenessToken::Watch renderer;
     ~SdlHandle() {
         // After the renderer is gone SDL has freed its textures already.
-        if (texture && renderer.lock()) SDL_DestroyTexture(texture);
+        if (texture && renderer.alive()) SDL_DestroyTexture(texture);
     }
 };
 } // namespace
@@ -84,7 +84,7 @@ void* SdlPainter::upload(const Texture& texture) {
     if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
         auto* h = static_cast<SdlHandle*>(slot.handle.get());
         // A painter made later at the same address must not take a dead renderer's texture.
-        if (h->renderer.lock() == alive_) return h->texture;
+        if (h->renderer.watches(alive_)) return h->texture;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp->width,
                                        bmp->height);
@@ -98,7 +98,7 @@ void* SdlPainter::upload(const Texture& texture) {
     SDL_SetTextureScaleMode(t, smoothing_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     auto h = std::make_shared<SdlHandle>();
     h->texture = t;
-    h->renderer = alive_;
+    h->renderer = alive_.watch();
     slot.handle = h;
     slot.owner = this;
     slot.version = texture.contentVersion();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/LivenessToken.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Painter.h"
 
@@ -39,7 +40,7 @@ private:
 
     SDL_Renderer* renderer_;
     // Texture handles outlive nothing: their deleters check this before freeing.
-    std::shared_ptr<int> alive_;
+    LivenessToken alive_;
     bool smoothing_ = true;
     bool keepLastFrame_ = false;
     bool reportedUploadError_ = false;

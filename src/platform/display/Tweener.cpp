@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ResetList.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -85,5 +86,10 @@ void Tweener::prune() const {
                                  }),
                   active_.end());
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "Tweener", [] { Tweener::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousHandler.h"
 #include "platform/sdk/SdkAdNetHandler.h"
@@ -143,7 +144,7 @@ void DesktopSdkExtension::answerText(const std::string& code, const std::string&
     journal("answer " + code + " " + SecretRedactor::redactText(level));
     int delay = settingInt("answerDelayMs", 0);
     if (delay > 0) {
-        std::weak_ptr<bool> alive = alive_;
+        auto alive = alive_.watch();
         MainLoop::instance().setTimeout(delay, [this, alive, code, level] {
             if (!alive.expired() && emit) emit(NativeStatus{code, level});
         });
@@ -154,7 +155,7 @@ void DesktopSdkExtension::answerText(const std::string& code, const std::string&
 }
 
 void DesktopSdkExtension::runLater(std::function<void()> task) {
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     MainLoop::instance().post([alive, task = std::move(task)] {
         if (!alive.expired()) task();
     });
@@ -200,5 +201,10 @@ void DesktopSdkExtension::readSettings() {
         settings_.erase("answerDelayMs");
     }
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "DesktopSdkExtension", [] { DesktopSdkExtension::resetForTests(); });
+} // namespace
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/LivenessToken.h"
 #include "platform/NativeExtension.h"
 #include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkModuleHandler.h"
@@ -75,7 +76,7 @@ private:
     bool journalOn_ = true;
     SdkJournal journal_{JOURNAL_FILE};
     std::set<std::string> unhandled_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LivenessToken alive_;
 };
 
 } // namespace platform

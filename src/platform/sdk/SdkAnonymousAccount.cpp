@@ -13,6 +13,7 @@
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/Storage.h"
+#include "platform/Text.h"
 #include "platform/sdk/SecretRedactor.h"
 
 namespace platform {
@@ -27,12 +28,6 @@ std::optional<std::string> randomBytes(size_t n) {
     return out;
 }
 
-std::string trimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
 } // namespace
 
 bool SdkAnonymousAccount::validQid(const std::string& qid) {
@@ -101,7 +96,7 @@ std::optional<std::string> SdkAnonymousAccount::sessionKey(std::string* error) {
             if (error) *error = KEY_FILE + " cannot be read: " + why;
             return std::nullopt;
         }
-        std::string key = trimmed(*text);
+        std::string key = text::trim(*text);
         if (key.empty()) {
             if (error) *error = KEY_FILE + " is empty";
             return std::nullopt;

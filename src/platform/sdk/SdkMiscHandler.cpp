@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ResetList.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SecretRedactor.h"
 
@@ -71,5 +72,10 @@ NativeValue SdkMiscHandler::call(const std::string& op, const std::vector<Native
     // "initialize" and anything else: nothing to do on the desktop.
     return nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "SdkMiscHandler", [] { SdkMiscHandler::resetForTests(); });
+} // namespace
 
 } // namespace platform

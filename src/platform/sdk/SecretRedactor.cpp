@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <set>
+
+#include "platform/JsonNesting.h"
+#include "platform/ResetList.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -15,12 +20,8 @@ std::set<std::string>& secretValues() {
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool equalsIgnoreCase(const std::string& text, size_t at, const std::string& key) {
-    if (at + key.size() > text.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(key[i])))
-            return false;
-    return true;
+bool equalsIgnoreCase(const std::string& s, size_t at, const std::string& key) {
+    return at <= s.size() && text::startsWithNoCase(std::string_view(s).substr(at), key);
 }
 
 void skipBlanks(const std::string& s, size_t& i) {
@@ -50,22 +51,9 @@ bool valueSpan(const std::string& s, size_t i, size_t& from, size_t& to) {
         return true;
     }
     if (s[i] == '{' || s[i] == '[') {
-        int depth = 0;
-        bool inString = false;
-        size_t j = i;
-        for (; j < s.size(); ++j) {
-            char c = s[j];
-            if (inString) {
-                if (c == '\\') ++j;
-                else if (c == '"') inString = false;
-                continue;
-            }
-            if (c == '"') inString = true;
-            else if (c == '{' || c == '[') ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0) break;
-        }
+        const size_t close = JsonNesting::scan(s, i, INT_MAX, false).closeAt;
         from = i;
-        to = std::min(j + 1, s.size());
+        to = close == JsonNesting::npos ? s.size() : close + 1;
         return true;
     }
     size_t j = i;
@@ -162,5 +150,10 @@ void SecretRedactor::addSecretValue(const std::string& value) {
 }
 
 void SecretRedactor::resetForTests() { secretValues().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "SecretRedactor", [] { SecretRedactor::resetForTests(); });
+} // namespace
 
 } // namespace platform

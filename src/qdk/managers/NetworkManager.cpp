@@ -1,5 +1,7 @@
 #include "qdk/managers/NetworkManager.h"
 
+#include "platform/ResetList.h"
+
 namespace qdk {
 
 // Never destroyed, so listeners that leave at process exit still find it.
@@ -22,5 +24,10 @@ void NetworkManager::resetForTests() {
     self.removeEventListeners();
     self.enabled_ = true;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::qdk, "NetworkManager", [] { NetworkManager::resetForTests(); });
+} // namespace
 
 } // namespace qdk

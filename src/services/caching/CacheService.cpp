@@ -31,7 +31,7 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 } // namespace
 
 CacheService::CacheService(std::shared_ptr<platform::Clock> clock) : clock_(std::move(clock)) {
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     deactivateToken_ = platform::AppEvents::instance().addEventListener(platform::AppEvents::DEACTIVATE,
                                                                        [this, alive](platform::Event&) {
                                                                            if (!alive.expired()) onDeactivate();
@@ -186,7 +186,7 @@ bool CacheService::readBatches(const std::string& key, const Reader& reader) {
     auto found = metas_.find(key);
     CacheMeta* meta = found != metas_.end() ? &found->second : &setUp(key, DEFAULT_BATCH_SIZE, DEFAULT_SAVE_IMMEDIATE);
     const std::vector<std::string> names = meta->batchKeys; // the reader may store, flush or delete
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = alive_.watch();
     for (const auto& name : names) {
         if (!listed(meta->batchKeys, name)) continue;
         Records records;

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 #include "services/caching/CacheMeta.h"
 #include "services/caching/ICacheService.h"
 
@@ -59,7 +60,7 @@ private:
     std::set<std::string> unflushed_;
     std::set<std::string> reportedDamaged_;
     platform::ListenerToken deactivateToken_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LivenessToken alive_;
 };
 
 } // namespace qdk

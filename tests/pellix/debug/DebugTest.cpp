@@ -91,3 +91,17 @@ TEST_F(DebugTest, CheatCodesMatchExactlyAndCanBeCleared) {
         EXPECT_TRUE(calls.empty());
     }
 }
+
+TEST_F(DebugTest, ASinkThatReplacesItselfFinishesItsLine) {
+    Debug::IS_DEBUG = true;
+    std::vector<std::string> lines;
+    auto prefix = std::make_shared<std::string>("first ");
+    Debug::setTraceSink([&, prefix](const std::string& l) {
+        Debug::setTraceSink([&](const std::string& next) { lines.push_back("second " + next); });
+        lines.push_back(*prefix + l); // its captures are still there
+    });
+    prefix.reset();
+    Debug::trace("a");
+    Debug::trace("b");
+    EXPECT_EQ(lines, (std::vector<std::string>{"first a", "second b"}));
+}

@@ -1,20 +1,26 @@
 #include "dorvak/client/base/DebugLog.h"
 
+#include "platform/LineSink.h"
+#include "platform/ResetList.h"
+
 namespace dorvak {
 
 namespace {
-DebugLog::Sink& sink() {
-    static DebugLog::Sink s;
+platform::LineSink<const std::string&>& sink() {
+    static platform::LineSink<const std::string&> s;
     return s;
 }
 } // namespace
 
-void DebugLog::write(const std::string& line) {
-    if (sink()) sink()(line);
-}
+void DebugLog::write(const std::string& line) { sink().write(line); }
 
-void DebugLog::setSink(Sink s) { sink() = std::move(s); }
+void DebugLog::setSink(Sink s) { sink().set(std::move(s)); }
 
-void DebugLog::resetForTests() { sink() = nullptr; }
+void DebugLog::resetForTests() { sink().reset(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::dorvak, "DebugLog", [] { DebugLog::resetForTests(); });
+} // namespace
 
 } // namespace dorvak

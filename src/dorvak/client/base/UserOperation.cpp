@@ -7,40 +7,12 @@
 #include "dorvak/client/Time.h"
 #include "dorvak/client/base/DebugLog.h"
 #include "dorvak/client/base/Envelope.h"
+#include "platform/Address.h"
 #include "platform/Codec.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 
 namespace dorvak {
-
-namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8 as a dotted quad of plain numbers
-    int parts = 0;
-    size_t at = 0;
-    while (at <= host.size()) {
-        size_t dot = host.find('.', at);
-        std::string p = host.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
-        if (p.empty() || p.size() > 3) return false;
-        for (char c : p)
-            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        if (std::stoi(p) > 255) return false;
-        if (parts == 0 && p != "127") return false;
-        ++parts;
-        if (dot == std::string::npos) break;
-        at = dot + 1;
-    }
-    return parts == 4;
-}
-
-} // namespace
 
 UserOperation::UserOperation(std::string operation, Auth& auth, std::string resource, bool compression)
     : operation_(std::move(operation)), resource_(std::move(resource)), compression_(compression), root_(auth.parent()) {
@@ -50,26 +22,7 @@ UserOperation::UserOperation(std::string operation, Auth& auth, std::string reso
 }
 
 bool UserOperation::transportAllowed(const std::string& url, std::string* why) {
-    auto refuse = [&](const std::string& text) {
-        if (why) *why = text;
-        return false;
-    };
-    const size_t sep = url.find("://");
-    if (sep == std::string::npos) return refuse("not an http or https address: " + url);
-    const std::string scheme = lower(url.substr(0, sep));
-    if (scheme == "https") return true;
-    if (scheme != "http") return refuse("not an http or https address: " + url);
-    std::string authority = url.substr(sep + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string host = authority;
-    if (!host.empty() && host[0] == '[') {
-        host = host.substr(0, host.find(']') == std::string::npos ? std::string::npos : host.find(']') + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    if (isLoopbackHost(lower(host))) return true;
-    return refuse("refusing to send the session token over plain http to " + host);
+    return platform::address::tokenTransportAllowed(url, why);
 }
 
 void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {

@@ -7,26 +7,11 @@
 #include <set>
 
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
 
 namespace pellix {
-
-namespace {
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
-
-} // namespace
 
 std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::string& filters) {
     std::vector<FilterEntry> entries;
@@ -36,10 +21,10 @@ std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::st
     platform::GlowFilter glowDefaults;
     platform::DropShadowFilter shadowDefaults;
 
-    for (const std::string& entryText : split(filters, ';')) {
+    for (const std::string& entryText : platform::text::split(filters, ';')) {
         std::set<std::string> given;
-        for (const std::string& pair : split(entryText, ',')) {
-            auto parts = split(pair, ':');
+        for (const std::string& pair : platform::text::split(entryText, ',')) {
+            auto parts = platform::text::split(pair, ':');
             table[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
             given.insert(parts[0]);
         }

@@ -1,0 +1,111 @@
+#include "app/CompositionRoot.h"
+
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/Http.h"
+#include "platform/MainLoop.h"
+#include "platform/Script.h"
+#include "platform/SoundBackend.h"
+#include "platform/SystemBrowser.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/SampleScene.h"
+#include "platform/display/ScriptPlayer.h"
+#include "services/ServiceStartup.h"
+
+namespace pondaro {
+
+CompositionRoot::CompositionRoot(const Options& options) : options_(options) {
+    try {
+        startLoop();
+        startHttp();
+        startBrowser();
+        startSound();
+        startServices();
+    } catch (...) {
+        // A half-built root undoes what it built: no destructor runs for it.
+        while (!teardown_.empty()) {
+            auto undo = std::move(teardown_.back());
+            teardown_.pop_back();
+            undo();
+        }
+        throw;
+    }
+}
+
+CompositionRoot::~CompositionRoot() {
+    while (!teardown_.empty()) {
+        auto undo = std::move(teardown_.back());
+        teardown_.pop_back();
+        undo();
+    }
+}
+
+void CompositionRoot::addTeardown(std::function<void()> undo) { teardown_.push_back(std::move(undo)); }
+
+// A headless run steps a virtual clock one frame at a time: fast and repeatable.
+void CompositionRoot::startLoop() {
+    std::shared_ptr<platform::Clock> clock;
+    if (options_.headless) clock = std::make_shared<platform::VirtualClock>();
+    else clock = std::make_shared<platform::SystemClock>();
+    loop_ = std::make_shared<platform::MainLoop>(std::move(clock));
+    platform::MainLoop::setInstance(loop_);
+    steps_.push_back("loop");
+    addTeardown([this] {
+        platform::MainLoop::setInstance(nullptr);
+        loop_.reset();
+    });
+}
+
+void CompositionRoot::startHttp() {
+    platform::HttpClient::setInstance(std::make_shared<platform::CurlHttpClient>(loop_.get()));
+    steps_.push_back("http");
+    addTeardown([] { platform::HttpClient::setInstance(nullptr); });
+}
+
+void CompositionRoot::startBrowser() {
+    platform::Browser::setInstance(std::make_shared<platform::SystemBrowser>());
+    steps_.push_back("browser");
+    addTeardown([] { platform::Browser::setInstance(nullptr); });
+}
+
+void CompositionRoot::startSound() {
+    platform::SoundBackend::setInstance(platform::SoundBackend::makeDefault(options_.headless));
+    steps_.push_back("sound");
+    addTeardown([] { platform::SoundBackend::setInstance(nullptr); });
+}
+
+// The SDK's desktop stand-in, the cache service and the loggers.
+void CompositionRoot::startServices() {
+    cache_ = qdk::ServiceStartup::start();
+    steps_.push_back("services");
+    addTeardown([this] {
+        qdk::ServiceStartup::stop();
+        cache_.reset();
+    });
+}
+
+// The game's start-up. Until the application shell is in, the sample scene of the display kit.
+void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
+    platform::DisplayKit::Config config;
+    config.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
+    config.screenWidth = options_.screenWidth;
+    config.screenHeight = options_.screenHeight;
+    config.keepLastFrame = options_.keepLastFrame;
+    kit_ = std::make_unique<platform::DisplayKit>([this] { return platform::SampleScene::create(kit_.get()); },
+                                                  platform::Rectangle{}, config, *loop_);
+    steps_.push_back("game");
+    addTeardown([this] {
+        player_.reset();
+        kit_.reset();
+    });
+    kit_->start();
+    if (script) {
+        player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), *kit_);
+        player_->attach();
+    }
+}
+
+void CompositionRoot::screenshot(const std::string& path) { kit_->screenshot(path); }
+
+} // namespace pondaro
