@@ -11,6 +11,7 @@
 #include "platform/display/DisplayKit.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
+#include "qdk/Qdk.h"
 #include "services/ServiceStartup.h"
 
 namespace pondaro {
@@ -87,6 +88,9 @@ void CompositionRoot::startServices() {
 
 // The game's start-up. Until the application shell is in, the sample scene of the display kit.
 void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
+    // Every SDK module once, each with its initialise call; the game's managers use them later.
+    qdk::Qdk::startModules();
+    steps_.push_back("sdk");
     platform::DisplayKit::Config config;
     config.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
     config.screenWidth = options_.screenWidth;
