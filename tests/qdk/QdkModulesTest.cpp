@@ -360,6 +360,37 @@ TEST_F(QdkModulesTest, ConnectAnswersRepeatButOnlyTheLatestConnectIsHeard) {
     EXPECT_TRUE(table().has(second));
 }
 
+TEST_F(QdkModulesTest, OneShotCallbacksRunOnceUnderTheirNames) {
+    Qdk::initialize();
+    int runs = 0;
+    auto count = [&](const Json&) { ++runs; };
+    struct Case {
+        const char* name; // the id is this name and the serial
+        std::function<void()> run;
+        size_t idAt; // position of the id among the arguments
+    };
+    const std::vector<Case> cases = {
+        {"getUserInfo", [&] { Qdk::kinloop()->getUserInfo(count); }, 0},
+        {"getPaginatedAppUsingFriendsOnSN", [&] { Qdk::kinloop()->getPaginatedAppUsingFriendsOnSN("1", 0, 50, count); }, 0},
+        {"experiment_get", [&] { Qdk::experiment()->getExperiment("e", "a", "1", false, count); }, 4},
+        {"leaderboard_getList", [&] { Qdk::leaderboard()->getList("b", "friends", std::nullopt, count); }, 0},
+        {"pushnotifications_sendComplete", [&] { Qdk::pushNotifications()->sendPushNotification({}, "42", "1", count); }, 4},
+        {"pushnotifications_subscribeCallback", [&] { Qdk::pushNotifications()->subscribeToEvent(true, 1, count); }, 2},
+        {"rebuildSendKey", [&] { Qdk::track()->rebuildSendKey("k", std::nullopt, count); }, 2},
+    };
+    for (const auto& c : cases) {
+        runs = 0;
+        const int32_t serial = table().serial();
+        c.run();
+        const std::string id = native->calls.back().args.at(c.idAt);
+        EXPECT_EQ(id, c.name + std::to_string(serial));
+        answer(id, "{}");
+        answer(id, "{}");
+        EXPECT_EQ(runs, 1) << c.name;
+        EXPECT_FALSE(table().has(id)) << c.name;
+    }
+}
+
 TEST_F(QdkModulesTest, NewRegistrationsReplaceTheOnesTheyStandFor) {
     Qdk::initialize();
     std::vector<std::string> runs;
