@@ -9,7 +9,7 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 ARGS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,10 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+# One PNG per content pack in $(BUILD)/contact/, every picture with its name.
+contact-sheet: build
+	@cmake --build $(BUILD) --target contact-sheet
 
 clean:
 	rm -rf build build-san

@@ -8,6 +8,7 @@
 namespace gameserver {
 
 class ServerDatabase;
+class SqlConnection;
 
 // Per-player blobs with compare-and-set versions. Each version text is new and opaque.
 class BlobStore {
@@ -46,9 +47,11 @@ public:
     static std::string newVersion();
 
 private:
-    std::optional<Blob> find(const std::string& qid, const std::string& type);
-    std::string store(const std::string& qid, const std::string& type, const std::string& data, int64_t now);
-    static bool versionMatches(const std::optional<Blob>& current, const std::optional<std::string>& ifMatch);
+    static std::optional<Blob> find(SqlConnection& c, const std::string& qid, const std::string& type);
+    static std::optional<std::string> findVersion(SqlConnection& c, const std::string& qid, const std::string& type);
+    static void store(SqlConnection& c, const std::string& qid, const std::string& type, const std::string& data,
+                      const std::string& cas, const std::string& md5, int64_t now);
+    static bool versionMatches(const std::optional<std::string>& current, const std::optional<std::string>& ifMatch);
 
     ServerDatabase& db_;
     size_t maxBlobSize_;

@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -92,13 +93,15 @@ void GameServer::start(int port) {
             std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_, *records_);
 
         server_ = std::make_unique<httplib::Server>();
-        const int threads = std::max(2, options_.threads);
+        const int threads = httpThreads(options_.threads);
         server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         // httplib's default shares the port (SO_REUSEPORT), which would let a second server on
         // the same port take half of the requests; a busy port must fail instead.
-        server_->set_socket_options([](socket_t sock) {
+        listenSocket_ = -1;
+        server_->set_socket_options([this](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            listenSocket_ = sock; // the last one offered is the one that got bound
         });
         server_->set_payload_max_length(options_.maxCompressedBody);
         // Answers go out as header and body writes; without this a delayed ACK holds each one.
@@ -120,6 +123,9 @@ void GameServer::start(int port) {
         else if (server_->bind_to_port(options_.bind, port))
             bound = port;
         if (bound <= 0) throw std::runtime_error("cannot listen on " + options_.bind + ":" + std::to_string(port));
+        // httplib listens with a backlog of 5, so a burst of clients connecting at once loses
+        // connections; listening again only raises the queue.
+        if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
         port_ = bound;
         web_ = std::make_unique<WebEndpoints>(options_, clock_, *tokens_, *sessions_, *records_, *runtime_,
                                               baseUrl() + "customer_service.html");
@@ -160,6 +166,12 @@ void GameServer::teardown() {
     db_.reset();
     runtime_.reset();
     port_ = 0;
+}
+
+int GameServer::httpThreads(int configured) {
+    if (configured > 0) return std::max(2, configured);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp(cores * 8u, 64u, 1024u));
 }
 
 std::string GameServer::issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid) const {

@@ -73,6 +73,10 @@ public:
     const std::string& sessionKeySource() const { return sessionKeySource_; }
     const std::string& tokenSecretSource() const { return tokenSecretSource_; }
 
+    // The HTTP pool: `configured` if set, else several threads per core. Each open connection
+    // keeps a thread for as long as it lives, and a save's thread mostly waits for its commit.
+    static int httpThreads(int configured);
+
 private:
     void teardown();
     void handlePost(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    int listenSocket_ = -1;
     mutable std::mutex countsMutex_;
     std::map<std::string, int64_t> counts_;
 };

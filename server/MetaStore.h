@@ -7,6 +7,7 @@
 namespace gameserver {
 
 class ServerDatabase;
+class SqlConnection;
 
 // One record of named fields per player, under a version.
 class MetaStore {
@@ -29,7 +30,7 @@ public:
                    const std::optional<std::string>& ifMatch);
 
 private:
-    Record find(const std::string& qid);
+    static Record find(SqlConnection& c, const std::string& qid);
     ServerDatabase& db_;
 };
 

@@ -27,7 +27,7 @@ struct ServerOptions {
 
     bool testFaults = false; // the /__test/faults endpoint answers only when set
     int maxHoldMs = 120000;  // a dropped reply is held at most this long
-    int threads = 16;
+    int threads = 0; // HTTP threads; 0: sized from the machine (see GameServer::httpThreads)
     bool keepAlive = true; // off makes stop() immediate (tests)
     int keepAliveSeconds = 2;
 };

@@ -7,6 +7,7 @@
 namespace gameserver {
 
 class ServerDatabase;
+class SqlConnection;
 
 // Named graphs of players. Each player writes only their own edges; two players are members of
 // each other's graph once both have added the other, so nobody becomes someone's friend (and
@@ -34,8 +35,9 @@ public:
     bool areFriends(const std::string& a, const std::string& b);
 
 private:
-    std::string statusOf(const std::string& owner, const std::string& type, const std::string& player);
-    bool edge(const std::string& from, const std::string& type, const std::string& to);
+    static std::string statusOf(SqlConnection& c, const std::string& owner, const std::string& type,
+                                const std::string& player);
+    static bool edge(SqlConnection& c, const std::string& from, const std::string& type, const std::string& to);
     ServerDatabase& db_;
 };
 

@@ -16,12 +16,26 @@ SqlStatement::SqlStatement(sqlite3* db, const std::string& sql) : db_(db) {
     }
 }
 
-SqlStatement::~SqlStatement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+SqlStatement::SqlStatement(sqlite3* db, sqlite3_stmt* stmt, bool* busy) : db_(db), stmt_(stmt), busy_(busy) {
+    *busy_ = true;
 }
 
-SqlStatement::SqlStatement(SqlStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+SqlStatement::~SqlStatement() {
+    if (!stmt_) return;
+    if (busy_) {
+        // Back to the cache ready for the next use; a reset also ends any read it
+        // still holds.
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *busy_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+SqlStatement::SqlStatement(SqlStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), busy_(other.busy_) {
     other.stmt_ = nullptr;
+    other.busy_ = nullptr;
 }
 
 void SqlStatement::check(int rc, const char* what) const {

@@ -7,11 +7,16 @@ struct sqlite3_stmt;
 
 namespace gameserver {
 
-// One prepared statement. Values go in only through bind(); nothing from outside is ever
-// pasted into SQL text.
+// One prepared statement. Values go in only through bind(); nothing from
+// outside is ever pasted into SQL text. A statement borrowed from a
+// connection's cache goes back to it, reset, when this object ends; one made on
+// its own is finalized.
 class SqlStatement {
 public:
     SqlStatement(sqlite3* db, const std::string& sql);
+    // Borrows `stmt` from a cache, which marks it busy through `busy` until this
+    // ends.
+    SqlStatement(sqlite3* db, sqlite3_stmt* stmt, bool* busy);
     ~SqlStatement();
     SqlStatement(SqlStatement&& other) noexcept;
     SqlStatement& operator=(SqlStatement&&) = delete;
@@ -41,6 +46,7 @@ private:
     void check(int rc, const char* what) const;
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* busy_ = nullptr; // set: borrowed from a cache
 };
 
 } // namespace gameserver

@@ -1,26 +1,13 @@
 #include "SqlTransaction.h"
 
-#include "ServerDatabase.h"
+#include "SqlConnection.h"
 
 namespace gameserver {
 
-SqlTransaction::SqlTransaction(ServerDatabase& db, bool write) : db_(db), lock_(db.mutex()) {
-    db_.exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
-    open_ = true;
-}
+SqlStatement SqlTransaction::prepare(const std::string& sql) { return connection_.prepare(sql); }
 
-SqlTransaction::~SqlTransaction() {
-    if (!open_) return;
-    try {
-        db_.exec("ROLLBACK");
-    } catch (...) {
-        // Nothing more to do: the connection rolls back on its own when the statement failed.
-    }
-}
+int64_t SqlTransaction::lastInsertId() const { return connection_.lastInsertId(); }
 
-void SqlTransaction::commit() {
-    db_.exec("COMMIT");
-    open_ = false;
-}
+int SqlTransaction::changes() const { return connection_.changes(); }
 
 } // namespace gameserver

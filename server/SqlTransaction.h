@@ -1,25 +1,36 @@
 #pragma once
-#include <mutex>
+#include <cstdint>
+#include <string>
+
+#include "SqlStatement.h"
 
 namespace gameserver {
 
-class ServerDatabase;
+class SqlConnection;
 
-// Holds the database lock and one transaction; rolls back unless commit() was called, so a
-// request that fails half-way leaves nothing behind.
+// One request's share of a group commit (see ServerDatabase::write): its
+// changes stay only if commit() is called before its work returns. Otherwise,
+// or when the work throws, they are rolled back to the request's own savepoint
+// and the other requests of the group keep theirs.
 class SqlTransaction {
 public:
-    explicit SqlTransaction(ServerDatabase& db, bool write = true);
-    ~SqlTransaction();
+    explicit SqlTransaction(SqlConnection& connection) : connection_(connection) {}
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
-    void commit();
+    SqlConnection& connection() { return connection_; }
+    SqlStatement prepare(const std::string& sql);
+    int64_t lastInsertId() const;
+    int changes() const;
+
+    // Keeps this request's changes; they are on disk when ServerDatabase::write
+    // returns.
+    void commit() { committed_ = true; }
+    bool committed() const { return committed_; }
 
 private:
-    ServerDatabase& db_;
-    std::unique_lock<std::mutex> lock_;
-    bool open_ = false;
+    SqlConnection& connection_;
+    bool committed_ = false;
 };
 
 } // namespace gameserver

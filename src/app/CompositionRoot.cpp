@@ -1,5 +1,7 @@
 #include "app/CompositionRoot.h"
 
+#include "game/world/ShellLevelServices.h"
+
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
@@ -99,6 +101,8 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     kit_ = std::make_unique<platform::DisplayKit>([this] { return platform::SampleScene::create(kit_.get()); },
                                                   platform::Rectangle{}, config, *loop_);
     steps_.push_back("game");
+    LevelServices::set(std::make_shared<ShellLevelServices>());
+    addTeardown([] { LevelServices::set(nullptr); });
     addTeardown([this] {
         player_.reset();
         kit_.reset();

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ResetList.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -132,5 +134,10 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const Op
 }
 
 void AtomicFile::setFaultForTests(Fault f) { fault() = std::move(f); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::platform, "AtomicFile", [] { AtomicFile::resetForTests(); });
+} // namespace
 
 } // namespace platform

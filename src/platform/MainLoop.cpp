@@ -289,7 +289,29 @@ void MainLoop::frame() {
     int64_t elapsed = lastFrameMs_ < 0 ? frameStepMs() : now - lastFrameMs_;
     lastFrameMs_ = now;
     ++frames_;
+    // A snapshot: listeners may add or remove listeners; a removed one is skipped.
+    auto listeners = frameListeners_;
+    for (auto& [id, fn] : listeners) {
+        bool live = false;
+        for (auto& l : frameListeners_)
+            if (l.first == id) live = true;
+        if (live) guarded([&] { (*fn)(elapsed); });
+    }
     if (frameHandler_) guarded([&] { frameHandler_(elapsed); });
+}
+
+uint64_t MainLoop::addFrameListener(FrameHandler listener) {
+    uint64_t id = nextFrameListener_++;
+    frameListeners_.emplace_back(id, std::make_shared<FrameHandler>(std::move(listener)));
+    return id;
+}
+
+void MainLoop::removeFrameListener(uint64_t id) {
+    for (auto it = frameListeners_.begin(); it != frameListeners_.end(); ++it)
+        if (it->first == id) {
+            frameListeners_.erase(it);
+            return;
+        }
 }
 
 void MainLoop::run(uint64_t maxFrames) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -99,6 +100,10 @@ public:
     double frameRate() const { return frameRate_; }
     int64_t frameStepMs() const;
     void setFrameHandler(FrameHandler handler) { frameHandler_ = std::move(handler); }
+    // The runtime's own per-frame event: listeners run every frame, rendering or not, before the
+    // frame handler, in the order they were added. Answers an id for removal (never 0).
+    uint64_t addFrameListener(FrameHandler listener);
+    void removeFrameListener(uint64_t id);
     void startRendering() { rendering_ = true; }
     void stopRendering() { rendering_ = false; }
     bool isRendering() const { return rendering_; }
@@ -140,6 +145,8 @@ private:
     ErrorHandler errorHandler_;
     int errorCount_ = 0;
     FrameHandler frameHandler_;
+    std::vector<std::pair<uint64_t, std::shared_ptr<FrameHandler>>> frameListeners_;
+    uint64_t nextFrameListener_ = 1;
     double frameRate_ = 60.0;
     bool rendering_ = true;
     bool quit_ = false;

@@ -4,6 +4,38 @@
 
 namespace platform {
 
+namespace {
+
+pugi::xml_node firstElement(pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+
+// The first element deeper than maxDepth, in document order; an empty node when there is none.
+// Iterative: the walk needs no stack, however deep the input.
+pugi::xml_node tooDeep(pugi::xml_node root, int maxDepth) {
+    pugi::xml_node n = root;
+    int depth = 1;
+    for (;;) {
+        if (pugi::xml_node c = firstElement(n.first_child())) {
+            if (++depth > maxDepth) return c;
+            n = c;
+            continue;
+        }
+        for (;;) {
+            if (n == root) return {};
+            if (pugi::xml_node s = firstElement(n.next_sibling())) {
+                n = s;
+                break;
+            }
+            n = n.parent();
+            --depth;
+        }
+    }
+}
+
+} // namespace
+
 std::shared_ptr<XmlDocument> XmlDocument::parse(const std::string& text, const std::string& sourceName,
                                                 std::string* error) {
     auto doc = std::make_shared<XmlDocument>();
@@ -16,6 +48,9 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const std::string& text, const s
     } else if (!doc->doc_.document_element()) {
         problem = "No document element found";
         offset = text.size();
+    } else if (pugi::xml_node deep = tooDeep(doc->doc_.document_element(), MAX_DEPTH)) {
+        problem = "elements are nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        offset = deep.offset_debug() > 0 ? static_cast<size_t>(deep.offset_debug()) : 0;
     }
     if (!problem.empty()) {
         if (error) {
@@ -28,7 +63,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const std::string& text, const s
                     ++column;
                 }
             }
-            *error = sourceName + ": XML parse error at offset " + std::to_string(offset) + " (line " +
+            *error = sourceName + ": XML " + (r ? "refused" : "parse error") + " at offset " + std::to_string(offset) + " (line " +
                      std::to_string(line) + ", column " + std::to_string(column) + "): " + problem;
         }
         return nullptr;

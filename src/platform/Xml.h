@@ -8,9 +8,14 @@
 
 namespace platform {
 
-// A parsed XML document; parse errors come back as text naming the source.
+// A parsed XML document; parse errors come back as text naming the source. Every reader of XML
+// parses through here, so none of them sees a document nested deeper than MAX_DEPTH.
 class XmlDocument {
 public:
+    // Elements inside elements, the root counting 1: far beyond any real content, and low
+    // enough that any walk of a tree that passed is safe.
+    static constexpr int MAX_DEPTH = 256;
+
     static std::shared_ptr<XmlDocument> parse(const std::string& text, const std::string& sourceName,
                                               std::string* error = nullptr);
     pugi::xml_node root() const { return doc_.document_element(); }

@@ -54,3 +54,34 @@ TEST(Xml, ParseErrorsNameTheSourceAndOffset) {
     }
     EXPECT_FALSE(XmlDocument::parse("<a>", "x.xml"));
 }
+
+namespace {
+// `depth` elements inside one another, the root counting 1, with `inner` in the deepest.
+std::string nested(int depth, const std::string& root = "a", const std::string& inner = "") {
+    std::string open = "<" + root + ">", close;
+    for (int i = 1; i < depth; ++i) open += "<n>", close += "</n>";
+    return open + inner + close + "</" + root + ">";
+}
+} // namespace
+
+TEST(Xml, NestingDeeperThanTheBoundIsRefusedBeforeAnyWalk) {
+    struct Case {
+        int depth;
+        bool loads;
+    } cases[] = {{1, true}, {XmlDocument::MAX_DEPTH, true}, {XmlDocument::MAX_DEPTH + 1, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string error;
+        auto doc = XmlDocument::parse(nested(c.depth, "a", "<!-- x --><![CDATA[<n>]]>text"), "fonts/deep.xml", &error);
+        EXPECT_EQ(bool(doc), c.loads) << error;
+        if (c.loads) continue;
+        EXPECT_NE(error.find("fonts/deep.xml"), std::string::npos) << error;
+        EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+        // The name of the first element too deep, after the root and 255 <n>.
+        EXPECT_NE(error.find("offset " + std::to_string(3 + 3 * 255 + 1) + " "), std::string::npos) << error;
+    }
+    // Wide is not deep: siblings and text do not count.
+    std::string wide = "<a>";
+    for (int i = 0; i < 10000; ++i) wide += "<n>t</n>";
+    EXPECT_TRUE(XmlDocument::parse(wide + "</a>", "wide.xml"));
+}

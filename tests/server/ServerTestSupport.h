@@ -1,10 +1,14 @@
 #pragma once
 // Helpers for the server tests: a server on a free loopback port and a raw HTTP client that
 // builds requests the way the game-server client does (or deliberately does not).
+#include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +30,23 @@ inline gameserver::ServerOptions testOptions() {
     o.maxHoldMs = 10000;
     return o;
 }
+
+// A directory of its own under /tmp, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/pondaro-server-test-XXXXXX";
+        path_ = mkdtemp(tmpl) ? tmpl : "";
+        if (path_.empty()) throw std::runtime_error("cannot make a temporary directory");
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
 
 struct RawReply {
     int status = 0; // 0: no answer

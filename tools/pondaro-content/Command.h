@@ -27,5 +27,9 @@ struct Command {
 
 // Subcommands, each defined in its own source file.
 int runRender(const CommandContext&);
+int runPack(const CommandContext&);
+int runContact(const CommandContext&);
+int runMenus(const CommandContext&);
+int runText(const CommandContext&);
 
 } // namespace content

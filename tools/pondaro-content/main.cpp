@@ -13,6 +13,10 @@ using content::Command;
 // One line per subcommand.
 const Command kCommands[] = {
     {"render", "SOURCE.svg WIDTH HEIGHT OUTPUT.png   renders one SVG file", content::runRender},
+    {"pack", "PACK.xml...   renders a pack source of content/packs into its atlas or animation pack", content::runPack},
+    {"contact", "OUTDIR PACK...   draws one contact sheet per built pack", content::runContact},
+    {"menus", "[--only PACK] [--preview DIR]   builds the menu timeline packs from content/menus", content::runMenus},
+    {"text", "   checks and writes the localisation table and the tutorial script", content::runText},
 };
 
 int usage(std::FILE* to) {

@@ -1,5 +1,6 @@
 #include "pellix/resource/ContainerCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -103,34 +104,57 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
         }
     }
 
-    // Depth-first walk; a clip met again while it is still open contains itself.
+    // Depth-first walk with its own stack, so that its depth never follows the input's. A clip
+    // met again while it is still open contains itself; a chain longer than MAX_CHAIN is
+    // refused, counting the clips below one already walked by its known height.
     enum State { Unseen, Open, Done };
     std::map<std::string, State> state;
-    std::vector<std::string> path;
-    std::string cycle, cycleStart;
-    std::function<bool(const std::string&)> visit = [&](const std::string& name) -> bool {
-        state[name] = Open;
-        path.push_back(name);
-        for (auto& next : uses[name]) {
-            State s = state[next];
-            if (s == Open) {
-                size_t from = 0;
-                while (path[from] != next) ++from;
-                for (size_t i = from; i < path.size(); ++i) cycle += platform::text::quoted(path[i]) + " > ";
-                cycle += platform::text::quoted(next);
-                cycleStart = next;
-                return false;
-            }
-            if (s == Unseen && !visit(next)) return false;
-        }
-        path.pop_back();
-        state[name] = Done;
-        return true;
+    std::map<std::string, size_t> height; // longest chain from a walked clip, itself included
+    struct Frame {
+        const std::string* name;
+        size_t next = 0;
+        size_t height = 1;
     };
-    for (auto& [name, clip] : clips) {
-        if (state[name] != Unseen) continue;
-        if (!visit(name))
-            return fail(error, fileName + ": clip " + platform::text::quoted(cycleStart) + " contains itself (" + cycle + ")");
+    std::vector<Frame> path;
+    auto tooDeep = [&](const std::string& below) {
+        return fail(error, fileName + ": clip " + platform::text::quoted(*path.front().name) + " nests clips more than " +
+                               std::to_string(MAX_CHAIN) + " deep (through " + platform::text::quoted(*path.back().name) + " into " +
+                               platform::text::quoted(below) + ")");
+    };
+    for (auto& [start, clip] : clips) {
+        if (state[start] != Unseen) continue;
+        state[start] = Open;
+        path.push_back({&start});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            const auto& next = uses[*top.name];
+            if (top.next == next.size()) {
+                state[*top.name] = Done;
+                height[*top.name] = top.height;
+                const size_t h = top.height;
+                path.pop_back();
+                if (!path.empty()) path.back().height = std::max(path.back().height, h + 1);
+                continue;
+            }
+            const std::string& child = next[top.next++];
+            State s = state[child];
+            if (s == Open) {
+                std::string cycle;
+                size_t from = 0;
+                while (*path[from].name != child) ++from;
+                for (size_t i = from; i < path.size(); ++i) cycle += platform::text::quoted(*path[i].name) + " > ";
+                cycle += platform::text::quoted(child);
+                return fail(error, fileName + ": clip " + platform::text::quoted(child) + " contains itself (" + cycle + ")");
+            }
+            if (s == Done) {
+                if (path.size() + height[child] > MAX_CHAIN) return tooDeep(child);
+                top.height = std::max(top.height, height[child] + 1);
+                continue;
+            }
+            if (path.size() + 1 > MAX_CHAIN) return tooDeep(child);
+            state[child] = Open;
+            path.push_back({&child});
+        }
     }
     return true;
 }

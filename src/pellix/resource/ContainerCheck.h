@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/Xml.h"
+
 namespace pellix {
 
 // Checks of a container's main XML that the players rely on. The resources run them at load
@@ -19,7 +21,11 @@ public:
         bool strict = false;
         std::function<bool(const std::string& textureName)> hasTexture;
     };
-    // No clip contains itself, directly or through other clips.
+    // Clips inside clips, the outermost counting 1: the same bound as for XML nesting.
+    static constexpr size_t MAX_CHAIN = platform::XmlDocument::MAX_DEPTH;
+
+    // No clip contains itself, directly or through other clips, and no chain of clips inside
+    // clips is longer than MAX_CHAIN.
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error,
                                const TimelineRules& rules);
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error);

@@ -1,6 +1,7 @@
 #include "pellix/resource/VffResource.h"
 
 #include <algorithm>
+#include <string>
 #include <stdexcept>
 
 #include "pellix/debug/Debug.h"
@@ -41,14 +42,18 @@ std::shared_ptr<VffClip> VffResource::buildClipByName(const std::string& name) {
 std::shared_ptr<VffClip> VffResource::buildClip(pugi::xml_node clipElement) {
     if (!clipElement || !mainXml_) return nullptr;
     std::string name = clipElement.attribute("name").value();
-    // The load refuses such files; this keeps a hand-made document from recursing for ever.
-    if (std::find(building_.begin(), building_.end(), name) != building_.end())
-        throw std::runtime_error(url() + ": clip \"" + name + "\" contains itself");
-    building_.push_back(name);
+    // The load refuses such files; this keeps a hand-made document from recursing for ever or
+    // deeper than the load would allow.
+    if (building_.count(name)) throw std::runtime_error(url() + ": clip \"" + name + "\" contains itself");
+    if (building_.size() >= ContainerCheck::MAX_CHAIN)
+        throw std::runtime_error(url() + ": clip \"" + name + "\" is nested more than " +
+                                 std::to_string(ContainerCheck::MAX_CHAIN) + " clips deep");
+    auto it = building_.insert(name).first;
     struct Pop {
-        std::vector<std::string>& v;
-        ~Pop() { v.pop_back(); }
-    } pop{building_};
+        std::set<std::string>& open;
+        std::set<std::string>::iterator it;
+        ~Pop() { open.erase(it); }
+    } pop{building_, it};
     return VffClip::create(mainXml_, clipElement, this);
 }
 

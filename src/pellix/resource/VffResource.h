@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ protected:
 private:
     std::shared_ptr<platform::XmlDocument> mainXml_;
     std::map<std::string, pugi::xml_node> clips_;
-    std::vector<std::string> building_;
+    std::set<std::string> building_; // the clips whose build is under way
     platform::LivenessToken life_;
 };
 

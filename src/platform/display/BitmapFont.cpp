@@ -17,11 +17,20 @@ namespace platform {
 
 namespace {
 
-void collect(pugi::xml_node node, const char* name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::string_view(c.name()) == name) out.push_back(c);
-        else collect(c, name, out);
+// Every element of that name below `root` in document order, not looking inside a match (a
+// <char> inside a <char> is not a glyph). A walk without a stack, whatever the input's depth.
+void collect(pugi::xml_node root, const char* name, std::vector<pugi::xml_node>& out) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        const bool match = n.type() == pugi::node_element && std::string_view(n.name()) == name;
+        if (match) out.push_back(n);
+        if (!match && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != root && !n.next_sibling()) n = n.parent();
+        if (n == root) break;
+        n = n.next_sibling();
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/Xml.h"
+
 namespace platform {
 
 namespace {
@@ -37,12 +39,10 @@ float required(const pugi::xml_node& node, const char* attr, const std::string& 
 } // namespace
 
 TextureAtlas::Description TextureAtlas::parse(const std::string& xmlText, const std::string& sourceName) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(xmlText.data(), xmlText.size());
-    if (!res)
-        throw Error("texture atlas description " + sourceName + " is not valid XML: " + res.description() +
-                    " at offset " + std::to_string(res.offset));
-    pugi::xml_node root = doc.document_element();
+    std::string why;
+    auto doc = XmlDocument::parse(xmlText, sourceName, &why);
+    if (!doc) throw Error("texture atlas description " + sourceName + " is not valid XML: " + why);
+    pugi::xml_node root = doc->root();
     if (std::strcmp(root.name(), "TextureAtlas") != 0)
         throw Error("texture atlas description " + sourceName + ": the root element must be <TextureAtlas>, not <" +
                     root.name() + ">");

@@ -4,6 +4,7 @@
 #include "pellix/display/Layer.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
+#include "pellix/resource/ContainerCheck.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Image.h"
 #include "platform/display/NullPainter.h"
@@ -252,6 +253,54 @@ TEST_F(VffClipTest, AClipThatContainsItselfIsRefusedAtLoad) {
         EXPECT_NE(err.find("contains itself"), std::string::npos) << err;
         EXPECT_FALSE(r.hasClip("a"));
     }
+}
+
+// Each clip nesting the next as its prototype: the load check once recursed per clip and ended
+// with SIGSEGV on 50,000 of them.
+TEST_F(VffClipTest, ChainsOfClipsInsideClipsAreBounded) {
+    auto chain = [](size_t length) {
+        std::string clips;
+        for (size_t i = 0; i + 1 < length; ++i)
+            clips += clip("c" + std::to_string(i), layer(kf(1, mc("m", "c" + std::to_string(i + 1)))));
+        return clips + clip("c" + std::to_string(length - 1), layer(kf(1, bmp("dot"))));
+    };
+    const size_t bound = pellix::ContainerCheck::MAX_CHAIN;
+    struct Case {
+        size_t length;
+        const char* error; // nullptr: loads
+    } cases[] = {
+        {bound, nullptr},
+        {bound + 1, "clip \"c0\" nests clips more than 256 deep"},
+        {50000, "nests clips more than 256 deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        VffResource r("assets/deep.vsa");
+        std::string err;
+        bool loaded = r.loadFromBytes("assets/deep.vsa", fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + chain(c.length) + "</v>"), &err);
+        EXPECT_EQ(loaded, c.error == nullptr) << err;
+        if (c.error) {
+            EXPECT_NE(err.find("assets/deep.vsa"), std::string::npos) << err;
+            EXPECT_NE(err.find(c.error), std::string::npos) << err;
+            continue;
+        }
+        // The longest chain the bound allows builds whole, the picture at its bottom.
+        auto top = r.getInstance("c0");
+        ASSERT_TRUE(top);
+        VffClip* at = top.get();
+        for (size_t depth = 1; depth < c.length; ++depth) {
+            at = at->getPropertyAs<VffClip>("m").get();
+            ASSERT_TRUE(at) << depth;
+        }
+        EXPECT_TRUE(at->getProperty("dot"));
+        EXPECT_EQ(render(*top), std::vector<const platform::Texture*>{r.getTextureByName("dot").get()});
+    }
+    // A clip reached again by a shorter way still counts its whole chain.
+    VffResource r("assets/deep.vsa");
+    std::string err;
+    std::string clips = chain(bound) + clip("a", layer(kf(1, mc("x", "c0"))));
+    EXPECT_FALSE(r.loadFromBytes("assets/deep.vsa", fixtures::container({}, "<v>" + clips + "</v>"), &err));
+    EXPECT_NE(err.find("clip \"a\" nests clips more than 256 deep"), std::string::npos) << err;
 }
 
 TEST_F(VffClipTest, RemovedNestedClipNeverComesBack) {

@@ -96,6 +96,9 @@ std::vector<DamagedCase> damagedCases() {
     std::string trailing = good + "junk";
     std::string flipped = good;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+    std::string deep;
+    for (int i = 0; i < 1000; ++i) deep += "<m>";
+    for (int i = 0; i < 1000; ++i) deep += "</m>";
     return {
         {"empty file", "", "too short"},
         {"count zero", be32(0) + platform::zlibCompress("x"), "at least 1"},
@@ -114,6 +117,7 @@ std::vector<DamagedCase> damagedCases() {
         {"bitmap size off", rawContainer({12, 4, 4}, bitmapBytes(1, 1, 2) + xml + xml), "takes 8 bytes"},
         {"broken xml", rawContainer({8, 4, 5}, bitmapBytes(1, 1, 1) + "<m/>" + "<m><x"), "not well-formed XML"},
         {"empty xml", rawContainer({0}, ""), "not well-formed XML"},
+        {"deep xml", rawContainer({int32_t(deep.size())}, deep), "nested deeper than 256 levels"},
     };
 }
 

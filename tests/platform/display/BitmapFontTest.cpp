@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/Xml.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/BitmapIO.h"
 
@@ -178,4 +179,20 @@ TEST(BitmapFont, LoadReadsThePageBesideTheDescriptionAndRefusesEscapes) {
         EXPECT_NE(std::string(e.what()).find("gone.png"), std::string::npos) << e.what();
     }
     fs::remove_all(dir);
+}
+
+// The reader once recursed per level of nesting and ended with SIGSEGV on a deep <font>.
+TEST(BitmapFont, DeepNestingIsRefusedNamingTheFileAndCharactersInsideTheBoundAreRead) {
+    auto nest = [](int levels, const std::string& inner) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) open += "<chars>", close += "</chars>";
+        return "<font size=\"8\">" + open + inner + close + "</font>";
+    };
+    std::string msg = errorOf([&] { BitmapFont(nullptr, nest(100000, ""), "fonts/deep.xml"); });
+    EXPECT_NE(msg.find("fonts/deep.xml"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("nested deeper than 256 levels"), std::string::npos) << msg;
+
+    const std::string glyph = R"(<char id="65" x="0" y="0" width="1" height="1"/>)";
+    BitmapFont font(nullptr, nest(XmlDocument::MAX_DEPTH - 2, glyph), "fonts/deep.xml");
+    EXPECT_TRUE(font.glyph(65));
 }

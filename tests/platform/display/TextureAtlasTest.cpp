@@ -70,6 +70,10 @@ TEST(TextureAtlas, RefillAfterLostContextKeepsSubTexturesValid) {
 }
 
 TEST(TextureAtlas, DamagedDescriptionsNameTheFile) {
+    std::string deep = "<TextureAtlas imagePath='a.png'>";
+    for (int i = 0; i < 300; ++i) deep += "<SubTexture>";
+    for (int i = 0; i < 300; ++i) deep += "</SubTexture>";
+    deep += "</TextureAtlas>";
     struct Case {
         const char* xml;
         const char* expect;
@@ -91,6 +95,7 @@ TEST(TextureAtlas, DamagedDescriptionsNameTheFile) {
          "lies outside the 32 x 32 image"},
         {"<TextureAtlas imagePath='a.png'><SubTexture name='b' x='0' y='0' width='1' height='1' rotated='true'/></TextureAtlas>",
          "rotated regions are not supported"},
+        {deep.c_str(), "nested deeper than 256 levels"},
     };
     for (auto& c : cases) {
         std::string msg = errorOf(c.xml, "ui/broken_atlas.xml");

@@ -1,0 +1,200 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+class DisplayObject;
+class Stage;
+} // namespace platform
+
+namespace pellix {
+class Pellix;
+class ResourceManager;
+} // namespace pellix
+
+namespace pondaro {
+
+class PondaroPellix;
+class ConfigManager;
+class TimerManager;
+class SNManager;
+class PlayerProManager;
+class ErrorManager;
+class AdManager;
+class SlotMachineManager;
+class EnergyManager;
+class PromoManager;
+class NativeApplicationMannager;
+class RateNowManager;
+class CheckBlobManager;
+class LocalNotificationManager;
+class PushNotificationManager;
+class DeltaManager;
+class ISyncManager;
+class ExperimentManager;
+class StoreManager;
+
+// The application registry: the long-lived managers of the run, the settings copied from the
+// embedded global configuration, flags several screens share, and small text and layout helpers.
+// Nothing here is ever dumped to a trace: it holds the economy key.
+class GlobalValue {
+public:
+    // Application objects and managers.
+    static inline PondaroPellix* root = nullptr;
+    static inline std::shared_ptr<platform::Stage> stage;
+    static inline pellix::Pellix* pellixImpl = nullptr;
+    static inline std::shared_ptr<pellix::ResourceManager> resManager;
+    static inline std::shared_ptr<ConfigManager> configManager;
+    static inline std::shared_ptr<TimerManager> timer;
+    static inline std::shared_ptr<SNManager> snManager;
+    static inline std::shared_ptr<PlayerProManager> playerProManager;
+    static inline std::shared_ptr<ErrorManager> errorManager;
+    static inline std::shared_ptr<AdManager> adManager;
+    static inline std::shared_ptr<SlotMachineManager> slotMachineManager;
+    static inline std::shared_ptr<EnergyManager> energyManager;
+    static inline std::shared_ptr<PromoManager> promoManager;
+    static inline std::shared_ptr<NativeApplicationMannager> nativeApplicationMannager;
+    static inline std::shared_ptr<RateNowManager> rateNowManager;
+    static inline std::shared_ptr<CheckBlobManager> checkBlobManager;
+    static inline std::shared_ptr<LocalNotificationManager> localNotificationManager;
+    static inline std::shared_ptr<PushNotificationManager> pushNotificationManager;
+    static inline std::shared_ptr<DeltaManager> deltaManager;
+    static inline std::shared_ptr<ISyncManager> syncManager;
+    static inline std::shared_ptr<ExperimentManager> experimentManager;
+    static inline std::shared_ptr<StoreManager> storeKitManager;
+
+    // Settings copied from the embedded global configuration (ConfigManager).
+    static inline std::string version;
+    static inline std::string snAppId;
+    static inline std::string qAppLiveId;
+    static inline std::string appId;
+    static inline std::string qdkSN_UrlSchemeSuffix;
+    static inline double fullModelSyncTime = 0;
+    static inline int32_t loginTimeout = 60;
+    static inline double resaveBlobTime = 0;
+    static inline std::string hmac;
+    static inline double thresholdBeforeReaction = 0;
+    static inline double thresholdBeforeLoad1 = 0;
+    static inline double thresholdBeforeLoad2 = 0;
+    static inline double thresholdForHidingAd = 0;
+    static inline int32_t intervalForPullDelta = 0;
+    static inline std::string language;
+    static inline std::string dvUrl;
+    static inline std::string mqsUrl;
+    static inline std::string serverPath;
+    static inline std::string staticDataPath;
+    static inline double interstitialAdPeriod = 60000;
+    static inline uint32_t bragCD = 1;
+    static inline uint32_t askEnergyCD = 0;
+    static inline int32_t slotCD = 1;
+    static inline uint32_t energyPerSend = 0;
+    static inline int32_t sku = 0;
+    static inline int32_t pushEventId = 0;
+
+    // Run-time state shared between subsystems.
+    static inline std::string platform = "IOS";
+    static inline bool isKindle = false;
+    static inline int32_t launchMode = 0;
+    static inline bool connectToQuarnServer = false;
+    static inline bool hasRated = false;
+    static inline bool isNeverRate = false;
+    static inline bool hasPassSpecialLevel = false;
+    static inline bool askBubbleFromFriendsUsed = false;
+    static inline double lastTimeRecorded = 0;
+    static inline double timeBeforeReaction = 0;
+    static inline bool hasUpdateData = false;
+    static inline bool hasLoggedSN = false;
+    static inline double consumingMoney = 0;
+    static inline double lastInterstitialAd = 0;
+    static inline double g_fps = 0;
+    static inline bool showFPS = false;
+    static inline int32_t SNModeShortcutState = -1;
+    static inline double deltaTime = 16.666666666666668;
+    static inline double timeScale = 1;
+    static inline int32_t soundsActiveLimit = 10;
+    static inline bool defConEnabled = true;
+    static inline int32_t currentPerfLevel = 0;
+    static inline int32_t DEVICE_EXTRA_Y_PIXELS = 0;
+
+    static constexpr int32_t MAX_ENERGY = 15;
+    static constexpr int32_t DIRECT_LAUNCH = 0;
+    static constexpr int32_t LN_LAUNCH = 1;
+    static constexpr int32_t PN_LAUNCH = 2;
+    static constexpr int32_t IPHONE5_EXTRA_Y_PIXELS = 176;
+    static constexpr int32_t DEVICE_DEFAULT_Y_PIXELS = 960;
+    static constexpr int32_t IPHONE_5_DISPLAY_HEIGHT = 1136;
+    static inline const std::string FAKE_BFF_QID_1 = "1";
+    static inline const std::string FAKE_BFF_QID_2 = "2";
+
+    static constexpr uint32_t GAME_FLAG_SCORE_TEXT = 1;
+    static constexpr uint32_t GAME_FLAG_SCORE_TEXT_ALPHA = 2;
+    static constexpr uint32_t GAME_FLAG_ROTATIONS = 4;
+    static constexpr uint32_t GAME_FLAG_SOUND_ENABLED = 8;
+    static constexpr uint32_t GAME_FLAG_EFFECTS_ENABLED = 16;
+    static constexpr uint32_t GAME_FLAG_BUMP_ENABLED = 32;
+    static constexpr uint32_t GAME_FLAG_QASP_DISABLED = 64;
+    static constexpr uint32_t GAME_FLAG_LAYER_REDRAW_ENABLED = 128;
+    static constexpr uint32_t GAME_FLAG_LOWER_ON_FIRE = 256;
+    static constexpr uint32_t GAME_FLAG_CAP_SOUNDS = 512;
+
+    // Stores the document and its stage, then creates the fourteen managers in their order.
+    static void init(PondaroPellix* document);
+    // The store economy manager for the first completed login; later calls do nothing.
+    static void initStoreKit(const std::string& snId);
+    // Switches the profile to online synchronisation.
+    static void confirmOnline();
+
+    static double abs(double n) { return n < 0 ? -n : n; }
+    // "1,500"; a fractional argument is truncated, negatives get no separators.
+    static std::string transformNumber(double n);
+    // The localised text of an id in the configured language with %1, %2... filled from the
+    // arguments; the id itself (and an error logged) when the table lacks it.
+    template <class... A>
+    static std::string locString(const std::string& id, const A&... args) {
+        return locStringArgs(id, std::vector<std::string>{argText(args)...});
+    }
+    static std::string locStringArgs(const std::string& id, const std::vector<std::string>& args);
+    static std::string argText(const std::string& v) { return v; }
+    static std::string argText(const char* v) { return v ? v : "null"; }
+    static std::string argText(bool v) { return v ? "true" : "false"; }
+    template <class T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    static std::string argText(T v) {
+        return numberText(static_cast<double>(v));
+    }
+    static std::string numberText(double v);
+    // The template filling of locString on its own: one pass over the template, each placeholder
+    // number filled once (its first occurrence), the longest number that names an argument wins.
+    static std::string fillPlaceholders(const std::string& text, const std::vector<std::string>& args);
+
+    // Scale by the framework's fat and tall factors, keeping the named edge or the centre.
+    static void adjustSizeAndPosition(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstLeft(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstRight(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstTop(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstRightUP(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstLeftDown(platform::DisplayObject& o);
+    static void adjustSizeAndPositionAgainstBottom(platform::DisplayObject& o);
+
+    static bool isTallDevice();
+    static double getTallDeviceScaleUpFactor();
+    static double getXOffsetForScaledImages();
+    static bool isSlowDevice() { return true; }
+    static bool isAndroidWeakDevice() { return true; }
+
+    // A friend-delta debug message: logged, and routed to the error log by MOBILE_DBH_DEBUG.
+    static void debugMsg(const std::string& message);
+
+    static void resetForTests();
+
+private:
+    enum class Anchor { Start, Centre, End };
+    static void adjust(platform::DisplayObject& o, Anchor horizontal, Anchor vertical);
+    static inline nlohmann::json s_deltaDebug;
+};
+
+} // namespace pondaro

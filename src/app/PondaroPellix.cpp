@@ -1,0 +1,189 @@
+#include "app/PondaroPellix.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/GameMain.h"
+#include "app/GlobalConfig.h"
+#include "app/GlobalEngine.h"
+#include "app/GlobalValue.h"
+#include "app/SplashArt.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "extension/DeviceInfo.h"
+#include "logging/LogService.h"
+#include "logging/Logger.h"
+#include "manager/ConfigManager.h"
+#include "manager/ErrorManager.h"
+#include "pellix/debug/Debug.h"
+#include "pellix/event/ResourceEvent.h"
+#include "pellix/resource/ResourceManager.h"
+#include "pellix/scene/MainScene.h"
+#include "pellix/scene/SceneRegistry.h"
+#include "platform/MainLoop.h"
+#include "platform/Xml.h"
+#include "platform/display/Stage.h"
+#include "qdk/Qdk.h"
+#include "qdk/misc/IMisc.h"
+#include "scene/CommonScene.h"
+#include "scene/GameMenuScene.h"
+
+namespace pondaro {
+
+namespace {
+const std::shared_ptr<qdk::LogLogger>& log() {
+    static const auto logger = qdk::Logger::getLogger<PondaroPellix>();
+    return logger;
+}
+} // namespace
+
+int PondaroPellix::parseBuild(const std::string& text) {
+    // Decimal whatever the leading zeros: "020801" is 20801.
+    long long n = 0;
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool digits = false;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        digits = true;
+        n = std::min<long long>(n * 10 + (text[i] - '0'), 2147483647LL);
+    }
+    return digits ? int(n) : 0;
+}
+
+bool PondaroPellix::debugOverrideFor(const std::string& cheatMode, bool present) {
+    if (!pellix::Debug::cheatCodesEnabled()) return false;
+    if (!present || cheatMode.empty()) return false;
+    std::string lower = cheatMode;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower != "false";
+}
+
+bool PondaroPellix::isKindleModel(const std::string& model) {
+    return std::find(KINDLE_MODELS.begin(), KINDLE_MODELS.end(), model) != KINDLE_MODELS.end();
+}
+
+int PondaroPellix::heightAdjustFor(const std::string& model) { return isKindleModel(model) ? KINDLE_SCREEN_HEIGHT_ADJ : 0; }
+
+PondaroPellix::PondaroPellix(Options options) : options_(std::move(options)), _em(std::make_unique<pellix::EventManager>()) {
+    setName("PondaroPellix");
+}
+
+PondaroPellix::~PondaroPellix() { dispose(); }
+
+std::shared_ptr<PondaroPellix> PondaroPellix::create(Options options) {
+    auto doc = std::make_shared<PondaroPellix>(std::move(options));
+    // The services of the lower layers are already up (composition root); the game hands them
+    // its runtime values and its player id.
+    qdk::LogService::setRuntimeValues(RuntimeManager::instancePtr());
+    qdk::LogService::setQidSource([] { return GlobalEngine::qid; });
+    std::weak_ptr<PondaroPellix> weak = doc;
+    auto* loop = doc->options_.stage.loop ? doc->options_.stage.loop : &platform::MainLoop::instance();
+    loop->setErrorHandler([weak](const std::string& what) {
+        if (auto d = weak.lock()) d->uncaughtErrorHandler(what);
+    });
+    doc->init();
+    return doc;
+}
+
+void PondaroPellix::uncaughtErrorHandler(const std::string& what) {
+    if (pellix::Debug::IS_DEBUG) {
+        if (auto misc = qdk::Qdk::misc()) misc->showDialog("Exception", what, [](const nlohmann::json&) {});
+    }
+    // Nothing to report to before the error manager exists.
+    if (GlobalValue::errorManager) GlobalValue::errorManager->logError("Uncaught error event " + what + ", error: " + what);
+}
+
+std::shared_ptr<platform::Stage> PondaroPellix::stage() const { return pellix_ ? pellix_->nativeOverlay() : nullptr; }
+
+void PondaroPellix::showTrailImage() {
+    auto overlay = stage();
+    if (!overlay) return;
+    auto splash = SplashArt::splash(GlobalValue::isTallDevice());
+    // Stretched over the whole screen.
+    splash->setScaleX(overlay->stageWidth() / SplashArt::WIDTH);
+    splash->setScaleY(overlay->stageHeight() / SplashArt::HEIGHT);
+    addChild(splash);
+    _logo = splash;
+}
+
+void PondaroPellix::hideTrailImage() {
+    if (!_logo) return;
+    _logo->removeFromParent(true);
+    _logo.reset();
+}
+
+void PondaroPellix::init() {
+    if (inited_) return;
+    inited_ = true;
+    SplashArt::registerFonts();
+    pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
+    pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
+    GlobalValue::platform = "ANDROID";
+    std::string model = DeviceInfo::getDeviceModel();
+
+    std::string why;
+    auto config = platform::XmlDocument::parse(GlobalConfig::text(), GlobalConfig::NAME, &why);
+    if (!config) {
+        stopStartup("The built-in global configuration is damaged: " + why);
+        return;
+    }
+    pugi::xml_node cheat = platform::xml::child(config->root(), "cheatMode");
+    bool debugOverride = debugOverrideFor(platform::xml::text(cheat), bool(cheat));
+    int build = parseBuild(platform::xml::text(platform::xml::child(config->root(), "build")));
+    int heightAdjust = heightAdjustFor(model);
+    if (isKindleModel(model)) GlobalValue::isKindle = true;
+
+    pellix_ = std::make_unique<pellix::Pellix>([] { return GameMain::create(); }, options_.stage, build, 0, heightAdjust,
+                                               debugOverride);
+    GlobalValue::pellixImpl = pellix_.get();
+    if (auto overlay = stage()) overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
+    showTrailImage();
+    _em->addEventListener(pellix_.get(), pellix::Pellix::ROOT_CREATED, [this](platform::Event&) { onRootCreated(); });
+}
+
+void PondaroPellix::onRootCreated() {
+    _em->removeEventListener(pellix_.get(), pellix::Pellix::ROOT_CREATED, nullptr);
+    if (GlobalValue::isAndroidWeakDevice()) pellix_->isWeakDevice = true;
+    if (auto& host = pellix_->mainScene()) {
+        _em->addEventListener(host, pellix::ResourceEvent::LOAD_ERROR, [this](platform::Event& e) {
+            const std::string* why = e.dataAs<std::string>();
+            stopStartup("A shared resource cannot be loaded: " + (why ? *why : std::string("unknown resource")));
+        });
+    }
+    try {
+        _config = std::make_shared<ConfigManager>();
+    } catch (const std::exception& e) {
+        stopStartup(e.what());
+        return;
+    }
+    GlobalValue::configManager = _config;
+    _em->addEventListener(_config, ConfigManager::COMPLETE, [this](platform::Event&) { onConfigComplete(); });
+    _em->addEventListener(_config, ConfigManager::LOAD_ERROR, [this](platform::Event& e) {
+        const std::string* why = e.dataAs<std::string>();
+        stopStartup(why ? *why : "A data file cannot be loaded");
+    });
+    _config->load();
+}
+
+void PondaroPellix::onConfigComplete() {
+    if (startupFailed()) return;
+    GlobalValue::init(this);
+    GameMain::getInstance().initialize(pellix_->mainScene());
+}
+
+void PondaroPellix::stopStartup(const std::string& message) {
+    if (startupFailed()) return;
+    startupError_ = message;
+    log()->error("Start-up stopped: " + message);
+    platform::MainLoop::instance().quit();
+}
+
+void PondaroPellix::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    _em->dispose();
+    hideTrailImage();
+    removeFromParent();
+    platform::Sprite::dispose();
+}
+
+} // namespace pondaro

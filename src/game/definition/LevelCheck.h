@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pondaro {
+
+// Validation of level and hopper records as they are read: a bad record is refused with a
+// text naming the level and the fault, never half-built.
+class LevelCheck {
+public:
+    static constexpr size_t BALLS_IN_ROW = 11;
+    static constexpr size_t MIN_RACK_ROWS = 1;
+    static constexpr size_t MAX_RACK_ROWS = 60;
+    static constexpr unsigned MAX_SHOTS = 999;
+    static constexpr unsigned MAX_BIRDS = 3;
+
+    // A word the rack knows.
+    static bool isKnownCell(const std::string& word);
+    // A bubble type a hopper entry may name.
+    static bool isKnownHopperType(const std::string& type);
+
+    // The fault of one level record, "" when it is fine (the hopper is not looked at).
+    static std::string checkRecord(const nlohmann::json& record);
+    // The fault of one hopper record, "" when it is fine.
+    static std::string checkHopper(const nlohmann::json& record);
+    // "level <key>: <fault>", or "" when the level and the hopper it names are fine. The
+    // files are the whole documents ({"game_level": {...}} and {"game_hopper": {...}}).
+    static std::string checkLevel(const std::string& key, const nlohmann::json& levelFile,
+                                  const nlohmann::json& hopperFile);
+    // Every fault of the two files, levels in number order.
+    static std::vector<std::string> checkFiles(const nlohmann::json& levelFile, const nlohmann::json& hopperFile);
+};
+
+} // namespace pondaro

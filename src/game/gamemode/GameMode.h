@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+
+#include "game/tasks/Task.h"
+#include "game/tasks/TickableList.h"
+
+namespace pondaro {
+
+// A phase of a level; the world queues the modes in its task queue.
+class GameMode : public Task {
+public:
+    static constexpr int GM_UNDEFINED = -1;
+    static constexpr int GM_PRELOAD = 1;
+    static constexpr int GM_PLAY = 2;
+    static constexpr int GM_BONUS = 3;
+    static constexpr int GM_END = 4;
+    static constexpr int GM_MAP = 5;
+    static constexpr int GM_TRAVERSEMAP = 6;
+    static constexpr int GM_LEVELEDIT = 7;
+    static constexpr int GM_MAPEDIT = 8;
+    static constexpr int GM_ANIMATEUNLOCKREGION = 9;
+    static constexpr int GM_BUBBLE_SPREE = 10;
+    static constexpr int GM_CINEMATIC = 11;
+    static constexpr int GM_BOUNCING_ARROW_MAP_FTUE_TASK = 12;
+    static constexpr int GM_COIN_BONUS = 13;
+    static constexpr int GM_DOOBER_SHOWER_CHECK = 14;
+    static constexpr int GM_VIDEOPLAYER = 15;
+
+    explicit GameMode(int gameModeId = GM_UNDEFINED) : _gameModeId(gameModeId) {}
+    ~GameMode() override = default;
+
+    int gameModeId() const { return _gameModeId; }
+
+    // Sets GameGlobal::currentGameMode unless the id is GM_UNDEFINED.
+    void begin() override;
+    // Steps the sub-tasks.
+    void update() override;
+    // Cleans up every sub-task and drops the list.
+    void cleanup() override;
+
+protected:
+    int _gameModeId;
+    std::unique_ptr<TickableList> _tickableList;
+};
+
+} // namespace pondaro

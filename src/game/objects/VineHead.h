@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "game/objects/GameObject.h"
+
+namespace pondaro {
+
+// The tip overlay of a vine: frames 0-2 grow in, 2 rests, 3-4 grow over the next cell.
+class VineHead : public GameObject {
+public:
+    VineHead();
+    ~VineHead() override;
+    void setState(int frame);
+    void remove();
+};
+
+} // namespace pondaro

@@ -1,0 +1,49 @@
+#include "game/world/ShellLevelServices.h"
+
+#include "app/GlobalValue.h"
+#include "game/world/GameGlobal.h"
+#include "manager/ConfigManager.h"
+#include "manager/ExperimentManager.h"
+#include "manager/GameSoundManager.h"
+#include "manager/GameTweenManager.h"
+#include "manager/TimerManager.h"
+#include "pellix/resource/AnimationResource.h"
+#include "pellix/resource/JsonResource.h"
+#include "pellix/resource/ResourceManager.h"
+
+namespace pondaro {
+
+nlohmann::json ShellLevelServices::jsonResource(const std::string& id) {
+    if (!GlobalValue::resManager) return nullptr;
+    auto resource = GlobalValue::resManager->getReferenceAs<pellix::JsonResource>(id, false);
+    return resource ? resource->getData() : nlohmann::json();
+}
+
+double ShellLevelServices::getNumber(const std::string& file, const std::string& key, double def) {
+    return GlobalValue::configManager ? GlobalValue::configManager->getNumber(file, key, def) : def;
+}
+
+int ShellLevelServices::getInt(const std::string& file, const std::string& key, int def) {
+    return GlobalValue::configManager ? GlobalValue::configManager->getInt(file, key, def) : def;
+}
+
+std::shared_ptr<pellix::AnimationResource> ShellLevelServices::animationResource(const std::string& id) {
+    if (!GlobalValue::resManager) return nullptr;
+    return GlobalValue::resManager->getReferenceAs<pellix::AnimationResource>(id, false);
+}
+
+int ShellLevelServices::experimentVariant(const std::string& name) {
+    return GlobalValue::experimentManager ? GlobalValue::experimentManager->getVariant(name) : 0;
+}
+
+std::shared_ptr<TimerManager> ShellLevelServices::createLevelTimer() { return std::make_shared<TimerManager>(); }
+
+void ShellLevelServices::disposeLevelTimer(TimerManager& timer) { timer.dispose(); }
+
+void ShellLevelServices::playSound(const std::string& id) { GameSoundManager::playSound(id); }
+
+void ShellLevelServices::removeAllGameTweens() {
+    if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
+}
+
+} // namespace pondaro

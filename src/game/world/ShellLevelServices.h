@@ -1,0 +1,21 @@
+#pragma once
+#include "game/world/LevelServices.h"
+
+namespace pondaro {
+
+// The level's services over the application shell: resources and settings through GlobalValue,
+// the level timer, sounds and game tweens of the shell's managers.
+class ShellLevelServices : public LevelServices {
+public:
+    nlohmann::json jsonResource(const std::string& id) override;
+    double getNumber(const std::string& file, const std::string& key, double def) override;
+    int getInt(const std::string& file, const std::string& key, int def) override;
+    std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) override;
+    int experimentVariant(const std::string& name) override;
+    std::shared_ptr<TimerManager> createLevelTimer() override;
+    void disposeLevelTimer(TimerManager& timer) override;
+    void playSound(const std::string& id) override;
+    void removeAllGameTweens() override;
+};
+
+} // namespace pondaro

@@ -1,0 +1,50 @@
+#include "manager/ErrorManager.h"
+
+#include <cctype>
+
+#include "logging/LogService.h"
+#include "logging/Logger.h"
+
+namespace pondaro {
+
+namespace {
+bool blank(const std::string& s) {
+    for (unsigned char c : s)
+        if (!std::isspace(c)) return false;
+    return true;
+}
+} // namespace
+
+std::string ErrorManager::formatLine(const std::string& message, const std::exception* error) {
+    std::string trace;
+    if (error) trace = error->what();
+    // No trace of the calling code exists in this build.
+    if (blank(trace)) trace = "null";
+    return message + ", trace: " + trace;
+}
+
+void ErrorManager::logError(const std::string& message, const std::exception* error) {
+    static const auto log = qdk::Logger::getLogger<ErrorManager>();
+    log->error(formatLine(message, error));
+}
+
+void ErrorManager::logError(const std::string& message, const std::exception_ptr& error) {
+    if (!error) return logError(message, static_cast<const std::exception*>(nullptr));
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        logError(message, &e);
+    } catch (...) {
+        logError(message, static_cast<const std::exception*>(nullptr));
+    }
+}
+
+void ErrorManager::printStackTrace(const std::string& text) { qdk::LogService::instance().printStackTrace(text); }
+
+void ErrorManager::traceObject(const nlohmann::ordered_json& object) { qdk::LogService::instance().traceObject(object); }
+
+void ErrorManager::deepTrace(const nlohmann::ordered_json& object, int depth) {
+    qdk::LogService::instance().deepTrace(object, depth);
+}
+
+} // namespace pondaro

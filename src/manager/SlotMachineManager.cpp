@@ -1,0 +1,8 @@
+#include "manager/SlotMachineManager.h"
+
+namespace pondaro {
+
+SlotMachineManager::SlotMachineManager() = default;
+SlotMachineManager::~SlotMachineManager() = default;
+
+} // namespace pondaro

@@ -1,0 +1,248 @@
+#pragma once
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/components/vector/Vector2.h"
+#include "game/objects/BallRef.h"
+#include "pellix/scene/BaseScene.h"
+#include "platform/MainLoop.h"
+
+namespace platform {
+class DisplayObject;
+class Sprite;
+class TextField;
+class TouchEvent;
+class Touch;
+} // namespace platform
+
+namespace pellix {
+class Animation;
+}
+
+namespace pondaro {
+
+class Ball;
+class BallCollision;
+class BallFireHUD;
+class BubbleFromFriendsHUD;
+class Cloud;
+class FramePacer;
+class GameButtonHUD;
+class GameEvent;
+class GameWorldLevel;
+class GuideMode;
+class ILevelMenu;
+class Launcher;
+class LauncherOverlay;
+class Monkey;
+class MonkeyShocked;
+class PinRack;
+class PowerUpHUD;
+class ScoreBarHUD;
+
+// The scene "gamePlay": builds one level, takes the player's touches, runs the frame update and
+// is the level's event bus (every game event is dispatched on it).
+class GameScene : public pellix::BaseScene {
+public:
+    static inline const std::string NULL_MENU_UINAME = "";
+    static inline const std::string OUTRO_MENU_UINAME = "outroMenu/Outro_page";
+    static inline const std::string PAUSE_MENU_UINAME = "pauseMenu/pauseMenu";
+    static inline const std::string GAME_BUTTON_UINAME = "gameButton/button_HUD";
+    static inline const std::string SCORE_BAR_UINAME = "scoreBar/score_bar_ani";
+    static inline const std::string BFF_HUD_UINAME = "BubbleFromFriends/hud_bff_bg";
+    static inline const std::string POWER_UP_UINAME = "powerUp/ingame_powerup_bg";
+    static inline const std::string BALL_FIRE_UINAME = "ballFire/ball_popup_bg";
+    static inline const std::string SEND_BONUS_UINAME = "sendBonuMenu/sendBonuMenu";
+    static inline const std::string RUN_OUT_BUBBLES_UINAME = "ranOutBubblesMenu/ranOutBubbles";
+    static inline const std::string HELP_UINAME = "helpMenu/what";
+    static inline const std::string CONFIRMATION_MENU_UINAME = "confirmationMenu/Do_you_want";
+    static inline const std::string LEADERBOARD_BRAG_UINAME = "leaderBoardBrag/leaderboard02";
+    static inline const std::string GREAT_JOB_MONKEY_UINAME = "greatJob/greatJob_monkey";
+    // Where a level that cannot be loaded sends the player.
+    static inline const std::string MAP_MENU_UINAME = "regionNavigation/regionMenu";
+
+    struct AimingLine {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 90;
+    };
+    struct FriendBubble {
+        std::string qid;
+        std::string color;
+        int points = 0;
+    };
+
+    explicit GameScene(ResourceList resources = {});
+    ~GameScene() override;
+
+    // Set-up, menus and teardown.
+    void init() override;
+    void configResourceDic() override;
+    void changeMenu(const std::string& uiName, const std::any& data = {}) override;
+    void dispose() override;
+    ILevelMenu* curMenu() const { return _curMenu.get(); }
+    const std::map<std::string, std::shared_ptr<ILevelMenu>>& menus() const { return _menus; }
+    bool gamePause() const { return _gamePause; }
+    void setGamePause(bool value);
+    void showOutro(int points, bool winMode = true, int lostReason = 1);
+    int getPoints() const;
+    void checkIfHasUseScrollPeak();
+    void setNextLevel();
+    bool outroShow() const { return _outroShow; }
+    void setOutroShow(bool value) { _outroShow = value; }
+    const std::vector<FriendBubble>& bffFriends() const { return _bffFriends; }
+    void onRackDropped(GameEvent& event);
+    void addCoins(int num);
+    void addBallToArray(const std::shared_ptr<Ball>& ball);
+    const std::vector<std::shared_ptr<Ball>>& balls() const { return _balls; }
+    void clearBallArr();
+    platform::Sprite* inGameContainer() const { return _inGameContainer.get(); }
+    void addCloud(const std::shared_ptr<Cloud>& cloud);
+    void removeCloud(Cloud* cloud);
+    void setPosition(double rackPos, double yPos);
+    std::shared_ptr<BallFireHUD> createFireSign();
+    void cleanUpFireSign();
+    void showHUD_Panel(const std::string& uiName);
+    void setBackgroundTouchable();
+    void setTouchable(bool value);
+    int deviceDisplayHeight() const { return _deviceDisplayHeight; }
+    int deviceDisplayWidth() const { return _deviceDisplayWidth; }
+    const std::vector<nlohmann::json>& ballQueue() const { return _ballQueue; }
+    void setBallQueue(std::vector<nlohmann::json> queue) { _ballQueue = std::move(queue); }
+
+    // Touch aiming and the frame update.
+    const AimingLine& aimingLine() const { return _aimingLine; }
+    void onTouch(platform::TouchEvent& touchEvent);
+    void onMouseMove(const platform::Touch& touch);
+    void realMove(double dx, double dy);
+    Vector2 computeNormalizedAimVector(double dx, double dy) const;
+    void onMouseDown();
+    void onMouseFollowerStateChange(GameEvent& gameEvent);
+    void onMouseFollowerSetPosition(GameEvent& gameEvent);
+    void redrawGuide();
+    void update();
+
+    // Launcher and hopper queue.
+    bool launchBall(bool force = false);
+    void checkBubbleScore();
+    Ball* launcherBall() const;
+    Ball* hopperBall() const;
+    const std::shared_ptr<BallCollision>& ballCollision() const { return _ballCollision; }
+    void setBallCollision(std::shared_ptr<BallCollision> collision) { _ballCollision = std::move(collision); }
+
+    // Power-ups, friend bubbles, special launches and basket overlays.
+    void fireShotPowerUp(GameEvent& event);
+    void precisionPowerUp(GameEvent& event);
+    void scrollPeakPowerUp();
+    bool checkLaucherBallSpecial() const;
+    void useFriendBubble(const std::string& color, const std::string& qid);
+    Ball* launchBonusBall();
+    Ball* launchFountainBall();
+    void addBasketOverlay();
+    void updateBasketHoneyOverlay();
+    void releaseBasketHoneyOverlay();
+
+    // Launcher and monkey visuals.
+    void addMonkey();
+    void initMonkeyShocked();
+    void finishMonkeyShocked();
+    bool monkeyShockedEnabled() const;
+    void moveMonkeyOnScreen(bool moveOnScreen);
+    void hideMonkeyLauncher();
+    Launcher* launcher() const { return _launcher.get(); }
+
+    // Queue insertions, discards and refills.
+    void addFireBallToHopper(bool doScale = true, int add = 3);
+    void addUndoBall();
+    Vector2 currentBallPosition() const;
+    Ball* bumpFireBall();
+    void removeLaunchBalls(int ballsToRemove);
+    void backToGame(bool addBall = false);
+
+    bool deacitveBackChangeMenu = false;
+    bool scrollPeakStart = false;
+    double scrollPeakDuration = 0;
+    bool _canFire = true;
+    std::shared_ptr<platform::Sprite> _hummingbirdContainer;
+    std::shared_ptr<platform::Sprite> basketEffectSprite;
+    std::shared_ptr<platform::Sprite> txtEffectSprite;
+    std::shared_ptr<platform::Sprite> _basketOverlaySprite;
+    std::shared_ptr<platform::Sprite> _basketOverlaySprite2;
+
+protected:
+    std::shared_ptr<ILevelMenu> _curMenu;
+    std::map<std::string, std::shared_ptr<ILevelMenu>> _menus;
+    std::shared_ptr<GameButtonHUD> _gbHUD;
+    std::shared_ptr<ScoreBarHUD> _sbHUD;
+    std::shared_ptr<BubbleFromFriendsHUD> _bffHUD;
+    std::shared_ptr<PowerUpHUD> _puHUD;
+    std::shared_ptr<BallFireHUD> _ballHUD;
+    bool _outroShow = false;
+    bool _gamePause = false;
+    bool _playBg = false;
+    int _deviceDisplayHeight = 960;
+    int _deviceDisplayWidth = 640;
+    int _backGroundYPos = -14;
+    std::vector<FriendBubble> _bffFriends;
+    int _prevScore = 0;
+    bool _friendBallLaunched = false;
+    int _scrollPeakNum = 0;
+    bool _levelComplete = false;
+    std::vector<std::shared_ptr<Ball>> _balls;
+    std::shared_ptr<GameWorldLevel> _world;
+    std::shared_ptr<PinRack> _pinRack;
+    std::shared_ptr<platform::Sprite> _inGameContainer;
+    std::shared_ptr<platform::Sprite> _cloudLayer;
+
+    AimingLine _aimingLine;
+    Vector2 _ballDir{0, -1};
+    double _vbuttonX = 320;
+    double _vbuttonY = 717;
+    double _touchStartX = 0;
+    double _touchStartY = 0;
+    int64_t _launchTime = 0;
+    bool _isFingerMoved = false;
+    bool _touchEnable = true;
+    int _launchInterval = 300;
+    bool _redrawGuide = false;
+    std::unique_ptr<FramePacer> _pacer;
+
+    BallRef _launcherBall;
+    BallRef _hopperBall;
+    BallRef _hopperToLauncherBall;
+    BallRef _launcherToHopperBall;
+    double _hopperToLauncher_migrate = 0;
+    double _launcherToHopper_migrate = 0;
+    double _hopperBall_migrate = 0;
+    double _launcherBall_migrate = 0;
+    double _origHopperBallWidth = 0;
+    double _origHopperBallHeight = 0;
+    bool _startAddBall = true;
+    unsigned _count = 3;
+    int _fireBallTimer = -1;
+    int _fireBallScale = -1;
+    int _ballsToRemove = 0;
+    int _removeBallTimer = -1;
+    std::shared_ptr<platform::Sprite> _launchBallSprite;
+    std::shared_ptr<platform::TextField> _bubbleCounterTxt;
+    std::shared_ptr<platform::TextField> _warningTxt;
+    std::vector<nlohmann::json> _ballQueue;
+    std::shared_ptr<BallCollision> _ballCollision;
+
+    int _scrollPeakSpd = 100;
+    std::shared_ptr<GuideMode> _guideMode;
+    std::shared_ptr<platform::Sprite> _ballIndicatorSprite;
+    std::shared_ptr<pellix::Animation> _honeyOverlayFront;
+    std::shared_ptr<pellix::Animation> _honeyOverlayBack;
+
+    std::shared_ptr<Launcher> _launcher;
+    std::shared_ptr<LauncherOverlay> _launcherOverlay;
+    std::shared_ptr<Monkey> _monkey;
+    std::shared_ptr<MonkeyShocked> _monkeyShocked;
+};
+
+} // namespace pondaro

@@ -1,0 +1,95 @@
+#pragma once
+// Shared set-up of the application shell tests: every registry back to its start, a virtual
+// clock, an empty application directory of the test's own.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameMain.h"
+#include "app/GlobalConfig.h"
+#include "app/GlobalEngine.h"
+#include "app/GlobalValue.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "extension/AndroidRateBox.h"
+#include "extension/DeviceInfo.h"
+#include "manager/ConfigManager.h"
+#include "manager/GameSoundManager.h"
+#include "manager/GameTweenManager.h"
+#include "manager/StatsTrackingManager.h"
+#include "manager/ErrorManager.h"
+#include "manager/TimerManager.h"
+#include "pellix/Pellix.h"
+#include "pellix/config/ConfigFileList.h"
+#include "pellix/debug/Debug.h"
+#include "pellix/scene/SceneRegistry.h"
+#include "platform/AppEvents.h"
+#include "logging/Logger.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Http.h"
+#include "platform/MainLoop.h"
+#include "platform/NativeExtension.h"
+#include "platform/SoundBackend.h"
+#include "platform/Storage.h"
+#include "qdk/managers/NetworkManager.h"
+#include "scene/CommonScene.h"
+#include "scene/MenuClassTable.h"
+
+namespace gametest {
+
+inline void resetShell() {
+    pondaro::GlobalValue::resetForTests();
+    pondaro::GlobalEngine::resetForTests();
+    pondaro::GlobalConfig::resetForTests();
+    pondaro::ConfigManager::resetForTests();
+    pondaro::RuntimeManager::resetForTests();
+    pondaro::GameSoundManager::resetForTests();
+    pondaro::GameTweenManager::resetForTests();
+    pondaro::StatsTrackingManager::resetForTests();
+    pondaro::TimerManager::resetForTests();
+    pondaro::GameMain::resetForTests();
+    pondaro::CommonScene::resetForTests();
+    pondaro::MenuClassTable::resetForTests();
+    pondaro::DeviceInfo::resetForTests();
+    pondaro::AndroidRateBox::resetForTests();
+}
+
+inline std::string resetAll() {
+    resetShell();
+    pellix::Pellix::resetForTests();
+    pellix::ConfigFileList::resetForTests();
+    pellix::SceneRegistry::resetForTests();
+    pellix::Debug::resetForTests();
+    platform::NativeExtensionRegistry::resetForTests();
+    platform::Device::resetForTests();
+    qdk::Logger::resetForTests();
+    platform::AppEvents::resetForTests();
+    platform::SoundBackend::resetForTests();
+    platform::HttpClient::resetForTests();
+    qdk::NetworkManager::resetForTests();
+    platform::MainLoop::resetForTests(std::make_shared<platform::VirtualClock>());
+    platform::Storage::resetForTests();
+    std::string app = platform::Storage::storageDir() + "/app";
+    std::filesystem::create_directories(app);
+    platform::Storage::setApplicationDir(app);
+    return app;
+}
+
+inline platform::VirtualClock& clock() {
+    return static_cast<platform::VirtualClock&>(platform::MainLoop::instance().clock());
+}
+
+// Moves the virtual clock on and runs one frame of the runtime.
+inline void frameAfter(int64_t ms) {
+    clock().advance(ms);
+    platform::MainLoop::instance().frame();
+}
+
+inline void writeAppFile(const std::string& relative, const std::string& content) {
+    std::filesystem::path p = std::filesystem::path(platform::Storage::applicationDir()) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::string err;
+    if (!platform::Storage::writeFileAtomic(p.string(), content, &err)) throw std::runtime_error(err);
+}
+
+} // namespace gametest
