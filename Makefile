@@ -1,4 +1,4 @@
-# Thin wrapper over CMake. `make play`, `make test`, `make bench`; SANITIZE=1 builds with ASan+UBSan.
+# Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan.
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
@@ -9,7 +9,10 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 ARGS ?=
 
-.PHONY: deps configure build play test bench clean contact-sheet
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+
+.PHONY: deps configure build play test bench fuzz fuzz-corpus clean contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -29,9 +32,17 @@ test: build
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
+# Fuzz targets (clang with libFuzzer, ASan and UBSan, in build-fuzz/): each for FUZZ_SECONDS.
+fuzz: deps
+	@JOBS=$(JOBS) FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz run $(FUZZ_SECONDS)
+
+# Each fuzz target once over its committed corpus; skipped with a note when clang is missing.
+fuzz-corpus:
+	@JOBS=$(JOBS) scripts/fuzz corpus
+
 # One PNG per content pack in $(BUILD)/contact/, every picture with its name.
 contact-sheet: build
 	@cmake --build $(BUILD) --target contact-sheet
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

@@ -11,6 +11,9 @@ file(GLOB PONDARO_CONTENT_TOOL_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/pellix/resource/*
   ${CMAKE_SOURCE_DIR}/src/platform/display/Bitmap*
   ${CMAKE_SOURCE_DIR}/src/platform/display/TextureAtlas*
+  ${CMAKE_SOURCE_DIR}/src/platform/display/BitmapIO*
+  ${CMAKE_SOURCE_DIR}/src/platform/display/FontRegistry*
+  ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile*
   ${CMAKE_SOURCE_DIR}/src/platform/Xml*
   ${CMAKE_SOURCE_DIR}/cmake/ContentStep.cmake)
 

@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
 
     root.loop().run(opt.frames);
 
+    if (!root.startupError().empty()) {
+        std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";
+        return 1;
+    }
     if (!opt.screenshot.empty()) {
         try {
             root.screenshot(opt.screenshot);

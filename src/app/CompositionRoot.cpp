@@ -1,6 +1,12 @@
 #include "app/CompositionRoot.h"
 
+#include <stdexcept>
+
+#include "app/PondaroPellix.h"
 #include "game/world/ShellLevelServices.h"
+#include "pellix/Pellix.h"
+#include "platform/DesktopDeviceExtension.h"
+#include "platform/NativeExtension.h"
 
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -11,9 +17,7 @@
 #include "platform/SoundBackend.h"
 #include "platform/SystemBrowser.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "qdk/Qdk.h"
 #include "services/ServiceStartup.h"
 
 namespace pondaro {
@@ -88,32 +92,40 @@ void CompositionRoot::startServices() {
     });
 }
 
-// The game's start-up. Until the application shell is in, the sample scene of the display kit.
+// The game's start-up: the studio's device extension (its desktop stand-in), then the document
+// class, which makes the framework root and chains configuration, registry and scene flow.
 void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
-    // Every SDK module once, each with its initialise call; the game's managers use them later.
-    qdk::Qdk::startModules();
-    steps_.push_back("sdk");
-    platform::DisplayKit::Config config;
-    config.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
-    config.screenWidth = options_.screenWidth;
-    config.screenHeight = options_.screenHeight;
-    config.keepLastFrame = options_.keepLastFrame;
-    kit_ = std::make_unique<platform::DisplayKit>([this] { return platform::SampleScene::create(kit_.get()); },
-                                                  platform::Rectangle{}, config, *loop_);
+    if (!platform::NativeExtensionRegistry::has(platform::DesktopDeviceExtension::EXTENSION_ID))
+        platform::DesktopDeviceExtension::install(!options_.headless);
+    PondaroPellix::Options game;
+    game.stage.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
+    game.stage.keepLastFrame = options_.keepLastFrame;
+    game.stage.loop = loop_.get();
     steps_.push_back("game");
     LevelServices::set(std::make_shared<ShellLevelServices>());
     addTeardown([] { LevelServices::set(nullptr); });
     addTeardown([this] {
         player_.reset();
-        kit_.reset();
+        if (game_) game_->dispose();
+        game_.reset();
     });
-    kit_->start();
-    if (script) {
-        player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), *kit_);
+    game_ = PondaroPellix::create(game);
+    if (script && game_->pellix()) {
+        player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
         player_->attach();
     }
 }
 
-void CompositionRoot::screenshot(const std::string& path) { kit_->screenshot(path); }
+platform::DisplayKit* CompositionRoot::displayKit() {
+    return game_ && game_->pellix() ? &game_->pellix()->displayKit() : nullptr;
+}
+
+std::string CompositionRoot::startupError() const { return game_ ? game_->startupError() : std::string(); }
+
+void CompositionRoot::screenshot(const std::string& path) {
+    auto* kit = displayKit();
+    if (!kit) throw std::runtime_error("There is no frame to write: the game did not start");
+    kit->screenshot(path);
+}
 
 } // namespace pondaro

@@ -17,6 +17,10 @@ class CacheService;
 }
 
 namespace pondaro {
+class PondaroPellix;
+}
+
+namespace pondaro {
 
 // Everything process-wide, built by main in one place: the main loop and its clock, the HTTP
 // client, the browser, the sound back end, then the SDK stand-in, the loggers and the cache
@@ -42,7 +46,12 @@ public:
     void startGame(std::unique_ptr<platform::Script> script = nullptr);
 
     platform::MainLoop& loop() { return *loop_; }
-    platform::DisplayKit* displayKit() { return kit_.get(); }
+    platform::DisplayKit* displayKit();
+    // The document class once the game has started (null before).
+    PondaroPellix* game() { return game_.get(); }
+    // Why start-up stopped (a data file or a shared resource that cannot be loaded); empty
+    // while it goes on.
+    std::string startupError() const;
 
     // Writes the last frame as PNG; throws with a readable message when it cannot.
     void screenshot(const std::string& path);
@@ -65,7 +74,7 @@ private:
     std::vector<std::function<void()>> teardown_;
     std::shared_ptr<platform::MainLoop> loop_;
     std::shared_ptr<qdk::CacheService> cache_;
-    std::unique_ptr<platform::DisplayKit> kit_;
+    std::shared_ptr<PondaroPellix> game_;
     std::unique_ptr<platform::ScriptPlayer> player_;
 };
 

@@ -24,6 +24,7 @@
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
 #include "ui/base/BaseUI.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -139,8 +140,10 @@ void GameMain::changeMenu(const std::string& menuId, const std::string& sceneNam
 }
 
 void GameMain::switchScene(const std::string& sceneName) {
-    if (_mainScene) _mainScene->loadAndChangeScene(sceneName, true);
+    // Named first: a scene without resources completes inside the call, and its completion may
+    // already have moved on (the preloader's chain to the menu scene).
     _currentSceneName = sceneName;
+    if (_mainScene) _mainScene->loadAndChangeScene(sceneName, true);
 }
 
 void GameMain::onProgress(double fraction) {
@@ -240,5 +243,10 @@ void GameMain::resetForTests() {
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameMain", [] { GameMain::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/ResetList.h"
+
 namespace pondaro {
 
 namespace {
@@ -75,5 +77,10 @@ const char* GlobalConfig::builtIn() { return kGlobalConfig; }
 void GlobalConfig::replaceForTests(const std::string& text) { replacement() = text; }
 
 void GlobalConfig::resetForTests() { replacement().reset(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GlobalConfig", [] { GlobalConfig::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

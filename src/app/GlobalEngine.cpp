@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "qdk/managers/NetworkManager.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -42,5 +43,10 @@ void GlobalEngine::resetForTests() {
     m_objectsUseCustomDeltaTime = false;
     loggedInUserBlobSource = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GlobalEngine", [] { GlobalEngine::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

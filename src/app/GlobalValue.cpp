@@ -30,7 +30,9 @@
 #include "pellix/config/TableConfig.h"
 #include "platform/Device.h"
 #include "platform/ScriptValue.h"
+#include "qdk/Qdk.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -46,6 +48,8 @@ std::string GlobalValue::numberText(double v) { return platform::script::numberT
 void GlobalValue::init(PondaroPellix* document) {
     root = document;
     stage = document ? document->stage() : nullptr;
+    // Every SDK module once, each with its initialise call, before the managers that use them.
+    qdk::Qdk::startModules();
     // The order matters: each constructor may use only what was made before it.
     timer = std::make_shared<TimerManager>();
     snManager = std::make_shared<SNManager>();
@@ -206,7 +210,37 @@ void GlobalValue::debugMsg(const std::string& message) {
     if (errorManager) errorManager->logError("DBFF: " + message);
 }
 
+void GlobalValue::release() {
+    storeKitManager.reset();
+    experimentManager.reset();
+    if (syncManager) syncManager->dispose();
+    syncManager.reset();
+    deltaManager.reset();
+    pushNotificationManager.reset();
+    localNotificationManager.reset();
+    checkBlobManager.reset();
+    rateNowManager.reset();
+    if (nativeApplicationMannager) nativeApplicationMannager->dispose();
+    nativeApplicationMannager.reset();
+    promoManager.reset();
+    energyManager.reset();
+    slotMachineManager.reset();
+    adManager.reset();
+    errorManager.reset();
+    if (playerProManager) playerProManager->dispose();
+    playerProManager.reset();
+    snManager.reset();
+    if (timer) timer->dispose();
+    timer.reset();
+    configManager.reset();
+    resManager.reset();
+    stage.reset();
+    pellixImpl = nullptr;
+    root = nullptr;
+}
+
 void GlobalValue::resetForTests() {
+    release();
     root = nullptr;
     stage.reset();
     pellixImpl = nullptr;
@@ -273,5 +307,10 @@ void GlobalValue::resetForTests() {
     DEVICE_EXTRA_Y_PIXELS = 0;
     s_deltaDebug = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GlobalValue", [] { GlobalValue::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -189,6 +189,9 @@ public:
     // A friend-delta debug message: logged, and routed to the error log by MOBILE_DBH_DEBUG.
     static void debugMsg(const std::string& message);
 
+    // Lets go of every manager, newest first, while the services they stand on still exist
+    // (the composition root's teardown of the game).
+    static void release();
     static void resetForTests();
 
 private:

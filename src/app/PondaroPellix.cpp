@@ -10,22 +10,31 @@
 #include "app/SplashArt.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "extension/DeviceInfo.h"
+#include "game/objects/Ball.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
 #include "logging/LogService.h"
 #include "logging/Logger.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
+#include "manager/GameSoundManager.h"
+#include "manager/GameTweenManager.h"
 #include "pellix/debug/Debug.h"
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/scene/MainScene.h"
 #include "pellix/scene/SceneRegistry.h"
 #include "platform/MainLoop.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/display/Stage.h"
 #include "qdk/Qdk.h"
 #include "qdk/misc/IMisc.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
+#include "scene/GameScene.h"
+#include "scene/MenuClassTable.h"
 
 namespace pondaro {
 
@@ -52,9 +61,7 @@ int PondaroPellix::parseBuild(const std::string& text) {
 bool PondaroPellix::debugOverrideFor(const std::string& cheatMode, bool present) {
     if (!pellix::Debug::cheatCodesEnabled()) return false;
     if (!present || cheatMode.empty()) return false;
-    std::string lower = cheatMode;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower != "false";
+    return !platform::text::equalsNoCase(cheatMode, "false");
 }
 
 bool PondaroPellix::isKindleModel(const std::string& model) {
@@ -117,6 +124,8 @@ void PondaroPellix::init() {
     SplashArt::registerFonts();
     pellix::SceneRegistry::registerScene<CommonScene>("CommonScene");
     pellix::SceneRegistry::registerScene<GameMenuScene>("GameMenuScene");
+    pellix::SceneRegistry::registerScene<GameScene>("GameScene");
+    MenuClassTable::serveLevelMenus();
     GlobalValue::platform = "ANDROID";
     std::string model = DeviceInfo::getDeviceModel();
 
@@ -135,6 +144,10 @@ void PondaroPellix::init() {
     pellix_ = std::make_unique<pellix::Pellix>([] { return GameMain::create(); }, options_.stage, build, 0, heightAdjust,
                                                debugOverride);
     GlobalValue::pellixImpl = pellix_.get();
+    // The level's layout follows the root's tall factor and extra height, known from here on.
+    Ball::BOTTOM_EDGE = GameWorldLevel::BOTTOM_EDGE();
+    GameGlobal::fixedFramerate = int(pellix_->stageFrameRate());
+    if (GlobalValue::isSlowDevice()) GameGlobal::fixedFramerate = 30;
     if (auto overlay = stage()) overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
     showTrailImage();
     _em->addEventListener(pellix_.get(), pellix::Pellix::ROOT_CREATED, [this](platform::Event&) { onRootCreated(); });
@@ -183,6 +196,16 @@ void PondaroPellix::dispose() {
     _em->dispose();
     hideTrailImage();
     removeFromParent();
+    // The game goes before the framework root and the services below it: managers, sounds,
+    // tweens and shared pictures let go of what they hold while it still exists.
+    GameTweenManager().removeAll();
+    ArtDialogManager::release();
+    GameSoundManager::release();
+    CommonScene::release();
+    GlobalValue::release();
+    _config.reset();
+    if (pellix_ && pellix_->mainScene()) pellix_->mainScene()->dispose();
+    pellix_.reset();
     platform::Sprite::dispose();
 }
 

@@ -1,6 +1,9 @@
 #include "app/SplashArt.h"
 
+#include "platform/Storage.h"
 #include "platform/display/FontRegistry.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextureAtlasLoader.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -49,6 +52,23 @@ void SplashArt::registerFonts() {
 std::shared_ptr<platform::Sprite> SplashArt::splash(bool tall) {
     auto s = std::make_shared<platform::Sprite>();
     s->setName("splash");
+    // The built splash pictures when they are there; else the drawn stand-in.
+    const char* name = tall ? "LogoTall" : "Logo";
+    if (auto path = platform::Storage::assetPath(std::string("assets/Splash/") + name + ".xml");
+        path && platform::Storage::exists(*path)) {
+        try {
+            auto atlas = platform::TextureAtlasLoader::load(*path);
+            if (auto texture = atlas ? atlas->getTexture(name) : nullptr) {
+                auto image = std::make_shared<platform::Image>(texture);
+                image->setWidth(WIDTH);
+                image->setHeight(HEIGHT);
+                s->addChild(image);
+                return s;
+            }
+        } catch (const std::exception&) {
+            // A damaged picture is no reason to stop: the drawn splash stands in.
+        }
+    }
     s->addChild(quad(0, 0, WIDTH, HEIGHT, kJungle));
     s->addChild(quad(0, HEIGHT - 220, WIDTH, 220, kLeaf));
     s->addChild(brand(tall ? 520 : 440));

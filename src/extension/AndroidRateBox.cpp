@@ -2,6 +2,7 @@
 
 #include "extension/AndroidRateBoxEvent.h"
 #include "platform/NativeExtension.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -47,5 +48,10 @@ void AndroidRateBox::resetForTests() {
     if (s_context && s_context->native) s_context->native->dispose();
     s_context.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "AndroidRateBox", [] { AndroidRateBox::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

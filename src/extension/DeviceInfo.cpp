@@ -4,6 +4,7 @@
 
 #include "platform/NativeExtension.h"
 #include "platform/ScriptValue.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -34,5 +35,10 @@ void DeviceInfo::resetForTests() {
     if (s_context) s_context->dispose();
     s_context.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "DeviceInfo", [] { DeviceInfo::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

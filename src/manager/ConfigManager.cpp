@@ -18,6 +18,7 @@
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/XmlResource.h"
+#include "platform/Address.h"
 #include "platform/AppEvents.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
@@ -26,6 +27,7 @@
 #include "platform/Xml.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -47,35 +49,6 @@ int32_t clampToInt(double n) {
 }
 
 double finiteOrZero(double n) { return std::isnan(n) ? 0 : n; }
-
-// Session tokens go over https, or plain http only to a loopback host.
-bool safeForSession(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (lower.rfind("https://", 0) == 0) return true;
-    if (lower.rfind("http://", 0) != 0) return false;
-    std::string rest = lower.substr(7);
-    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string host;
-    if (!authority.empty() && authority[0] == '[') {
-        auto close = authority.find(']');
-        host = authority.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-    } else {
-        host = authority.substr(0, authority.find(':'));
-    }
-    if (host == "localhost" || host == "::1") return true;
-    if (host.rfind("127.", 0) == 0) {
-        // Four numeric parts only: "127.0.0.1.example.com" is not loopback.
-        int dots = 0;
-        for (char c : host) {
-            if (c == '.') ++dots;
-            else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        }
-        return dots == 3;
-    }
-    return false;
-}
 
 enum class Kind { Text, Number, Integer, Unsigned };
 struct Key {
@@ -442,8 +415,9 @@ bool ConfigManager::updateRuntime(bool force) {
     if (GlobalValue::snManager) session = GlobalValue::snManager->getUserSession();
     if (!session || session->empty()) return false;
     const std::string url = GlobalValue::serverPath + "mobile_login.json";
-    if (!safeForSession(url)) {
-        log()->warn("Runtime renewal skipped: " + url + " is neither https nor loopback");
+    std::string why;
+    if (!platform::address::tokenTransportAllowed(url, &why)) {
+        log()->warn("Runtime renewal skipped: " + why);
         return false;
     }
     platform::HttpRequest request;
@@ -508,5 +482,10 @@ void ConfigManager::resetForTests() {
     s_renewalLimitMs = DEFAULT_RENEWAL_LIMIT_MS;
     s_lastRuntimeTime = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "ConfigManager", [] { ConfigManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -1,25 +1,16 @@
 #include "manager/ErrorManager.h"
 
-#include <cctype>
-
 #include "logging/LogService.h"
 #include "logging/Logger.h"
+#include "platform/Text.h"
 
 namespace pondaro {
-
-namespace {
-bool blank(const std::string& s) {
-    for (unsigned char c : s)
-        if (!std::isspace(c)) return false;
-    return true;
-}
-} // namespace
 
 std::string ErrorManager::formatLine(const std::string& message, const std::exception* error) {
     std::string trace;
     if (error) trace = error->what();
     // No trace of the calling code exists in this build.
-    if (blank(trace)) trace = "null";
+    if (platform::text::trim(trace).empty()) trace = "null";
     return message + ", trace: " + trace;
 }
 

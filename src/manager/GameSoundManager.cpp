@@ -5,6 +5,7 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
 #include "platform/Xml.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -140,6 +141,12 @@ void GameSoundManager::closeAllSoundMusic() {
     for (auto& [id, o] : s_music) o->completeCloseSound();
 }
 
+void GameSoundManager::release() {
+    closeAllSoundMusic();
+    s_effects.clear();
+    s_music.clear();
+}
+
 void GameSoundManager::resetForTests() {
     isON = true;
     isMusic = true;
@@ -149,5 +156,10 @@ void GameSoundManager::resetForTests() {
     s_effectsPaused = false;
     s_musicPaused = false;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameSoundManager", [] { GameSoundManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -112,6 +112,8 @@ public:
     static bool effectsPaused() { return s_effectsPaused; }
     static bool musicPaused() { return s_musicPaused; }
 
+    // Stops and drops every sound object while the sound back end still exists.
+    static void release();
     static void resetForTests();
 
 private:

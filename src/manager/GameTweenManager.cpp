@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/world/GameGlobal.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -80,6 +82,8 @@ bool GameTweenManager::updateObject(const TweenPtr& tween, double deltaTime) {
     return finished;
 }
 
+void GameTweenManager::updateAll() { updateAll(GameGlobal::deltaTime); }
+
 void GameTweenManager::updateAll(double deltaTime) {
     for (auto& t : s_new) s_active.push_back(t);
     s_new.clear();
@@ -146,5 +150,10 @@ void GameTweenManager::resetForTests() {
     s_active.clear();
     s_new.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "GameTweenManager", [] { GameTweenManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -72,6 +72,7 @@ public:
     TweenPtr to(std::shared_ptr<ITweenTarget> target, double duration, TweenVars vars);
     TweenPtr to(std::shared_ptr<platform::DisplayObject> target, double duration, TweenVars vars);
     // Advances every tween by the level's time step (GameGlobal::deltaTime).
+    void updateAll();
     void updateAll(double deltaTime);
     // True when the tween finished in this call. A duration of 0 (or a step of 0 on a tween at
     // its end) finishes at the target values without dividing by zero.

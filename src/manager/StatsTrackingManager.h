@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace pondaro {
 
 // The game's analytics vocabulary; the records go to the SDK's analytics batcher with the
@@ -17,6 +19,8 @@ public:
     // "timing" / "loadinginit" with the OS text and the milliseconds since start.
     static void logLoadingInit();
     static void onVisit(const std::string& source, const std::string& affiliate, bool active);
+    // One call of the game's vocabulary ("logLevelScore", ...) with its arguments in order.
+    static void record(const std::string& call, const nlohmann::json& args);
 
     static const std::vector<Record>& records() { return s_records; }
     static void resetForTests();

@@ -7,16 +7,18 @@
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
 int64_t TimerManager::now() { return platform::MainLoop::instance().nowMs(); }
 
 void TimerManager::hook() {
-    auto& loop = platform::MainLoop::instance();
-    if (s_hookedLoop == &loop) return;
-    s_hookedLoop = &loop;
-    s_hookId = loop.addFrameListener([](int64_t) { onLoopFrame(); });
+    // One listener per loop; a new loop (even at the old one's address) gets its own.
+    auto loop = platform::MainLoop::instancePtr();
+    if (s_hookedLoop.lock() == loop) return;
+    s_hookedLoop = loop;
+    s_hookId = loop->addFrameListener([](int64_t) { onLoopFrame(); });
 }
 
 void TimerManager::onLoopFrame() {
@@ -169,8 +171,13 @@ void TimerManager::call(const std::shared_ptr<Callback>& cb, int64_t elapsed) {
 
 void TimerManager::resetForTests() {
     s_live.clear();
-    s_hookedLoop = nullptr;
+    s_hookedLoop.reset();
     s_hookId = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "TimerManager", [] { TimerManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

@@ -75,7 +75,7 @@ private:
     int64_t stopTime_ = 0;
 
     static inline std::set<TimerManager*> s_live;
-    static inline const void* s_hookedLoop = nullptr;
+    static inline std::weak_ptr<void> s_hookedLoop;
     static inline uint64_t s_hookId = 0;
 };
 

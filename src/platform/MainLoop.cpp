@@ -54,6 +54,11 @@ MainLoop& MainLoop::instance() {
     return *s;
 }
 
+std::shared_ptr<MainLoop> MainLoop::instancePtr() {
+    instance();
+    return slot();
+}
+
 void MainLoop::setInstance(std::shared_ptr<MainLoop> loop) { slot() = std::move(loop); }
 
 void MainLoop::resetForTests(std::shared_ptr<Clock> clock) {

@@ -55,6 +55,8 @@ public:
     // Without one a loop on the system clock is made; tests get a fresh one on a virtual clock
     // with resetForTests().
     static MainLoop& instance();
+    // The same loop as a shared pointer, for holders that must notice when it is replaced.
+    static std::shared_ptr<MainLoop> instancePtr();
     static void setInstance(std::shared_ptr<MainLoop> loop);
     static void resetForTests(std::shared_ptr<Clock> clock = nullptr);
 

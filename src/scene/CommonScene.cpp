@@ -14,6 +14,7 @@
 #include "platform/ScriptValue.h"
 #include "platform/display/Image.h"
 #include "ui/base/BaseUI.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -160,6 +161,13 @@ std::string CommonScene::transformLevelName(const std::string& levelName) {
 
 std::shared_ptr<platform::Image> CommonScene::getWriteMask() { return s_writeMask; }
 
+void CommonScene::release() {
+    selectRegionObj.reset();
+    selectedRegionImageResource.reset();
+    menuMask.reset();
+    s_writeMask.reset();
+}
+
 void CommonScene::resetForTests() {
     selectRegionObj.reset();
     selectedRegionImageResource.reset();
@@ -171,5 +179,10 @@ void CommonScene::resetForTests() {
     menuMask.reset();
     s_writeMask.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "CommonScene", [] { CommonScene::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

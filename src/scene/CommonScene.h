@@ -66,6 +66,8 @@ public:
 
     static std::string transformLevelName(const std::string& levelName);
     static std::shared_ptr<platform::Image> getWriteMask();
+    // Drops the shared pictures and records (the game's teardown).
+    static void release();
     static void resetForTests();
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
 #include "game/objects/Ball.h"
 #include "game/objects/BallCollision.h"
 #include "game/objects/BallRack.h"
@@ -20,6 +22,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
+#include "manager/ErrorManager.h"
+#include "platform/MainLoop.h"
 #include "platform/display/Sprite.h"
 #include "scene/ILevelMenu.h"
 
@@ -36,6 +40,22 @@ void GameScene::changeMenu(const std::string&, const std::any&) {}
 void GameScene::dispose() {
     clearBallArr();
     pellix::BaseScene::dispose();
+}
+
+bool GameScene::loadLevelOrLeave(const std::string& levelName) {
+    _world = std::make_shared<GameWorldLevel>();
+    GameGlobal::world = _world.get();
+    std::string fault = _world->setLevelName(levelName);
+    if (fault.empty()) return true;
+    _world->dispose();
+    _world.reset();
+    GameGlobal::world = nullptr;
+    if (GlobalValue::errorManager) GlobalValue::errorManager->logError(fault);
+    // Not from inside the scene's own set-up: the map opens on the next turn.
+    platform::MainLoop::instance().post([] {
+        if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(MAP_MENU_UINAME, GameMain::GAME_MENU_SCENE);
+    });
+    return false;
 }
 
 void GameScene::addBallToArray(const std::shared_ptr<Ball>& ball) {

@@ -79,6 +79,12 @@ public:
     explicit GameScene(ResourceList resources = {});
     ~GameScene() override;
 
+    // Makes the level's world and reads the level. A level the file does not have, or one that
+    // fails its check, is refused: the fault goes to the error log, nothing of the level stays,
+    // and the player is sent back to the map (on the next turn of the loop). False then.
+    bool loadLevelOrLeave(const std::string& levelName);
+    GameWorldLevel* world() const { return _world.get(); }
+
     // Set-up, menus and teardown.
     void init() override;
     void configResourceDic() override;

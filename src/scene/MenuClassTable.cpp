@@ -2,7 +2,13 @@
 
 #include <map>
 
+#include "app/GlobalValue.h"
+#include "pellix/resource/ResourceManager.h"
+#include "pellix/resource/VffResource.h"
+#include "scene/LevelMenuRegistry.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/LevelMenuAdapter.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -28,6 +34,35 @@ bool MenuClassTable::isFullScreen(const std::string& menuId) {
            menuId == "levelNavigation/LevelNavigation";
 }
 
+const std::vector<std::string>& MenuClassTable::levelMenuIds() {
+    static const std::vector<std::string> ids = {
+        "outroMenu/Outro_page", "pauseMenu/pauseMenu", "sendBonuMenu/sendBonuMenu", "ranOutBubblesMenu/ranOutBubbles",
+        "greatJob/greatJob_monkey", "leaderBoardBrag/leaderboard02", "confirmationMenu/Do_you_want", "helpMenu/what",
+        "settingMenu/setting", "cashAndCoinMenu/CashCoins", "outOfEnergy/OutOfEnergy", "outOfCashAndCoins/OutOfCash",
+        "introMenu/Intro", "bubbleFromFriends/bubblesFromFriends", "FTUE/how_to_play", "FTUE/power_ups_unlocked",
+        "about/about"};
+    return ids;
+}
+
+void MenuClassTable::serveLevelMenus() {
+    for (const auto& id : levelMenuIds()) {
+        if (LevelMenuRegistry::has(id)) continue;
+        LevelMenuRegistry::registerMenu(id, [](const std::string& resourceId, const std::string& uiName) {
+            auto pack = GlobalValue::resManager
+                            ? GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId)
+                            : nullptr;
+            auto menu = create(uiName, pack);
+            menu->setResourceId(resourceId);
+            return std::make_shared<LevelMenuAdapter>(menu);
+        });
+    }
+}
+
 void MenuClassTable::resetForTests() { table().clear(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "MenuClassTable", [] { MenuClassTable::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

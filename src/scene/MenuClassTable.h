@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pellix {
 class VffResource;
@@ -24,6 +25,10 @@ public:
     static std::shared_ptr<BaseUI> create(const std::string& menuId, std::shared_ptr<pellix::VffResource> pack);
     // The title, the region map and the level navigation.
     static bool isFullScreen(const std::string& menuId);
+    // The level scene's menu ids without a class of their own get this table's menus, so every
+    // route of the level scene runs too.
+    static void serveLevelMenus();
+    static const std::vector<std::string>& levelMenuIds();
     static void resetForTests();
 };
 

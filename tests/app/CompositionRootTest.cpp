@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/CompositionRoot.h"
 #include "logging/LogService.h"
 #include "platform/Browser.h"
@@ -86,9 +84,8 @@ TEST_F(CompositionRootTest, TheGamesStartUpStartsEverySdkModule) {
         o.screenHeight = 96;
         pondaro::CompositionRoot root(o);
         root.startGame();
-        root.loop().run(2);
-        const auto& steps = root.steps();
-        EXPECT_NE(std::find(steps.begin(), steps.end(), "sdk"), steps.end());
+        // The modules start with the managers, once the configuration has loaded.
+        root.loop().run(30);
     }
     const auto lines = platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines();
     for (const char* call : {"qmsc_MscManager_initialize", "localnotifications_initialize", "pushnotifications_initialize",

@@ -25,6 +25,7 @@
 #include "platform/AppEvents.h"
 #include "logging/Logger.h"
 #include "platform/Clock.h"
+#include "platform/ResetList.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
@@ -37,38 +38,10 @@
 
 namespace gametest {
 
-inline void resetShell() {
-    pondaro::GlobalValue::resetForTests();
-    pondaro::GlobalEngine::resetForTests();
-    pondaro::GlobalConfig::resetForTests();
-    pondaro::ConfigManager::resetForTests();
-    pondaro::RuntimeManager::resetForTests();
-    pondaro::GameSoundManager::resetForTests();
-    pondaro::GameTweenManager::resetForTests();
-    pondaro::StatsTrackingManager::resetForTests();
-    pondaro::TimerManager::resetForTests();
-    pondaro::GameMain::resetForTests();
-    pondaro::CommonScene::resetForTests();
-    pondaro::MenuClassTable::resetForTests();
-    pondaro::DeviceInfo::resetForTests();
-    pondaro::AndroidRateBox::resetForTests();
-}
-
+// Every registry of every layer back to its start (one reset list per layer), the loop on a
+// virtual clock, and an empty application folder of the test's own.
 inline std::string resetAll() {
-    resetShell();
-    pellix::Pellix::resetForTests();
-    pellix::ConfigFileList::resetForTests();
-    pellix::SceneRegistry::resetForTests();
-    pellix::Debug::resetForTests();
-    platform::NativeExtensionRegistry::resetForTests();
-    platform::Device::resetForTests();
-    qdk::Logger::resetForTests();
-    platform::AppEvents::resetForTests();
-    platform::SoundBackend::resetForTests();
-    platform::HttpClient::resetForTests();
-    qdk::NetworkManager::resetForTests();
-    platform::MainLoop::resetForTests(std::make_shared<platform::VirtualClock>());
-    platform::Storage::resetForTests();
+    platform::ResetList::resetForTests(platform::Layer::pondaro);
     std::string app = platform::Storage::storageDir() + "/app";
     std::filesystem::create_directories(app);
     platform::Storage::setApplicationDir(app);

@@ -43,10 +43,18 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
          {"--headless", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
         {"pondaro-pack", dir + "/out.ani", {"pack", dir + "/anim.xml", dir + "/out.ani"}},
     };
+    std::string skipped;
     for (auto& c : cases) {
         SCOPED_TRACE(c.program);
         const std::string tool = binary(c.program);
         if (!fs::exists(tool)) GTEST_SKIP() << c.program << " is not built";
+        // The game writes its picture only once it has started, which needs the built content.
+        if (std::string(c.program) == "pondaro" && !(fs::exists(binary("data/loc_language.xml")) &&
+                                                 fs::exists(binary("assets/sharedMenus.vsa")) &&
+                                                 fs::exists(binary("assets/soundConfig.xml")))) {
+            skipped = "pondaro: the game content is not built yet";
+            continue;
+        }
         ASSERT_TRUE(platform::Storage::writeFileAtomic(c.output, "old"));
         std::vector<std::string> argv{tool};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -61,4 +69,5 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
             EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
     platform::Storage::resetForTests();
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }

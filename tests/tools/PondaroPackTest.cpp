@@ -289,4 +289,13 @@ TEST_F(PondaroPack, CommandLinePacksAndInspects) {
     EXPECT_NE(out.find("must end in .ani"), std::string::npos) << out;
     EXPECT_EQ(run("inspect '" + source + "'", &out), 1) << out;
     EXPECT_EQ(run("frobnicate", &out), 2);
+
+    // A list of required names: each is reported, and one the container lacks fails the run.
+    auto list = src.source("need.txt", "# animations\nspin\n");
+    EXPECT_EQ(run("inspect '" + src.dir() + "/spin.ani' --required '" + list + "'", &out), 0) << out;
+    EXPECT_NE(out.find("held     \"spin\""), std::string::npos) << out;
+    list = src.source("need.txt", "spin\nroll  # asked for by the game too\n");
+    EXPECT_EQ(run("inspect '" + src.dir() + "/spin.ani' --required '" + list + "'", &out), 1) << out;
+    EXPECT_NE(out.find("MISSING  \"roll\""), std::string::npos) << out;
+    EXPECT_NE(out.find("missing 1"), std::string::npos) << out;
 }

@@ -29,6 +29,7 @@ struct Command {
 int runRender(const CommandContext&);
 int runPack(const CommandContext&);
 int runContact(const CommandContext&);
+int runSounds(const CommandContext&);
 int runMenus(const CommandContext&);
 int runText(const CommandContext&);
 

@@ -144,14 +144,15 @@ void writeSheet(const std::string& title, const std::vector<Item>& items, const 
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    fs::create_directories(fs::path(out).parent_path());
-    const std::string tmp = out + ".part";
-    if (cairo_surface_write_to_png(s, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        throw std::runtime_error(out + " cannot be written");
-    }
+    std::string png;
+    auto sink = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = cairo_surface_write_to_png_stream(s, sink, &png);
     cairo_surface_destroy(s);
-    fs::rename(tmp, out);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(out + " cannot be encoded");
+    writeOutput(out, png);
 }
 
 } // namespace
@@ -175,11 +176,26 @@ int runContact(const CommandContext& ctx) {
             title = fs::path(arg).stem().string();
             files.push_back(arg);
         }
+        // PACK.ani#NAME: every frame of one animation, for a close look at its motion.
+        std::string only;
+        if (auto hash = files.back().find('#'); files.size() == 1 && hash != std::string::npos) {
+            only = files.back().substr(hash + 1);
+            files.back().erase(hash);
+            title = fs::path(files.back()).stem().string() + "-" + only;
+        }
         try {
             std::vector<Item> items;
             for (const auto& f : files) {
                 if (!fs::exists(f)) continue; // packs of steps that are not built
                 auto more = readItems(f);
+                if (!only.empty()) {
+                    std::vector<Item> frames;
+                    for (const auto& item : more)
+                        if (item.label == only)
+                            for (std::size_t k = 0; k < item.frames.size(); ++k)
+                                frames.push_back({only + " #" + std::to_string(k), {item.frames[k]}});
+                    more = std::move(frames);
+                }
                 items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
             }
             if (items.empty()) continue;

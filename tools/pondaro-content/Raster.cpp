@@ -1,9 +1,9 @@
 #include "Raster.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "Command.h"
+#include "platform/AtomicFile.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapIO.h"
 
@@ -26,15 +26,6 @@ std::string readText(const std::string& path) {
     return *text;
 }
 
-namespace {
-void makeParent(const std::string& path) {
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (ec) throw std::runtime_error(parent.string() + " cannot be made: " + ec.message());
-}
-} // namespace
-
 std::string outputPath(const CommandContext& ctx, const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     std::string out = ctx.outDir;
@@ -44,15 +35,12 @@ std::string outputPath(const CommandContext& ctx, const std::string& path) {
 }
 
 void writeOutput(const std::string& path, const std::string& bytes) {
-    makeParent(path);
     std::string why;
-    if (!platform::Storage::writeFileAtomic(path, bytes, &why))
-        throw std::runtime_error(path + " cannot be written: " + why);
+    if (!platform::AtomicFile::write(path, bytes, &why)) throw std::runtime_error(why);
 }
 
 void writePng(const std::string& path, const platform::Bitmap& bitmap) {
-    makeParent(path);
-    platform::BitmapIO::savePNG(bitmap, path);
+    writeOutput(path, platform::BitmapIO::encodePNG(bitmap, path));
 }
 
 } // namespace content

@@ -85,3 +85,7 @@ Rgba renderSvg(const std::string& svgText, int width, int height) {
 }
 
 } // namespace content
+
+// fontconfig, under librsvg's text, keeps its caches until exit by design; the leak checker of
+// the sanitizer build should not fail the content tool for that.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\n"; }

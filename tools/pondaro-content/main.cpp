@@ -15,6 +15,7 @@ const Command kCommands[] = {
     {"render", "SOURCE.svg WIDTH HEIGHT OUTPUT.png   renders one SVG file", content::runRender},
     {"pack", "PACK.xml...   renders a pack source of content/packs into its atlas or animation pack", content::runPack},
     {"contact", "OUTDIR PACK...   draws one contact sheet per built pack", content::runContact},
+    {"sounds", "RECIPES.xml   synthesises the sounds and writes the sound table", content::runSounds},
     {"menus", "[--only PACK] [--preview DIR]   builds the menu timeline packs from content/menus", content::runMenus},
     {"text", "   checks and writes the localisation table and the tutorial script", content::runText},
 };

@@ -314,6 +314,25 @@ std::string writeHoppers(const std::vector<Level>& levels) {
     return out;
 }
 
+// A level can be won only when every colour on its rack also comes out of its hopper: a shot of
+// a drawn colour covers them all, a looping list must hold each one.
+std::string winnable(const Level& lv) {
+    const ordered_json* list = lv.hopper.is_null() ? nullptr : &lv.hopper["ballList"];
+    bool drawn = !list || (!lv.hopper["loop"].get<bool>() && static_cast<int>(list->size()) < lv.shots);
+    std::set<std::string> fed;
+    if (list)
+        for (const auto& e : *list) {
+            if ((e["type"] == "ball" || e["type"] == "random") && e["color"] == "none") drawn = true;
+            if (e["type"] == "ball") fed.insert(e["color"].get<std::string>());
+        }
+    if (drawn) return {};
+    for (const auto& row : lv.rack)
+        for (const auto& c : row)
+            if (std::find(COLORS.begin(), COLORS.end(), c) != COLORS.end() && !fed.count(c))
+                return "level " + std::to_string(lv.number) + ": the hopper never gives " + c;
+    return {};
+}
+
 int usage() {
     std::cerr << "usage: pondaro-levelgen --out DIR [--seed N]\n";
     return 2;
@@ -346,8 +365,10 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= LEVELS; ++n) levels.push_back(gen.make(n));
     std::string levelText = writeLevels(levels), hopperText = writeHoppers(levels);
 
-    // Never write a file the game would refuse.
+    // Never write a file the game would refuse, nor a level that cannot be won.
     auto faults = pondaro::LevelCheck::checkFiles(nlohmann::json::parse(levelText), nlohmann::json::parse(hopperText));
+    for (const Level& lv : levels)
+        if (std::string fault = winnable(lv); !fault.empty()) faults.push_back(fault);
     if (!faults.empty()) {
         for (auto& f : faults) std::cerr << "pondaro-levelgen: " << f << "\n";
         return 1;

@@ -1,12 +1,16 @@
 // pondaro-pack: writes the game's packed containers (".ani" frame animations, ".vsa" menu
 // timelines) from readable sources, and prints what a container holds.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pellix/resource/ContainerInspector.h"
 #include "pellix/resource/ContainerPacker.h"
+#include "pellix/resource/ContainerReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/Storage.h"
 #include "platform/Xml.h"
@@ -18,8 +22,10 @@ const char kUsage[] =
     "  pondaro-pack pack SOURCE.xml OUTPUT [--max-page N] [--padding N]\n"
     "      SOURCE is an animation manifest (<animations>, OUTPUT ends in .ani)\n"
     "      or a timeline source (<timelines>, OUTPUT ends in .vsa); see docs/pondaro-pack.md\n"
-    "  pondaro-pack inspect FILE\n"
-    "      prints the entries, atlas pages, animations or clips of a container\n";
+    "  pondaro-pack inspect FILE [--required LIST]\n"
+    "      prints the entries, atlas pages, animations or clips of a container; with a list of\n"
+    "      names (one a line, '#' starts a comment) also each required animation or clip and\n"
+    "      whether the container holds it (exit status 1 when one is missing)\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -87,8 +93,44 @@ int pack(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Lists the required animations or clips and whether the container holds them.
+int checkRequired(const std::string& file, const std::string& bytes, const std::string& listPath) {
+    std::string why;
+    auto list = platform::Storage::readFile(listPath, &why);
+    if (!list) {
+        std::fprintf(stderr, "pondaro-pack: %s cannot be read: %s\n", listPath.c_str(), why.c_str());
+        return 1;
+    }
+    pellix::ContainerReader reader;
+    if (!reader.read(file, bytes, &why)) {
+        std::fprintf(stderr, "pondaro-pack: %s\n", why.c_str());
+        return 1;
+    }
+    std::set<std::string> held;
+    for (auto node : reader.mainXml().root().children())
+        if (node.type() == pugi::node_element) held.insert(node.attribute("name").value());
+    std::istringstream in(*list);
+    int wanted = 0, missing = 0;
+    std::string lines;
+    for (std::string line; std::getline(in, line);) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.erase(line.begin());
+        if (line.empty()) continue;
+        ++wanted;
+        const bool ok = held.count(line) != 0;
+        missing += ok ? 0 : 1;
+        lines += std::string(ok ? "  held     \"" : "  MISSING  \"") + line + "\"\n";
+    }
+    std::printf("required (%s): %d, held %d, missing %d\n%s", listPath.c_str(), wanted, wanted - missing, missing,
+                lines.c_str());
+    return missing ? 1 : 0;
+}
+
 int inspect(const std::vector<std::string>& args) {
-    if (args.size() != 1) return usage();
+    std::string required;
+    if (args.size() == 3 && args[1] == "--required") required = args[2];
+    else if (args.size() != 1) return usage();
     std::string why;
     auto bytes = platform::Storage::readFile(args[0], &why);
     if (!bytes) {
@@ -101,7 +143,7 @@ int inspect(const std::vector<std::string>& args) {
         return 1;
     }
     std::fputs(text.c_str(), stdout);
-    return 0;
+    return required.empty() ? 0 : checkRequired(args[0], *bytes, required);
 }
 
 } // namespace

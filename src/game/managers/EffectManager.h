@@ -20,18 +20,18 @@ class BallRack;
 // Queued ball effects (pops, blasts, releases), the end of a turn, and floating texts.
 class EffectManager {
 public:
-    static constexpr int EFFECT_FIRE_EXPLODE = 0;
-    static constexpr int EFFECT_LIGHTNING_EXPLODE = 1;
-    static constexpr int EFFECT_POP_EXPLODE = 2;
-    static constexpr int EFFECT_RELEASE_BALL = 3;
-    static constexpr int EFFECT_FIRE_BALL_HIT_WALL = 4;
-    static constexpr int EFFECT_BOMB_EXPLODE = 5;
-    static constexpr int EFFECT_COCONUT_EXPLODE = 6;
-    static constexpr int EFFECT_BOMB_EXPLODE_REMOVE = 7;
-    static constexpr int EFFECT_PAINT_EXPLODE = 8;
-    static constexpr int EFFECT_STEEL_EXPLODE = 9;
-    static constexpr int EFFECT_VINE_WITHER = 10;
-    static constexpr int EFFECT_ADDER_HAZARD_ADD_BALL = 11;
+    static constexpr int QUEUED_BALL_EFFECT_FIRE_EXPLODE = 0;
+    static constexpr int QUEUED_BALL_EFFECT_LIGHTNING_EXPLODE = 1;
+    static constexpr int QUEUED_BALL_EFFECT_POP_EXPLODE = 2;
+    static constexpr int QUEUED_BALL_EFFECT_RELEASE_BALL = 3;
+    static constexpr int QUEUED_BALL_EFFECT_FIRE_WALL_HIT = 4;
+    static constexpr int QUEUED_BALL_EFFECT_BOMB_EXPLODE = 5;
+    static constexpr int QUEUED_BALL_EFFECT_COCONUT_EXPLODE = 6;
+    static constexpr int QUEUED_BALL_EFFECT_BOMB_EXPLODE_REMOVE = 7;
+    static constexpr int QUEUED_BALL_EFFECT_PAINT_EXPLODE = 8;
+    static constexpr int QUEUED_BALL_EFFECT_STEEL_EXPLODE = 9;
+    static constexpr int QUEUED_BALL_EFFECT_VINE_WITHER = 10;
+    static constexpr int QUEUED_BALL_EFFECT_ADDER_HAZARD_BALL_ADD = 11;
 
     struct BallEffectEntry {
         Ball* ball = nullptr;

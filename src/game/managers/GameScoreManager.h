@@ -17,16 +17,23 @@ class LevelDef;
 // The score of one level: pops, baskets, bird bounces, and the star events.
 class GameScoreManager {
 public:
+    // Reads "popScore" and "popBonusScore" and listens on the scene.
     explicit GameScoreManager(LevelDef* levelDef);
     ~GameScoreManager();
 
     void cleanup();
     int levelScore() const { return _levelScore; }
-    // Never below 0; sends "score" and the star events.
-    void addScore(int delta, double x, double y);
-    void setLevelScore(int score) { _levelScore = score < 0 ? 0 : score; }
-    void setPopScore(int score) { _scoreBubblePop = score; }
+    // Never below 0; announces stars earned or lost.
+    void setLevelScore(int score);
+    // A score that reaches a star value earns that star (the level definition's star level).
+    unsigned getStarLevel(unsigned score) const;
+    unsigned getPointsForLevelStars(int stars) const;
     unsigned numConsecutiveShots() const { return _numConsecutiveShots; }
+    void setNumConsecutiveShots(unsigned value) { _numConsecutiveShots = value; }
+    int bubblePopScore() const { return _scoreBubblePop; }
+    // Also sets the shot combo to 0.
+    void setBubblePopScore(int score);
+    void onBallInBasket(platform::Event& event);
 
 protected:
     int _scoreBubblePop = 0;

@@ -6,10 +6,12 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/ResourceManager.h"
+#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -44,6 +46,24 @@ void ShellLevelServices::playSound(const std::string& id) { GameSoundManager::pl
 
 void ShellLevelServices::removeAllGameTweens() {
     if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
+}
+
+// The score kept in the selected region's record of the level chosen on the map, else the
+// selected level's own.
+unsigned ShellLevelServices::selectedLevelBestScore() {
+    const auto& region = CommonScene::selectRegionObj;
+    const auto& level = CommonScene::selectLevelObj;
+    if (!level) return 0;
+    double score = level->score;
+    if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
+        if (const auto& kept = region->levelVect[static_cast<size_t>(level->levelIndex - 1)]) score = kept->score;
+    }
+    if (!(score > 0)) return 0;
+    return score >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(score);
+}
+
+void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
+    StatsTrackingManager::record(call, args);
 }
 
 } // namespace pondaro

@@ -16,6 +16,8 @@ public:
     void disposeLevelTimer(TimerManager& timer) override;
     void playSound(const std::string& id) override;
     void removeAllGameTweens() override;
+    unsigned selectedLevelBestScore() override;
+    void stats(const std::string& call, const nlohmann::json& args) override;
 };
 
 } // namespace pondaro

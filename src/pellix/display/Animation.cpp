@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pellix/resource/AnimationResource.h"
+#include "platform/ScriptValue.h"
 #include "platform/display/Juggler.h"
 
 namespace pellix {
@@ -21,7 +22,8 @@ Animation::Animation(std::shared_ptr<const AnimationData> data, AnimationResourc
       data_(data),
       owner_(owner),
       name_(data->name),
-      fps_(static_cast<unsigned>(data->fps)),
+      // A uint of the format: a frame rate of any size wraps instead of being undefined.
+      fps_(platform::script::toUint32(data->fps)),
       baseScaleX_(static_cast<float>(data->scaleX)),
       baseScaleY_(static_cast<float>(data->scaleY)) {
     for (size_t i = 0; i < data->durations.size() && int(i) < numFrames(); ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/ScriptValue.h"
@@ -44,6 +45,11 @@ bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fil
         if (std::isnan(fps) || fps <= 0)
             return fail(error, where + " has the frame rate " + (std::isnan(fps) ? std::string("(none)") : num(fps)) +
                                    "; it must be above 0");
+        // Frames of a few picoseconds would leave a looping player stepping through billions
+        // of passes in one frame of the game.
+        if (fps > MAX_FRAME_RATE)
+            return fail(error, where + " has the frame rate " + num(fps) + "; it must be at most " +
+                                   std::to_string(MAX_FRAME_RATE));
         double previous = 0;
         int index = 0;
         for (pugi::xml_node frame : platform::xml::children(anim)) {
@@ -75,6 +81,8 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
         std::string where = fileName + ": clip " + platform::text::quoted(clipName);
         auto& out = uses[clipName];
         for (pugi::xml_node layer : platform::xml::children(clip)) {
+            // A layer builds a nested clip once per instance name, whichever keyframes show it.
+            std::set<std::string> built;
             for (pugi::xml_node keyframe : platform::xml::children(layer)) {
                 if (rules.strict) {
                     double number = numberAttr(keyframe, "number");
@@ -88,8 +96,9 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                     if (type == "movieclip") {
                         if (!buildsPrototype(element)) continue;
                         std::string proto = element.attribute("prototypeName").value();
-                        if (clips.count(proto))
-                            out.push_back(proto);
+                        if (clips.count(proto)) {
+                            if (built.insert(instance).second) out.push_back(proto);
+                        }
                         else if (rules.strict)
                             return fail(error, where + ": element " + platform::text::quoted(instance) + " uses the prototype " + platform::text::quoted(proto) +
                                                    ", which the file does not hold");
@@ -106,34 +115,45 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
 
     // Depth-first walk with its own stack, so that its depth never follows the input's. A clip
     // met again while it is still open contains itself; a chain longer than MAX_CHAIN is
-    // refused, counting the clips below one already walked by its known height.
+    // refused, counting the clips below one already walked by its known height. Alongside, the
+    // clips one instance builds are counted (capped just past the bound, so nothing overflows).
     enum State { Unseen, Open, Done };
     std::map<std::string, State> state;
-    std::map<std::string, size_t> height; // longest chain from a walked clip, itself included
+    struct Walked {
+        size_t height = 1; // longest chain from the clip, itself included
+        size_t builds = 1; // clips one instance of it builds, itself included
+    };
+    std::map<std::string, Walked> walked;
     struct Frame {
         const std::string* name;
         size_t next = 0;
-        size_t height = 1;
+        Walked sum;
     };
     std::vector<Frame> path;
     auto tooDeep = [&](const std::string& below) {
         return fail(error, fileName + ": clip " + platform::text::quoted(*path.front().name) + " nests clips more than " +
-                               std::to_string(MAX_CHAIN) + " deep (through " + platform::text::quoted(*path.back().name) + " into " +
-                               platform::text::quoted(below) + ")");
+                               std::to_string(MAX_CHAIN) + " deep (through " + platform::text::quoted(*path.back().name) +
+                               " into " + platform::text::quoted(below) + ")");
+    };
+    auto add = [](Walked& to, const Walked& child) {
+        to.height = std::max(to.height, child.height + 1);
+        to.builds = std::min(to.builds + child.builds, MAX_CLIPS_PER_INSTANCE + 1);
     };
     for (auto& [start, clip] : clips) {
         if (state[start] != Unseen) continue;
         state[start] = Open;
-        path.push_back({&start});
+        path.push_back(Frame{&start, 0, Walked{}});
         while (!path.empty()) {
             Frame& top = path.back();
             const auto& next = uses[*top.name];
             if (top.next == next.size()) {
+                if (top.sum.builds > MAX_CLIPS_PER_INSTANCE)
+                    return fail(error, fileName + ": clip " + platform::text::quoted(*top.name) + " would build more than " +
+                                           std::to_string(MAX_CLIPS_PER_INSTANCE) + " clips for one instance");
                 state[*top.name] = Done;
-                height[*top.name] = top.height;
-                const size_t h = top.height;
+                const Walked done = walked[*top.name] = top.sum;
                 path.pop_back();
-                if (!path.empty()) path.back().height = std::max(path.back().height, h + 1);
+                if (!path.empty()) add(path.back().sum, done);
                 continue;
             }
             const std::string& child = next[top.next++];
@@ -147,13 +167,13 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                 return fail(error, fileName + ": clip " + platform::text::quoted(child) + " contains itself (" + cycle + ")");
             }
             if (s == Done) {
-                if (path.size() + height[child] > MAX_CHAIN) return tooDeep(child);
-                top.height = std::max(top.height, height[child] + 1);
+                if (path.size() + walked[child].height > MAX_CHAIN) return tooDeep(child);
+                add(top.sum, walked[child]);
                 continue;
             }
             if (path.size() + 1 > MAX_CHAIN) return tooDeep(child);
             state[child] = Open;
-            path.push_back({&child});
+            path.push_back(Frame{&child, 0, Walked{}});
         }
     }
     return true;

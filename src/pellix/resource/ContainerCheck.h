@@ -12,7 +12,11 @@ namespace pellix {
 // and the packer before it writes, so a file the players cannot use is refused up front.
 class ContainerCheck {
 public:
-    // Every animation has a frame rate above 0 and frame numbers that ascend from above 0.
+    // Far beyond any real animation; the game draws 60 frames a second.
+    static constexpr int MAX_FRAME_RATE = 1000;
+
+    // Every animation has a frame rate above 0 and at most MAX_FRAME_RATE, and frame numbers
+    // that ascend from above 0.
     static bool checkAnimations(pugi::xml_node root, const std::string& fileName, std::string* error);
 
     struct TimelineRules {
@@ -24,8 +28,12 @@ public:
     // Clips inside clips, the outermost counting 1: the same bound as for XML nesting.
     static constexpr size_t MAX_CHAIN = platform::XmlDocument::MAX_DEPTH;
 
-    // No clip contains itself, directly or through other clips, and no chain of clips inside
-    // clips is longer than MAX_CHAIN.
+    // Clips that one instance of a clip builds, itself included. Each layer builds a nested
+    // clip once per instance name, so a small file could otherwise ask for billions of them.
+    static constexpr size_t MAX_CLIPS_PER_INSTANCE = 10000;
+
+    // No clip contains itself, directly or through other clips, no chain of clips inside clips
+    // is longer than MAX_CHAIN, and no instance builds more than MAX_CLIPS_PER_INSTANCE clips.
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error,
                                const TimelineRules& rules);
     static bool checkTimelines(pugi::xml_node root, const std::string& fileName, std::string* error);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/GameMain.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -31,6 +33,17 @@ void BaseUI::dispose() {
     platform::Sprite::dispose();
     _bg.reset();
     _bgResource.reset();
+}
+
+void GenericMenu::init() {
+    BaseUI::init();
+    auto* main = GameMain::instanceOrNull();
+    auto common = main ? main->commonScene() : nullptr;
+    if (!common) return;
+    int at = 0;
+    if (auto bg = common->getMenuBackground(_uiName)) addChildAt(bg, at++);
+    if (_uiName == GameMain::TITLE_MENU)
+        if (auto logo = common->monkeyLogo()) addChildAt(logo, at);
 }
 
 void GameLoading::updateProgressBar(int percent) {

@@ -39,9 +39,10 @@ public:
     const std::shared_ptr<pellix::VffClip>& clip() const { return _bg; }
     void dispose() override;
 
-protected:
+    // Runs once, from create(), after construction.
     virtual void init();
 
+protected:
     std::shared_ptr<pellix::VffResource> _bgResource;
     std::string _uiName;
     std::string _resourceId;
@@ -57,6 +58,10 @@ public:
     GenericMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName, bool dialog)
         : BaseUI(std::move(pack), std::move(uiName)), dialog_(dialog) {}
     bool isDialog() const override { return dialog_; }
+
+    // The timeline over the menu's background from the common scene, when it has one; the title
+    // menu also shows the monkey logo.
+    void init() override;
 
 private:
     bool dialog_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTestSupport.h"
+#include "game/definition/HopperDef.h"
+#include "game/factory/BallFactory.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
@@ -273,6 +275,63 @@ TEST(GameWorldGeometryTest, ScreenShapeValues) {
     EXPECT_EQ(GameWorldLevel::WORLD_HEIGHT(), 930);
     EXPECT_EQ(GameWorldLevel::Y_COLLISIONLINE(), 459);
     EXPECT_DOUBLE_EQ(GameWorldLevel::BALL_RADIUS * GameWorldLevel::BALL_RADIUS, GameWorldLevel::BALL_RADIUS_SQUARED);
+}
+
+} // namespace
+
+namespace {
+
+using namespace pondaro;
+
+// A level that cannot be read leaves nothing behind in the scene: the map is asked for instead.
+TEST_F(GameWorldLevelTest, SceneRefusesABadLevelAndKeepsNothing) {
+    json bad = levelRecord(12, {row("pink")});
+    bad["star_values"] = {3, 2, 1};
+    addLevel(12, bad);
+    EXPECT_FALSE(scene->loadLevelOrLeave("LEVEL_12"));
+    EXPECT_EQ(scene->world(), nullptr);
+    EXPECT_EQ(GameGlobal::world, nullptr);
+    EXPECT_EQ(GameGlobal::ballFactory, nullptr);
+    platform::MainLoop::instance().drain(); // no shell in the test: the map request finds no GameMain
+
+    addLevel(12, levelRecord(12, {row("pink")}));
+    EXPECT_TRUE(scene->loadLevelOrLeave("LEVEL_12"));
+    ASSERT_NE(scene->world(), nullptr);
+    EXPECT_EQ(GameGlobal::world, scene->world());
+    scene->world()->dispose();
+}
+
+} // namespace
+
+namespace {
+
+using namespace pondaro;
+
+// Every shipped level starts in a world and fills its launch queue with shots of its colours.
+TEST_F(GameWorldLevelTest, AllShippedLevelsStartAndFillTheirQueues) {
+    std::string dir = std::string(PONDARO_SOURCE_DIR) + "/content/data/";
+    services->resources["level_json"] = json::parse(gametest::readFile(dir + "levels_1_to_100.json"));
+    services->resources["game_hopper"] = json::parse(gametest::readFile(dir + "game_hopper.json"));
+    for (int n = 1; n <= 100; ++n) {
+        world = std::make_unique<GameWorldLevel>();
+        GameGlobal::world = world.get();
+        ASSERT_EQ(world->setLevelName("LEVEL_" + std::to_string(n)), "") << n;
+        world->initializeLevel();
+        ASSERT_NE(world->hopperDef(), nullptr) << n;
+        std::vector<json> queue;
+        world->hopperDef()->initializeQueue(queue, world->bubbleCounter(), true);
+        ASSERT_EQ(static_cast<int>(queue.size()), world->bubbleCounter()) << n;
+        auto colors = GameGlobal::ballFactory->getBallColorsInUse();
+        for (auto& e : queue) {
+            ASSERT_NE(e["type"], "random") << n;
+            if (e["type"] == "ball" && e["color"] != "none") {
+                EXPECT_NE(std::find(colors.begin(), colors.end(), e["color"].get<std::string>()), colors.end())
+                    << "level " << n << ": " << e.dump();
+            }
+        }
+        world->dispose();
+        world.reset();
+    }
 }
 
 } // namespace

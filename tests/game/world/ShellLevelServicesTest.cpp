@@ -4,6 +4,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/ShellLevelServices.h"
 #include "manager/TimerManager.h"
+#include "scene/CommonScene.h"
 
 namespace {
 
@@ -21,6 +22,24 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
     s.disposeLevelTimer(*first);
     EXPECT_TRUE(first->disposed());
     s.removeAllGameTweens(); // no tween manager: nothing to do
+
+    // The best score comes from the selected region's own record of the level.
+    auto region = std::make_shared<RegionObject>();
+    for (int i = 1; i <= 3; ++i) {
+        auto l = std::make_shared<LevelObject>();
+        l->levelIndex = i;
+        l->score = 1000.0 * i;
+        region->levelVect.push_back(l);
+    }
+    CommonScene::selectRegionObj = region;
+    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
+    CommonScene::selectLevelObj->levelIndex = 2;
+    EXPECT_EQ(s.selectedLevelBestScore(), 2000u);
+    CommonScene::selectLevelObj->levelIndex = 9;
+    CommonScene::selectLevelObj->score = 500;
+    EXPECT_EQ(s.selectedLevelBestScore(), 500u);
+    CommonScene::selectRegionObj.reset();
+    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
     gametest::resetAll();
 }
 

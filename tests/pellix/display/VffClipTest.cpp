@@ -303,6 +303,35 @@ TEST_F(VffClipTest, ChainsOfClipsInsideClipsAreBounded) {
     EXPECT_NE(err.find("clip \"a\" nests clips more than 256 deep"), std::string::npos) << err;
 }
 
+// Each clip holding two instances of the next: a file of a few KB once asked for 2^30 clips.
+TEST_F(VffClipTest, TheClipsOneInstanceBuildsAreBounded) {
+    auto doubling = [](int levels) {
+        std::string clips;
+        for (int i = 0; i + 1 < levels; ++i) {
+            const std::string next = "d" + std::to_string(i + 1);
+            // Keyframes showing "x" again build nothing new; only "y" doubles.
+            clips += clip("d" + std::to_string(i), layer(kf(1, mc("x", next) + mc("y", next)) + kf(2, mc("x", next))));
+        }
+        return clips + clip("d" + std::to_string(levels - 1), layer(kf(1, bmp("dot"))));
+    };
+    struct Case {
+        int levels;
+        bool loads;
+    } cases[] = {{13, true}, {14, false}, {30, false}}; // 2^13 - 1 = 8191 clips; 16383
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        VffResource r("assets/wide.vsa");
+        std::string err;
+        EXPECT_EQ(r.loadFromBytes("assets/wide.vsa", fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + doubling(c.levels) + "</v>"), &err),
+                  c.loads)
+            << err;
+        if (!c.loads) {
+            EXPECT_NE(err.find("assets/wide.vsa: clip \""), std::string::npos) << err;
+            EXPECT_NE(err.find("would build more than 10000 clips for one instance"), std::string::npos) << err;
+        }
+    }
+}
+
 TEST_F(VffClipTest, RemovedNestedClipNeverComesBack) {
     auto& r = load(clip("dot", layer(kf(1, bmp("dot")))) +
                    clip("c", layer(kf(1, mc("m", "dot")) + kf(2, mc("m", "dot")) + kf(3, bmp("f1")) + kf(4, mc("m", "dot")))));

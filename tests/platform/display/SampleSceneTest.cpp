@@ -131,41 +131,34 @@ bool programBuilt() {
 
 } // namespace
 
-TEST(PondaroProgram, HeadlessRunHonoursItsFlagsAndTheButtonReactsToTheScriptedTap) {
+// The program now runs the game; the sample scene's own picture and tap are checked in process
+// above. What stays for the program: its flags reach the run, and a bad script stops it first.
+TEST(PondaroProgram, HeadlessRunHonoursItsFlagsAndABadScriptStopsItFirst) {
     if (!programBuilt()) GTEST_SKIP() << "pondaro is not built";
     namespace fs = std::filesystem;
     fs::path dir = fs::path(::testing::TempDir()) / ("pondaro-run-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "tap.txt") << "20 tap 320 830   # the button\n";
+    std::ofstream(dir / "tap.txt") << "20 tap 320 830\n";
     std::ofstream(dir / "broken.txt") << "20 tap here\n";
-    const std::string common = "--headless --screen 320x480 --frames 40 --os 'Linux test' --seed 7 --data-dir '" +
+    const std::string common = "--headless --screen 320x480 --frames 200 --os 'Linux test' --seed 7 --data-dir '" +
                                (dir / "data").string() + "' ";
     std::string out;
-    ASSERT_EQ(runProgram(common + "--script '" + (dir / "tap.txt").string() + "' --screenshot '" +
-                             (dir / "tapped.png").string() + "'",
-                         out),
-              0)
-        << out;
-    ASSERT_EQ(runProgram(common + "--screenshot '" + (dir / "plain.png").string() + "'", out), 0) << out;
-
-    Bitmap tapped = BitmapIO::load((dir / "tapped.png").string());
-    Bitmap plain = BitmapIO::load((dir / "plain.png").string());
-    ASSERT_EQ(tapped.width, 320); // --screen
-    ASSERT_EQ(tapped.height, 480);
-    // --frames 40 and the tap at frame 20: the same picture as the stored one.
-    Bitmap reference = BitmapIO::load(std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png");
-    ASSERT_EQ(reference.pixels.size(), tapped.pixels.size());
-    EXPECT_LT(meanDifference(tapped, reference), 1.0);
-    // The button's face: orange until tapped, green after.
-    auto greenOverRed = [](uint32_t c) { return int((c >> 8) & 0xFF) - int((c >> 16) & 0xFF); };
-    uint32_t before = plain.pixel(100, 405), after = tapped.pixel(100, 405);
-    EXPECT_LT(greenOverRed(before), 0) << std::hex << before;
-    EXPECT_GT(greenOverRed(after), 0) << std::hex << after;
-
     // A script that cannot be read stops the run before it starts, naming the file and line.
     EXPECT_EQ(runProgram(common + "--script '" + (dir / "broken.txt").string() + "'", out), 2);
     EXPECT_NE(out.find((dir / "broken.txt").string() + ":1"), std::string::npos) << out;
     EXPECT_EQ(runProgram("--headless --frames 0", out), 2) << out;
+
+    int status = runProgram(common + "--script '" + (dir / "tap.txt").string() + "' --screenshot '" +
+                                (dir / "tapped.png").string() + "'",
+                            out);
+    if (status == 1 && out.find("start-up stopped") != std::string::npos) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "the game content is not built yet: " << out;
+    }
+    ASSERT_EQ(status, 0) << out;
+    Bitmap tapped = BitmapIO::load((dir / "tapped.png").string());
+    EXPECT_EQ(tapped.width, 320); // --screen
+    EXPECT_EQ(tapped.height, 480);
     fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/ScriptValue.h"
+#include "platform/Text.h"
 
 namespace pondaro {
 
@@ -24,9 +25,7 @@ std::string MobileMessage::id() const { return text("id"); }
 
 bool MobileMessage::enabled() const {
     if (!record_.is_object() || !record_.contains("enabled") || !record_["enabled"].is_string()) return false;
-    std::string s = record_["enabled"].get<std::string>();
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s == "true";
+    return platform::text::equalsNoCase(record_["enabled"].get<std::string>(), "true");
 }
 
 std::string MobileMessage::clientMin() const { return text("clientmin"); }

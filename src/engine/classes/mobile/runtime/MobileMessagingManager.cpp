@@ -1,6 +1,9 @@
 #include "engine/classes/mobile/runtime/MobileMessagingManager.h"
 
 #include "engine/classes/mobile/runtime/VersionComparator.h"
+#include "logging/Logger.h"
+#include "manager/ArtDialogManager.h"
+#include "platform/Browser.h"
 #include "platform/MainLoop.h"
 
 namespace pondaro {
@@ -32,6 +35,34 @@ void MobileMessagingManager::viewed(const MobileMessage& message) { ++views_[mes
 bool MobileMessagingManager::canView(const MobileMessage& message) const {
     int repeat = message.repeat();
     return repeat == -1 || views(message.id()) < repeat;
+}
+
+bool MobileMessagingManager::openAction(const MobileMessage& message) {
+    auto actions = message.buttonActions();
+    if (actions.empty() || actions[0].empty()) return false;
+    if (!platform::Browser::isOpenable(actions[0])) {
+        qdk::Logger::getLogger<MobileMessagingManager>()->warn("Server message " + message.id() +
+                                                              ": not opening an address that is not http or https");
+        return false;
+    }
+    return platform::Browser::openUrl(actions[0]);
+}
+
+void MobileMessagingManager::showAlertFor(const std::shared_ptr<MobileMessage>& message) {
+    auto labels = message->buttonLabels();
+    ArtDialogManager::showAlert(message->title(), message->body(), labels.empty() ? "" : labels[0], [message] {
+        openAction(*message);
+        // A blocking message comes back after its button.
+        if (message->type() == MobileMessage::TYPE_BLOCKING) showAlertFor(message);
+    });
+}
+
+bool MobileMessagingManager::showMessageOfTheDay(const std::string& appVersion) {
+    auto message = getMessageOfTheDay(appVersion);
+    if (!message) return false;
+    viewed(*message);
+    showAlertFor(message);
+    return true;
 }
 
 int MobileMessagingManager::views(const std::string& id) const {

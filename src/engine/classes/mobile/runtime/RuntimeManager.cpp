@@ -2,6 +2,7 @@
 
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "platform/ScriptValue.h"
+#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -79,5 +80,10 @@ std::optional<nlohmann::json> RuntimeManager::getValue(const std::string& key) c
 }
 
 void RuntimeManager::resetForTests() { slot().reset(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "RuntimeManager", [] { RuntimeManager::resetForTests(); });
+} // namespace
 
 } // namespace pondaro

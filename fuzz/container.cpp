@@ -1,0 +1,26 @@
+// Packed containers as stored: the binary reader, the inspector and both resources.
+#include "FuzzSupport.h"
+#include "pellix/resource/AnimationResource.h"
+#include "pellix/resource/ContainerInspector.h"
+#include "pellix/resource/ContainerReader.h"
+#include "pellix/resource/VffResource.h"
+#include "ContainerSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::freshFramework();
+    fuzz::quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes = fuzz::text(data, size);
+    std::string error, out;
+    pellix::ContainerReader reader;
+    reader.read("fuzz.ani", bytes, &error);
+    pellix::ContainerInspector::describe("fuzz.vsa", bytes, out, &error);
+    pellix::AnimationResource animations("fuzz.ani");
+    animations.loadFromBytes("fuzz.ani", bytes, &error);
+    pellix::VffResource timelines("fuzz.vsa");
+    timelines.loadFromBytes("fuzz.vsa", bytes, &error);
+    return 0;
+}

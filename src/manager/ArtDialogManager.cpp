@@ -1,0 +1,75 @@
+#include "manager/ArtDialogManager.h"
+
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "manager/ErrorManager.h"
+#include "qdk/managers/NetworkManager.h"
+#include "ui/ArtDialog.h"
+#include "platform/ResetList.h"
+
+namespace pondaro {
+
+std::shared_ptr<ArtDialog> ArtDialogManager::dialog() {
+    if (!s_dialog) s_dialog = ArtDialog::create();
+    return s_dialog;
+}
+
+bool ArtDialogManager::isShowing() { return s_dialog && s_dialog->showing(); }
+
+void ArtDialogManager::show(int kind, const std::string& title, const std::string& text, const std::string& first,
+                            const std::string& second, Callback a, Callback b) {
+    auto d = dialog();
+    d->close();
+    d->setup(kind, title, text, first, second, std::move(a), std::move(b));
+    if (auto* main = GameMain::instanceOrNull()) main->addChild(d);
+}
+
+void ArtDialogManager::showMessage(const std::string& title, const std::string& text) {
+    show(ArtDialog::BUTTON_NONE, title, text, "", "", nullptr, nullptr);
+}
+
+void ArtDialogManager::showAlert(const std::string& title, const std::string& text, const std::string& buttonLabel,
+                                 Callback callback) {
+    show(ArtDialog::BUTTON_ONE, title, text, buttonLabel, "", std::move(callback), nullptr);
+}
+
+void ArtDialogManager::showConfirm(const std::string& title, const std::string& text, const std::string& firstLabel,
+                                   const std::string& secondLabel, Callback first, Callback second) {
+    show(ArtDialog::BUTTON_TWO, title, text, firstLabel, secondLabel, std::move(first), std::move(second));
+}
+
+void ArtDialogManager::close() {
+    if (s_dialog) s_dialog->close();
+}
+
+bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::optional<std::string> text,
+                                         std::optional<std::string> firstLabel, std::optional<std::string> secondLabel,
+                                         Callback first, Callback second) {
+    if (!qdk::NetworkManager::networkEnabled()) {
+        if (GlobalValue::errorManager)
+            GlobalValue::errorManager->logError(
+                "Attempt to show the 'retry internet' dialog when the network is not enabled.");
+        return false;
+    }
+    showConfirm(title ? *title : GlobalValue::locString("$Error"), text ? *text : GlobalValue::locString("$RetryInternet"),
+                firstLabel ? *firstLabel : GlobalValue::locString("$Retry"),
+                secondLabel ? *secondLabel : GlobalValue::locString("$Cancel"), std::move(first), std::move(second));
+    return true;
+}
+
+void ArtDialogManager::release() {
+    if (s_dialog) s_dialog->close();
+    s_dialog.reset();
+}
+
+void ArtDialogManager::resetForTests() {
+    if (s_dialog) s_dialog->close();
+    s_dialog.reset();
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "ArtDialogManager", [] { ArtDialogManager::resetForTests(); });
+} // namespace
+
+} // namespace pondaro

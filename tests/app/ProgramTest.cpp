@@ -1,0 +1,140 @@
+// The pondaro program itself: headless start-up to the title menu, and the two start-up faults
+// a player can meet (a damaged settings file, a missing data file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/BitmapIO.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild = PONDARO_BINARY_DIR;
+const fs::path kReference = fs::path(PONDARO_TEST_DATA) / "app" / "title_menu.png";
+
+// Everything the common scene loads, as the content step writes it.
+const char* const kContent[] = {
+    "assets/BasicImageResource.xml", "assets/sharedMenus.vsa",      "assets/shared256.vsa",
+    "assets/logoMonkey256.vsa",      "assets/soundConfig.xml",      "data/levels_1_to_100.json",
+    "assets/RegionMap/regionMap.xml", "assets/SlotMachineItems/slotMachineItems.xml",
+    "assets/slotMachineRewardAnimation256.vsa", "assets/outGameMenus.vsa", "assets/InGame/BirdAnimation256.ani",
+    "assets/InGame/BallAnimation.ani", "assets/inGame256.vsa", "assets/InGame/BallAnimation2.ani",
+    "data/game_hopper.json",          "assets/FTUE.xml",            "assets/ComboFont1.xml",
+    "assets/ComboFont2.xml",          "assets/TikiFont.xml",        "assets/CounterFont.xml",
+    "data/loc_language.xml"};
+
+std::string missingContent() {
+    std::string missing;
+    for (const char* f : kContent)
+        if (!fs::exists(kBuild / f)) missing += std::string(missing.empty() ? "" : ", ") + f;
+    return missing;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GameRun {
+    int status = -1;
+    std::string err;
+};
+
+GameRun runGame(const fs::path& program, const fs::path& dataDir, const std::string& args) {
+    fs::path errFile = dataDir.parent_path() / (dataDir.filename().string() + ".stderr");
+    std::string cmd = "'" + program.string() + "' --headless --data-dir '" + dataDir.string() + "' " + args + " >/dev/null 2>'" +
+                      errFile.string() + "'";
+    GameRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = readAll(errFile);
+    return r;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("pondaro-program-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A copy of the program in a folder of its own, which becomes its application folder, with
+    // the data files of the build (the content it lacks stops start-up later).
+    fs::path privateCopy(const std::vector<std::string>& leaveOut) {
+        fs::path app = root / "app";
+        fs::create_directories(app / "assets");
+        fs::create_directories(app / "data");
+        fs::copy_file(kBuild / "pondaro", app / "pondaro");
+        for (const char* f : {"data/registerInfo", "data/region_levels.json", "data/game_setting.json"})
+            if (std::find(leaveOut.begin(), leaveOut.end(), f) == leaveOut.end()) fs::copy_file(kBuild / f, app / f);
+        return app / "pondaro";
+    }
+    fs::path root;
+};
+
+TEST_F(ProgramTest, AMissingDataFileStopsStartUpNamingIt) {
+    fs::path program = privateCopy({"data/game_setting.json"});
+    GameRun r = runGame(program, root / "data", "--frames 300");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("start-up stopped"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("data/game_setting.json"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
+    fs::create_directories(root / "data");
+    { std::ofstream(root / "data" / "registerInfo") << "{\"sound\": tru"; }
+    std::string missing = missingContent();
+    // With the whole content the game goes on to its title menu; without it start-up stops at the
+    // first missing resource, after the settings were read.
+    fs::path program = missing.empty() ? kBuild / "pondaro" : privateCopy({});
+    GameRun r = runGame(program, root / "data", "--frames 200");
+    EXPECT_NE(r.err.find("registerInfo"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+    auto settings = nlohmann::json::parse(readAll(root / "data" / "registerInfo"), nullptr, false);
+    EXPECT_EQ(settings, nlohmann::json::parse(readAll(kBuild / "data" / "registerInfo")));
+    if (missing.empty()) {
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+TEST_F(ProgramTest, BootsHeadlessToTheTitleMenu) {
+    std::string missing = missingContent();
+    if (!missing.empty()) GTEST_SKIP() << "The built game content is not there yet (" << missing << ")";
+    fs::path shot = root / "title.png";
+    GameRun r = runGame(kBuild / "pondaro", root / "data", "--frames 240 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::exists(shot));
+    if (std::getenv("PONDARO_UPDATE_REFERENCE")) fs::copy_file(shot, kReference, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(fs::exists(kReference)) << "no reference picture " << kReference;
+    auto got = platform::BitmapIO::load(shot.string());
+    auto want = platform::BitmapIO::load(kReference.string());
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    // Rendering is deterministic on the virtual clock; allow a little for rounding only.
+    long differing = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+            uint32_t a = got.pixel(x, y), b = want.pixel(x, y);
+            for (int s = 0; s < 32; s += 8)
+                if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 8) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_LE(differing, long(got.width) * got.height / 500) << "pixels differing from the reference";
+}
+
+} // namespace
