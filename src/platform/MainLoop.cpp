@@ -14,9 +14,11 @@ namespace {
 // re-posts itself, or a delay-0 chain, would otherwise hold virtual time still for ever.
 constexpr int kSpinTurns = 100;
 
+// Never destroyed: services held in other statics clear their timers when they go, and at
+// process exit they may go after this slot would have.
 std::shared_ptr<MainLoop>& slot() {
-    static std::shared_ptr<MainLoop> loop;
-    return loop;
+    static auto* loop = new std::shared_ptr<MainLoop>();
+    return *loop;
 }
 } // namespace
 
@@ -297,10 +299,12 @@ void MainLoop::frame() {
     ++frames_;
     // A snapshot: listeners may add or remove listeners; a removed one is skipped.
     auto listeners = frameListeners_;
-    for (auto& [id, fn] : listeners) {
+    for (auto& entry : listeners) {
         bool live = false;
         for (auto& l : frameListeners_)
-            if (l.first == id) live = true;
+            if (l.first == entry.first) live = true;
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+        auto& fn = entry.second;
         if (live) guarded([&] { (*fn)(elapsed); });
     }
     if (frameHandler_) guarded([&] { frameHandler_(elapsed); });
