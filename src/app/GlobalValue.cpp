@@ -29,7 +29,9 @@
 #include "pellix/Pellix.h"
 #include "pellix/config/TableConfig.h"
 #include "platform/Device.h"
+#include "platform/NativeExtension.h"
 #include "platform/ScriptValue.h"
+#include "qdk/Qdk.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ResetList.h"
 
@@ -47,6 +49,9 @@ std::string GlobalValue::numberText(double v) { return platform::script::numberT
 void GlobalValue::init(PondaroPellix* document) {
     root = document;
     stage = document ? document->stage() : nullptr;
+    // Every SDK module once, each with its initialise call, before the managers that use them.
+    // The start-up plugs the SDK in first; a run without it has no modules to start.
+    if (platform::NativeExtensionRegistry::has(qdk::Qdk::EXTENSION_ID)) qdk::Qdk::startModules();
     // The order matters: each constructor may use only what was made before it.
     timer = std::make_shared<TimerManager>();
     snManager = std::make_shared<SNManager>();

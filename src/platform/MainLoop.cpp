@@ -14,9 +14,11 @@ namespace {
 // re-posts itself, or a delay-0 chain, would otherwise hold virtual time still for ever.
 constexpr int kSpinTurns = 100;
 
+// Never destroyed: services held in other statics clear their timers when they go, and at
+// process exit they may go after this slot would have.
 std::shared_ptr<MainLoop>& slot() {
-    static std::shared_ptr<MainLoop> loop;
-    return loop;
+    static auto* loop = new std::shared_ptr<MainLoop>();
+    return *loop;
 }
 } // namespace
 

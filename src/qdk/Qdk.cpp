@@ -4,9 +4,18 @@
 
 #include "platform/ResetList.h"
 #include "qdk/CallBackTable.h"
+#include "qdk/adnet/AdNetImplementation.h"
 #include "qdk/anonymous/AnonymousImplementation.h"
+#include "qdk/experiment/ExperimentImplementation.h"
 #include "qdk/installtracker/InstallTrackerImplementation.h"
+#include "qdk/kinloop/KinloopImplementation.h"
+#include "qdk/leaderboard/LeaderboardImplementation.h"
+#include "qdk/localnotifications/LocalNotificationsImplementation.h"
 #include "qdk/misc/MiscImplementation.h"
+#include "qdk/msc/MscManagerImplementation.h"
+#include "qdk/pushnotifications/PushNotificationsImplementation.h"
+#include "qdk/qpatcher/QPatcherImplementation.h"
+#include "qdk/track/TrackImplementation.h"
 
 namespace qdk {
 
@@ -44,9 +53,39 @@ platform::NativeValue Qdk::callNative(const std::string& name, const std::vector
     return s_ext->call(name, args);
 }
 
+std::shared_ptr<IKinloop> Qdk::kinloop() {
+    requireInitialized();
+    return madeOnce<KinloopImplementation>(s_kinloop);
+}
+
+std::shared_ptr<IMscManager> Qdk::msc() {
+    requireInitialized();
+    return madeOnce<MscManagerImplementation>(s_msc);
+}
+
+std::shared_ptr<ILocalNotifications> Qdk::localNotifications() {
+    requireInitialized();
+    return madeOnce<LocalNotificationsImplementation>(s_localNotifications);
+}
+
+std::shared_ptr<IPushNotifications> Qdk::pushNotifications() {
+    requireInitialized();
+    return madeOnce<PushNotificationsImplementation>(s_pushNotifications);
+}
+
 std::shared_ptr<IInstallTracker> Qdk::installTracker() {
     requireInitialized();
     return madeOnce<InstallTrackerImplementation>(s_installTracker);
+}
+
+std::shared_ptr<ITrack> Qdk::track() {
+    requireInitialized();
+    return madeOnce<TrackImplementation>(s_track);
+}
+
+std::shared_ptr<IAdNet> Qdk::adnet() {
+    requireInitialized();
+    return madeOnce<AdNetImplementation>(s_adnet);
 }
 
 std::shared_ptr<IAnonymous> Qdk::anonymous() {
@@ -59,13 +98,53 @@ std::shared_ptr<IMisc> Qdk::misc() {
     return madeOnce<MiscImplementation>(s_misc);
 }
 
+std::shared_ptr<IQPatcher> Qdk::qpatcher() {
+    requireInitialized();
+    return madeOnce<QPatcherImplementation>(s_qpatcher);
+}
+
+std::shared_ptr<ILeaderboard> Qdk::leaderboard() {
+    requireInitialized();
+    return madeOnce<LeaderboardImplementation>(s_leaderboard);
+}
+
+std::shared_ptr<IExperiment> Qdk::experiment() {
+    requireInitialized();
+    return madeOnce<ExperimentImplementation>(s_experiment);
+}
+
+void Qdk::startModules() {
+    initialize();
+    kinloop();
+    msc();
+    localNotifications();
+    pushNotifications();
+    installTracker();
+    track();
+    adnet();
+    anonymous();
+    misc();
+    qpatcher();
+    leaderboard();
+    experiment();
+}
+
 void Qdk::shutdown() {
     if (s_ext) s_ext->dispose();
     s_ext.reset();
     s_initialized = false;
+    s_kinloop.reset();
+    s_msc.reset();
+    s_localNotifications.reset();
+    s_pushNotifications.reset();
     s_installTracker.reset();
+    s_track.reset();
+    s_adnet.reset();
     s_anonymous.reset();
     s_misc.reset();
+    s_qpatcher.reset();
+    s_leaderboard.reset();
+    s_experiment.reset();
 }
 
 void Qdk::resetForTests() {

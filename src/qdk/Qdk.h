@@ -11,9 +11,18 @@
 
 namespace qdk {
 
-class IMisc;
+class IKinloop;
+class IMscManager;
+class ILocalNotifications;
+class IPushNotifications;
 class IInstallTracker;
+class ITrack;
+class IAdNet;
 class IAnonymous;
+class IMisc;
+class IQPatcher;
+class ILeaderboard;
+class IExperiment;
 
 // The static facade over the SDK's native extension: it opens the one context and hands out one
 // wrapper per module, made on first use after initialize().
@@ -35,9 +44,22 @@ public:
     static bool initialized() { return s_initialized; }
 
     // Module getters; each throws "Qdk has not been initialized." before initialize().
+    static std::shared_ptr<IKinloop> kinloop();
+    static std::shared_ptr<IMscManager> msc();
+    static std::shared_ptr<ILocalNotifications> localNotifications();
+    static std::shared_ptr<IPushNotifications> pushNotifications();
     static std::shared_ptr<IInstallTracker> installTracker();
+    static std::shared_ptr<ITrack> track();
+    static std::shared_ptr<IAdNet> adnet();
     static std::shared_ptr<IAnonymous> anonymous();
     static std::shared_ptr<IMisc> misc();
+    static std::shared_ptr<IQPatcher> qpatcher();
+    static std::shared_ptr<ILeaderboard> leaderboard();
+    static std::shared_ptr<IExperiment> experiment();
+
+    // The game's start-up of the SDK: opens the context and makes every module, in the order of
+    // the getters, so each sends its initialise call once. Later calls do nothing more.
+    static void startModules();
 
     // While on, the operations that honour it send nothing and register nothing.
     static bool useStubs() { return s_useStubs; }
@@ -57,9 +79,18 @@ private:
     static inline std::shared_ptr<platform::NativeExtensionContext> s_ext;
     static inline bool s_initialized = false;
     static inline bool s_useStubs = false;
+    static inline std::shared_ptr<IKinloop> s_kinloop;
+    static inline std::shared_ptr<IMscManager> s_msc;
+    static inline std::shared_ptr<ILocalNotifications> s_localNotifications;
+    static inline std::shared_ptr<IPushNotifications> s_pushNotifications;
     static inline std::shared_ptr<IInstallTracker> s_installTracker;
+    static inline std::shared_ptr<ITrack> s_track;
+    static inline std::shared_ptr<IAdNet> s_adnet;
     static inline std::shared_ptr<IAnonymous> s_anonymous;
     static inline std::shared_ptr<IMisc> s_misc;
+    static inline std::shared_ptr<IQPatcher> s_qpatcher;
+    static inline std::shared_ptr<ILeaderboard> s_leaderboard;
+    static inline std::shared_ptr<IExperiment> s_experiment;
 };
 
 } // namespace qdk

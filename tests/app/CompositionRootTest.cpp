@@ -10,6 +10,8 @@
 #include "platform/RecordingBrowser.h"
 #include "platform/ResetList.h"
 #include "platform/SoundBackend.h"
+#include "platform/sdk/DesktopSdkExtension.h"
+#include "platform/sdk/SdkJournal.h"
 #include "platform/SystemBrowser.h"
 #include "platform/display/DisplayKit.h"
 #include "services/ServiceLocator.h"
@@ -71,4 +73,27 @@ TEST_F(CompositionRootTest, LaterStepsAreUndoneFirst) {
         });
     }
     EXPECT_EQ(order, (std::vector<std::string>{"second added", "first added"}));
+}
+
+// The game's start-up makes every SDK module; the desktop journal shows each one's start.
+TEST_F(CompositionRootTest, TheGamesStartUpStartsEverySdkModule) {
+    {
+        pondaro::CompositionRoot::Options o;
+        o.headless = true;
+        o.screenWidth = 64;
+        o.screenHeight = 96;
+        pondaro::CompositionRoot root(o);
+        root.startGame();
+        // The modules start with the managers, once the configuration has loaded.
+        root.loop().run(30);
+    }
+    const auto lines = platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines();
+    for (const char* call : {"qmsc_MscManager_initialize", "localnotifications_initialize", "pushnotifications_initialize",
+                             "installtracker_initialize", "QuarnTrack_initialize", "adnet_initialize",
+                             "anonymous_initialize", "misc_initialize", "qpatcher_initialize", "leaderboard_initialize",
+                             "experiment_initialize"}) {
+        size_t n = 0;
+        for (const auto& l : lines) n += l.find(std::string("call ") + call + " ") != std::string::npos;
+        EXPECT_EQ(n, 1u) << call;
+    }
 }

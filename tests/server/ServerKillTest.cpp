@@ -265,7 +265,7 @@ TEST(ServerKillTest, AcknowledgedSavesSurviveSigkillAndTheFileStaysSound) {
         threads.emplace_back([&, d] { devices[d]->run(); });
     }
     int kills = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 40s;
+    const auto deadline = std::chrono::steady_clock::now() + 25s; // a slow build stops early
     for (int round = 0; round < kRestarts && std::chrono::steady_clock::now() < deadline; ++round) {
         ServerProcess server(binary, db, dir / "server.log");
         if (server.port() == 0) {

@@ -211,6 +211,24 @@ TextStyle textStyle(const std::string& style, const std::string& where) {
 }
 const char* kFont = "Arial Rounded MT Bold";
 
+// True when the text, laid out as the game's text field lays it out, fits the box: every word
+// on a line of its own at worst, every line inside the box's height.
+} // namespace
+
+bool fitsBox(const std::string& text, const std::string& font, double size, bool bold, double w, double h) {
+    auto& fonts = platform::FontRegistry::instance();
+    int px = int(std::lround(size));
+    double lineH = fonts.lineHeight(font, px, bold);
+    auto measure = [&](std::string_view s) { return fonts.measure(font, px, bold, s); };
+    double avail = w - 2 * platform::TextLayout::kGutter;
+    for (auto& word : words(text))
+        if (measure(word) > avail) return false;
+    auto lay = platform::TextLayout::layout(text, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
+    return double(lay.lines.size()) * lineH + 2 * platform::TextLayout::kGutter <= h + 0.5;
+}
+
+namespace {
+
 struct Box {
     double w = 640, h = 960;
 };
@@ -533,19 +551,39 @@ private:
         }
         bool bold = attr(e, "bold", "1") != "0";
         std::string font = attr(e, "font", kFont);
+        // fits="$id $prefix*" names the texts the code writes into this field; each must fit too.
+        std::vector<std::string> alts;
+        for (auto& id : words(attr(e, "fits"))) {
+            std::vector<std::string> ids;
+            if (id.back() == '*') ids = loc_.withPrefix(id.substr(0, id.size() - 1));
+            else ids.push_back(id);
+            if (ids.empty() || !loc_.has(ids[0])) fail(where_ + ": text " + t.name + " fits " + id + ", which the localisation table lacks");
+            alts.insert(alts.end(), ids.begin(), ids.end());
+        }
+        double fitSize = number(e, "fitsSize", size, where_);
         // Timeline texts are top-aligned; a centred one gets a box of its own lines, moved down.
         if (attr(e, "valign") == "center") {
             auto& fonts = platform::FontRegistry::instance();
             int px = int(std::lround(size));
             double lineH = fonts.lineHeight(font, px, bold);
             auto measure = [&](std::string_view s) { return fonts.measure(font, px, bold, s); };
-            auto lay = platform::TextLayout::layout(value, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
-            double need = std::max<double>(1, double(lay.lines.size())) * lineH + 2 * platform::TextLayout::kGutter + 2;
+            size_t lines = 1;
+            for (auto& candidate : alts.empty() ? std::vector<std::string>{value} : alts) {
+                const std::string& shown = alts.empty() ? candidate : loc_.english(candidate);
+                auto lay = platform::TextLayout::layout(shown, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
+                lines = std::max(lines, lay.lines.size());
+            }
+            auto own = platform::TextLayout::layout(value, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
+            lines = std::max(lines, own.lines.size());
+            double need = double(lines) * lineH + 2 * platform::TextLayout::kGutter + 2;
             if (need < h) {
                 t.dy = std::floor((h - need) / 2);
                 h = std::ceil(need);
             }
         }
+        for (auto& one : alts)
+            if (!fitsBox(loc_.english(one), font, fitSize, bold, std::floor(w), std::floor(h)))
+                fail(where_ + ": text " + t.name + " is too small for " + one + " (\"" + loc_.english(one) + "\")");
         t.attrs = {{"width", num(std::floor(w))},
                    {"height", num(std::floor(h))},
                    {"text", value},
@@ -679,17 +717,7 @@ void checkTexts(platform::DisplayObject& obj, const std::string& path, const std
         const auto& in = *tf->inner();
         std::string key = path + "|" + in.text();
         if (!seen.insert(key).second || in.text().empty()) return;
-        auto& fonts = platform::FontRegistry::instance();
-        int px = int(std::lround(in.fontSize()));
-        double lineH = fonts.lineHeight(in.fontName(), px, in.bold());
-        auto measure = [&](std::string_view s) { return fonts.measure(in.fontName(), px, in.bold(), s); };
-        double avail = in.boxWidth() - 2 * platform::TextLayout::kGutter;
-        bool wordTooWide = false;
-        for (auto& w : words(in.text())) wordTooWide |= measure(w) > avail;
-        auto lay = platform::TextLayout::layout(in.text(), in.boxWidth(), in.boxHeight(), lineH, measure,
-                                                platform::HAlign::Left, platform::VAlign::Top);
-        double need = double(lay.lines.size()) * lineH + 2 * platform::TextLayout::kGutter;
-        if (wordTooWide || need > in.boxHeight() + 0.5)
+        if (!fitsBox(in.text(), in.fontName(), in.fontSize(), in.bold(), in.boxWidth(), in.boxHeight()))
             problems.push_back(where + ": text '" + path + "' (\"" + in.text() + "\") does not fit its " +
                                num(in.boxWidth()) + " x " + num(in.boxHeight()) + " box");
         return;
@@ -735,6 +763,13 @@ LocTable LocTable::parse(const std::string& xmlText, const std::string& source) 
 }
 
 LocTable LocTable::read(const std::string& path) { return parse(readText(path), path); }
+
+std::vector<std::string> LocTable::withPrefix(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto it = english_.lower_bound(prefix); it != english_.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        out.push_back(it->first);
+    return out;
+}
 
 const std::string& LocTable::english(const std::string& id) const {
     auto it = english_.find(id);

@@ -21,11 +21,17 @@ public:
     static LocTable parse(const std::string& xmlText, const std::string& source);
     bool has(const std::string& id) const { return english_.count(id) != 0; }
     const std::string& english(const std::string& id) const;
+    // Every id that begins with the prefix, in id order.
+    std::vector<std::string> withPrefix(const std::string& prefix) const;
     size_t size() const { return english_.size(); }
 
 private:
     std::map<std::string, std::string> english_;
 };
+
+// True when the text, laid out as the game's text fields lay it out (word wrap, top-aligned,
+// cut at the box), shows whole in a box of w x h.
+bool fitsBox(const std::string& text, const std::string& font, double size, bool bold, double w, double h);
 
 // A name the game's code reaches in a menu: a path of instance names from the menu's clip
 // ("button_buy/cash_coin/txt_cash_coin"), each step taken on frame 1 unless it says

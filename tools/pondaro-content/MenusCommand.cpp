@@ -1,6 +1,7 @@
 // `menus`: the menu timeline packs, built from content/menus/*.xml; `text`: the localisation
 // table and the tutorial script, checked and put where the game reads them.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -131,10 +132,37 @@ int runText(const CommandContext& ctx) {
                 throw std::runtime_error(where + ": the dialog has no page '" + val("MenuContent") + "'");
             if (type == "Board" && !loc.has(val("BoardString")))
                 throw std::runtime_error(where + ": the board text " + val("BoardString") + " is not in the localisation table");
+            // The board's text field: 153 x 108, bold, size 16.
+            if (type == "Board" && !fitsBox(loc.english(val("BoardString")), "Arial Rounded MT Bold", 16, true, 153, 108))
+                throw std::runtime_error(where + ": the board text " + val("BoardString") + " does not fit the board");
             std::set<std::string> dirs = type == "Arrow" ? std::set<std::string>{"north", "south", "west", "east"}
                                                          : std::set<std::string>{"left", "right"};
             if ((type == "Arrow" || type == "RotationArrow") && !dirs.count(val("Direction")))
                 throw std::runtime_error(where + ": an arrow cannot point '" + val("Direction") + "'");
+        }
+    }
+    // Texts the game shows in fields of its own making, with the size it gives them.
+    struct Field {
+        const char* id;
+        const char* font;
+        double size, w, h;
+    };
+    for (const Field& f : {Field{"$5BubblesLeft", "Tiki-Island", 70, 300, 200}, Field{"$bonusFruits", "Tiki-Island", 70, 300, 200},
+                           Field{"$3starsBonus", "Tiki-Island", 70, 300, 200}}) {
+        if (!loc.has(f.id)) throw std::runtime_error(locPath + " lacks " + f.id);
+        if (!fitsBox(loc.english(f.id), f.font, f.size, true, f.w, f.h))
+            throw std::runtime_error(locPath + ": " + f.id + " (\"" + loc.english(f.id) + "\") does not fit the game's field for it");
+    }
+    // Texts that the data files name (the regions' names) must be in the table too.
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(ctx.contentDir + "/data", ec)) {
+        if (e.path().extension() != ".json") continue;
+        std::string text = readText(e.path().string());
+        for (size_t p = text.find("\"$"); p != std::string::npos; p = text.find("\"$", p + 1)) {
+            size_t end = text.find('"', p + 1);
+            std::string id = text.substr(p + 1, end - p - 1);
+            if (id.size() > 1 && std::isalpha(static_cast<unsigned char>(id[1])) && !loc.has(id))
+                throw std::runtime_error(e.path().string() + " names the text " + id + ", which " + locPath + " lacks");
         }
     }
     writeOutput(outputPath(ctx, "data/loc_language.xml"), locText);

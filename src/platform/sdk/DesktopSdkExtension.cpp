@@ -9,8 +9,17 @@
 #include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousHandler.h"
+#include "platform/sdk/SdkAdNetHandler.h"
+#include "platform/sdk/SdkExperimentHandler.h"
 #include "platform/sdk/SdkInstallTrackerHandler.h"
+#include "platform/sdk/SdkKinloopHandler.h"
+#include "platform/sdk/SdkLeaderboardHandler.h"
+#include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkMiscHandler.h"
+#include "platform/sdk/SdkMscHandler.h"
+#include "platform/sdk/SdkPushNotificationsHandler.h"
+#include "platform/sdk/SdkQPatcherHandler.h"
+#include "platform/sdk/SdkTrackHandler.h"
 #include "platform/sdk/SecretRedactor.h"
 
 namespace platform {
@@ -27,6 +36,15 @@ DesktopSdkExtension::DesktopSdkExtension() {
     addHandler(std::make_shared<SdkMiscHandler>());
     addHandler(std::make_shared<SdkAnonymousHandler>());
     addHandler(std::make_shared<SdkInstallTrackerHandler>());
+    addHandler(std::make_shared<SdkKinloopHandler>());
+    addHandler(std::make_shared<SdkMscHandler>());
+    addHandler(std::make_shared<SdkLocalNotificationsHandler>());
+    addHandler(std::make_shared<SdkPushNotificationsHandler>());
+    addHandler(std::make_shared<SdkTrackHandler>());
+    addHandler(std::make_shared<SdkAdNetHandler>());
+    addHandler(std::make_shared<SdkQPatcherHandler>());
+    addHandler(std::make_shared<SdkLeaderboardHandler>());
+    addHandler(std::make_shared<SdkExperimentHandler>());
     for (const auto& f : moduleFactories())
         if (f)
             if (auto h = f()) addHandler(std::move(h));
@@ -74,6 +92,16 @@ SdkModuleHandler* DesktopSdkExtension::handlerFor(const std::string& callName) c
 }
 
 NativeValue DesktopSdkExtension::call(const std::string& name, const std::vector<NativeValue>& args) {
+    if (name == NATIVE && !args.empty() && args[0].is_string()) {
+        // The generic entry: the first argument names the operation, the rest are its arguments.
+        const std::string inner = args[0].get<std::string>();
+        if (SdkModuleHandler* h = handlerFor(inner)) {
+            std::vector<NativeValue> rest(args.begin() + 1, args.end());
+            const std::string op = inner.substr(h->prefix().size());
+            if (journalOn_) journal("call " + NATIVE + " " + inner + " " + writeJson(h->journalArgs(op, rest)));
+            return callHandler(*h, name, op, rest);
+        }
+    }
     SdkModuleHandler* h = handlerFor(name);
     std::string op = h ? name.substr(h->prefix().size()) : name;
     if (journalOn_) {
@@ -93,8 +121,13 @@ NativeValue DesktopSdkExtension::call(const std::string& name, const std::vector
         journal("unhandled " + name);
         return nullptr;
     }
+    return callHandler(*h, name, op, args);
+}
+
+NativeValue DesktopSdkExtension::callHandler(SdkModuleHandler& h, const std::string& name, const std::string& op,
+                                             const std::vector<NativeValue>& args) {
     try {
-        return h->call(op, args);
+        return h.call(op, args);
     } catch (const std::exception& e) {
         // Stderr and the journal only: the misc handler is where log lines go.
         std::fprintf(stderr, "The desktop SDK failed on %s: %s\n", name.c_str(), e.what());

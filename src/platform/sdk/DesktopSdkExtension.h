@@ -23,11 +23,16 @@ namespace platform {
 //   "journal": true        write sdk/journal.log
 //   "answerDelayMs": 0     extra delay before each asynchronous answer
 //   "dialogButton": 0      the button a dialog answers with
+//   "kinloopErrorStr": false   friend pages carry "errorStr" "OK" instead of the Android "errorMsg" ""
+//   "kinloopFailure": ""   "406", "noData", "noAnswer" (connect) or "badSession" (getUserSession)
+//   "experiments": {}      experiment name -> the variant the experiment module answers
 class DesktopSdkExtension : public NativeExtensionHandler {
 public:
     static inline const std::string EXTENSION_ID = "com.quarn.nativeExtensions";
     static inline const std::string SETTINGS_FILE = "sdk/settings.json";
     static inline const std::string JOURNAL_FILE = "sdk/journal.log";
+    // The generic entry: its first argument is the call name to route by.
+    static inline const std::string NATIVE = "_native";
     using ModuleFactory = std::function<std::shared_ptr<SdkModuleHandler>()>;
 
     DesktopSdkExtension();
@@ -63,6 +68,8 @@ public:
 
 private:
     void readSettings();
+    NativeValue callHandler(SdkModuleHandler& h, const std::string& name, const std::string& op,
+                            const std::vector<NativeValue>& args);
 
     std::vector<std::shared_ptr<SdkModuleHandler>> handlers_;
     nlohmann::ordered_json settings_ = nlohmann::ordered_json::object();

@@ -37,6 +37,18 @@ bool SdkAnonymousAccount::validQid(const std::string& qid) {
     return qid != "0";
 }
 
+std::optional<std::string> SdkAnonymousAccount::newQid(std::string* error) {
+    auto bytes = randomBytes(8);
+    if (!bytes) {
+        if (error) *error = "no random source for a new player id";
+        return std::nullopt;
+    }
+    uint64_t v = 0;
+    for (unsigned char c : *bytes) v = (v << 8) | c;
+    // Fifteen digits, never a leading zero.
+    return std::to_string(100000000000000ULL + v % 900000000000000ULL);
+}
+
 std::optional<std::string> SdkAnonymousAccount::qid(std::string* error) {
     if (qid_) return qid_;
     const std::string file = Storage::storagePath(ID_FILE);
@@ -56,15 +68,9 @@ std::optional<std::string> SdkAnonymousAccount::qid(std::string* error) {
         ErrorHook::report("desktop SDK", ID_FILE + " is damaged (" + (why.empty() ? "no valid \"qid\"" : why) +
                                              "); kept as " + ID_FILE + ".bad, a new anonymous player is made");
     }
-    auto bytes = randomBytes(8);
-    if (!bytes) {
-        if (error) *error = "no random source for a new anonymous player id";
-        return std::nullopt;
-    }
-    uint64_t v = 0;
-    for (unsigned char c : *bytes) v = (v << 8) | c;
-    // Fifteen digits, never a leading zero.
-    std::string id = std::to_string(100000000000000ULL + v % 900000000000000ULL);
+    auto made = newQid(error);
+    if (!made) return std::nullopt;
+    const std::string id = *made;
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     record["qid"] = id;
     std::string why;

@@ -25,6 +25,8 @@ public:
     static std::string sign(const std::string& key, const std::string& snid, const std::string& qid);
     static std::string sessionTextFor(const std::string& key, const std::string& snid, const std::string& qid);
     static bool validQid(const std::string& qid);
+    // A fresh player id of fifteen digits from the system's cryptographic source.
+    static std::optional<std::string> newQid(std::string* error = nullptr);
 
 private:
     std::optional<std::string> qid_;

@@ -12,6 +12,10 @@ std::string ArgumentJson::write(const std::optional<nlohmann::ordered_json>& val
     return value ? platform::writeJson(*value) : std::string("null");
 }
 
+std::string ArgumentJson::write(const std::vector<std::string>& texts) {
+    return platform::writeJson(nlohmann::ordered_json(texts));
+}
+
 std::string ArgumentJson::write(const TypedRecord& record) { return platform::writeJson(toJson(record)); }
 
 std::string ArgumentJson::write(const TypedRecord* record) { return record ? write(*record) : std::string("null"); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,8 @@ public:
     static std::string write(const nlohmann::ordered_json& value);
     static std::string write(const nlohmann::json& value);
     static std::string write(const std::optional<nlohmann::ordered_json>& value);
+    // A list of texts (player ids) as a JSON array.
+    static std::string write(const std::vector<std::string>& texts);
     static std::string write(const TypedRecord& record);
     static std::string write(const TypedRecord* record);
     static nlohmann::ordered_json toJson(const TypedRecord& record);

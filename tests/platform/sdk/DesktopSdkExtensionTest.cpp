@@ -85,8 +85,8 @@ TEST_F(DesktopSdkTest, CallsAreRoutedByTheLongestMatchingPrefix) {
     EXPECT_EQ(ctx->call("qmsc_other"), "qmsc_other");
     EXPECT_EQ(ctx->call("misc_initialize"), nullptr);
     // An unknown module answers nothing and is noted once.
-    EXPECT_EQ(ctx->call("kinloop_connectToSN", {"connectToSN1"}), nullptr);
-    EXPECT_TRUE(journalHas("unhandled kinloop_connectToSN"));
+    EXPECT_EQ(ctx->call("nosuchmodule_connect", {"connect1"}), nullptr);
+    EXPECT_TRUE(journalHas("unhandled nosuchmodule_connect"));
 }
 
 TEST_F(DesktopSdkTest, AnswersNeverArriveInsideTheCall) {

@@ -1,0 +1,26 @@
+#include "platform/sdk/SdkAdNetHandler.h"
+
+#include "platform/sdk/DesktopSdkExtension.h"
+
+namespace platform {
+
+NativeValue SdkAdNetHandler::call(const std::string& op, const std::vector<NativeValue>& args) {
+    auto* h = host();
+    if (op == "startWithApplicationIds") {
+        started_ = true;
+    } else if (op == "showAdView") {
+        bannerShown_ = true;
+    } else if (op == "hideAdView") {
+        bannerShown_ = false;
+    } else if (op == "setPaused") {
+        paused_ = !args.empty() && args[0].is_boolean() && args[0].get<bool>();
+    } else if (op == "showFullScreenAdView") {
+        if (h) h->answer("QDK_ADNET_FS_DISPLAY_EVENT", nlohmann::ordered_json::object());
+    } else if (op == "fetchFullScreenAd") {
+        if (h) h->answer("QDK_ADNET_FS_CACHE_EVENT", nlohmann::ordered_json::object());
+    }
+    // "initialize", "setAnchor", "setAnchorPoint": only journalled.
+    return nullptr;
+}
+
+} // namespace platform
