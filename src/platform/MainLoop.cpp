@@ -298,10 +298,12 @@ void MainLoop::frame() {
     ++frames_;
     // A snapshot: listeners may add or remove listeners; a removed one is skipped.
     auto listeners = frameListeners_;
-    for (auto& [id, fn] : listeners) {
+    for (auto& entry : listeners) {
         bool live = false;
         for (auto& l : frameListeners_)
-            if (l.first == id) live = true;
+            if (l.first == entry.first) live = true;
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+        auto& fn = entry.second;
         if (live) guarded([&] { (*fn)(elapsed); });
     }
     if (frameHandler_) guarded([&] { frameHandler_(elapsed); });

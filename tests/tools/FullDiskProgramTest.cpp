@@ -42,6 +42,7 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
         {"pondaro", dir + "/shot.png",
          {"--headless", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
         {"pondaro-pack", dir + "/out.ani", {"pack", dir + "/anim.xml", dir + "/out.ani"}},
+        {"pondaro-levelgen", dir + "/levels_1_to_100.json", {"--out", dir}},
     };
     std::string skipped;
     for (auto& c : cases) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/definition/LevelCheck.h"
+#include "platform/AtomicFile.h"
 #include "platform/RandomStream.h"
 
 namespace {
@@ -373,15 +373,12 @@ int main(int argc, char** argv) {
         for (auto& f : faults) std::cerr << "pondaro-levelgen: " << f << "\n";
         return 1;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
     for (auto& [name, text] : {std::pair<std::string, std::string>{"levels_1_to_100.json", levelText},
                                {"game_hopper.json", hopperText}}) {
-        std::filesystem::path p = std::filesystem::path(outDir) / name;
-        std::ofstream f(p, std::ios::binary);
-        f << text;
-        if (!f) {
-            std::cerr << "pondaro-levelgen: cannot write " << p.string() << "\n";
+        // Whole or not at all: the game must never meet half a level file.
+        std::string why;
+        if (!platform::AtomicFile::write((std::filesystem::path(outDir) / name).string(), text, &why)) {
+            std::cerr << "pondaro-levelgen: " << why << "\n";
             return 1;
         }
     }
