@@ -1,4 +1,5 @@
-# Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan.
+# Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan,
+# WERROR=1 treats warnings as errors (CI).
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
@@ -7,6 +8,7 @@ else
 BUILD ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
+CMAKE_FLAGS += -DPONDARO_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 ARGS ?=
 
 FUZZ_SECONDS ?= 60

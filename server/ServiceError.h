@@ -18,7 +18,8 @@ private:
     int httpStatus_;
 };
 
-// The client's error codes that the server answers with.
+// The error codes the server answers with: its own table, as a peer keeps one (a test checks
+// that they mean what the client's do).
 namespace codes {
 constexpr int SUCCESS = 0;
 constexpr int BAD_FORMAT = 31;
@@ -30,6 +31,23 @@ constexpr int VERSION_MISMATCH = 409;
 constexpr int PRECONDITION_FAILURE = 412;
 constexpr int OUT_OF_RANGE = 416;
 constexpr int SERVER_ERROR = 500;
+
+struct Entry {
+    const char* name;
+    int code;
+};
+constexpr Entry TABLE[] = {
+    {"SUCCESS", SUCCESS},
+    {"BAD_FORMAT", BAD_FORMAT},
+    {"ACCESS_DENIED", ACCESS_DENIED},
+    {"AUTHORIZATION_REQUIRED", AUTHORIZATION_REQUIRED},
+    {"FORBIDDEN", FORBIDDEN},
+    {"BLOB_NOT_FOUND", BLOB_NOT_FOUND},
+    {"VERSION_MISMATCH", VERSION_MISMATCH},
+    {"PRECONDITION_FAILURE", PRECONDITION_FAILURE},
+    {"OUT_OF_RANGE", OUT_OF_RANGE},
+    {"SERVER_ERROR", SERVER_ERROR},
+};
 } // namespace codes
 
 } // namespace gameserver

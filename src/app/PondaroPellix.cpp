@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameMain.h"
 #include "app/GlobalConfig.h"
 #include "app/GlobalEngine.h"

@@ -1,5 +1,7 @@
 #include "extension/AndroidRateBox.h"
 
+#include <nlohmann/json.hpp>
+
 #include "extension/AndroidRateBoxEvent.h"
 #include "platform/NativeExtension.h"
 #include "platform/ResetList.h"

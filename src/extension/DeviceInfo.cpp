@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/NativeExtension.h"
 #include "platform/ScriptValue.h"
 #include "platform/ResetList.h"

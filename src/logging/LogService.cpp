@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "logging/LogEventLevel.h"
 #include "logging/Logger.h"
 #include "logging/NativeLogger.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/JsonWriter.h"
 #include "platform/ScriptValue.h"

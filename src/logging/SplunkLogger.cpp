@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "logging/LogEventLevel.h"
 #include "logging/LogService.h"
 #include "platform/Device.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GlobalConfig.h"
 #include "app/GlobalValue.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"

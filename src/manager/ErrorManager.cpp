@@ -1,5 +1,7 @@
 #include "manager/ErrorManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "logging/LogService.h"
 #include "logging/Logger.h"
 #include "platform/Text.h"

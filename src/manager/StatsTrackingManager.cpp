@@ -1,5 +1,7 @@
 #include "manager/StatsTrackingManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"

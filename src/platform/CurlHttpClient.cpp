@@ -104,6 +104,7 @@ struct CurlHttpClient::Impl {
     // Transfers and answers not yet handed out are dropped; answers already posted find
     // nothing when they run.
     void forgetWork() {
+        self->forgetRequests();
         dropAll();
         deliveries = std::make_shared<Deliveries>();
     }
@@ -241,7 +242,9 @@ CurlHttpClient::~CurlHttpClient() {
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
-HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCallback done) {
+MainLoop& CurlHttpClient::answerLoop() { return impl_->loop(); }
+
+HttpRequestId CurlHttpClient::startRequest(HttpRequest request, HttpCallback done) {
     Impl& m = *impl_;
     m.bindLoop();
     const HttpRequestId id = m.nextId++;
@@ -275,7 +278,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCallback done) {
     return id;
 }
 
-void CurlHttpClient::cancel(HttpRequestId id) {
+void CurlHttpClient::cancelRequest(HttpRequestId id) {
     Impl& m = *impl_;
     auto it = m.transfers.find(id);
     if (it != m.transfers.end()) {

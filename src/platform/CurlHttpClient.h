@@ -20,8 +20,6 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    HttpRequestId send(HttpRequest request, HttpCallback done) override;
-    void cancel(HttpRequestId id) override;
     bool pump() override;
 
     // Redirects are not followed unless asked for; followed ones stay on http and https.
@@ -30,6 +28,9 @@ public:
     size_t pendingCount() const;
 
 protected:
+    HttpRequestId startRequest(HttpRequest request, HttpCallback done) override;
+    void cancelRequest(HttpRequestId id) override;
+    MainLoop& answerLoop() override;
     void loopGone(MainLoop& loop) override;
 
 private:

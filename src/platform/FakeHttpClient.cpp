@@ -1,15 +1,12 @@
 #include "platform/FakeHttpClient.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/Text.h"
 
 namespace platform {
 
 FakeHttpClient::FakeHttpClient(MainLoop* loop) : loop_(loop) {}
 
-HttpRequestId FakeHttpClient::send(HttpRequest request, HttpCallback done) {
+HttpRequestId FakeHttpClient::startRequest(HttpRequest request, HttpCallback done) {
     const HttpRequestId id = nextId_++;
     sent_.push_back(Sent{id, request});
     if (responder_) {
@@ -22,7 +19,7 @@ HttpRequestId FakeHttpClient::send(HttpRequest request, HttpCallback done) {
     return id;
 }
 
-void FakeHttpClient::cancel(HttpRequestId id) {
+void FakeHttpClient::cancelRequest(HttpRequestId id) {
     bool known = waiting_.erase(id) != 0;
     known = deliveries_->live.erase(id) != 0 || known;
     if (known) cancelled_.push_back(id);
@@ -72,6 +69,7 @@ bool FakeHttpClient::respondNext(int status, std::string body) {
 }
 
 void FakeHttpClient::clear() {
+    forgetRequests();
     sent_.clear();
     waiting_.clear();
     cancelled_.clear();

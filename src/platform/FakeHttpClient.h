@@ -25,8 +25,6 @@ public:
     // With no loop given, answers go to whatever MainLoop::instance() is when they are given.
     explicit FakeHttpClient(MainLoop* loop = nullptr);
 
-    HttpRequestId send(HttpRequest request, HttpCallback done) override;
-    void cancel(HttpRequestId id) override;
 
     // Every request sent, in order (answered ones included).
     const std::vector<Sent>& requests() const { return sent_; }
@@ -48,6 +46,11 @@ public:
     void setResponder(Responder responder) { responder_ = std::move(responder); }
     // Forgets the record of sent and cancelled requests and drops pending ones unanswered.
     void clear();
+
+protected:
+    HttpRequestId startRequest(HttpRequest request, HttpCallback done) override;
+    void cancelRequest(HttpRequestId id) override;
+    MainLoop& answerLoop() override { return loop(); }
 
 private:
     MainLoop& loop() { return loop_ ? *loop_ : MainLoop::instance(); }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/Storage.h"

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/KeyValueStore.h"
 
 namespace platform {

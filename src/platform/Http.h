@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LivenessToken.h"
+
 namespace platform {
+
+class MainLoop;
 
 struct HttpRequest {
     std::string method = "GET"; // "GET" or "POST"
@@ -32,13 +36,19 @@ struct HttpResponse {
 using HttpRequestId = uint64_t;
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
-// Asynchronous HTTP. The callback always runs later from the main loop, never inside send().
+// Asynchronous HTTP. What every client promises, kept here once for all of them (callers rely
+// on it and do not guard against it themselves):
+// - the callback runs at most once, later from the main loop, never inside send();
+// - a request with a time-out (timeoutMs > 0) has its answer by then at the latest: when none
+//   came, the transfer is cancelled and the callback gets timedOut with the error
+//   "timed out after N ms";
+// - the callback of a cancelled request never runs, nor one of a client destroyed meanwhile
+//   whose answer had not come yet.
 class HttpClient {
 public:
-    virtual ~HttpClient() = default;
-    virtual HttpRequestId send(HttpRequest request, HttpCallback done) = 0;
-    // The callback of a cancelled request never runs.
-    virtual void cancel(HttpRequestId id) = 0;
+    virtual ~HttpClient();
+    HttpRequestId send(HttpRequest request, HttpCallback done);
+    void cancel(HttpRequestId id);
 
     // The client the game uses: the composition root installs libcurl on the main loop. Until
     // one is installed (every test that does not install its own) a FakeHttpClient records the
@@ -46,6 +56,22 @@ public:
     static HttpClient& instance();
     static void setInstance(std::shared_ptr<HttpClient> client);
     static void resetForTests();
+
+protected:
+    // What a client implements. It may call `done` at once, even inside this call.
+    virtual HttpRequestId startRequest(HttpRequest request, HttpCallback done) = 0;
+    virtual void cancelRequest(HttpRequestId id) = 0;
+    // The loop that answers and time-outs run on.
+    virtual MainLoop& answerLoop();
+    // Every request in flight is dropped unanswered (its loop went, or a test clears a double).
+    void forgetRequests();
+
+private:
+    struct Flight;
+    void settle(const std::shared_ptr<Flight>& flight, const HttpResponse& response);
+
+    std::map<HttpRequestId, std::shared_ptr<Flight>> flights_;
+    LivenessToken alive_;
 };
 
 // Percent-encoding of form fields and query values (RFC 3986 unreserved kept).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/JsonNesting.h"
 #include "platform/ScriptValue.h"
 
@@ -140,7 +142,6 @@ void writeValue(const J& v, std::string& out) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Codec.h"
 #include "platform/FileKeyValueStore.h"
 #include "platform/ResetList.h"

@@ -1,5 +1,7 @@
 #include "platform/LocalNativeExtensionContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/MainLoop.h"
 
 namespace platform {

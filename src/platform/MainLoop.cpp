@@ -30,6 +30,7 @@ MainLoop::MainLoop(std::shared_ptr<Clock> clock) : clock_(clock ? std::move(cloc
 
 MainLoop::~MainLoop() {
     dying_ = true;
+    alive_.end();
     // One at a time: a source told first may destroy another, which then leaves the list itself.
     while (!sources_.empty()) {
         LoopSource* s = sources_.front();

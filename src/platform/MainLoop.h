@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/LivenessToken.h"
 
 namespace platform {
 
@@ -59,6 +60,9 @@ public:
     static std::shared_ptr<MainLoop> instancePtr();
     static void setInstance(std::shared_ptr<MainLoop> loop);
     static void resetForTests(std::shared_ptr<Clock> clock = nullptr);
+
+    // Whether this loop still exists, for work that keeps its address.
+    LivenessToken::Watch watch() const { return alive_.watch(); }
 
     Clock& clock() { return *clock_; }
     std::shared_ptr<Clock> clockPtr() const { return clock_; }
@@ -155,6 +159,7 @@ private:
     bool dying_ = false;
     uint64_t frames_ = 0;
     int64_t lastFrameMs_ = -1;
+    LivenessToken alive_;
 };
 
 } // namespace platform

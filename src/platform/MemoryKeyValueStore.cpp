@@ -1,5 +1,7 @@
 #include "platform/MemoryKeyValueStore.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 bool MemoryKeyValueStore::flush() {

@@ -1,4 +1,6 @@
-#include "platform/NativeExtension.h"
+#include "platform/ScriptedNativeExtension.h"
+
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ResetList.h"
 #include "qdk/CallBackTable.h"
 #include "qdk/adnet/AdNetImplementation.h"

@@ -1,5 +1,6 @@
 #include "services/ServiceStartup.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "logging/LogService.h"
@@ -13,6 +14,7 @@
 namespace qdk {
 
 std::shared_ptr<CacheService> ServiceStartup::start() {
+    s_running = true;
     if (!platform::NativeExtensionRegistry::has(Qdk::EXTENSION_ID)) platform::DesktopSdkExtension::install();
 
     auto cache = ServiceLocator::getInstance().getService<ICacheService>();
@@ -34,10 +36,15 @@ std::shared_ptr<CacheService> ServiceStartup::start() {
         static const auto log = Logger::getLogger("platform");
         log->error(platform::ErrorHook::format(source, message));
     });
+    // Registered once everything above has made its registries, so it runs before they go.
+    static const bool atExit = std::atexit([] { stop(); }) == 0;
+    (void)atExit;
     return service;
 }
 
 void ServiceStartup::stop() {
+    if (!s_running) return;
+    s_running = false;
     platform::ErrorHook::setHandler(nullptr);
     LogService::shutdown();
     Qdk::shutdown();

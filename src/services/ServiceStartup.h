@@ -10,10 +10,15 @@ namespace qdk {
 // three targets, and platform failures routed into the log.
 class ServiceStartup {
 public:
+    // Services still running when the process exits (std::exit from anywhere) are stopped then,
+    // while the loop and the registries they unsubscribe from still exist.
     static std::shared_ptr<CacheService> start();
     // The same steps undone in reverse: platform failures back to stderr, the log service and
-    // the facade shut down, the cache service unregistered.
+    // the facade shut down, the cache service unregistered. Nothing when they are not running.
     static void stop();
+
+private:
+    static inline bool s_running = false;
 };
 
 } // namespace qdk

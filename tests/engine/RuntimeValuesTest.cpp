@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameTestSupport.h"
 #include "engine/classes/mobile/runtime/MobileMessagingManager.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"

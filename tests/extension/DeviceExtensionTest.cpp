@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameTestSupport.h"
 #include "extension/AndroidRateBox.h"
 #include "extension/DeviceInfo.h"
 #include "platform/DesktopDeviceExtension.h"
+#include "platform/ScriptedNativeExtension.h"
 
 using namespace pondaro;
 

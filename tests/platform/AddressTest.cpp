@@ -24,7 +24,9 @@ TEST(Address, SchemeAndHost) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(address::scheme(c.url), c.scheme) << c.url;
-        if (*c.scheme) EXPECT_EQ(address::host(c.url), c.host) << c.url;
+        if (*c.scheme) {
+            EXPECT_EQ(address::host(c.url), c.host) << c.url;
+        }
     }
 }
 
@@ -84,6 +86,8 @@ TEST(Address, ATokenGoesOverHttpsOrToTheLoopbackOnly) {
     for (auto& c : cases) {
         std::string why;
         EXPECT_EQ(address::tokenTransportAllowed(c.url, &why), c.allowed) << c.url;
-        if (!c.allowed) EXPECT_NE(why.find(c.why), std::string::npos) << c.url << ": " << why;
+        if (!c.allowed) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.url << ": " << why;
+        }
     }
 }

@@ -566,3 +566,69 @@ TEST(FakeHttp, ResponderAnswersAtOnceAndCancelStopsAPostedAnswer) {
     EXPECT_TRUE(fake.requests().empty());
     EXPECT_TRUE(fake.cancelled().empty());
 }
+
+namespace {
+// Answers inside the call, as a careless client might.
+class AnswersAtOnce : public HttpClient {
+protected:
+    HttpRequestId startRequest(HttpRequest, HttpCallback done) override {
+        HttpResponse r;
+        r.status = 200;
+        done(r);
+        return ++last_;
+    }
+    void cancelRequest(HttpRequestId) override {}
+    HttpRequestId last_ = 0;
+};
+} // namespace
+
+TEST(HttpPromise, EveryClientAnswersLaterOnceAndByItsTimeOut) {
+    MainLoop::resetForTests();
+    auto& loop = MainLoop::instance();
+    AnswersAtOnce eager;
+    int answers = 0;
+    HttpRequest quick;
+    quick.timeoutMs = 100;
+    eager.send(quick, [&](const HttpResponse& r) { answers += r.ok(); });
+    EXPECT_EQ(answers, 0); // never inside send()
+    loop.advance(500);     // the time-out does not add a second outcome
+    EXPECT_EQ(answers, 1);
+
+    FakeHttpClient fake;
+    std::vector<std::string> got;
+    auto record = [&](const char* name) {
+        return [&got, name](const HttpResponse& r) { got.push_back(std::string(name) + (r.timedOut ? " timed out: " + r.error : " answered")); };
+    };
+    HttpRequest slow;
+    slow.timeoutMs = 1000;
+    const auto a = fake.send(slow, record("a"));
+    const auto b = fake.send(slow, record("b"));
+    const auto c = fake.send(slow, record("c"));
+    HttpRequest unbounded;
+    unbounded.timeoutMs = 0;
+    const auto d = fake.send(unbounded, record("d"));
+    fake.respond(a, 200, "ok");
+    fake.cancel(c);
+    loop.advance(999);
+    EXPECT_EQ(got, (std::vector<std::string>{"a answered"}));
+    loop.advance(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"a answered", "b timed out: timed out after 1000 ms"}));
+    EXPECT_FALSE(fake.isPending(b)); // the transfer underneath was cancelled
+    EXPECT_FALSE(fake.respond(b, 200, "late"));
+    loop.advance(60000);
+    EXPECT_TRUE(fake.isPending(d)); // no time-out asked for: it waits
+    fake.respond(d, 200, "");
+    loop.turn();
+    EXPECT_EQ(got.back(), "d answered");
+    EXPECT_EQ(got.size(), 3u);
+
+    // A client destroyed with a request out: its time-out never fires into the caller.
+    bool late = false;
+    {
+        FakeHttpClient gone;
+        gone.send(slow, [&](const HttpResponse&) { late = true; });
+    }
+    loop.advance(5000);
+    EXPECT_FALSE(late);
+    MainLoop::resetForTests();
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
+#include "platform/ScriptedNativeExtension.h"
 
 using namespace platform;
 

@@ -18,6 +18,7 @@
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
 #include "platform/ResetList.h"
+#include "platform/ScriptedNativeExtension.h"
 #include "platform/Storage.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SecretRedactor.h"

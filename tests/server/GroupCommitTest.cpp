@@ -12,6 +12,8 @@
 #include <set>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "ServerDatabase.h"
 #include "ServerTestSupport.h"
 

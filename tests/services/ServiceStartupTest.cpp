@@ -2,6 +2,7 @@
 
 #include "logging/SplunkLogger.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/ScriptedNativeExtension.h"
 #include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkMiscHandler.h"
 #include "qdk/QdkTestSupport.h"

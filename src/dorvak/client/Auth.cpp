@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/DorvakError.h"
 #include "dorvak/client/Time.h"

@@ -1,5 +1,7 @@
 #include "dorvak/client/Dorvak.h"
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Constants.h"
 #include "dorvak/client/Graph.h"

@@ -19,6 +19,28 @@ struct ErrorCodes {
     static constexpr int32_t OUT_OF_RANGE = 416;
     static constexpr int32_t SERVER_ERROR = 500;
     static constexpr int32_t CLIENT_MISMATCH = 600;
+
+    // Every code by name, for checking that a peer speaks the same table.
+    struct Entry {
+        const char* name;
+        int32_t code;
+    };
+    static constexpr Entry TABLE[] = {
+        {"SUCCESS", SUCCESS},
+        {"UNKNOWN", UNKNOWN},
+        {"IO_ERROR", IO_ERROR},
+        {"BAD_FORMAT", BAD_FORMAT},
+        {"ACCESS_DENIED", ACCESS_DENIED},
+        {"DOES_NOT_EXIST", DOES_NOT_EXIST},
+        {"AUTHORIZATION_REQUIRED", AUTHORIZATION_REQUIRED},
+        {"FORBIDDEN", FORBIDDEN},
+        {"BLOB_NOT_FOUND", BLOB_NOT_FOUND},
+        {"VERSION_MISMATCH", VERSION_MISMATCH},
+        {"PRECONDITION_FAILURE", PRECONDITION_FAILURE},
+        {"OUT_OF_RANGE", OUT_OF_RANGE},
+        {"SERVER_ERROR", SERVER_ERROR},
+        {"CLIENT_MISMATCH", CLIENT_MISMATCH},
+    };
 };
 
 } // namespace dorvak

@@ -1,5 +1,7 @@
 #include "dorvak/client/Graph.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dorvak {
 
 nlohmann::ordered_json Graph::membersBody(const std::string& graphType, const Ids& ids) {

@@ -2,23 +2,24 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "dorvak/client/IAdmin.h"
-#include "dorvak/client/IAsset.h"
-#include "dorvak/client/IDataService.h"
-#include "dorvak/client/IEvent.h"
-#include "dorvak/client/IExperiment.h"
-#include "dorvak/client/IGraph.h"
-#include "dorvak/client/ILocalStorage.h"
-#include "dorvak/client/ILogging.h"
-#include "dorvak/client/IMeta.h"
-#include "dorvak/client/IPayment.h"
-#include "dorvak/client/IQuery.h"
-#include "dorvak/client/IStorage.h"
-#include "dorvak/client/ITime.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace dorvak {
+
+// The services it hands out; include the one you use.
+class IAdmin;
+class IAsset;
+class IDataService;
+class IEvent;
+class IExperiment;
+class IGraph;
+class ILocalStorage;
+class ILogging;
+class IMeta;
+class IPayment;
+class IQuery;
+class IStorage;
+class ITime;
 
 // The game-server client. Getters of services it does not provide answer null.
 class IDorvak {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "dorvak/client/BlobEntry.h"
 #include "dorvak/client/Delta.h"

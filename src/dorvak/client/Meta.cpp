@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/base/DebugLog.h"
 #include "dorvak/client/base/Envelope.h"
 #include "platform/JsonWriter.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/IMeta.h"
 #include "dorvak/client/base/MetaQueryService.h"
 

@@ -1,5 +1,7 @@
 #include "dorvak/client/Query.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dorvak {
 
 void Query::userGraphQuery(const std::string& graphType, const std::string& statement, ResultCallback cb) {

@@ -1,5 +1,7 @@
 #include "game/world/ShellLevelServices.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "manager/ConfigManager.h"

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "pellix/debug/Console.h"
 #include "pellix/debug/Mobile.h"
 #include "platform/Device.h"

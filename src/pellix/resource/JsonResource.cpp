@@ -1,5 +1,7 @@
 #include "pellix/resource/JsonResource.h"
 
+#include <nlohmann/json.hpp>
+
 #include "pellix/net/ResourceLoader.h"
 
 namespace pellix {

@@ -18,12 +18,16 @@ class BaseScene : public platform::Sprite {
 public:
     using ResourceList = std::vector<std::shared_ptr<BaseResource>>;
 
-    explicit BaseScene(ResourceList resources = {});
     ~BaseScene() override;
 
+    // The only way to make a scene, so that none is held before its init() ran. It reaches
+    // protected constructors of T too: a scene class may hide its own as well.
     template <class T, class... Args>
     static std::shared_ptr<T> create(Args&&... args) {
-        auto scene = std::make_shared<T>(std::forward<Args>(args)...);
+        struct Made final : T {
+            explicit Made(Args&&... a) : T(std::forward<Args>(a)...) {}
+        };
+        std::shared_ptr<T> scene = std::make_shared<Made>(std::forward<Args>(args)...);
         scene->init();
         return scene;
     }
@@ -39,6 +43,8 @@ public:
     const ResourceList& resources() const { return _resource; }
 
 protected:
+    explicit BaseScene(ResourceList resources = {});
+
     ResourceList _resource;
     std::unique_ptr<EventManager> _em;
     std::map<std::string, std::string> _resourceDic;

@@ -18,7 +18,6 @@ class MainScene : public BaseScene {
 public:
     static constexpr const char* NO_CLASS_NAME = "No class name associate to this scene!";
 
-    MainScene();
     ~MainScene() override;
     static std::shared_ptr<MainScene> create() { return BaseScene::create<MainScene>(); }
 
@@ -31,6 +30,9 @@ public:
     const std::shared_ptr<BaseScene>& curScene() const { return curScene_; }
     const std::string& sceneName() const { return sceneName_; }
     const std::shared_ptr<ResourceManager>& resManager() const { return resManager_; }
+
+protected:
+    MainScene();
 
 private:
     void onAllLoaded();

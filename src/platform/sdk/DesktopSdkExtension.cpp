@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"

@@ -1,5 +1,7 @@
 #include "platform/sdk/SdkAnonymousHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sdk/DesktopSdkExtension.h"
 
 namespace platform {

@@ -1,5 +1,7 @@
 #include "platform/sdk/SdkInstallTrackerHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/JsonWriter.h"
 
 namespace platform {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ResetList.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SecretRedactor.h"

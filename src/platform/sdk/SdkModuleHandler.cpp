@@ -1,5 +1,7 @@
 #include "platform/sdk/SdkModuleHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ScriptValue.h"
 #include "platform/sdk/SecretRedactor.h"
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/JsonNesting.h"
 #include "platform/ResetList.h"
 #include "platform/Text.h"

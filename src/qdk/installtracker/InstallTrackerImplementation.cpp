@@ -1,5 +1,7 @@
 #include "qdk/installtracker/InstallTrackerImplementation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "qdk/Qdk.h"
 
 namespace qdk {

@@ -1,5 +1,7 @@
 #include "qdk/misc/MiscImplementation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "qdk/Qdk.h"
 
 namespace qdk {

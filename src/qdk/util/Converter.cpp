@@ -1,5 +1,7 @@
 #include "qdk/util/Converter.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ScriptValue.h"
 
 namespace qdk {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AppEvents.h"
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"

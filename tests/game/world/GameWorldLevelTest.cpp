@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GameTestSupport.h"
 #include "game/definition/HopperDef.h"
 #include "game/factory/BallFactory.h"

@@ -238,3 +238,23 @@ TEST_F(MainSceneTest, WithoutLostContextHandlingANewContextRestoresNothing) {
     EXPECT_EQ(contexts, 1);
     EXPECT_EQ(rec.count(ResourceEvent::RESTORE_START), 0u);
 }
+
+namespace {
+class HiddenScene : public BaseScene {
+public:
+    void init() override { ready = true; }
+    bool ready = false;
+
+protected:
+    HiddenScene() = default;
+};
+} // namespace
+
+TEST(BaseSceneCreate, ScenesAreMadeOnlyThroughCreateWhichRunsInit) {
+    static_assert(!std::is_constructible_v<BaseScene>, "a scene is made through create<T>()");
+    static_assert(!std::is_constructible_v<HiddenScene>);
+    auto scene = BaseScene::create<HiddenScene>();
+    EXPECT_TRUE(scene->ready);
+    EXPECT_NE(std::dynamic_pointer_cast<HiddenScene>(std::shared_ptr<BaseScene>(scene)), nullptr);
+    scene->dispose();
+}

@@ -1,5 +1,7 @@
 #include "dorvak/client/base/BatchRunner.h"
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/base/DebugLog.h"
 #include "platform/MainLoop.h"
 

@@ -1,5 +1,7 @@
 #include "dorvak/client/base/Envelope.h"
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/ErrorCodes.h"
 #include "platform/JsonWriter.h"
 #include "platform/ScriptValue.h"

@@ -1,5 +1,7 @@
 #include "dorvak/client/base/InMemoryLocalStore.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dorvak {
 
 std::optional<nlohmann::ordered_json> InMemoryLocalStore::get(const std::string& key) {

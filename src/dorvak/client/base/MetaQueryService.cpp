@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/base/DebugLog.h"

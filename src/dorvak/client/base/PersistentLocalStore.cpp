@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/base/DebugLog.h"
 #include "platform/KeyValueStore.h"
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/Time.h"
@@ -25,18 +27,17 @@ bool UserOperation::transportAllowed(const std::string& url, std::string* why) {
     return platform::address::tokenTransportAllowed(url, why);
 }
 
-void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {
-    Dorvak* root = root_;
+platform::HttpRequest UserOperation::buildRequest(const Headers& headers, std::optional<std::string> data) const {
     platform::HttpRequest req;
     req.method = "POST";
     req.url = resource_;
-    req.timeoutMs = root->requestTimeoutMs();
+    req.timeoutMs = root_->requestTimeoutMs();
     req.headers.emplace_back("Q-Authorization", token_);
     req.headers.emplace_back("X-Operation", operation_);
-    auto revision = root->startParam("GameRevision");
-    if (!revision) revision = root->startParam(Dorvak::RUNTIME_REVISION_KEY);
+    auto revision = root_->startParam("GameRevision");
+    if (!revision) revision = root_->startParam(Dorvak::RUNTIME_REVISION_KEY);
     if (revision) req.headers.emplace_back("Q-GameRevision", *revision);
-    if (auto session = root->startParam("sessionId")) req.headers.emplace_back("Q-SessionId", *session);
+    if (auto session = root_->startParam("sessionId")) req.headers.emplace_back("Q-SessionId", *session);
     std::string body = data ? std::move(*data) : std::string(FILLER);
     req.headers.emplace_back("X-Signature", platform::md5Hex(body));
     if (compression_) {
@@ -45,9 +46,47 @@ void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Hea
     }
     for (const auto& [k, v] : headers) req.headers.emplace_back(k, v);
     req.body = std::move(body);
+    return req;
+}
 
+void UserOperation::readAnswer(Dorvak& root, const platform::HttpResponse& r, int64_t sentAt, const EnvelopeCallback& cb,
+                               const EnvelopeCallback& errorCb) {
+    if (r.ok()) {
+        if (!cb) return;
+        auto env = Envelope::decode(r.body);
+        if (!env) {
+            cb(Envelope::badFormat(r.body));
+            return;
+        }
+        auto t = env->find("time");
+        if (t != env->end() && t->is_number()) {
+            const int64_t elapsed = platform::MainLoop::instance().nowMs() - sentAt;
+            const double ms = t->get<double>() * 1000.0;
+            if (ms > -9.2e18 && ms < 9.2e18) {
+                root.timekeeper().update(int64_t(ms) + elapsed / 2);
+                DebugLog::write("Clock skew of " + std::to_string(root.timekeeper().skew()) + " seconds");
+            }
+        }
+        cb(*env);
+        return;
+    }
+    if (!errorCb) return;
+    if (auto env = Envelope::decode(r.body)) {
+        errorCb(*env);
+        return;
+    }
+    std::string what = r.error;
+    if (r.timedOut && what.empty()) what = "timed out";
+    if (what.empty()) what = "HTTP status " + std::to_string(r.status);
+    errorCb(Envelope::ioError(what));
+}
+
+// One outcome per request, later from the main loop and by the time-out at the latest: the HTTP
+// layer promises both.
+void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {
+    platform::HttpRequest req = buildRequest(headers, std::move(data));
     // Answers may outlive the game's hold on the root; the root (and its services) stay with them.
-    std::shared_ptr<Dorvak> keep = root->weak_from_this().lock();
+    std::shared_ptr<Dorvak> keep = root_->weak_from_this().lock();
 
     std::string why;
     if (!transportAllowed(req.url, &why)) {
@@ -58,77 +97,10 @@ void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Hea
         return;
     }
 
+    Dorvak* root = root_;
     const int64_t sentAt = platform::MainLoop::instance().nowMs();
-    auto handle = [keep, root, cb, errorCb, sentAt](const platform::HttpResponse& r) {
-        if (r.ok()) {
-            if (!cb) return;
-            auto env = Envelope::decode(r.body);
-            if (!env) {
-                cb(Envelope::badFormat(r.body));
-                return;
-            }
-            auto t = env->find("time");
-            if (t != env->end() && t->is_number()) {
-                const int64_t elapsed = platform::MainLoop::instance().nowMs() - sentAt;
-                const double ms = t->get<double>() * 1000.0;
-                if (ms > -9.2e18 && ms < 9.2e18) {
-                    root->timekeeper().update(int64_t(ms) + elapsed / 2);
-                    DebugLog::write("Clock skew of " + std::to_string(root->timekeeper().skew()) + " seconds");
-                }
-            }
-            cb(*env);
-            return;
-        }
-        if (!errorCb) return;
-        if (auto env = Envelope::decode(r.body)) {
-            errorCb(*env);
-            return;
-        }
-        std::string what = r.error;
-        if (r.timedOut && what.empty()) what = "timed out";
-        if (what.empty()) what = "HTTP status " + std::to_string(r.status);
-        errorCb(Envelope::ioError(what));
-    };
-
-    // One outcome per request: the answer, or the client's own time-out, whichever comes first.
-    // The answer must never come inside this call, even from an HTTP layer that fails at once.
-    struct Flight {
-        bool inSend = true;
-        bool finished = false;
-        platform::TimerId timer = 0;
-        platform::MainLoop* loop = nullptr;
-        platform::HttpRequestId id = 0;
-    };
-    auto flight = std::make_shared<Flight>();
-    auto finish = [flight] {
-        if (flight->finished) return false;
-        flight->finished = true;
-        if (flight->timer != 0 && flight->loop == &platform::MainLoop::instance()) flight->loop->clearTimer(flight->timer);
-        flight->timer = 0;
-        return true;
-    };
-    const int64_t timeoutMs = req.timeoutMs;
-    flight->id = root->httpClient().send(std::move(req), [flight, finish, handle](const platform::HttpResponse& r) {
-        if (flight->inSend) {
-            platform::MainLoop::instance().post([finish, handle, r] {
-                if (finish()) handle(r);
-            });
-            return;
-        }
-        if (finish()) handle(r);
-    });
-    flight->inSend = false;
-    if (flight->finished) return;
-    flight->loop = &platform::MainLoop::instance();
-    flight->timer = flight->loop->setTimeout(timeoutMs, [flight, keep, root, handle, timeoutMs] {
-        flight->timer = 0;
-        if (flight->finished) return;
-        flight->finished = true;
-        root->httpClient().cancel(flight->id);
-        platform::HttpResponse r;
-        r.timedOut = true;
-        r.error = "timed out after " + std::to_string(timeoutMs) + " ms";
-        handle(r);
+    root->httpClient().send(std::move(req), [keep, root, cb, errorCb, sentAt](const platform::HttpResponse& r) {
+        readAnswer(*root, r, sentAt, cb, errorCb);
     });
 }
 

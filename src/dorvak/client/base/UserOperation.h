@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dorvak/client/IXOperation.h"
+#include "platform/Http.h"
 
 namespace dorvak {
 
@@ -32,6 +33,12 @@ public:
     static bool transportAllowed(const std::string& url, std::string* why = nullptr);
 
 private:
+    // The signed request: headers in their order, the signature over the uncompressed body.
+    platform::HttpRequest buildRequest(const Headers& headers, std::optional<std::string> data) const;
+    // The envelope of an answer (its server time moves the clock), or the failure as one.
+    static void readAnswer(Dorvak& root, const platform::HttpResponse& response, int64_t sentAt,
+                           const EnvelopeCallback& cb, const EnvelopeCallback& errorCb);
+
     std::string token_;
     std::string operation_;
     std::string resource_;

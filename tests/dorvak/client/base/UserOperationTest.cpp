@@ -25,14 +25,14 @@ std::shared_ptr<UserOperation> runOp(Dorvak& root, Outcome& out, const std::stri
 
 // Answers inside send(), as a careless HTTP layer might.
 class ImmediateFailure : public platform::HttpClient {
-public:
-    platform::HttpRequestId send(platform::HttpRequest, platform::HttpCallback done) override {
+protected:
+    platform::HttpRequestId startRequest(platform::HttpRequest, platform::HttpCallback done) override {
         platform::HttpResponse r;
         r.error = "connection refused";
         done(r);
         return 1;
     }
-    void cancel(platform::HttpRequestId) override {}
+    void cancelRequest(platform::HttpRequestId) override {}
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/classes/mobile/runtime/MobileMessagingManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/classes/mobile/runtime/VersionComparator.h"
 #include "logging/Logger.h"
 #include "manager/ArtDialogManager.h"

@@ -1,5 +1,7 @@
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "platform/ScriptValue.h"
 #include "platform/ResetList.h"

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small tree of layers in a folder of its own, checked by scripts/check-layers.
+class CheckLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("check-layers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <SDL.h>\n");
+        write("src/pellix/Root.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"Beside.h\"\n");
+        write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
+        write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
+        write("src/app/Main.cpp", "#include \"qdk/Qdk.h\"\n#include \"platform/Clock.h\"\n");
+        write("server/GameServer.cpp", "#include \"dorvak/client/Auth.h\"\n#include <sys/socket.h>\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& relative, const std::string& text) {
+        fs::create_directories((dir / relative).parent_path());
+        std::ofstream(dir / relative) << text;
+    }
+    // Exit status of the check; `output` is what it printed.
+    int check() {
+        const std::string cmd = "'" + std::string(PONDARO_SOURCE_DIR) + "/scripts/check-layers' '" + dir.string() + "' 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        output.clear();
+        char buf[512];
+        while (p && fgets(buf, sizeof buf, p)) output += buf;
+        int rc = p ? pclose(p) : -1;
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+
+    fs::path dir;
+    std::string output;
+};
+
+} // namespace
+
+TEST_F(CheckLayersTest, ATreeThatKeepsToItsLayersPasses) {
+    EXPECT_EQ(check(), 0) << output;
+}
+
+TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* reported;
+    } cases[] = {
+        {"src/platform/Bad.h", "#pragma once\n#include \"pellix/Root.h\"\n", "src/platform/Bad.h:2"},
+        {"src/dorvak/client/Bad.cpp", "#include \"pellix/Root.h\"\n", "src/dorvak/client/Bad.cpp:1"},
+        {"src/pellix/Bad.cpp", "#include \"qdk/Qdk.h\"\n", "src/pellix/Bad.cpp:1"},
+        {"src/logging/Bad.cpp", "  #  include \"app/Main.h\"\n", "src/logging/Bad.cpp:1"},
+        {"src/pellix/Sdl.cpp", "#include <SDL.h>\n", "src/pellix/Sdl.cpp:1"},
+        {"src/qdk/Posix.cpp", "#include <sys/stat.h>\n", "src/qdk/Posix.cpp:1"},
+        {"server/Bad.cpp", "#include \"qdk/Qdk.h\"\n", "server/Bad.cpp:1"},
+    };
+    for (const auto& c : cases) {
+        write(c.file, c.text);
+        EXPECT_EQ(check(), 1) << c.file << "\n" << output;
+        EXPECT_NE(output.find(c.reported), std::string::npos) << output;
+        fs::remove(dir / c.file);
+        EXPECT_EQ(check(), 0) << output;
+    }
+}
