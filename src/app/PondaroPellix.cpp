@@ -97,8 +97,11 @@ void PondaroPellix::uncaughtErrorHandler(const std::string& what) {
     if (pellix::Debug::IS_DEBUG) {
         if (auto misc = qdk::Qdk::misc()) misc->showDialog("Exception", what, [](const nlohmann::json&) {});
     }
-    // Nothing to report to before the error manager exists.
-    if (GlobalValue::errorManager) GlobalValue::errorManager->logError("Uncaught error event " + what + ", error: " + what);
+    const std::string message = "Uncaught error event " + what + ", error: " + what;
+    if (GlobalValue::errorManager)
+        GlobalValue::errorManager->logError(message);
+    else
+        log()->error(message); // before the error manager exists: the class logger
 }
 
 std::shared_ptr<platform::Stage> PondaroPellix::stage() const { return pellix_ ? pellix_->nativeOverlay() : nullptr; }

@@ -3,6 +3,7 @@
 #include "platform/Storage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
+#include "platform/display/TextureAtlas.h"
 #include "platform/display/TextureAtlasLoader.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -79,12 +80,38 @@ std::shared_ptr<platform::Sprite> SplashArt::splash(bool tall) {
 std::vector<std::shared_ptr<platform::DisplayObject>> SplashArt::preloaderParts() {
     std::vector<std::shared_ptr<platform::DisplayObject>> parts;
     parts.push_back(quad(0, 0, WIDTH, HEIGHT, kJungle, "backdrop"));
-    auto logo = brand(400);
-    logo->setName("logo");
-    parts.push_back(logo);
-    auto loading = text(0, 700, WIDTH, 40, "Loading...", TEXT_FONT, 26, 0xFFFFFF, true);
-    loading->setName("loading");
-    parts.push_back(loading);
+    // The built preloader pictures when they are there; else drawn stand-ins.
+    std::shared_ptr<platform::TextureAtlas> atlas;
+    if (auto path = platform::Storage::assetPath("assets/Splash/Preloader.xml"); path && platform::Storage::exists(*path)) {
+        try {
+            atlas = platform::TextureAtlasLoader::load(*path);
+        } catch (const std::exception&) {
+            atlas.reset();
+        }
+    }
+    auto picture = [&](const char* name, float x, float y) -> std::shared_ptr<platform::DisplayObject> {
+        auto texture = atlas ? atlas->getTexture(name) : nullptr;
+        if (!texture) return nullptr;
+        auto image = std::make_shared<platform::Image>(texture);
+        image->setName(name);
+        image->setX(x);
+        image->setY(y);
+        return image;
+    };
+    auto logo = picture("logo", 120, 300);
+    auto loading = picture("loading", 220, 700);
+    auto trough = picture("loading_barbg_mc", 110, 750);
+    auto bar = picture("loading_bar_mc", 120, 756);
+    if (logo && loading && trough && bar) {
+        parts.insert(parts.end(), {logo, loading, trough, bar});
+        return parts;
+    }
+    auto drawnLogo = brand(400);
+    drawnLogo->setName("logo");
+    parts.push_back(drawnLogo);
+    auto caption = text(0, 700, WIDTH, 40, "Loading...", TEXT_FONT, 26, 0xFFFFFF, true);
+    caption->setName("loading");
+    parts.push_back(caption);
     parts.push_back(quad(116, 756, 408, 32, kBark, "loading_barbg_mc"));
     parts.push_back(quad(120, 760, 400, 24, kBanana, "loading_bar_mc"));
     return parts;

@@ -279,8 +279,11 @@ void ConfigManager::loadNext() {
         const std::string* why = e.dataAs<std::string>();
         failLoad("The data file " + item.path + " cannot be loaded: " + (why ? *why : "unknown fault"));
     });
-    resource->addEventListener(pellix::ResourceEvent::LOAD_COMPLETE, [this, alive, item, resource](platform::Event&) {
-        if (!alive.lock()) return;
+    // The listener holds the resource weakly: the resource owns its listeners.
+    std::weak_ptr<pellix::BaseResource> weakResource = resource;
+    resource->addEventListener(pellix::ResourceEvent::LOAD_COMPLETE, [this, alive, item, weakResource](platform::Event&) {
+        auto resource = weakResource.lock();
+        if (!alive.lock() || !resource) return;
         if (item.type == "JSON") {
             auto data = std::static_pointer_cast<pellix::JsonResource>(resource)->getData();
             configs_[item.name] = std::move(data);
