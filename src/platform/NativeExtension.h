@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+// A defaulted vector of values needs the complete type (clang instantiates it here).
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
