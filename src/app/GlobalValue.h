@@ -1,4 +1,5 @@
 #pragma once
+#include "app/GameFlags.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ class StoreManager;
 // The application registry: the long-lived managers of the run, the settings copied from the
 // embedded global configuration, flags several screens share, and small text and layout helpers.
 // Nothing here is ever dumped to a trace: it holds the economy key.
-class GlobalValue {
+class GlobalValue : public GameFlags {
 public:
     // Application objects and managers.
     static inline PondaroPellix* root = nullptr;
@@ -131,16 +132,6 @@ public:
     static inline const std::string FAKE_BFF_QID_1 = "1";
     static inline const std::string FAKE_BFF_QID_2 = "2";
 
-    static constexpr uint32_t GAME_FLAG_SCORE_TEXT = 1;
-    static constexpr uint32_t GAME_FLAG_SCORE_TEXT_ALPHA = 2;
-    static constexpr uint32_t GAME_FLAG_ROTATIONS = 4;
-    static constexpr uint32_t GAME_FLAG_SOUND_ENABLED = 8;
-    static constexpr uint32_t GAME_FLAG_EFFECTS_ENABLED = 16;
-    static constexpr uint32_t GAME_FLAG_BUMP_ENABLED = 32;
-    static constexpr uint32_t GAME_FLAG_QASP_DISABLED = 64;
-    static constexpr uint32_t GAME_FLAG_LAYER_REDRAW_ENABLED = 128;
-    static constexpr uint32_t GAME_FLAG_LOWER_ON_FIRE = 256;
-    static constexpr uint32_t GAME_FLAG_CAP_SOUNDS = 512;
 
     // Stores the document and its stage, then creates the fourteen managers in their order.
     static void init(PondaroPellix* document);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/GameFlags.h"
 #include <cstdint>
 #include <memory>
 
@@ -18,7 +19,7 @@ class GMFire;
 
 // The registry of the running level: every component of a level finds the scene (its event
 // bus), the world, the rack and the level-wide switches here.
-class GameGlobal {
+class GameGlobal : public GameFlags {
 public:
     // Owned by the scene and the world; the registry only refers to them.
     static GameScene* gameScene;
@@ -52,16 +53,6 @@ public:
     static int beesAttackingLaunchCount;
     static int beesTargetHoneyCounter;
 
-    static constexpr uint32_t GAME_FLAG_SCORE_TEXT = 1;
-    static constexpr uint32_t GAME_FLAG_SCORE_TEXT_ALPHA = 2;
-    static constexpr uint32_t GAME_FLAG_ROTATIONS = 4;
-    static constexpr uint32_t GAME_FLAG_SOUND_ENABLED = 8;
-    static constexpr uint32_t GAME_FLAG_EFFECTS_ENABLED = 16;
-    static constexpr uint32_t GAME_FLAG_BUMP_ENABLED = 32;
-    static constexpr uint32_t GAME_FLAG_QASP_DISABLED = 64;
-    static constexpr uint32_t GAME_FLAG_LAYER_REDRAW_ENABLED = 128;
-    static constexpr uint32_t GAME_FLAG_LOWER_ON_FIRE = 256;
-    static constexpr uint32_t GAME_FLAG_CAP_SOUNDS = 512;
 
     static constexpr int GAME_LOST_REASON_OUT_OF_BUBBLE = 1;
     static constexpr int GAME_LOST_REASON_SET_UP_PORCHER = 2;
