@@ -1,5 +1,5 @@
 // Loading the common scene's resources from the built content: every file read and decoded,
-// atlas pages made into textures, and each page drawn once by the software painter (its
+// atlas pages made into textures, and each page drawn once by the headless painter (its
 // "upload"). Run after `make`; the content step writes the files into the build folder.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::vector<const Entry*> installScene() {
     return used;
 }
 
-void drawPages(platform::SoftwarePainter& painter, const std::vector<std::shared_ptr<platform::Texture>>& pages) {
+void drawPages(platform::SdlPainter& painter, const std::vector<std::shared_ptr<platform::Texture>>& pages) {
     painter.beginFrame(0xFF000000);
     for (const auto& p : pages) painter.drawTexture(*p, platform::Matrix{}, 1.0f);
     painter.endFrame();
@@ -80,7 +80,7 @@ void BM_LoadCommonSceneResources(benchmark::State& state) {
         state.SkipWithError("no built content; run make first");
         return;
     }
-    platform::SoftwarePainter painter(640, 960);
+    platform::SdlPainter painter(640, 960);
     std::size_t pages = 0;
     for (auto _ : state) {
         pellix::ResourceManager manager;

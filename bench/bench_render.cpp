@@ -1,4 +1,5 @@
-// Software renderer: one full 640 x 960 stage frame with 500 atlas images and 20 text fields.
+// One full 640 x 960 stage frame with 500 atlas images and 20 text fields, side by side: headless
+// through SDL's software renderer, and through the null painter (the traversal alone).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,7 +19,9 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Sprite> crowd(const std::shared_ptr<TextureAtlas>& atlas, bool transformed) {
+enum class Pose { Plain, Scaled, RotatedScaled };
+
+std::shared_ptr<Sprite> crowd(const std::shared_ptr<TextureAtlas>& atlas, Pose pose) {
     auto root = std::make_shared<Sprite>();
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(0, 640), y(0, 960), rot(0, 6.283f), scale(0.6f, 1.6f);
@@ -29,9 +32,9 @@ std::shared_ptr<Sprite> crowd(const std::shared_ptr<TextureAtlas>& atlas, bool t
         img->setPivotY(32);
         img->setX(x(rng));
         img->setY(y(rng));
-        if (transformed) {
-            img->setRotation(rot(rng));
-            float s = scale(rng);
+        const float angle = rot(rng), s = scale(rng);
+        if (pose == Pose::RotatedScaled) img->setRotation(angle);
+        if (pose != Pose::Plain) {
             img->setScaleX(s);
             img->setScaleY(s);
         }
@@ -47,14 +50,14 @@ std::shared_ptr<Sprite> crowd(const std::shared_ptr<TextureAtlas>& atlas, bool t
     return root;
 }
 
-void renderStage(benchmark::State& state, bool transformed) {
+void renderStage(benchmark::State& state, DisplayKit::Backend backend, Pose pose) {
     MainLoop loop(std::make_shared<VirtualClock>());
     auto atlas = std::make_shared<TextureAtlas>(Texture::fromBitmap(SampleScene::makeAtlasBitmap()),
                                                 SampleScene::atlasDescription(), "sample atlas");
     DisplayKit::Config c;
-    c.backend = DisplayKit::Backend::Software;
+    c.backend = backend;
     c.driveLoop = false;
-    DisplayKit kit([&] { return crowd(atlas, transformed); }, Rectangle{}, c, loop);
+    DisplayKit kit([&] { return crowd(atlas, pose); }, Rectangle{}, c, loop);
     kit.start();
     loop.turn();
     kit.renderFrame(); // text pictures are made once and cached
@@ -62,11 +65,29 @@ void renderStage(benchmark::State& state, bool transformed) {
     for (auto _ : state) kit.renderFrame();
 }
 
-void BM_SoftwareFrame_500Images20Texts(benchmark::State& state) { renderStage(state, false); }
-void BM_SoftwareFrame_500RotatedScaledImages20Texts(benchmark::State& state) { renderStage(state, true); }
+void BM_HeadlessSdlFrame_500Images20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Software, Pose::Plain);
+}
+void BM_NullFrame_500Images20Texts(benchmark::State& state) { renderStage(state, DisplayKit::Backend::Null, Pose::Plain); }
+void BM_HeadlessSdlFrame_500ScaledImages20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Software, Pose::Scaled);
+}
+void BM_NullFrame_500ScaledImages20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Null, Pose::Scaled);
+}
+void BM_HeadlessSdlFrame_500RotatedScaledImages20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Software, Pose::RotatedScaled);
+}
+void BM_NullFrame_500RotatedScaledImages20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Null, Pose::RotatedScaled);
+}
 
 } // namespace
 
-BENCHMARK(BM_SoftwareFrame_500Images20Texts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SoftwareFrame_500RotatedScaledImages20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSdlFrame_500Images20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullFrame_500Images20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSdlFrame_500ScaledImages20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullFrame_500ScaledImages20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSdlFrame_500RotatedScaledImages20Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullFrame_500RotatedScaledImages20Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

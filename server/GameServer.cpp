@@ -21,6 +21,7 @@
 #include "SocialGraph.h"
 #include "TokenAuthority.h"
 #include "WebEndpoints.h"
+#include "ReceiptVerdicts.h"
 #include "platform/JsonWriter.h"
 
 namespace gameserver {
@@ -89,6 +90,7 @@ void GameServer::start(int port) {
         graph_ = std::make_unique<SocialGraph>(*db_);
         meta_ = std::make_unique<MetaStore>(*db_);
         records_ = std::make_unique<RecordStore>(*db_);
+        receiptVerdicts_ = std::make_unique<ReceiptVerdicts>(*db_, sessionKey_);
         service_ =
             std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_, *records_);
 
@@ -127,8 +129,8 @@ void GameServer::start(int port) {
         // connections; listening again only raises the queue.
         if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
         port_ = bound;
-        web_ = std::make_unique<WebEndpoints>(options_, clock_, *tokens_, *sessions_, *records_, *runtime_,
-                                              baseUrl() + "customer_service.html");
+        web_ = std::make_unique<WebEndpoints>(options_, clock_, *tokens_, *sessions_, *records_, *receiptVerdicts_,
+                                              *runtime_, baseUrl() + "customer_service.html");
     } catch (...) {
         teardown();
         throw;

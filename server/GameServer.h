@@ -32,6 +32,7 @@ class SessionVerifier;
 class SocialGraph;
 class TokenAuthority;
 class WebEndpoints;
+class ReceiptVerdicts;
 
 // The local stand-in for the publisher's game server, its meta-query server and the game's web
 // endpoints, on HTTP. start() opens the database and listens; requests are served on the
@@ -66,6 +67,7 @@ public:
     std::string sessionText(const std::string& snid, const std::string& qid) const;
     ServerDatabase& database() { return *db_; }
     RecordStore& records() { return *records_; }
+    ReceiptVerdicts& receiptVerdicts() { return *receiptVerdicts_; }
     SocialGraph& graph() { return *graph_; }
     WebEndpoints& web() { return *web_; }
     // Requests received per operation (X-Operation name or web endpoint) since start.
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<SocialGraph> graph_;
     std::unique_ptr<MetaStore> meta_;
     std::unique_ptr<RecordStore> records_;
+    std::unique_ptr<ReceiptVerdicts> receiptVerdicts_;
     std::unique_ptr<ServiceHandler> service_;
     std::unique_ptr<WebEndpoints> web_;
     std::unique_ptr<httplib::Server> server_;

@@ -141,6 +141,8 @@ Json deltasReply(const std::vector<DeltaStore::Delta>& deltas, bool own) {
         if (own) {
             e["expires"] = d.expires;
             e["type"] = d.type;
+            // Who posted it, as the token said: the receiver trusts this, never the payload.
+            e["sender"] = d.sender;
         }
         list.push_back(std::move(e));
     }
@@ -329,6 +331,8 @@ ServiceReply ServiceHandler::friendAddDelta(const ServiceRequest& r) {
     auto [friendId, type] = friendAndRest(r.resource, true);
     if (!NameRules::isTypeName(type)) badRequest("bad delta type");
     if (r.body.size() > options_.maxDeltaSize) throw ServiceError(codes::OUT_OF_RANGE, 413, "delta too large");
+    // Gifts and requests go only between players who added each other.
+    requireFriend(r.player.qid, friendId);
     int64_t id = deltas_.add(friendId, r.player.qid, type, r.body, clock_.nowSeconds(), options_.deltaTtlSeconds);
     Json j = ok();
     j["delta_id"] = std::to_string(id);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "FormFields.h"
+#include "ReceiptVerdicts.h"
 #include "RecordStore.h"
 #include "RuntimeData.h"
 #include "ServerClock.h"
@@ -22,7 +23,6 @@ constexpr size_t MAX_ERROR_RECORDS = 1000;
 constexpr size_t MAX_MESSAGE = 16 * 1024;
 constexpr size_t MAX_SHORT = 256;
 constexpr size_t MAX_CAPS = 4096;
-constexpr size_t MAX_RECEIPT = 64 * 1024;
 constexpr int64_t MAX_ALLOWED_PRICE = 1000;
 
 std::string clipped(std::string s, size_t max) {
@@ -36,9 +36,10 @@ ServiceError sessionRefused() { return ServiceError(codes::FORBIDDEN, 403, "sess
 } // namespace
 
 WebEndpoints::WebEndpoints(const ServerOptions& options, ServerClock& clock, TokenAuthority& tokens,
-                           SessionVerifier& sessions, RecordStore& records, const RuntimeData& runtime,
-                           std::string csUrl)
-    : options_(options), clock_(clock), tokens_(tokens), sessions_(sessions), records_(records), runtime_(runtime),
+                           SessionVerifier& sessions, RecordStore& records, ReceiptVerdicts& receipts,
+                           const RuntimeData& runtime, std::string csUrl)
+    : options_(options), clock_(clock), tokens_(tokens), sessions_(sessions), records_(records), receipts_(receipts),
+      runtime_(runtime),
       csUrl_(std::move(csUrl)) {}
 
 ServiceReply WebEndpoints::handle(const EndpointTable::Endpoint& endpoint, const std::string& body) {
@@ -138,15 +139,7 @@ ServiceReply WebEndpoints::purchaseCheck(const FormFields& form) {
     return ServiceReply::json(j);
 }
 
-ServiceReply WebEndpoints::purchaseReceipt(const FormFields& form) {
-    auto receipt = form.get("receipt");
-    if (!receipt || receipt->empty()) badForm("no receipt");
-    if (receipt->size() > MAX_RECEIPT) throw ServiceError(codes::OUT_OF_RANGE, 413, "receipt too large");
-    if (!platform::base64Decode(*receipt)) badForm("receipt is not base64");
-    records_.receipt(*receipt, true, clock_.nowSeconds());
-    Json j;
-    j["error"] = 0;
-    return ServiceReply::json(j);
-}
+// Only the verdict on the receipt is kept, never the receipt.
+ServiceReply WebEndpoints::purchaseReceipt(const FormFields& form) { return receipts_.handle(form, clock_.nowSeconds()); }
 
 } // namespace gameserver

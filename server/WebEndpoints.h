@@ -8,6 +8,7 @@
 namespace gameserver {
 
 class FormFields;
+class ReceiptVerdicts;
 class RecordStore;
 class RuntimeData;
 class ServerClock;
@@ -20,7 +21,7 @@ struct ServerOptions;
 class WebEndpoints {
 public:
     WebEndpoints(const ServerOptions& options, ServerClock& clock, TokenAuthority& tokens, SessionVerifier& sessions,
-                 RecordStore& records, const RuntimeData& runtime, std::string csUrl);
+                 RecordStore& records, ReceiptVerdicts& receipts, const RuntimeData& runtime, std::string csUrl);
 
     ServiceReply handle(const EndpointTable::Endpoint& endpoint, const std::string& body);
 
@@ -39,6 +40,7 @@ private:
     TokenAuthority& tokens_;
     SessionVerifier& sessions_;
     RecordStore& records_;
+    ReceiptVerdicts& receipts_;
     const RuntimeData& runtime_;
     std::string csUrl_;
     std::atomic<bool> purchasesAllowed_{true};

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/CompositionRoot.h"
+#include "app/ServerSelection.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
 #include "platform/display/Window.h"
+#include "scene/LevelEntry.h"
 
 using namespace platform;
 
@@ -35,6 +37,19 @@ int main(int argc, char** argv) {
         script = std::make_unique<Script>(std::move(*loaded));
     }
 
+    // Before the game: the server the run plays on, stopped (when this run started it) after
+    // the game is gone.
+    pondaro::ServerSelection server;
+    pondaro::ServerSelection::Request serverRequest;
+    serverRequest.server = opt.server;
+    serverRequest.offline = opt.offline;
+    if (!server.choose(serverRequest, &error)) {
+        std::cerr << "pondaro: " << error << "\n";
+        return 2;
+    }
+    // Said only when the run falls back to offline play without being asked to.
+    if (pondaro::ServerSelection::offline() && !opt.offline) std::cerr << "pondaro: " << server.note() << "\n";
+
     pondaro::CompositionRoot::Options options;
     options.headless = opt.headless;
     options.screenWidth = Device::screenWidth();
@@ -48,10 +63,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (opt.level > 0) pondaro::LevelEntry::arm(opt.level);
     root.loop().run(opt.frames);
 
     if (!root.startupError().empty()) {
         std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";
+        return 1;
+    }
+    if (!pondaro::LevelEntry::error().empty()) {
+        std::cerr << "pondaro: " << pondaro::LevelEntry::error() << "\n";
         return 1;
     }
     if (!opt.screenshot.empty()) {

@@ -1,5 +1,7 @@
 #include "app/GlobalEngine.h"
 
+#include "engine/model/ModelManager.h"
+#include "game/models/MobileUserData.h"
 #include "platform/MainLoop.h"
 #include "qdk/managers/NetworkManager.h"
 #include "platform/ResetList.h"
@@ -17,7 +19,7 @@ void GlobalEngine::initializeBlob(const std::string& type, BaseModel* model) {
 void GlobalEngine::initializeMobileUser(BaseModel*) {}
 
 std::shared_ptr<MobileUserData> GlobalEngine::loggedInUserBlob() {
-    return loggedInUserBlobSource ? loggedInUserBlobSource() : nullptr;
+    return loggedInUserBlobSource ? loggedInUserBlobSource() : ModelManager::loggedInUserBlob();
 }
 
 bool GlobalEngine::disableNetwork() { return !qdk::NetworkManager::networkEnabled(); }

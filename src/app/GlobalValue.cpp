@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "app/GameMain.h"
 #include "app/GlobalEngine.h"
+#include "engine/classes/DeltaBlobHandler.h"
+#include "engine/classes/ProfileLink.h"
 #include "app/PondaroPellix.h"
+#include "app/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "game/gamemode/LevelFlowWiring.h"
+#include "ui/ScreenRegistration.h"
+#include "game/objects/Cloud.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
 #include "manager/CheckBlobManager.h"
@@ -32,6 +39,7 @@
 #include "platform/NativeExtension.h"
 #include "platform/ScriptValue.h"
 #include "qdk/Qdk.h"
+#include "scene/LevelFlowHooks.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ResetList.h"
 
@@ -48,6 +56,8 @@ std::string GlobalValue::numberText(double v) { return platform::script::numberT
 
 void GlobalValue::init(PondaroPellix* document) {
     root = document;
+    // The configuration's addresses give way to the server this run plays on.
+    ServerSelection::apply();
     stage = document ? document->stage() : nullptr;
     // Every SDK module once, each with its initialise call, before the managers that use them.
     // The start-up plugs the SDK in first; a run without it has no modules to start.
@@ -68,6 +78,13 @@ void GlobalValue::init(PondaroPellix* document) {
     pushNotificationManager = std::make_shared<PushNotificationManager>();
     localNotificationManager->shouldCancelLoadNotification();
     deltaManager = std::make_shared<DeltaManager>();
+    // The scene flow starts the incoming friend deltas each time the menu scene is entered.
+    GameMain::deltaPullStarter = [] { DeltaBlobHandler::instance().startTimerForDeltaBlob(); };
+    ProfileLink::wireToProfile();
+    LevelFlowWiring::install();
+    screens::registerAll();
+    // The scene steps the storm clouds of a level through this slot.
+    LevelFlowHooks::updateCloud = [](Cloud& cloud, double delta) { cloud.update(delta); };
 }
 
 void GlobalValue::initStoreKit(const std::string& snId) {
@@ -243,6 +260,7 @@ void GlobalValue::release() {
 
 void GlobalValue::resetForTests() {
     release();
+    s_slowDevice = true;
     root = nullptr;
     stage.reset();
     pellixImpl = nullptr;

@@ -174,7 +174,9 @@ public:
     static bool isTallDevice();
     static double getTallDeviceScaleUpFactor();
     static double getXOffsetForScaledImages();
-    static bool isSlowDevice() { return true; }
+    // True on every device of this build; tests clear it to reach the fast-device paths.
+    static bool isSlowDevice() { return s_slowDevice; }
+    static inline bool s_slowDevice = true;
     static bool isAndroidWeakDevice() { return true; }
 
     // A friend-delta debug message: logged, and routed to the error log by MOBILE_DBH_DEBUG.

@@ -36,6 +36,10 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
+#include "game/objects/Launcher.h"
+#include "game/objects/LauncherOverlay.h"
+#include "game/objects/Monkey.h"
+#include "game/objects/MonkeyShocked.h"
 #include "scene/MenuClassTable.h"
 
 namespace pondaro {
@@ -151,6 +155,8 @@ void PondaroPellix::init() {
     GlobalValue::pellixImpl = pellix_.get();
     // The level's layout follows the root's tall factor and extra height, known from here on.
     Ball::BOTTOM_EDGE = GameWorldLevel::BOTTOM_EDGE();
+    GameScene::MONKEY_Y = Launcher::LAUNCHER_Y = LauncherOverlay::LAUNCHER_Y = Monkey::MONKEY_Y = MonkeyShocked::MONKEY_Y =
+        GameWorldLevel::MONKEY_Y();
     GameGlobal::fixedFramerate = int(pellix_->stageFrameRate());
     if (GlobalValue::isSlowDevice()) GameGlobal::fixedFramerate = 30;
     if (auto overlay = stage()) overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
@@ -184,7 +190,13 @@ void PondaroPellix::onRootCreated() {
 
 void PondaroPellix::onConfigComplete() {
     if (startupFailed()) return;
-    GlobalValue::init(this);
+    try {
+        GlobalValue::init(this);
+    } catch (const std::exception& e) {
+        // A data file the managers cannot work with (a region table without region 1).
+        stopStartup(e.what());
+        return;
+    }
     GameMain::getInstance().initialize(pellix_->mainScene());
 }
 

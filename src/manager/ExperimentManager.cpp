@@ -2,23 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ScriptValue.h"
-
 namespace pondaro {
 
 ExperimentManager::ExperimentManager(const nlohmann::json& list) {
     if (!list.is_array()) return;
-    for (auto& e : list) {
+    for (const auto& e : list) {
+        // An element without a name matches no experiment.
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
-        // One experiment per name: the last record wins.
-        variants_[e["name"].get<std::string>()] =
-            e.contains("variant") ? platform::script::toInt32(platform::script::toNumber(e["variant"])) : 0;
+        auto experiment = std::make_shared<const Experiment>(Experiment::loadObject(e));
+        m_experiments[experiment->name()] = experiment;
     }
 }
 
+std::shared_ptr<const Experiment> ExperimentManager::getExperiment(const std::string& name) const {
+    auto it = m_experiments.find(name);
+    return it == m_experiments.end() ? nullptr : it->second;
+}
+
 int ExperimentManager::getVariant(const std::string& name) const {
-    auto it = variants_.find(name);
-    return it == variants_.end() ? 0 : it->second;
+    auto e = getExperiment(name);
+    return e ? e->variant() : 0;
+}
+
+void ExperimentManager::setVariant(const std::string& name, int variant) {
+    m_experiments[name] = std::make_shared<const Experiment>(name, variant);
 }
 
 } // namespace pondaro

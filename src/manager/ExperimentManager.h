@@ -1,22 +1,29 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/classes/Experiment.h"
+
 namespace pondaro {
 
-// The player's experiment variants, made from the login reply's list of {"name", "variant"}.
+// The player's experiment variants of the latest login reply, by name.
 class ExperimentManager {
 public:
     ExperimentManager() = default;
-    explicit ExperimentManager(const nlohmann::json& list);
-    // 0 when the player has no variant of that experiment.
+    // One entry per element with a name; a later element of the same name replaces the earlier.
+    explicit ExperimentManager(const nlohmann::json& experimentArray);
+    // Null when there is no experiment of that name.
+    std::shared_ptr<const Experiment> getExperiment(const std::string& name) const;
+    // 0 when the player is not in it.
     int getVariant(const std::string& name) const;
-    void setVariant(const std::string& name, int variant) { variants_[name] = variant; }
+    const std::map<std::string, std::shared_ptr<const Experiment>>& experiments() const { return m_experiments; }
+    void setVariant(const std::string& name, int variant);
 
 private:
-    std::map<std::string, int> variants_;
+    std::map<std::string, std::shared_ptr<const Experiment>> m_experiments;
 };
 
 } // namespace pondaro

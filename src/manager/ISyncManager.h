@@ -5,13 +5,15 @@ namespace pondaro {
 
 class MobileUserData;
 
-// What the scene flow needs of the profile-to-blob synchroniser: a save of the player's blob.
+// The profile-to-blob synchroniser as the registry holds it (GlobalValue::syncManager).
 class ISyncManager {
 public:
     virtual ~ISyncManager() = default;
-    // Copies the player profile into the blob (nothing when there is no blob).
-    virtual void save(const std::shared_ptr<MobileUserData>& blob) = 0;
-    virtual void dispose() {}
+    // Copies the player profile into the blob (nothing when there is no blob or no profile yet).
+    virtual void save(const std::shared_ptr<MobileUserData>& blob, bool forSync = false) = 0;
+    // The current player's user blob, or null.
+    virtual std::shared_ptr<MobileUserData> load() = 0;
+    virtual void dispose() = 0;
 };
 
 } // namespace pondaro

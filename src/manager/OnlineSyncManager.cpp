@@ -1,9 +1,45 @@
 #include "manager/OnlineSyncManager.h"
 
+#include "app/GlobalValue.h"
+#include "engine/model/ModelManager.h"
+#include "game/models/MobileUserData.h"
+#include "logging/Logger.h"
+#include "manager/PlayerProManager.h"
+
 namespace pondaro {
 
-void OnlineSyncManager::save(const std::shared_ptr<MobileUserData>&) { ++saves_; }
+namespace {
+const std::string UPDATE = "updateproperty";
+}
 
-void OnlineSyncManager::dispose() { disposed_ = true; }
+OnlineSyncManager::OnlineSyncManager() {
+    qdk::Logger::getLogger<OnlineSyncManager>()->debug("OnlineSyncManager created");
+    initializeSyncHandle();
+    listen();
+}
+
+OnlineSyncManager::~OnlineSyncManager() { dispose(); }
+
+void OnlineSyncManager::listen() {
+    auto& profile = GlobalValue::playerProManager;
+    if (!profile) return;
+    if (listening_) profile->removeEventListener(listener_);
+    listener_ = profile->addEventListener(UPDATE, [this](platform::Event&) { onPlayerInfoChange(); });
+    listening_ = true;
+}
+
+void OnlineSyncManager::onPlayerInfoChange() { save(ModelManager::loggedInUserBlob()); }
+
+std::shared_ptr<MobileUserData> OnlineSyncManager::load() {
+    auto& profile = GlobalValue::playerProManager;
+    if (profile && !profile->hasEventListener(UPDATE)) listen();
+    return ModelManager::loggedInUserBlob();
+}
+
+void OnlineSyncManager::dispose() {
+    if (listening_ && GlobalValue::playerProManager) GlobalValue::playerProManager->removeEventListener(listener_);
+    listening_ = false;
+    disposed_ = true;
+}
 
 } // namespace pondaro

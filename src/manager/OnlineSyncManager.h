@@ -1,18 +1,29 @@
 #pragma once
-#include "manager/ISyncManager.h"
+#include "manager/SyncManager.h"
+#include "platform/EventDispatcher.h"
 
 namespace pondaro {
 
-// The online synchroniser confirmOnline installs; the copy itself comes with the persistence layer.
-class OnlineSyncManager : public ISyncManager {
+// The synchroniser of online play: copies the profile into the current player's blob at every
+// "updateproperty" of the profile, and loads that blob from the model manager.
+class OnlineSyncManager : public SyncManager {
 public:
-    void save(const std::shared_ptr<MobileUserData>& blob) override;
+    OnlineSyncManager();
+    ~OnlineSyncManager() override;
+
+    std::shared_ptr<MobileUserData> load() override;
     void dispose() override;
-    int saves() const { return saves_; }
+    void initializeSyncHandle() override {}
+    void finalizeSyncHandle() override {}
+
+    // The copy the change handler makes.
+    void onPlayerInfoChange();
     bool disposed() const { return disposed_; }
 
 private:
-    int saves_ = 0;
+    void listen();
+    platform::ListenerToken listener_;
+    bool listening_ = false;
     bool disposed_ = false;
 };
 

@@ -1,16 +1,97 @@
 #pragma once
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "game/economy/managers/GameEconomyDelegate.h"
+#include "game/economy/managers/IStoreServices.h"
+#include "platform/LivenessToken.h"
+
+namespace qdk {
+class IEconomyManager;
+class LogLogger;
+} // namespace qdk
 
 namespace pondaro {
 
-// The store economy of one login's social-network id; the economy calls come with the SDK layer.
-class StoreManager {
+class Item;
+
+// The game's one economy delegate and its store: starts the economy for the login's
+// social-network id, looks items up for the store screens, starts real-money purchases and
+// turns a delivered purchase into cash or coins. A delivery is finished with the economy only
+// after the save holding its grants succeeded; until then it stays unfinished and comes back.
+class StoreManager : public GameEconomyDelegate {
 public:
-    explicit StoreManager(std::string snId) : snId_(std::move(snId)) {}
-    const std::string& snId() const { return snId_; }
+    static inline const std::string CASH = "cash";
+    static inline const std::string COIN = "coin";
+    static inline const std::string CASH_COINS_PURCHASE = "cashCoins_purchase";
+    static inline const std::string PROMOTION_PURCHASE = "promotion_purchase";
+    static inline const std::string PROMOTION_CAMPAIGN = "com.quarn.pd.campaign.progressive";
+    // Only prices in this currency count toward the money spent.
+    static inline const std::string SPENDING_CURRENCY = "USD";
+
+    // With the game's own services and the SDK's economy module.
+    explicit StoreManager(std::string snid);
+    StoreManager(std::string snid, std::shared_ptr<IStoreServices> services,
+                 std::shared_ptr<qdk::IEconomyManager> economy);
+    ~StoreManager() override;
+
+    const std::string& snId() const { return snid_; }
+    void resetSnid(const std::string& snid);
+
+    // Absent when the module has no such item; a malformed answer also gives absent, with the
+    // error set.
+    std::optional<Item> getItemWithSku(const std::string& sku, std::string* error = nullptr);
+    std::optional<Item> getItemWithCode(const std::string& code, std::string* error = nullptr);
+    // The catalog's items in catalog order; none (and an error logged) before the economy has a
+    // catalog or when its text is malformed.
+    std::vector<Item> getAvailableItems();
+
+    void purchaseItem(const Item& item, int32_t qty, const std::string& purchaseType = CASH_COINS_PURCHASE);
+    void purchase(const std::string& code, int32_t qty, const std::string& purchaseType = CASH_COINS_PURCHASE);
+    void purchasePromotionProduct();
+    void popCSTicketCreationForm();
+
+    void onPurchaseCancel(const Json& payload) override;
+    void onTransactionFailed(const TransactionRecord& transaction, const Json& payload) override;
+    void onTransactionWarning(const TransactionRecord& transaction, const Json& payload) override;
+    void onTransactionFinished(const TransactionRecord& transaction, const Json& payload) override;
+    void onRestoreNonConsumablePurchasesInitiated() override;
+    void onRestoreNonConsumablePurchasesError(std::optional<int64_t> code, const Json& payload) override;
+    void onPurchaseWarning(const Json& payload) override;
+    void onPurchaseError(const Json& payload) override;
+    void handlePurchase(const RealMoneyPurchase& purchase, const Json& payload) override;
+    void onPurchaseFinished(const Purchase& purchase, const Json& payload) override;
+    void onSyncTimeout() override;
+    void onSync(bool synced, const Json& payload) override;
+
+    using GameEconomyDelegate::getErrorCode;
+    using GameEconomyDelegate::getErrorMessage;
+    using GameEconomyDelegate::getReturnData;
+
+protected:
+    void onMalformedPayload(const std::string& handler, const std::string& error, const Json& payload) override;
 
 private:
-    std::string snId_;
+    void start();
+    void startup();
+    void onStartupResult(const Json& payload);
+    // Logs the error, tells the player the purchase failed and ends it.
+    void failPurchase(const std::string& error);
+    void addSpending(const Item& item);
+    void onRiskReply(const std::string& body, const std::string& productId);
+    void endPurchase();
+
+    std::string snid_;
+    std::shared_ptr<IStoreServices> services_;
+    std::shared_ptr<qdk::IEconomyManager> economy_;
+    std::shared_ptr<qdk::LogLogger> log_;
+    // Deliveries whose grants are being saved: a second delivery of one of them meanwhile
+    // waits for the first to finish it.
+    std::set<std::string> saving_;
+    platform::LivenessToken alive_;
 };
 
 } // namespace pondaro

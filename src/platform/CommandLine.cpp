@@ -108,8 +108,19 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
             o.seed = n;
         } else if (opt == "--script") {
             if (!value(o.script)) return false;
+        } else if (opt == "--level") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!parseWholeNumber(v, n) || n == 0 || n > 100000) {
+                error = "--level: \"" + v + "\" is not a level number (1 to 100000)";
+                return false;
+            }
+            o.level = static_cast<int>(n);
         } else if (opt == "--server") {
             if (!value(o.server)) return false;
+        } else if (opt == "--offline") {
+            if (!flag()) return false;
+            o.offline = true;
         } else if (opt.rfind("-", 0) == 0) {
             error = "unknown option " + opt + " (see --help)";
             return false;
@@ -132,7 +143,10 @@ std::string CommandLine::usage(const std::string& program) {
            "  --data-dir DIR     where saves and settings go (default under the XDG data home)\n"
            "  --seed N           fixes every random choice of the run\n"
            "  --script FILE      touch, key and activation events at given frames\n"
-           "  --server URL       the game server's address\n"
+           "  --server URL       the game server's address (plain http only to loopback); default: the\n"
+           "                     pondaro-server started for the storage folder\n"
+           "  --offline          play without a game server (saves are synced at the next online run)\n"
+           "  --level N          development: once started, play level N of the map\n"
            "  --help             this text\n";
 }
 

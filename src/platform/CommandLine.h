@@ -20,6 +20,8 @@ public:
         std::optional<uint64_t> seed;
         std::string script;
         std::string server;           // the game server's address
+        bool offline = false;         // play without a game server
+        int level = 0;                // development: enter this level once started (0: none)
         bool help = false;
     };
 

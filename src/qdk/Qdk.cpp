@@ -8,6 +8,7 @@
 #include "qdk/CallBackTable.h"
 #include "qdk/adnet/AdNetImplementation.h"
 #include "qdk/anonymous/AnonymousImplementation.h"
+#include "qdk/economy/EconomyManagerImplementation.h"
 #include "qdk/experiment/ExperimentImplementation.h"
 #include "qdk/installtracker/InstallTrackerImplementation.h"
 #include "qdk/kinloop/KinloopImplementation.h"
@@ -115,6 +116,11 @@ std::shared_ptr<IExperiment> Qdk::experiment() {
     return madeOnce<ExperimentImplementation>(s_experiment);
 }
 
+std::shared_ptr<IEconomyManager> Qdk::economy() {
+    requireInitialized();
+    return madeOnce<EconomyManagerImplementation>(s_economy);
+}
+
 void Qdk::startModules() {
     initialize();
     kinloop();
@@ -147,6 +153,7 @@ void Qdk::shutdown() {
     s_qpatcher.reset();
     s_leaderboard.reset();
     s_experiment.reset();
+    s_economy.reset();
 }
 
 void Qdk::resetForTests() {

@@ -23,6 +23,7 @@ class IMisc;
 class IQPatcher;
 class ILeaderboard;
 class IExperiment;
+class IEconomyManager;
 
 // The static facade over the SDK's native extension: it opens the one context and hands out one
 // wrapper per module, made on first use after initialize().
@@ -56,6 +57,8 @@ public:
     static std::shared_ptr<IQPatcher> qpatcher();
     static std::shared_ptr<ILeaderboard> leaderboard();
     static std::shared_ptr<IExperiment> experiment();
+    // Not among startModules: the store makes it when the first login completes.
+    static std::shared_ptr<IEconomyManager> economy();
 
     // The game's start-up of the SDK: opens the context and makes every module, in the order of
     // the getters, so each sends its initialise call once. Later calls do nothing more.
@@ -91,6 +94,7 @@ private:
     static inline std::shared_ptr<IQPatcher> s_qpatcher;
     static inline std::shared_ptr<ILeaderboard> s_leaderboard;
     static inline std::shared_ptr<IExperiment> s_experiment;
+    static inline std::shared_ptr<IEconomyManager> s_economy;
 };
 
 } // namespace qdk

@@ -12,6 +12,7 @@
 #include "game/objects/BallRef.h"
 #include "pellix/scene/BaseScene.h"
 #include "platform/MainLoop.h"
+#include "scene/LaunchQueue.h"
 
 namespace platform {
 class DisplayObject;
@@ -35,6 +36,8 @@ class Cloud;
 class FramePacer;
 class GameButtonHUD;
 class GameEvent;
+class GameRackUndoManager;
+class GameTweenManager;
 class GameWorldLevel;
 class GuideMode;
 class ILevelMenu;
@@ -67,13 +70,27 @@ public:
     // Where a level that cannot be loaded sends the player.
     static inline const std::string MAP_MENU_UINAME = "regionNavigation/regionMenu";
 
+    // Frame and basket-overlay layout (production pixels).
+    static constexpr double RACK_LEFT_X = 8;
+    static constexpr double RACK_RIGHT_X = 630;
+    static constexpr double RACK_UP_Y = 0;
+    static constexpr double RACK_DOWN_Y = 900;
+    static constexpr double RACK_DOWN_X = -80;
+    static constexpr double HONEY_POSITION_X = 460;
+    static constexpr double HONEY_POSITION_Y = 840;
+    // The shooter's pivot; set once at start-up.
+    static inline int MONKEY_X = 320;
+    static inline int MONKEY_Y = 717;
+
     struct AimingLine {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 90;
     };
+    // A friend's bubble used in the level: points -1 while its shot is pending.
     struct FriendBubble {
         std::string qid;
         std::string color;
         int points = 0;
+        BallRef ball;
     };
 
     explicit GameScene(ResourceList resources = {});
@@ -110,7 +127,8 @@ public:
     void addCloud(const std::shared_ptr<Cloud>& cloud);
     void removeCloud(Cloud* cloud);
     void setPosition(double rackPos, double yPos);
-    std::shared_ptr<BallFireHUD> createFireSign();
+    // The fire sign (a BallFireHUD once the level flow registers it), made once.
+    std::shared_ptr<ILevelMenu> createFireSign();
     void cleanUpFireSign();
     void showHUD_Panel(const std::string& uiName);
     void setBackgroundTouchable();
@@ -169,6 +187,50 @@ public:
     void removeLaunchBalls(int ballsToRemove);
     void backToGame(bool addBall = false);
 
+    // Scroll-peak steps (tween callbacks).
+    void scrollPeakUpdate();
+    void scrollPeakWait();
+    void scrollPeakEnd();
+    void scrollPeakComplete();
+    bool levelComplete() const { return _levelComplete; }
+    bool scrollPeakTaken() const { return _scrollPeakTaken; }
+
+    // Queue internals, also used by the special launches and insertions.
+    Ball* getNextBall();
+    void addNewBallToHopper(bool doScale = true, bool isFirst = false);
+    void addBallToHopper(const std::shared_ptr<Ball>& ball, bool doScale = true);
+    void addNewBallToLauncher(const std::shared_ptr<Ball>& ball, bool doScale = true);
+    void moveBallFromHopperToLauncher();
+    void moveBallFromLauncherToHopper();
+    void migrateBallToLauncher(const BallRef& ball);
+    void migrateBallToHopper(const BallRef& ball);
+    Ball* getBallFromLauncher() const;
+    Ball* getBallFromHopper() const;
+    void showLowBubbleCountWarning(int bubblesRemaining);
+    void updateSpecialBalls();
+    void addLauncher();
+    // A tap on the swap zone.
+    bool swapBalls();
+    void _onFire(GameEvent& event);
+    void _addBall(double delta = 0);
+    void removeLaunchBall();
+    bool hopperToLauncherRunning() const { return _hopperToLauncher_migrate != 0; }
+    bool canFireNow() const { return _canFire; }
+    int bubbleCount() const;
+    platform::Sprite* launchBallSprite() const { return _launchBallSprite.get(); }
+    platform::Sprite* background() const { return _background.get(); }
+    platform::TextField* bubbleCounterTxt() const { return _bubbleCounterTxt.get(); }
+    platform::Sprite* ballIndicatorSprite() const { return _ballIndicatorSprite.get(); }
+    Monkey* monkey() const { return _monkey.get(); }
+    LauncherOverlay* launcherOverlay() const { return _launcherOverlay.get(); }
+    MonkeyShocked* monkeyShocked() const { return _monkeyShocked.get(); }
+    GuideMode* guideMode() const { return _guideMode.get(); }
+    const Vector2& ballDir() const { return _ballDir; }
+    platform::Sprite* cloudLayer() const { return _cloudLayer.get(); }
+    pellix::Animation* honeyOverlayFront() const { return _honeyOverlayFront.get(); }
+    pellix::Animation* honeyOverlayBack() const { return _honeyOverlayBack.get(); }
+    int ballsToRemove() const { return _ballsToRemove; }
+
     bool deacitveBackChangeMenu = false;
     bool scrollPeakStart = false;
     double scrollPeakDuration = 0;
@@ -182,11 +244,11 @@ public:
 protected:
     std::shared_ptr<ILevelMenu> _curMenu;
     std::map<std::string, std::shared_ptr<ILevelMenu>> _menus;
-    std::shared_ptr<GameButtonHUD> _gbHUD;
-    std::shared_ptr<ScoreBarHUD> _sbHUD;
-    std::shared_ptr<BubbleFromFriendsHUD> _bffHUD;
-    std::shared_ptr<PowerUpHUD> _puHUD;
-    std::shared_ptr<BallFireHUD> _ballHUD;
+    std::shared_ptr<ILevelMenu> _gbHUD;
+    std::shared_ptr<ILevelMenu> _sbHUD;
+    std::shared_ptr<ILevelMenu> _bffHUD;
+    std::shared_ptr<ILevelMenu> _puHUD;
+    std::shared_ptr<ILevelMenu> _ballHUD;
     bool _outroShow = false;
     bool _gamePause = false;
     bool _playBg = false;
@@ -249,6 +311,42 @@ protected:
     std::shared_ptr<LauncherOverlay> _launcherOverlay;
     std::shared_ptr<Monkey> _monkey;
     std::shared_ptr<MonkeyShocked> _monkeyShocked;
+
+private:
+    bool initializeState();
+    void addBackground();
+    void addGamePlayElement();
+    void addHUD();
+    std::shared_ptr<ILevelMenu> initilizeMenu(const std::string& uiName);
+    std::shared_ptr<ILevelMenu> makeMenu(const std::string& uiName, const std::string& resourceId);
+    void showOutroMenu(unsigned stars);
+    void refreshLauncherGuide();
+    Ball* makeQueueBall(int index);
+    void growStep(Ball& ball, double w, double h);
+    void moveStep(Ball& ball, double targetY);
+    void startAddBallSequence();
+    void cancelAddBallTimers();
+    void dropLauncherRefs();
+    void startSequence();
+    void updateCounterText();
+    double extraHeightE() const;
+    void playSound(const std::string& id);
+    void settleFriendBook();
+
+    bool _built = false;
+    bool _scrollPeakTaken = false;
+    bool _firstFrame = true;
+    bool _aimingInteractived = false;
+    bool _shootingInteractived = false;
+    bool _tutorialStarted = false;
+    std::shared_ptr<platform::Sprite> _background;
+    std::shared_ptr<platform::DisplayObject> _basketOverlay2Art;
+    std::shared_ptr<platform::TextField> _fpsTxt;
+    std::shared_ptr<platform::Sprite> _ftueSprite;
+    std::shared_ptr<GameTweenManager> _tweens;
+    std::shared_ptr<GameRackUndoManager> _undo;
+    bool _disposedScene = false;
+    int _greatJobDelay = -1;
 };
 
 } // namespace pondaro

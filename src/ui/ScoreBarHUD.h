@@ -4,19 +4,19 @@
 #include <string>
 
 #include "platform/MainLoop.h"
-#include "platform/display/Sprite.h"
 #include "scene/ILevelMenu.h"
+#include "ui/base/BaseUI.h"
 
 namespace pellix {
 class BaseResource;
 class VffClip;
-}
+} // namespace pellix
 
 namespace pondaro {
 
 class GameWorldLevel;
 // The level score with its star meter.
-class ScoreBarHUD : public platform::Sprite, public ILevelMenu {
+class ScoreBarHUD : public BaseUI, public ILevelMenu {
 public:
     static constexpr double ONE_STAR_METER_WIDTH = 140;
     static constexpr double TWO_STAR_METER_WIDTH = 180;
@@ -28,22 +28,27 @@ public:
     ScoreBarHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName);
     ~ScoreBarHUD() override;
 
-    const std::string& uiName() const override { return uiName_; }
-    void setData(const std::any& data) override;
-    void toTop() override;
-    std::shared_ptr<platform::DisplayObject> view() override;
+    const std::string& uiName() const override { return BaseUI::uiName(); }
+    void setData(const std::any& data) override { BaseUI::setData(data); }
+    void toTop() override { BaseUI::toTop(); }
+    std::shared_ptr<platform::DisplayObject> view() override { return shared_from_this(); }
     void dispose() override;
+    void init() override;
 
     // Reads the three star values from the level world.
     void resetWorld();
     void disposeTimer();
     // Stars shown: a score that reaches a star value earns that star.
     unsigned myStarCount() const { return _myStarCount; }
+    int shownScore() const { return _curScore; }
+    double meterWidth() const { return _meterWidth; }
+    bool easing() const { return _timer != 0; }
+    // One step of the easing (the 50 ms timer calls it).
+    void tick();
 
 protected:
-    std::string uiName_;
-    std::shared_ptr<pellix::BaseResource> resource_;
-    std::shared_ptr<pellix::VffClip> clip_;
+    void onScore(unsigned levelScore);
+    void showScore();
     int _seekScore = 0;
     int _curScore = 0;
     unsigned _score1 = 30000;
@@ -52,6 +57,8 @@ protected:
     unsigned _myStarCount = 0;
     GameWorldLevel* _world = nullptr;
     platform::TimerId _timer = 0;
+    double _meterWidth = 0;
+    double _meterFullWidth = 0;
 };
 
 } // namespace pondaro

@@ -6,6 +6,7 @@
 #include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/OnlineSyncManager.h"
+#include "manager/SyncManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/event/ResourceEvent.h"
@@ -100,7 +101,7 @@ TEST_F(GameBootTest, TheSplashStaysForTheBrandTimeThenTheTitleMenuOpens) {
     EXPECT_TRUE(menuScene->isPlaying());
     // No interstitial and no delta restart after the preloader.
     EXPECT_EQ(GlobalValue::adManager->interstitials(), 0);
-    EXPECT_EQ(GlobalValue::deltaManager->schedules(), 0);
+    EXPECT_EQ(GlobalValue::deltaManager->starts(), 1); // the sender's own start
     EXPECT_EQ(CommonScene::SLOT_MACHINE_UNLOCKED_LEVEL_INDEX, 9);
     EXPECT_FALSE(doc->startupFailed());
 }
@@ -121,17 +122,23 @@ TEST_F(GameBootTest, IntoALevelAndBackToTheMenus) {
     EXPECT_FALSE(GlobalEngine::disableNetwork());
     EXPECT_EQ(main.currentMenuID(), "levelNavigation/LevelNavigation");
     EXPECT_EQ(GlobalValue::deltaManager->schedules(), 1);
+    EXPECT_EQ(GlobalValue::deltaManager->starts(), 2);
     // Weak devices never get the interstitial.
     EXPECT_EQ(GlobalValue::adManager->interstitials(), 0);
 
-    auto sync = std::make_shared<OnlineSyncManager>();
+    // Counts the copies the scene flow asks for.
+    struct CountingSync : SyncManager {
+        int saves = 0;
+        void save(const std::shared_ptr<MobileUserData>&, bool) override { ++saves; }
+    };
+    auto sync = std::make_shared<CountingSync>();
     GlobalValue::syncManager = sync;
     GlobalValue::pellixImpl->isWeakDevice = false;
     for (int i = 0; i < 2; ++i) {
         main.changeMenu("", GameMain::GAME_SCENE);
         main.changeMenu("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
     }
-    EXPECT_EQ(sync->saves(), 2);
+    EXPECT_EQ(sync->saves, 2);
     EXPECT_EQ(GlobalValue::deltaManager->schedules(), 1);
     // The first return on a strong device shows one; the next comes only after the period.
     EXPECT_EQ(GlobalValue::adManager->interstitials(), 1);

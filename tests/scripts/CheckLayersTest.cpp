@@ -16,7 +16,7 @@ class CheckLayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("check-layers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("check-layers-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <SDL.h>\n");
         write("src/pellix/Root.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"Beside.h\"\n");

@@ -258,14 +258,22 @@ TEST_F(ClientAgainstServerTest, DroppedReplyTimesOutAsCodeOne) {
 TEST_F(ClientAgainstServerTest, DeltasAreSentPulledAndDeleted) {
     auto alice = device(loginToken(server.sessionText("1", "alice")));
     auto bob = device(loginToken(server.sessionText("1", "bob")));
-    Outcome<dorvak::DeltaIdResult> sent;
-    alice->storage()->addFriendDelta("bob", R"({"kind":"energy"})", "generic",
-                                     [&](const Json& s, const dorvak::DeltaIdResult& r) {
-                                         sent.status = s;
-                                         sent.result = r;
-                                         sent.done = true;
-                                     });
-    waitFor([&] { return sent.done; });
+    auto post = [&] {
+        Outcome<dorvak::DeltaIdResult> sent;
+        alice->storage()->addFriendDelta("bob", R"({"kind":"energy"})", "generic",
+                                         [&](const Json& s, const dorvak::DeltaIdResult& r) {
+                                             sent.status = s;
+                                             sent.result = r;
+                                             sent.done = true;
+                                         });
+        waitFor([&] { return sent.done; });
+        return sent;
+    };
+    // Only friends (both added each other) may leave each other deltas.
+    EXPECT_EQ(post().error(), dorvak::ErrorCodes::ACCESS_DENIED);
+    graphAdd(*alice, {"bob"});
+    graphAdd(*bob, {"alice"});
+    auto sent = post();
     ASSERT_EQ(sent.error(), 0);
     ASSERT_TRUE(sent.result->deltaId);
 
@@ -277,6 +285,7 @@ TEST_F(ClientAgainstServerTest, DeltasAreSentPulledAndDeleted) {
     EXPECT_EQ(d.id, *sent.result->deltaId);
     EXPECT_EQ(d.value, R"({"kind":"energy"})");
     EXPECT_EQ(d.type, "generic");
+    EXPECT_EQ(d.sender, "alice");
     EXPECT_GT(d.expires.value_or(0), loop().clock().wallMs());
     EXPECT_EQ(deltas(*bob, "generic").result->deltas->size(), 1u);
     EXPECT_EQ(deltas(*bob, "bonus,generic").result->deltas->size(), 1u);

@@ -7,6 +7,7 @@
 #include "ServerDatabase.h"
 #include "ServerTestSupport.h"
 #include "TokenAuthority.h"
+#include "dorvak/client/ErrorCodes.h"
 #include "dorvak/client/qcdiffv2/RDiff.h"
 
 using servertest::RawClient;
@@ -66,6 +67,11 @@ protected:
     }
     RawReply queryDeltas(const std::string& token, const nlohmann::json& body) {
         return client->op("/dv/user.blob.queryDeltas.php/", "user.blob.queryDeltas", token, body.dump());
+    }
+    // Deltas go only between players who added each other.
+    void befriend() {
+        for (const auto& [token, other] : {std::pair{alice, "bob"}, std::pair{bob, "alice"}})
+            meta("graph.user.add", token, {{"version", "1"}, {"uid-list", {other}}, {"graph-type", "mobile-app-snFriend"}});
     }
     RawReply addDelta(const std::string& token, const std::string& to, const std::string& type,
                       const std::string& data) {
@@ -266,6 +272,8 @@ TEST_F(ServerProtocolTest, TokensHaveTheClientsFormAndCanBeRefreshed) {
 }
 
 TEST_F(ServerProtocolTest, DeltasAreQueriedAndDeletedOnlyByTheirOwner) {
+    EXPECT_EQ(addDelta(alice, "bob", "generic", "before").error(), dorvak::ErrorCodes::ACCESS_DENIED);
+    befriend();
     ASSERT_EQ(addDelta(alice, "bob", "generic", "gift one").error(), 0);
     ASSERT_EQ(addDelta(alice, "bob", "bonus", "gift two").error(), 0);
     ASSERT_EQ(addDelta(bob, "alice", "generic", "for alice").error(), 0);
@@ -276,6 +284,7 @@ TEST_F(ServerProtocolTest, DeltasAreQueriedAndDeletedOnlyByTheirOwner) {
     const auto& first = all.json["deltas"][0];
     EXPECT_EQ(*platform::base64Decode(first["v64"].get<std::string>()), "gift one");
     EXPECT_EQ(first["type"], "generic");
+    EXPECT_EQ(first["sender"], "alice");
     EXPECT_GT(first["expires"].get<int64_t>(), server.clock().nowSeconds());
 
     auto typed =
@@ -307,6 +316,7 @@ TEST_F(ServerProtocolTest, DeltasAreQueriedAndDeletedOnlyByTheirOwner) {
 }
 
 TEST_F(ServerProtocolTest, QueriesOtherThanTheThreeShapesAreRefused) {
+    befriend();
     ASSERT_EQ(addDelta(alice, "bob", "generic", "x").error(), 0);
     const nlohmann::json refused[] = {
         {{"query", "select * from deltas; delete from deltas"}, {"params", nlohmann::json::object()}},
@@ -467,6 +477,7 @@ namespace {
 // answer and nothing stored changes.
 TEST_F(ServerProtocolTest, MalformedRequestsAreRefusedAndChangeNothing) {
     std::string cas = setBlob(alice, "kept").json["CAS"];
+    befriend();
     ASSERT_EQ(addDelta(bob, "alice", "generic", "for alice").error(), 0);
     const std::string g = "mobile-app-snFriend";
     ASSERT_EQ(meta("graph.user.add", alice, {{"version", "1"}, {"uid-list", {"bob"}}, {"graph-type", g}})

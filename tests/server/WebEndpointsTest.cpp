@@ -1,6 +1,7 @@
 // The game's web endpoints: login, renewals, error records, customer service, purchases.
 #include <gtest/gtest.h>
 
+#include "ReceiptVerdicts.h"
 #include "RecordStore.h"
 #include "RuntimeData.h"
 #include "ServerTestSupport.h"
@@ -190,7 +191,8 @@ TEST_F(WebEndpointsTest, PurchaseCheckAndReceipt) {
     EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {{"receipt", receipt}}).error(), 0);
     EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {}).status, 400);
     EXPECT_EQ(client->form("/mobile_purchase_receipt.json", {{"receipt", "not base64!"}}).status, 400);
-    EXPECT_EQ(server.records().count("receipts"), 1);
+    EXPECT_EQ(server.receiptVerdicts().count(), 1) << "one verdict per accepted post";
+    EXPECT_EQ(server.records().count("receipts"), 0) << "the receipt itself is never stored";
 }
 
 TEST(RuntimeDataTest, ShippedFileHasTheRequiredValues) {

@@ -40,7 +40,8 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
         std::vector<std::string> args;
     } cases[] = {
         {"pondaro", dir + "/shot.png",
-         {"--headless", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
+         // Offline: the picture is under test here, not the game server the run would start.
+         {"--headless", "--offline", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
         {"pondaro-pack", dir + "/out.ani", {"pack", dir + "/anim.xml", dir + "/out.ani"}},
         {"pondaro-levelgen", dir + "/levels_1_to_100.json", {"--out", dir}},
     };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <deque>
@@ -51,7 +52,7 @@ int cellsOf(const json& rec) {
 TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
     fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
-    fs::path out = fs::path(::testing::TempDir()) / "pondaro-levelgen-out";
+    fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-out-" + std::to_string(::getpid()));
     fs::remove_all(out);
     std::string cmd = tool.string() + " --out " + out.string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,7 @@ protected:
         tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-diff";
         if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-diff not built";
         dir = fs::path(::testing::TempDir()) /
-              ("pondaro-diff-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pondaro-diff-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

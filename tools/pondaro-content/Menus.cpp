@@ -20,7 +20,7 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
 
@@ -889,7 +889,7 @@ std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::Vff
         return out;
     };
     auto below = clips(background), above = clips(over);
-    platform::SoftwarePainter painter(640, 960);
+    platform::SdlPainter painter(640, 960);
     painter.beginFrame(0xFF2F7A3A);
     for (auto& b : below) b->renderTree(painter, platform::Matrix(), 1.0f);
     clip->renderTree(painter, platform::Matrix(), 1.0f);

@@ -11,6 +11,7 @@ struct Delta {
     std::string value;
     std::optional<int64_t> expires; // epoch milliseconds (own deltas only)
     std::optional<std::string> type; // own deltas only
+    std::optional<std::string> sender; // own deltas only: the poster the server recorded
 };
 
 } // namespace dorvak

@@ -131,6 +131,7 @@ std::optional<std::vector<Delta>> parseDeltas(const Json& env, bool own, std::st
             Json e = Envelope::member(rec, "expires");
             if (e.is_number() && std::isfinite(e.get<double>())) d.expires = int64_t(e.get<double>() * 1000.0);
             d.type = Envelope::text(rec, "type");
+            d.sender = Envelope::text(rec, "sender");
         }
         out.push_back(std::move(d));
     }
@@ -198,6 +199,8 @@ void Storage::offlineRead(const std::vector<std::string>& types, const BlobsCall
             } else if ((copy = readCopy(copyKey(type, *p)))) {
                 e.cas = *p;
             }
+        } else if ((copy = readCopy(dirtyKey(type, "null")))) {
+            e.cas = std::string("null") + DIRTY;
         } else if (auto l = readCas(latestKey(type))) {
             if ((copy = readCopy(copyKey(type, *l)))) e.cas = *l;
         }
@@ -262,6 +265,26 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 if (oldLatest && *oldLatest != *cas && *oldLatest != pristine) dropVersion(type, *oldLatest);
                 return std::optional<std::string>();
             });
+            // A change saved before the player had any server version rests on no version:
+            // it is answered in place of the server's copy, so it is sent as the first version
+            // (or meets the server's in a conflict).
+            if (status.value("error", 0) == 0) {
+                for (auto& [type, e] : map) {
+                    if (e.cas && e.cas->size() > DIRTY.size()) continue;
+                    if (e.error != 0 && e.error != ErrorCodes::BLOB_NOT_FOUND) continue;
+                    auto first = readCopy(dirtyKey(type, "null"));
+                    if (!first) continue;
+                    if (e.error == 0) {
+                        auto p = readCas(pristineKey(type));
+                        if (!p || !e.cas || *p != *e.cas || readCopy(dirtyKey(type, *p))) continue;
+                    }
+                    e.error = 0;
+                    e.errorMessage.reset();
+                    e.cas = std::string("null") + DIRTY;
+                    e.value = std::move(first->value);
+                    e.header = std::move(first->header);
+                }
+            }
             try {
                 if (cb) cb(status, BlobsResult{std::move(map)});
             } catch (...) {
@@ -300,6 +323,25 @@ void Storage::offlineSave(const std::string& type, const std::string& blob, cons
     if (cb) cb(status, result);
 }
 
+void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base) {
+    try {
+        auto p = readCas(pristineKey(type));
+        auto l = readCas(latestKey(type));
+        if (p == base) {
+            writeCopy(dirtyKey(type, base.value_or("null")), blob, newHeader(blob));
+        } else if (base && l == base) {
+            cache().set(pristineKey(type), *base);
+            writeCopy(dirtyKey(type, *base), blob, newHeader(blob));
+            if (p) dropVersion(type, *p);
+        } else {
+            return; // a base the cache does not know: the server refuses the save anyway
+        }
+        cache().sync();
+    } catch (const std::exception& e) {
+        DebugLog::write(std::string("Storage: dirty copy not kept: ") + e.what());
+    }
+}
+
 void Storage::saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas, SaveCallback cb,
                            MergeCallback merge) {
     const std::string copy = blob; // the cache keeps its own bytes
@@ -309,6 +351,9 @@ void Storage::saveUserBlob(const std::string& type, const std::string& blob, std
         offlineSave(type, copy, base, cb);
         return;
     }
+    // The bytes are kept as the dirty copy on their base before they leave, so a kill or a lost
+    // answer leaves the last acknowledged copy plus this whole newer one; success removes it.
+    keepDirtyCopy(type, copy, base);
     try {
         IXOperation::Headers headers;
         if (base) headers["If-Match"] = *base;
@@ -367,6 +412,13 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
     } else if (code && *code == ErrorCodes::VERSION_MISMATCH && merge) {
         mergeAfterConflict(type, blob, cb, merge);
         cache().sync();
+        return;
+    }
+    if (failed && code && *code != ErrorCodes::VERSION_MISMATCH) {
+        // Not a conflict (the token expired, the server failed): the copies and the dirty copy
+        // stay, and the next save on the same base replaces the dirty copy.
+        cache().sync();
+        if (cb) cb(status, result);
         return;
     }
     if (failed) {

@@ -56,6 +56,7 @@ private:
     void dropVersion(const std::string& type, const std::string& cas);
     static nlohmann::ordered_json newHeader(const std::string& blob);
     void offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb);
+    void keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base);
     void offlineSave(const std::string& type, const std::string& blob, const std::optional<std::string>& base,
                      const SaveCallback& cb);
     void onSaveAnswer(const std::string& type, const std::string& blob, const std::optional<std::string>& base,

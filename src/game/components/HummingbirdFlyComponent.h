@@ -17,6 +17,7 @@ public:
     HummingbirdFlyComponent();
     ~HummingbirdFlyComponent() override;
 
+    // Takes the parent bird's animation component; the bird calls it once both are its children.
     void crosslink();
     void update(double delta);
     void setNoisePeriod(double px, double py = std::numeric_limits<double>::quiet_NaN());

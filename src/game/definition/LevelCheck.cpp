@@ -43,7 +43,7 @@ bool isLevelNumber(const std::string& key, long& out) {
 bool LevelCheck::isKnownCell(const std::string& word) { return cellWords().count(word) != 0; }
 bool LevelCheck::isKnownHopperType(const std::string& type) { return hopperTypes().count(type) != 0; }
 
-std::string LevelCheck::checkRecord(const nlohmann::json& record) {
+std::string LevelCheck::checkRecord(const nlohmann::json& record, Words words) {
     if (!record.is_object()) return "the record is not an object";
     if (auto n = record.find("name"); n != record.end() && !n->is_string()) return "\"name\" is not a text";
     if (auto n = record.find("numBallsPerRound"); n != record.end() && !isCount(*n, MAX_SHOTS))
@@ -68,7 +68,7 @@ std::string LevelCheck::checkRecord(const nlohmann::json& record) {
             return where + " has " + std::to_string(row.size()) + " cells, not " + std::to_string(BALLS_IN_ROW);
         for (size_t c = 0; c < row.size(); ++c) {
             if (!row[c].is_string()) return where + ", cell " + std::to_string(c) + " is not a word";
-            if (!isKnownCell(row[c].get<std::string>()))
+            if (words == Words::strict && !isKnownCell(row[c].get<std::string>()))
                 return where + ", cell " + std::to_string(c) + ": unknown word \"" + row[c].get<std::string>() + "\"";
         }
     }
@@ -108,14 +108,14 @@ std::string LevelCheck::checkHopper(const nlohmann::json& record) {
 }
 
 std::string LevelCheck::checkLevel(const std::string& key, const nlohmann::json& levelFile,
-                                   const nlohmann::json& hopperFile) {
+                                   const nlohmann::json& hopperFile, Words words) {
     std::string prefix = "level " + key + ": ";
     if (!levelFile.is_object() || !levelFile.contains(LevelDef::MODULE) || !levelFile[LevelDef::MODULE].is_object())
         return prefix + "the level file has no \"" + LevelDef::MODULE + "\" object";
     const auto& levels = levelFile[LevelDef::MODULE];
     auto it = levels.find(key);
     if (it == levels.end()) return prefix + "no such level in the level file";
-    if (std::string fault = checkRecord(*it); !fault.empty()) return prefix + fault;
+    if (std::string fault = checkRecord(*it, words); !fault.empty()) return prefix + fault;
     if (auto n = it->find("name"); n != it->end() && n->get<std::string>() != "LEVEL_" + key)
         return prefix + "\"name\" is \"" + n->get<std::string>() + "\", not \"LEVEL_" + key + "\"";
     std::string hopperName =

@@ -21,14 +21,19 @@ public:
     // A bubble type a hopper entry may name.
     static bool isKnownHopperType(const std::string& type);
 
+    // How cell words are judged: the level generator refuses an unknown word; a game loading a
+    // level lets the rack read it as a random level colour with a warning, so one typo never
+    // makes a level unplayable.
+    enum class Words { strict, lenient };
+
     // The fault of one level record, "" when it is fine (the hopper is not looked at).
-    static std::string checkRecord(const nlohmann::json& record);
+    static std::string checkRecord(const nlohmann::json& record, Words words = Words::strict);
     // The fault of one hopper record, "" when it is fine.
     static std::string checkHopper(const nlohmann::json& record);
     // "level <key>: <fault>", or "" when the level and the hopper it names are fine. The
     // files are the whole documents ({"game_level": {...}} and {"game_hopper": {...}}).
     static std::string checkLevel(const std::string& key, const nlohmann::json& levelFile,
-                                  const nlohmann::json& hopperFile);
+                                  const nlohmann::json& hopperFile, Words words = Words::strict);
     // Every fault of the two files, levels in number order.
     static std::vector<std::string> checkFiles(const nlohmann::json& levelFile, const nlohmann::json& hopperFile);
 };

@@ -25,7 +25,7 @@ std::string textOf(const nlohmann::json& record, const char* key) {
 } // namespace
 
 LevelDef::LevelDef(nlohmann::json record, const nlohmann::json& hopperFile) {
-    if (std::string fault = LevelCheck::checkRecord(record); !fault.empty()) throw std::invalid_argument(fault);
+    if (std::string fault = LevelCheck::checkRecord(record, LevelCheck::Words::lenient); !fault.empty()) throw std::invalid_argument(fault);
     _numBallsPerRound = uintOf(record, "numBallsPerRound");
     _numBirds = uintOf(record, "numBirds");
     _name = textOf(record, "name");

@@ -9,7 +9,11 @@ namespace pondaro {
 // Evenly spread dots along a straight line of fixed length, clipped at the side walls.
 class DefaultGuideMode : public GuideMode {
 public:
-    static constexpr double DEFAULT_AIM_GUIDE_LENGTH = 400;
+    // 0.8 x the launcher's y, set at start-up (573.6 on the production screen).
+    static inline double DEFAULT_AIM_GUIDE_LENGTH = 0.8 * 717;
+    static void initAimGuideLength();
+    static constexpr double LEFT_LIMIT = 9.75;
+    static constexpr double RIGHT_LIMIT = 628.25;
 
     DefaultGuideMode();
     ~DefaultGuideMode() override;

@@ -1,5 +1,7 @@
 #pragma once
 #include "game/gamemode/GameMode.h"
+#include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -14,9 +16,19 @@ public:
     void begin() override;
     void update() override;
     void cleanup() override;
+    // Fountain balls while the scene gives them, 20 ms apart.
+    void fountainLauncher();
+    // Stops asking for the outro and tells the level it shuts down.
+    void onComplete();
+    void onOutroClose() {}
 
 protected:
     GameWorldLevel* _gameWorld;
+
+private:
+    platform::EventDispatcher* listenTarget_ = nullptr;
+    platform::ListenerToken scoreToken_;
+    platform::LivenessToken alive_;
 };
 
 } // namespace pondaro

@@ -1,5 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/EventDispatcher.h"
 
 #include "game/gamemode/GameMode.h"
 
@@ -7,6 +11,11 @@ namespace pondaro {
 
 class Ball;
 class BallFireHUD;
+}
+namespace pellix {
+class Animation;
+}
+namespace pondaro {
 
 // "On Fire": consecutive dropping turns smoke, then grant fire shots for a while.
 class GMFire : public GameMode {
@@ -32,6 +41,18 @@ public:
     Ball* fireBall() const { return _fireBall; }
     void setFireBall(Ball* ball);
 
+    void onBallHitRack(platform::Event& event);
+    void onBallLaunched(platform::Event& event);
+    void onRackHitMiss(platform::Event& event);
+    void onGameOver(platform::Event& event);
+    void onFruitDropped(platform::Event& event);
+    void onSmokingStarted(platform::Event& event);
+    void onSmokingEnded(platform::Event& event);
+    void onFireStartRequested(platform::Event& event);
+    void onFireEnded(platform::Event& event);
+    void onFireCycleState(platform::Event& event);
+    void onFireBallTrailUpdate();
+
     unsigned _fireBallsRemaining = 0;
 
 protected:
@@ -46,6 +67,17 @@ protected:
     double _fireTrailReleaseTimer = 0;
     std::shared_ptr<BallFireHUD> _fireSign;
     int _bumpFireTimer = -1;
+    std::shared_ptr<pellix::Animation> _fireEnviroSpriteL;
+    std::shared_ptr<pellix::Animation> _fireEnviroSpriteR;
+
+private:
+    void listen(const std::string& type, void (GMFire::*handler)(platform::Event&));
+    void endFire();
+    void bumpFireBallStep();
+    void sinkFlames();
+    std::vector<platform::ListenerToken> tokens_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
+    uint64_t fireBallGeneration_ = 0;
 };
 
 } // namespace pondaro

@@ -1,28 +1,237 @@
-// The least bodies of the later modes, so that a level can queue them; their rules belong to
-// the level-flow work.
+// The modes after play: the bonus round, the three-star coin bonus and the end mode.
+#include <algorithm>
+
+#include "game/definition/LevelDef.h"
+#include "game/events/BallEvent.h"
+#include "game/events/GameEvent.h"
+#include "game/events/ScoreEvent.h"
 #include "game/gamemode/GMBonus.h"
 #include "game/gamemode/GMCoinBonus.h"
 #include "game/gamemode/GMEnd.h"
+#include "game/gamemode/LevelSceneHooks.h"
+#include "game/managers/EffectManager.h"
+#include "game/managers/GameScoreManager.h"
+#include "game/objects/Ball.h"
+#include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "game/world/LevelServices.h"
+#include "game/world/PinRack.h"
+#include "platform/MainLoop.h"
+#include "platform/display/TextField.h"
+#include "scene/GameScene.h"
 
 namespace pondaro {
 
+namespace {
+void dispatch(const std::string& type, nlohmann::json value = 0) {
+    if (!GameGlobal::gameScene) return;
+    GameEvent e(type, std::move(value));
+    GameGlobal::gameScene->dispatchEvent(e);
+}
+unsigned rankOf(GameWorldLevel* world) {
+    if (!world || !world->levelDef() || !world->scoreManager()) return 0;
+    return world->levelDef()->getRankFromScore(static_cast<unsigned>(world->scoreManager()->levelScore()));
+}
+// Whether a ball other than the one whose drop just ended is still falling.
+bool anyDropping(platform::Event& event) {
+    Ball* leaving = static_cast<BallEvent&>(event).ball;
+    for (Ball* b : LevelSceneHooks::get().balls())
+        if (b != leaving && b->physicsMode() == Ball::PHYSICS_DROPPING) return true;
+    return false;
+}
+void showHeadline(const std::shared_ptr<platform::TextField>& text) {
+    if (GameGlobal::effectManager) GameGlobal::effectManager->showTxt(text, true);
+}
+// The two bonus rounds listen on the scene alike; they let go only of a scene that is still the level's.
+void removeBonusListeners(platform::EventDispatcher*& target, platform::ListenerToken& txtShowed,
+                          std::vector<platform::ListenerToken>& drops) {
+    if (target && target == GameGlobal::gameScene) {
+        if (txtShowed) target->removeEventListener(txtShowed);
+        for (const auto& t : drops) target->removeEventListener(t);
+    }
+    txtShowed = {};
+    drops.clear();
+    target = nullptr;
+}
+} // namespace
+
+// Bonus round.
+
 GMBonus::GMBonus() : GameMode(GM_BONUS), _gameWorld(GameGlobal::world) {}
-GMBonus::~GMBonus() = default;
-void GMBonus::begin() { GameMode::begin(); }
+GMBonus::~GMBonus() { removeListeners(); }
+
+void GMBonus::begin() {
+    GameMode::begin();
+    dispatch(GameEvent::HIDE_GUIDE);
+    if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
+    GameWorldLevel::SCALE_DELTA = 36;
+    GameWorldLevel::MIGRATE_DELTA = 108;
+    if (GameGlobal::onFireState == 2) dispatch(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
+    LevelSceneHooks::get().checkBubbleScore();
+    if (!_gameWorld || _gameWorld->bubbleCounter() <= 0) {
+        complete();
+        return;
+    }
+    showHeadline(bonusHeadline(_bonusTxt, "$bonusFruits"));
+    listenTarget_ = GameGlobal::gameScene;
+    if (listenTarget_)
+        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+}
+
+void GMBonus::startRound() {
+    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    if (!_gameWorld) return;
+    _gameWorld->setIsBonusRound(true);
+    if (GameScoreManager* scorer = _gameWorld->scoreManager())
+        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
+    _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
+    _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
+    LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
+    _numDroppingBalls = 0;
+    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
+    if (listenTarget_) {
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
+    }
+    dispatch(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
+}
+
+void GMBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
+
+void GMBonus::onBallEndDrop(platform::Event& event) {
+    --_numDroppingBalls;
+    if (_numDroppingBalls > 0 && !LevelSceneHooks::get().balls().empty()) return;
+    if (anyDropping(event)) return;
+    if (rankOf(_gameWorld) < 1) dispatch(GameEvent::LEVEL_LOST, GameWorldLevel::GAME_LOSS_LOW_SCORE);
+    if (_gameWorld) _gameWorld->setIsBonusRound(false);
+    complete();
+}
+
+void GMBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
+
+void GMBonus::cleanup() {
+    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
+        listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
+    stopBonusLaunch(_bonusTimer);
+    GameMode::cleanup();
+    removeListeners();
+    _gameWorld = nullptr;
+    _bonusTxt.reset();
+}
+
 void GMBonus::update() { GameMode::update(); }
-void GMBonus::cleanup() { GameMode::cleanup(); }
+
+// Three-star coin bonus.
 
 GMCoinBonus::GMCoinBonus() : GameMode(GM_COIN_BONUS), _gameWorld(GameGlobal::world) {}
-GMCoinBonus::~GMCoinBonus() = default;
-void GMCoinBonus::begin() { GameMode::begin(); }
+GMCoinBonus::~GMCoinBonus() { removeListeners(); }
+
+void GMCoinBonus::begin() {
+    GameMode::begin();
+    dispatch(GameEvent::HIDE_GUIDE);
+    unsigned rank = rankOf(_gameWorld);
+    unsigned best = 0;
+    if (_gameWorld && _gameWorld->levelDef())
+        best = _gameWorld->levelDef()->getRankFromScore(LevelServices::get().selectedLevelBestScore());
+    int gained = std::max(0, static_cast<int>(rank) - static_cast<int>(best));
+    if (gained <= 0 || rank < 3) {
+        complete();
+        return;
+    }
+    showHeadline(bonusHeadline(_bonusTxt, "$3starsBonus"));
+    listenTarget_ = GameGlobal::gameScene;
+    if (listenTarget_)
+        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+}
+
+void GMCoinBonus::startRound() {
+    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    if (!_gameWorld) return;
+    _gameWorld->setIsBonusRound(true);
+    LevelSceneHooks::get().addCoins(LevelServices::get().getInt("gameSetting", "num3StarBonusCoins", 20));
+    _numDroppingBalls = 0;
+    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
+    if (listenTarget_) {
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
+    }
+}
+
+void GMCoinBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
+
+void GMCoinBonus::onBallEndDrop(platform::Event& event) {
+    --_numDroppingBalls;
+    if (_numDroppingBalls >= 1 || anyDropping(event)) return;
+    if (_gameWorld) _gameWorld->setIsBonusRound(false);
+    complete();
+}
+
+void GMCoinBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
+
+void GMCoinBonus::cleanup() {
+    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
+        listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
+    stopBonusLaunch(_bonusTimer);
+    GameMode::cleanup();
+    removeListeners();
+    _gameWorld = nullptr;
+    _bonusTxt.reset();
+}
+
 void GMCoinBonus::update() { GameMode::update(); }
-void GMCoinBonus::cleanup() { GameMode::cleanup(); }
+
+// End mode.
 
 GMEnd::GMEnd(GameWorldLevel* gameWorld) : GameMode(GM_END), _gameWorld(gameWorld) {}
-GMEnd::~GMEnd() = default;
-void GMEnd::begin() { GameMode::begin(); }
+GMEnd::~GMEnd() {
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+}
+
+void GMEnd::begin() {
+    GameMode::begin();
+    dispatch(GameEvent::GAME_MODE_CHANGED, GM_END);
+    auto points = [this] {
+        return _gameWorld && _gameWorld->scoreManager() ? _gameWorld->scoreManager()->levelScore() : 0;
+    };
+    listenTarget_ = GameGlobal::gameScene;
+    // The scene shows the outro once; asking again on every score is harmless.
+    if (listenTarget_)
+        scoreToken_ = listenTarget_->addEventListener(ScoreEvent::SCORE, [points](platform::Event&) {
+            LevelSceneHooks::get().showOutro(points(), true, GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
+        });
+    LevelSceneHooks::get().showOutro(points(), true, GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
+    if (_gameWorld) _gameWorld->setRoundTime();
+    LevelSceneHooks::get().hideMonkeyLauncher();
+}
+
+void GMEnd::fountainLauncher() {
+    if (!LevelSceneHooks::get().launchFountainBall()) return;
+    platform::MainLoop::instance().setTimeout(20, [this, alive = alive_.watch()] {
+        if (alive) fountainLauncher();
+    });
+}
+
+void GMEnd::onComplete() {
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+    scoreToken_ = {};
+    dispatch(GameEvent::GAME_SHUT_DOWN);
+}
+
 void GMEnd::update() { GameMode::update(); }
-void GMEnd::cleanup() { GameMode::cleanup(); }
+
+void GMEnd::cleanup() {
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+    scoreToken_ = {};
+    listenTarget_ = nullptr;
+    GameMode::cleanup();
+}
 
 } // namespace pondaro

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/gamemode/GameMode.h"
+#include "platform/EventDispatcher.h"
 
 namespace platform {
 class TextField;
@@ -29,6 +31,15 @@ public:
     void endBeeAttack();
     void removeDelayShowDesperateBuyTimer();
 
+    bool canFire() const;
+    void onGameOver(platform::Event& event);
+    void onLevelWon(platform::Event& event);
+    void onLevelLost(platform::Event& event);
+    void onFruitDropped(platform::Event& event);
+    void onBubblesPoppedThisTurn(platform::Event& event);
+    void onRackHitMiss(platform::Event& event);
+    void onBallEndDrop(platform::Event& event);
+
     int numConsecutiveFruitDrops() const { return _numConsecutiveFruitDrops; }
     int numConsecutiveSuccessfulPoppedTurns() const { return _numConsecutiveSuccessfulPoppedTurns; }
 
@@ -40,6 +51,24 @@ protected:
     std::shared_ptr<platform::TextField> _bonusTxt;
     int _bonusTimer = -1;
     std::vector<nlohmann::json> _launcherQueueTable;
+    bool _beesAttacking = false;
+    double _beesAttackingTimer = 0;
+    int _beesAttackingLaunchCount = 3;
+    int _beesLauncherTwitchCount = 0;
+
+private:
+    void listen(const std::string& type, void (GMPlay::*handler)(platform::Event&));
+    void onBeesAttacking();
+    void beeAttackStep();
+    void startFruitBonus();
+    void scheduleDesperateBuy();
+    void endGameNow();
+    bool hasStar() const;
+    void birdsLeave();
+    void removeListeners();
+    std::vector<platform::ListenerToken> tokens_;
+    platform::ListenerToken txtShowedToken_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
 };
 
 } // namespace pondaro

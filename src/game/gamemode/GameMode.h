@@ -1,8 +1,15 @@
 #pragma once
 #include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/tasks/Task.h"
 #include "game/tasks/TickableList.h"
+
+namespace platform {
+class TextField;
+}
 
 namespace pondaro {
 
@@ -39,6 +46,16 @@ public:
     void cleanup() override;
 
 protected:
+    // One step of the bonus launch loop: a bonus ball now, then every 100 ms on the level timer
+    // while the scene has one to give.
+    void bonusLaunchStep(int& timerId, bool worldAlive);
+    void stopBonusLaunch(int& timerId);
+    // The bubbles left as plain balls: the launcher's and the hopper's colours first.
+    static std::vector<nlohmann::json> bonusLaunchTable(int bubbles);
+    // The headline of the bonus rounds, made on first use.
+    static std::shared_ptr<platform::TextField> bonusHeadline(std::shared_ptr<platform::TextField>& text,
+                                                             const std::string& id);
+
     int _gameModeId;
     std::unique_ptr<TickableList> _tickableList;
 };

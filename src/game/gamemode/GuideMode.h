@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/objects/GameObject.h"
@@ -27,8 +28,19 @@ public:
     void updateGuideModeScale();
     void setBallRack(BallRack* rack) { _ballRack = rack; }
     const std::string& colorState() const { return _colorState; }
+    double guideDotScale() const { return _guideDotScale; }
+    // Builds the guide of that class name; an unknown name throws std::invalid_argument.
+    static std::shared_ptr<GuideMode> createGuideMode(const std::string& className);
+    // The dot picture's frame of a colour (0 for an unknown one).
+    int colorFrame(const std::string& color) const;
 
 protected:
+    // Hidden in the bonus round and once the level is won, lost or over.
+    void updateVisibility();
+    // A dot holder with its "guide_dot" picture on the colour's frame (none without the art).
+    std::shared_ptr<GameObject> makeDot(const std::string& name, bool centred);
+    static void setDotFrame(GameObject& dot, int frame);
+
     BallRack* _ballRack = nullptr;
     std::string _colorState;
     double _guideDotScale = 2;

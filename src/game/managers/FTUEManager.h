@@ -8,11 +8,17 @@
 namespace platform {
 class Sprite;
 class TextField;
+class XmlDocument;
 } // namespace platform
 
 namespace pondaro {
 
 struct FTUEObject;
+}
+namespace platform {
+class DisplayObject;
+}
+namespace pondaro {
 
 // The level's tutorial: the steps of the running level, shown by triggers, closed by dismisses.
 class FTUEManager {
@@ -50,6 +56,14 @@ public:
     const std::vector<std::shared_ptr<FTUEObject>>& steps() const { return _FTUEVec; }
     void dispose();
 
+    // The script used in place of the resource "FTUE" (tests and tools); reset between tests.
+    static inline std::shared_ptr<platform::XmlDocument> s_script;
+    // Reads the steps of one level from a script; unknown types and words are skipped with a
+    // warning.
+    static std::vector<std::shared_ptr<FTUEObject>> parseLevel(const platform::XmlDocument& script,
+                                                                const std::string& levelShortName,
+                                                                std::vector<std::string>* warnings = nullptr);
+
     bool aimingInteractived = false;
     bool shootingInteractived = false;
 
@@ -60,6 +74,14 @@ protected:
     std::shared_ptr<platform::Sprite> _FTUESprite;
     std::vector<platform::TimerId> _showTimerFunVec;
     std::shared_ptr<platform::TextField> _boardTF;
+
+private:
+    void showStep(const std::shared_ptr<FTUEObject>& step);
+    void closeStep(FTUEObject& step);
+    void bob(const std::shared_ptr<FTUEObject>& step, std::shared_ptr<platform::DisplayObject> arrow, double x, double y,
+             bool out);
+    std::vector<const FTUEObject*> scheduled_;
+    bool disposed_ = false;
 };
 
 } // namespace pondaro

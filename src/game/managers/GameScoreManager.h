@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@ class TextField;
 
 namespace pondaro {
 
+class Ball;
 class Hummingbird;
 class LevelDef;
 
@@ -36,6 +38,13 @@ public:
     void onBallInBasket(platform::Event& event);
 
 protected:
+    void onRackHitSuccess();
+    void onExplode(Ball* ball);
+    void onBallHitHummingbird(Ball* ball, Hummingbird* bird);
+    void split(Ball& ball, Hummingbird* bird);
+    void payCoinBall(int index, double anchorX, double anchorY);
+    void sendScore(int delta, double x, double y);
+
     int _scoreBubblePop = 0;
     int _scoreBubblePopBonus = 0;
     unsigned _scoreMediumBasket = 250;
@@ -45,7 +54,9 @@ protected:
     LevelDef* _levelDef;
     std::map<Hummingbird*, int> _splitterData;
     std::vector<std::shared_ptr<platform::TextField>> _texts;
+    std::array<int, 3> _coinCounts{};
     std::vector<platform::ListenerToken> tokens_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
 };
 
 } // namespace pondaro

@@ -18,6 +18,7 @@ namespace pondaro {
 
 class BallCollision;
 class GameEvent;
+struct GameTween;
 class ObjectPool;
 class VineRootBall;
 
@@ -154,6 +155,19 @@ public:
     void setText(const std::string& text);
     std::string getTrace() const { return "Ball: " + color; }
 
+    // The shared owner of this use (the pool's pointer); null for a ball not made shared.
+    std::shared_ptr<Ball> self();
+    // Flight speed of this kind now: 1000, 1200 for a fire ball, 0 for a lightning ball, and
+    // 1000 for every kind in the bonus round.
+    double kindLaunchSpeed() const;
+    double rotationDirection() const { return rotationDirection_; }
+    const Vector2& bumpOffset() const { return bumpOffset_; }
+    double bumpTimeLeft() const { return bumpTimeLeft_; }
+    bool ballDropped() const { return ballDropped_; }
+    const std::shared_ptr<platform::TextField>& counterText() const { return counterText_; }
+    bool inLaunchArc() const { return arcTween_ != nullptr; }
+    const std::shared_ptr<platform::DisplayObject>& shadow() const { return shadow_; }
+
     Ball* link(int k) const { return links_[static_cast<size_t>(k)]; }
     void setLink(int k, Ball* ball) { links_[static_cast<size_t>(k)] = ball; }
 
@@ -198,6 +212,9 @@ public:
     const void* isColliding = nullptr;
 
 protected:
+    // A kind's own art from "BallAnimation", made once per pooled object: a still picture
+    // becomes the bitmap, a playing one the animation. Nothing when the pack is not loaded.
+    void takeOwnArt(const std::string& name, bool playing);
     virtual void startLifeCounter(int lives);
     virtual void removeLifeCounter();
 
@@ -217,6 +234,32 @@ protected:
     std::shared_ptr<platform::TextField> counterText_;
     std::shared_ptr<platform::Tween> pulseTween_;
     ObjectPool* _objectPool = nullptr;
+
+    // Board internals.
+    void stepFall(double delta, bool fountain);
+    void stepBump(double delta);
+    void stepFlight(double delta);
+    // The throw of a dropped ball (or its bonus ball) with a random kick.
+    void startFall(double kx, double ky);
+    void onArcUpdate(double t);
+    void onArcLanded();
+    void stopListening();
+    void startPulse();
+    void centreCounterText();
+    bool keepOnDetach_ = false;
+    std::shared_ptr<GameTween> arcTween_;
+    std::shared_ptr<GameTween> pulse_;
+    platform::EventDispatcher* lifeScene_ = nullptr;
+    platform::ListenerToken lifeToken_;
+    platform::EventDispatcher* arcScene_ = nullptr;
+    platform::ListenerToken arcDropToken_;
+    std::shared_ptr<pellix::Animation> shadowArt_;
+    Vector2 arcStart_;
+    Vector2 arcMid_;
+    Vector2 arcEnd_;
+    int arcDestX_ = -1;
+    int arcDestY_ = -1;
+    double arcSavedZ_ = 0;
 };
 
 } // namespace pondaro

@@ -3,6 +3,7 @@
 
 #include "game/components/vector/Vector2.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -42,6 +43,8 @@ public:
     void iterateCollision();
     bool computeCollision(double rayStartX, double rayStartY, double rayEndX, double rayEndY);
     void setOwner(Ball* owner) { _ballOwner = owner; }
+    Ball* owner() const { return _ballOwner; }
+    const AimingLine& aimingLine() const { return aimingLine_; }
     double getCurrentRayFullDistance() const;
     bool updateBallMovement(double frameSpeed);
     std::vector<Vector2> createGuideList(double distanceApart);
@@ -56,7 +59,12 @@ public:
 
 protected:
     AimingLine aimingLine_;
-    const std::vector<Ball*>* rackedList_ = nullptr;
+    void sortRackedList();
+    // The rack's own list: sorted in place and rid of stale entries by the trace.
+    std::vector<Ball*>* rackedList_ = nullptr;
+    platform::EventDispatcher* scene_ = nullptr;
+    bool tracedOnce_ = false;
+    platform::LivenessToken alive_;
     Ball* _ballOwner = nullptr;
     bool rackChanged_ = false;
     platform::ListenerToken rackChangedToken_;

@@ -6,6 +6,7 @@
 
 #include "game/components/vector/Vector2.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -139,6 +140,33 @@ public:
     void setCloudShocking(bool value) { _cloudShocking = value; }
     void setDebugBalls(bool value);
 
+    // Cell geometry. One row function for every y-to-row conversion: a y exactly on a row's
+    // line maps to that row whatever the rounding of the arithmetic before it.
+    static double rowPitch();
+    static double cellCentreX(int rackX, int rackY);
+    static double cellCentreY(int rackY);
+    // floor((y - 67) / pitch + bias), with a small tolerance.
+    static int rowFromY(double y, double bias);
+    // The cell of link k (0 upper left .. 5 lower right) from a cell, by the row's parity.
+    static Cell neighbourCell(int rackX, int rackY, int link);
+    // The cell a shot takes beside the hit ball's cell for a contact sextant (6: the cell itself).
+    static Cell cellBeside(int rackX, int rackY, int sextant);
+    int rows() const { return static_cast<int>(_grid.size()); }
+    int activeRows() const { return _activeRows; }
+    double lastRowY() const { return _lastRowY; }
+    int visibleRows() const;
+    bool bonusRewarded() const { return _bonusRewarded; }
+    // The racked list itself: the shot trace sorts it and drops stale entries from it.
+    std::vector<Ball*>& rackedBallListForTrace() { return _rackedBallList; }
+    // The dump's lines, as dumpRackData logs them.
+    std::vector<std::string> dumpRackLines(int rackY) const;
+    // Group search (breadth-first over the links).
+    std::vector<Ball*> connectedBallList(Ball* shot);
+    bool hasRainbowBall() const { return _hasRainbowBall; }
+    bool collectBallsToExplode(Ball* center, std::vector<Ball*>& list, int maxBalls, int allowance);
+    void bumpNeighbors(Ball* center, double force);
+    void calculateActiveRows();
+
 protected:
     GameWorldLevel* _gameWorld;
     std::vector<std::vector<std::string>> _rackLevelData;
@@ -171,6 +199,24 @@ protected:
     int _activeRows = 0;
     bool _hopperSubInProgress = false;
     std::vector<platform::ListenerToken> tokens_;
+
+    // Board internals.
+    void queueEffect(Ball* ball, int effectType, bool dontResetOnFire = false);
+    void attachInternal(Ball* ball, double xPosition, double yPosition, int rackX, int rackY, bool overwrite);
+    void linkBall(Ball* ball);
+    void takeOut(Ball* ball);
+    Ball* makeBall(const std::string& type, const std::string& color);
+    void spendBeeLaunch();
+    void playFireSound();
+    void boardSlideComplete();
+    void peekStep(double target, bool back, double origin);
+    void onTurnComplete();
+    void ensureRows(int count);
+    std::string randomColor();
+    void sendScreenShake(double duration, double intensity);
+    platform::EventDispatcher* listenScene_ = nullptr;
+    platform::LivenessToken alive_;
+    unsigned detonations_ = 0;
 };
 
 } // namespace pondaro

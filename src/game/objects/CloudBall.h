@@ -21,6 +21,11 @@ public:
     void postRackAddInit() override;
     void disableBall() override;
 
+    static constexpr double CLOUD_OFFSCREEN_OFFSET = 102;
+    static constexpr double CLOUD_OFFSET_Y = 36;
+    Cloud* cloud() const { return _cloud.get(); }
+    bool isEnabled() const { return _isEnabled; }
+
 protected:
     BallRack* _rack = nullptr;
     bool _isEnabled = true;

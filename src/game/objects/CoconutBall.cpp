@@ -2,11 +2,11 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 CoconutBall::CoconutBall() {
     _bonusBall = "coconut";
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("ball_coconut", false);
 }
 CoconutBall::~CoconutBall() = default;
 

@@ -2,11 +2,11 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 CoinBall::CoinBall() {
     _bonusBall = "coin";
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("ball_coin", false);
 }
 CoinBall::~CoinBall() = default;
 

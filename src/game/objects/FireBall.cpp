@@ -2,11 +2,11 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 FireBall::FireBall() {
     _bonusBall = "fruit";
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("fire_ball", true);
 }
 FireBall::~FireBall() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
 protected:
     bool selectSpawnLocation() override;
     void OnSpawnBallDelayComplete(int column, int row);
+
+public:
+    // The type of one throw: a plain ball, or by the level's chance a draw of its loot table
+    // (none when the table gives nothing).
+    static std::optional<std::string> throwType(double draw);
 };
 
 } // namespace pondaro

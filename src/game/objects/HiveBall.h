@@ -7,6 +7,8 @@
 
 namespace pondaro {
 
+struct GameTween;
+
 class GameEvent;
 
 // A bee hive: a countdown, then a swarm that stings the monkey or goes for the honey.
@@ -27,6 +29,18 @@ public:
 
     void cancelAttack();
     void setBeeVisibleState(bool visible);
+
+    const std::string& beeState() const { return _beeState; }
+    int legsLeft() const { return _beeStateRepeatNum; }
+    bool swarmOut() const { return _beeAttacking; }
+    bool disturbedLoop() const { return _beeDistrabing; }
+    bool hiveDropped() const { return _hiveDropped; }
+    double legDuration() const;
+    const Vector2& legEnd() const { return _endPos; }
+    platform::DisplayObject* beeNode() const { return _beeObject.get(); }
+    platform::DisplayObject* swarmNode() const { return _beeSwarmObject.get(); }
+    // Fills the bee nodes (the hive's first arrival on the stage does it).
+    void makeBees();
 
     static inline const std::string BEE_STATE_ON_HIVE = "BeesOnHive";
     static inline const std::string BEE_STATE_FLYING_TO_MONKEY = "FlyingToBubbles";
@@ -50,7 +64,23 @@ public:
     static constexpr double HONEY_TARGET_Y = 820;
 
 protected:
-    std::shared_ptr<platform::Tween> _tweenObject;
+    void startSwarm();
+    void onLegUpdate();
+    void onLegEnd();
+    void endBeeAttackHere();
+    void stopDisturbed();
+    void startCryWatcher();
+    void stopCryWatcher();
+    void playCry();
+    void placeBees();
+    void listen();
+    void unlisten();
+
+    std::shared_ptr<GameTween> _tweenObject;
+    std::vector<platform::ListenerToken> tokens_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
+    uint64_t cryWatcher_ = 0;
+    std::string currentCry_;
     bool _hiveDropped = false;
     bool _beeDistrabing = false;
     bool _beeAttacking = false;

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,10 +9,11 @@
 #include "game/objects/BallRef.h"
 #include "game/objects/GameObject.h"
 #include "game/world/PinRack.h"
+#include "platform/EventDispatcher.h"
 #include "platform/MainLoop.h"
 
-namespace platform {
-class Tween;
+namespace pellix {
+class Animation;
 }
 
 namespace pondaro {
@@ -18,6 +21,7 @@ namespace pondaro {
 class AnimationComponent;
 class Ball;
 class HummingbirdFlyComponent;
+struct GameTween;
 
 // A bird among the pins; its static operations keep the level's flock (the roster of the pin rack).
 class Hummingbird : public GameObject {
@@ -48,6 +52,17 @@ public:
     static constexpr double HOVER_RACKED_BALL_TIME = 1.0 / 12;
     static constexpr int NUM_LOCATIONS = 28;
 
+    struct Location {
+        int b;
+        double x;
+        double y;
+        Hummingbird* h;
+    };
+    static constexpr int NUM_HUMMINGBIRD_IDLE_LOCATIONS = 6;
+    static constexpr int NUM_REGIONS = 6;
+    static constexpr double YERR = -50;
+    static constexpr double BALL_GRAVITY = 600;
+
     explicit Hummingbird(const std::string& kind = "hummingbird");
     ~Hummingbird() override;
 
@@ -76,12 +91,57 @@ public:
 
     bool disappearAfterHover() const { return _disappearAfterHover; }
     void setDisappearAfterHover(bool value) { _disappearAfterHover = value; }
-    const std::string& kind() const { return kind_; }
+    const std::string& kind() const { return name(); }
+    int location() const { return _location; }
+    void setLocation(int location) { _location = location; }
+    Roster* rack() const { return _rack; }
+    void setRack(Roster* rack) { _rack = rack; }
+    AnimationComponent* animComp() const { return _animComp.get(); }
+    HummingbirdFlyComponent* hummingbirdFlyComp() const { return _hummingbirdFlyComp.get(); }
+    Ball* intercepting() const { return _intercepting.get(); }
+    Ball* seekingRackedBall() const { return _seekingRackedBall.get(); }
+    double flightSpeed() const { return _flightSpeed; }
+    bool flying() const { return _movementTween != nullptr; }
+    bool detached() const { return detached_; }
+    int64_t idleDelayMs() const { return idleDelayMs_; }
 
     static PinRack::CollisionRecord& sharedRecord();
+    static std::vector<Location>& locations();
+    static int regionLocs(int region);
+    // A free location of the region, or -1 (home locations by draws, the others by a scan).
+    static int findFreeLocation(Roster& list, int region);
+    // The bird layer's place on the field: x 320, y half the world height.
+    static double layerX();
+    static double layerY();
+
+    // Chase support, in the bird frame; none when the ball never gets that low in time.
+    static std::optional<Vector2> interceptPoint(const Ball& ball, double height);
+    // Sets the ball's horizontal speed towards the centre basket; false when no usable root.
+    static bool aimBallAtCenter(Ball& ball);
+    void chaseBall(Ball* ball, double height);
+    void flyToLocation(int index, const std::string& animationName = "fly");
+    void flyToXY(double x, double y, const std::string& animationName = "fly");
+    void onIdleTick();
 
 protected:
-    std::string kind_;
+    void fly(double x, double y, std::function<void()> onEnd = nullptr);
+    void cancelFlight();
+    void rearmIdleTimer(int64_t delayMs = -1);
+    void releaseTarget();
+    void giveUp();
+    bool isClosestIdleBird(Ball* ball) const;
+    std::shared_ptr<pellix::Animation> clipFor(const std::string& animationName);
+    void listen();
+    void onBallHitHummingbird(Ball* ball);
+    void integrityCheck();
+    void endAttack();
+
+    std::vector<platform::ListenerToken> tokens_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
+    uint64_t frameListener_ = 0;
+    bool detached_ = false;
+    int64_t idleDelayMs_ = 0;
+    Vector2 _endPos;
     double _collisionRadiusPlusBallRadiusSquared = 3080.25;
     int _location = -1;
     std::shared_ptr<AnimationComponent> _animComp;
@@ -90,9 +150,9 @@ protected:
     BallRef _intercepting;
     platform::TimerId _idleTimer = 0;
     double _flightSpeed = 0;
-    std::shared_ptr<platform::Tween> _movementTween;
+    std::shared_ptr<GameTween> _movementTween;
     BallRef _seekingRackedBall;
-    std::shared_ptr<platform::Tween> _seekingRackedBallTween;
+    std::shared_ptr<GameTween> _seekingRackedBallTween;
     Vector2 _startPos;
     Vector2 _midPos;
     bool _disappearAfterHover = false;

@@ -1,10 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "manager/GameTweenManager.h"
 #include "game/objects/GameObject.h"
 
 namespace platform {
-class Tween;
+class Sprite;
 }
 
 namespace pondaro {
@@ -12,6 +13,9 @@ namespace pondaro {
 // The launcher's overlay and barrel.
 class LauncherOverlay : public GameObject {
 public:
+    static inline double LAUNCHER_X = 320;
+    static inline double LAUNCHER_Y = 717;
+
     LauncherOverlay();
     ~LauncherOverlay() override;
 
@@ -21,12 +25,14 @@ public:
     void recoil();
     int frame() const { return 0; }
     void dispose() override;
+    platform::Sprite* overlayPiece() const { return _overlay.get(); }
 
 protected:
     int _aimingLineAngle = 90;
     double _reoilDuration = 0.08;
-    std::shared_ptr<platform::Tween> _tweenObjS;
-    std::shared_ptr<platform::Tween> _tweenObjE;
+    std::shared_ptr<platform::Sprite> _overlay;
+    GameTweenManager::TweenPtr _tweenObjS;
+    GameTweenManager::TweenPtr _tweenObjE;
 };
 
 } // namespace pondaro

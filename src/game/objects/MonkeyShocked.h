@@ -4,8 +4,9 @@
 #include "game/objects/GameObject.h"
 
 namespace pellix {
+class Animation;
 class EventManager;
-}
+} // namespace pellix
 
 namespace pondaro {
 
@@ -13,6 +14,8 @@ namespace pondaro {
 class MonkeyShocked : public GameObject {
 public:
     static constexpr int PLAY_TIMES = 3;
+    static inline double MONKEY_X = 320;
+    static inline double MONKEY_Y = 717;
 
     MonkeyShocked();
     ~MonkeyShocked() override;
@@ -21,11 +24,16 @@ public:
     bool isEnabled() const { return _enabled; }
     void playAnim();
     void stopAnim();
+    // One pass of the animation ended (its "complete").
+    void onAnimComplete();
+    int curTimes() const { return _curTimes; }
+    void dispose() override;
 
 protected:
     int _curTimes = 0;
     bool _enabled = false;
     std::unique_ptr<pellix::EventManager> _em;
+    std::shared_ptr<pellix::Animation> _anim;
 };
 
 } // namespace pondaro

@@ -2,10 +2,10 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 PaintBall::PaintBall() {
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("ball_paint", false);
 }
 PaintBall::~PaintBall() = default;
 

@@ -2,10 +2,10 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 SparklyBall::SparklyBall() {
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("sparkly", true);
 }
 SparklyBall::~SparklyBall() = default;
 

@@ -2,11 +2,11 @@
 
 namespace pondaro {
 
-// Least body: the behaviour of this kind is filled in with its subsystem.
 SteelBall::SteelBall() {
     _bonusBall = "steel_ball";
     _disposeAnimationOnRemove = false;
     _disposeBitmapOnRemove = false;
+    takeOwnArt("ball_steel", false);
 }
 SteelBall::~SteelBall() = default;
 

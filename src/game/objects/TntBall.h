@@ -18,6 +18,8 @@ public:
     void cleanUp() override;
     void onCollide(Ball* ballHittingMe) override;
 
+    static constexpr int DEFAULT_TNT_BALL_TO_EXPLODE = 6;
+
 protected:
     BallRack* _rack = nullptr;
 };

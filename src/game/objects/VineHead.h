@@ -12,6 +12,11 @@ public:
     ~VineHead() override;
     void setState(int frame);
     void remove();
+    int frame() const { return frame_; }
+
+private:
+    std::shared_ptr<pellix::Animation> anim_;
+    int frame_ = 0;
 };
 
 } // namespace pondaro

@@ -1,12 +1,16 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include "game/objects/Ball.h"
+#include <nlohmann/json.hpp>
 
 namespace pondaro {
+
+class GameEvent;
+struct GameTween;
 
 class VineHead;
 
@@ -28,6 +32,20 @@ public:
     const nlohmann::json& undoState() const { return _undoState; }
     void setUndoState(nlohmann::json state) { _undoState = std::move(state); }
     void restoreState();
+
+    bool growsRight() const { return _bGrowRight; }
+    void setGrowsRight(bool right) { _bGrowRight = right; }
+    int lastDirection() const { return _lastDirection; }
+    Ball* vineHead() const { return _vineHead.get(); }
+    std::vector<Ball*> segments() const;
+    VineHead* headOverlay() const { return _vineHeadOverlay.get(); }
+    int headFrame() const { return _headFrameCurrent; }
+    // The three directions of an order constant, first to try first.
+    static std::vector<int> directionOrder(int order);
+    // A neighbour of the source the vine may take next (in the growth side's links), or null.
+    Ball* chooseNewHead(Ball* source);
+    void onTurnComplete(GameEvent& event);
+    void onRackInitialized();
 
     static constexpr int DIR_UP = 0;
     static constexpr int DIR_HORIZONTAL = 2;
@@ -61,6 +79,23 @@ protected:
     int _lastLaunchCount = -1;
     nlohmann::json _undoState;
     bool _expandThisTurn = false;
+
+    bool setStartingHead();
+    void grow();
+    void growInStep();
+    void growOutStep();
+    void finishGrowOut();
+    void placeOverlay(Ball* source, Ball* target);
+    void listen();
+    void unlisten();
+    void later(double seconds, std::function<void()> fn);
+    void forgetHead();
+    Ball* vineBallAt(int x, int y, const std::string& type, const std::string& color, double rotation);
+
+    std::vector<platform::ListenerToken> tokens_;
+    platform::ListenerToken initToken_;
+    platform::EventDispatcher* listenTarget_ = nullptr;
+    std::vector<std::shared_ptr<GameTween>> steps_;
 };
 
 } // namespace pondaro

@@ -17,6 +17,7 @@ void TaskQueue::addTask(const TaskPtr& task) {
 }
 
 void TaskQueue::update() {
+    retired_.clear();
     if (!activeStack_) return;
     Stack snapshot = *activeStack_;
     for (auto& task : snapshot) {
@@ -40,6 +41,7 @@ void TaskQueue::onActiveTaskComplete(Task* task) {
     TaskPtr keep = *it; // the task may be owned by the stack alone
     stack.erase(it);
     keep->cleanup();
+    retired_.push_back(std::move(keep));
     if (activeStack_ && wasHead && !activeStack_->empty()) {
         if (auto* mode = dynamic_cast<GameMode*>(activeStack_->front().get()))
             GameGlobal::currentGameMode = mode->gameModeId();
@@ -52,7 +54,9 @@ void TaskQueue::removeAllTasks(bool /*keepEndTask*/) {
         Stack stack = std::move(*activeStack_);
         activeStack_.reset();
         for (auto& task : stack) task->cleanup();
+        retired_.insert(retired_.end(), stack.begin(), stack.end());
     }
+    for (auto& entry : queue_) retired_.insert(retired_.end(), entry.begin(), entry.end());
     queue_.clear();
 }
 
@@ -102,6 +106,7 @@ void TaskQueue::cleanUpTaskStack(Stack& stack, bool keepEndTask) {
         TaskPtr task = stack[i];
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
         task->cleanup();
+        retired_.push_back(std::move(task));
     }
 }
 

@@ -39,6 +39,9 @@ private:
 
     std::deque<Stack> queue_;
     std::optional<Stack> activeStack_;
+    // Tasks taken off the queue live until the next frame: a mode often ends itself from inside
+    // one of its own handlers, which keeps running after the queue lets go of it.
+    Stack retired_;
     uint64_t pumpSerial_ = 0;
     platform::LivenessToken alive_;
 };

@@ -74,7 +74,7 @@ std::string GameWorldLevel::setLevelName(const std::string& levelName) {
     nlohmann::json levels = LevelServices::get().jsonResource("level_json");
     if (levels.is_null()) return "level " + key + ": the level file is not loaded";
     nlohmann::json hoppers = LevelServices::get().jsonResource("game_hopper");
-    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers); !fault.empty()) {
+    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers, LevelCheck::Words::lenient); !fault.empty()) {
         log()->error(fault);
         return fault;
     }

@@ -29,6 +29,12 @@ public:
     virtual std::shared_ptr<TimerManager> createLevelTimer() { return nullptr; }
     virtual void disposeLevelTimer(TimerManager& timer) {}
     virtual void playSound(const std::string& id) {}
+    // A sound played `repeat` times (2147483647 keeps it looping until it is closed).
+    virtual void playSoundRepeat(const std::string& id, int repeat) { playSound(id); }
+    virtual void closeSound(const std::string& id) {}
+    virtual bool isSoundPlaying(const std::string& id) { return false; }
+    // The whole parsed data file ("gameSetting"); null when it is not loaded.
+    virtual nlohmann::json getConfigFile(const std::string& name) { return nullptr; }
     // Every game tween of the level (GameGlobal::tweenManager) removed.
     virtual void removeAllGameTweens() {}
     // The best score so far on the level selected on the map.

@@ -8,6 +8,7 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
@@ -46,6 +47,16 @@ void ShellLevelServices::disposeLevelTimer(TimerManager& timer) { timer.dispose(
 
 void ShellLevelServices::playSound(const std::string& id) { GameSoundManager::playSound(id); }
 
+void ShellLevelServices::playSoundRepeat(const std::string& id, int repeat) { GameSoundManager::playSound(id, repeat); }
+void ShellLevelServices::closeSound(const std::string& id) { GameSoundManager::closeSound(id); }
+bool ShellLevelServices::isSoundPlaying(const std::string& id) { return GameSoundManager::isPlaying(id); }
+
+nlohmann::json ShellLevelServices::getConfigFile(const std::string& name) {
+    if (!GlobalValue::configManager) return nullptr;
+    const nlohmann::json* file = GlobalValue::configManager->getConfigFile(name);
+    return file ? *file : nlohmann::json();
+}
+
 void ShellLevelServices::removeAllGameTweens() {
     if (GameGlobal::tweenManager) GameGlobal::tweenManager->removeAll();
 }
@@ -66,6 +77,11 @@ unsigned ShellLevelServices::selectedLevelBestScore() {
 
 void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
     StatsTrackingManager::record(call, args);
+}
+
+void ShellLevelServices::statsEnabled(bool enabled) {
+    if (enabled) StatsManager::enable();
+    else StatsManager::disable();
 }
 
 } // namespace pondaro

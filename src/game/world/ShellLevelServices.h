@@ -15,9 +15,14 @@ public:
     std::shared_ptr<TimerManager> createLevelTimer() override;
     void disposeLevelTimer(TimerManager& timer) override;
     void playSound(const std::string& id) override;
+    void playSoundRepeat(const std::string& id, int repeat) override;
+    void closeSound(const std::string& id) override;
+    bool isSoundPlaying(const std::string& id) override;
+    nlohmann::json getConfigFile(const std::string& name) override;
     void removeAllGameTweens() override;
     unsigned selectedLevelBestScore() override;
     void stats(const std::string& call, const nlohmann::json& args) override;
+    void statsEnabled(bool enabled) override;
 };
 
 } // namespace pondaro

@@ -7,7 +7,6 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/NullPainter.h"
 #include "platform/display/SdlPainter.h"
-#include "platform/display/SoftwarePainter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TouchProcessor.h"
@@ -68,7 +67,7 @@ void DisplayKit::start() {
         break;
     }
     case Backend::Software:
-        software_ = std::make_unique<SoftwarePainter>(config_.screenWidth, config_.screenHeight);
+        software_ = std::make_unique<SdlPainter>(config_.screenWidth, config_.screenHeight);
         break;
     case Backend::Null:
         null_ = std::make_unique<NullPainter>();

@@ -16,14 +16,14 @@ namespace platform {
 
 class DisplayObject;
 class Painter;
-class SoftwarePainter;
+class SdlPainter;
 class Stage;
 class TouchProcessor;
 class Window;
 
 // The root of the display kit: a fixed logical stage stretched (non-uniformly if need be) over
-// a view port placed on the device screen, the back end that draws it (window, software or
-// null), the root display object, the native overlay and the frame event.
+// a view port placed on the device screen, the back end that draws it (a window, SDL's software
+// renderer over a surface, or null), the root display object, the native overlay and the frame event.
 //
 // Start-up: start() makes the graphics context; on the next loop turn the kit sends
 // "context3DCreate", makes the root display object from the factory, puts it at the bottom of
@@ -114,7 +114,8 @@ public:
     void simulateContextLoss();
 
     Painter& painter();
-    SoftwarePainter* softwarePainter() { return software_.get(); }
+    // The headless back end's painter (nullptr for the others).
+    SdlPainter* softwarePainter() { return software_.get(); }
     Window* window() { return window_.get(); }
 
 private:
@@ -131,7 +132,7 @@ private:
     std::shared_ptr<DisplayObject> root_;
     std::unique_ptr<TouchProcessor> touch_;
     std::unique_ptr<Window> window_;
-    std::unique_ptr<SoftwarePainter> software_;
+    std::unique_ptr<SdlPainter> software_;
     std::unique_ptr<Painter> null_;
     Matrix projection_;
     double fixedFrameRate_ = 0;

@@ -2,30 +2,62 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/LivenessToken.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Painter.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace platform {
 
-// The window renderer: SDL_Renderer (accelerated where the system offers it). A texture is
-// uploaded the first time it is drawn, and again after a refill, into the texture's GPU slot;
-// quads of any transform go through SDL_RenderGeometry. Projection output is in the window's
-// logical pixels (the device screen), which SDL scales to the window.
+// The one painter that shows pixels: an SDL_Renderer, either the window's (accelerated where
+// the system offers it) or, headless, SDL's software renderer over a surface of its own (no
+// window, no video device). A texture is uploaded the first time it is drawn, and again after a
+// refill, into the texture's GPU slot. Projection output is in the renderer's logical pixels
+// (the device screen), which a window scales to its size.
+//
+// Textured quads only ever sample their own region of an atlas. Unrotated ones are copies of
+// the region (exact when pixel-aligned). Rotated, scaled and skewed ones go through
+// SDL_RenderGeometry with the region inset by half a texel where filtering blends; SDL's software
+// renderer samples geometry nearest and maps texels unevenly, so there rotations go through
+// SDL_RenderCopyEx instead, and headless through TransformedBlit straight into the surface (SDL's
+// filtered rotation is several times slower). Transforms that are not finite, degenerate, or
+// that put a corner beyond kMaxCoordinate pixels are skipped.
 class SdlPainter : public Painter {
 public:
+    // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
+    // coordinates into int and a software rotation allocates what it covers.
+    static constexpr float kMaxCoordinate = 1 << 22;
+
     explicit SdlPainter(SDL_Renderer* renderer);
+    // Headless: a software renderer over a width x height surface. Throws std::runtime_error
+    // with SDL's reason when SDL cannot make one.
+    SdlPainter(int width, int height);
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
+    bool offscreen() const { return surface_ != nullptr; }
+    // Output size in pixels.
+    int width() const;
+    int height() const;
+
     void setSmoothing(bool bilinear) { smoothing_ = bilinear; }
-    // Reads every finished frame back into memory (for --screenshot in a window).
+    bool smoothing() const { return smoothing_; }
+    // Window: reads every finished frame back into memory (for --screenshot).
     void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
-    const std::optional<Bitmap>& lastFrame() const { return lastFrame_; }
+    // The last finished frame, opaque: headless read from the surface (an empty screen-sized
+    // black image before the first frame); in a window the kept copy, if any.
+    const std::optional<Bitmap>& lastFrame() const;
+    // Headless only (std::logic_error otherwise, or while a frame is being drawn).
+    const Bitmap& frame() const;
+    // Throws ImageError naming the file.
+    void savePNG(const std::string& path) const;
+    uint64_t framesDrawn() const { return frames_; }
 
     void beginFrame(uint32_t clearArgb) override;
     void endFrame() override;
@@ -36,15 +68,29 @@ protected:
     void clipChanged() override;
 
 private:
-    void* upload(const Texture& texture);
+    struct Handle;
+    Handle* upload(const Texture& texture);
+    void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
+                  uint32_t argb);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // headless: owned with the renderer
+    bool software_ = false;
     // Texture handles outlive nothing: their deleters check this before freeing.
     LivenessToken alive_;
     bool smoothing_ = true;
     bool keepLastFrame_ = false;
     bool reportedUploadError_ = false;
-    std::optional<Bitmap> lastFrame_;
+    bool inFrame_ = false;
+    float outputScaleX_ = 1, outputScaleY_ = 1; // logical to output pixels
+    int screenW_ = 0, screenH_ = 0;             // logical pixels
+    // The pixels draws may touch, for those made on the CPU.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;
+    uint64_t frames_ = 0;
+    mutable uint64_t readFrame_ = ~uint64_t(0);
+    mutable std::optional<Bitmap> lastFrame_;
 };
 
 } // namespace platform

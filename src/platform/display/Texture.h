@@ -10,10 +10,10 @@
 namespace platform {
 
 // A picture the painters can draw. A root texture owns its pixels (the "device" copy that the
-// software painter reads and the window painter uploads); a sub-texture is a region of a root and
-// shares it. The frame is the untrimmed box around the region: frameX/frameY give the frame's
-// position relative to the region's top-left corner (0 or negative for a trimmed sprite), so the
-// region is drawn at (-frameX, -frameY) inside a frameWidth x frameHeight box.
+// painter uploads into its renderer); a sub-texture is a region of a root and shares it. The
+// frame is the untrimmed box around the region: frameX/frameY give the frame's position relative
+// to the region's top-left corner (0 or negative for a trimmed sprite), so the region is drawn at
+// (-frameX, -frameY) inside a frameWidth x frameHeight box.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     // What a painter keeps on a root texture: its native handle, which painter made it, and the

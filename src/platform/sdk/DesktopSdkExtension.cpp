@@ -12,6 +12,7 @@
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousHandler.h"
 #include "platform/sdk/SdkAdNetHandler.h"
+#include "platform/sdk/SdkEconomyHandler.h"
 #include "platform/sdk/SdkExperimentHandler.h"
 #include "platform/sdk/SdkInstallTrackerHandler.h"
 #include "platform/sdk/SdkKinloopHandler.h"
@@ -47,6 +48,7 @@ DesktopSdkExtension::DesktopSdkExtension() {
     addHandler(std::make_shared<SdkQPatcherHandler>());
     addHandler(std::make_shared<SdkLeaderboardHandler>());
     addHandler(std::make_shared<SdkExperimentHandler>());
+    addHandler(std::make_shared<SdkEconomyHandler>());
     for (const auto& f : moduleFactories())
         if (f)
             if (auto h = f()) addHandler(std::move(h));

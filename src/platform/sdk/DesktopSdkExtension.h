@@ -26,6 +26,7 @@ namespace platform {
 //   "kinloopErrorStr": false   friend pages carry "errorStr" "OK" instead of the Android "errorMsg" ""
 //   "kinloopFailure": ""   "406", "noData", "noAnswer" (connect) or "badSession" (getUserSession)
 //   "experiments": {}      experiment name -> the variant the experiment module answers
+//   "economyPurchaseMode": "approve"   the sandbox store's answer to a purchase (SdkEconomyHandler)
 class DesktopSdkExtension : public NativeExtensionHandler {
 public:
     static inline const std::string EXTENSION_ID = "com.quarn.nativeExtensions";

@@ -4,23 +4,26 @@
 
 #include "app/GameMain.h"
 #include "pellix/display/VffClip.h"
+#include "pellix/display/text/TextField.h"
+#include "platform/display/TextField.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "scene/CommonScene.h"
 
 namespace pondaro {
 
+namespace {
+std::shared_ptr<pellix::VffClip> clipOf(const std::shared_ptr<pellix::VffResource>& pack, const std::string& name) {
+    return pack ? pack->getInstance(name) : nullptr;
+}
+} // namespace
+
 BaseUI::BaseUI(std::shared_ptr<pellix::VffResource> pack, std::string uiName)
-    : _bgResource(std::move(pack)), _uiName(std::move(uiName)), _em(std::make_unique<pellix::EventManager>()) {
-    if (_bgResource) _bg = _bgResource->getInstance(_uiName);
+    : TouchableDisplayObject(clipOf(pack, uiName)), _bgResource(std::move(pack)), _uiName(std::move(uiName)) {
     setName(_uiName);
 }
 
 BaseUI::~BaseUI() = default;
-
-void BaseUI::init() {
-    if (_bg) addChild(_bg);
-}
 
 void BaseUI::toTop() {
     if (auto* p = parent()) p->setChildIndex(this, p->numChildren() - 1);
@@ -28,11 +31,29 @@ void BaseUI::toTop() {
 
 void BaseUI::dispose() {
     if (disposed_) return;
-    disposed_ = true;
-    _em->dispose();
-    platform::Sprite::dispose();
-    _bg.reset();
+    TouchableDisplayObject::dispose();
     _bgResource.reset();
+}
+
+void BaseUI::setPartText(platform::DisplayObject* part, const std::string& text) {
+    if (!part) return;
+    if (auto* tf = dynamic_cast<pellix::TextField*>(part)) tf->setText(text);
+    else if (auto* ptf = dynamic_cast<platform::TextField*>(part)) ptf->setText(text);
+    else if (auto* box = dynamic_cast<platform::DisplayObjectContainer*>(part))
+        for (const auto& c : box->children()) setPartText(c.get(), text);
+}
+
+std::string BaseUI::partText(platform::DisplayObject* part) {
+    if (auto* tf = dynamic_cast<pellix::TextField*>(part)) return tf->text();
+    if (auto* ptf = dynamic_cast<platform::TextField*>(part)) return ptf->text();
+    if (auto* box = dynamic_cast<platform::DisplayObjectContainer*>(part))
+        for (const auto& c : box->children())
+            if (auto t = partText(c.get()); !t.empty()) return t;
+    return {};
+}
+
+void BaseUI::showPartFrame(platform::DisplayObject* part, int frame) {
+    if (auto* clip = dynamic_cast<pellix::VffClip*>(part)) clip->gotoAndStop(frame);
 }
 
 void GenericMenu::init() {

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "pellix/event/EventManager.h"
-#include "platform/display/Sprite.h"
+#include "ui/base/TouchableDisplayObject.h"
 
 namespace pellix {
 class VffClip;
@@ -15,17 +14,10 @@ namespace pondaro {
 
 // A screen built from a menu-timeline pack by its menu id: the clip of that name is its first
 // child. Made with create<T>(), which constructs and then runs the subclass's init().
-class BaseUI : public platform::Sprite {
+class BaseUI : public TouchableDisplayObject {
 public:
     BaseUI(std::shared_ptr<pellix::VffResource> pack, std::string uiName);
     ~BaseUI() override;
-
-    template <class T, class... Args>
-    static std::shared_ptr<T> create(Args&&... args) {
-        auto ui = std::make_shared<T>(std::forward<Args>(args)...);
-        ui->init();
-        return ui;
-    }
 
     const std::string& resourceId() const { return _resourceId; }
     void setResourceId(const std::string& id) { _resourceId = id; }
@@ -36,20 +28,18 @@ public:
     virtual void toTop();
     // Dialogs are scaled to the device when shown; full-screen menus are not.
     virtual bool isDialog() const { return false; }
-    const std::shared_ptr<pellix::VffClip>& clip() const { return _bg; }
     void dispose() override;
-
-    // Runs once, from create(), after construction.
-    virtual void init();
+    // The text of a text part (a text field, or the text fields inside it).
+    static void setPartText(platform::DisplayObject* part, const std::string& text);
+    static std::string partText(platform::DisplayObject* part);
+    // Shows a frame of a timeline part (frames count from 1).
+    static void showPartFrame(platform::DisplayObject* part, int frame);
 
 protected:
     std::shared_ptr<pellix::VffResource> _bgResource;
     std::string _uiName;
     std::string _resourceId;
     std::any _data;
-    std::shared_ptr<pellix::VffClip> _bg;
-    std::unique_ptr<pellix::EventManager> _em;
-    bool disposed_ = false;
 };
 
 // A menu whose own class is not built yet: it shows its timeline and takes its data.

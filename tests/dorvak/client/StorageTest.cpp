@@ -153,8 +153,8 @@ TEST_F(StorageTest, RepeatedSavesDoNotGrowTheStore) {
     EXPECT_EQ(copyValue("c20"), "blob 20");
 }
 
-TEST_F(StorageTest, FailedSaveAnswerStartsTheTypeAfresh) {
-    for (const Json& env : {Json{{"error", 409}}, Json{{"error", 500}}, Json{{"CAS", "c2"}}, Json{{"error", 0}, {"CAS", "latest"}}}) {
+TEST_F(StorageTest, ConflictOrAnswerWithoutCodeStartsTheTypeAfresh) {
+    for (const Json& env : {Json{{"error", 409}}, Json{{"CAS", "c2"}}}) {
         SCOPED_TRACE(platform::writeJson(env));
         readVersion("c1", "one");
         save("two", "c1");
@@ -168,12 +168,29 @@ TEST_F(StorageTest, FailedSaveAnswerStartsTheTypeAfresh) {
     EXPECT_EQ(record("mobileuser:latest"), "c5");
 }
 
+// A save that failed for another reason may still be wanted (or even stored): its bytes stay
+// as the dirty copy on their base, and the next read answers them.
+TEST_F(StorageTest, OtherFailedSavesKeepTheirDirtyCopy) {
+    for (const Json& env : {Json{{"error", 500}}, Json{{"error", 403}}, Json{{"error", 0}, {"CAS", "latest"}}}) {
+        SCOPED_TRACE(platform::writeJson(env));
+        cache->clear();
+        readVersion("c1", "one");
+        save("two", "c1");
+        EXPECT_EQ(copyValue("c1+dirty"), "two") << "kept before it was sent";
+        answer(env);
+        EXPECT_NE(lastSave.status["error"], 0);
+        EXPECT_EQ(record("mobileuser:pristine"), "c1");
+        EXPECT_EQ(copyValue("c1+dirty"), "two");
+        EXPECT_EQ(cache->size(), 4u);
+    }
+}
+
 TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
     readVersion("c1", "one");
     readVersion("c2", "two"); // pristine c1, latest c2
     save("mine", "c2");
-    answer(Json{{"error", 403}});
-    EXPECT_EQ(lastSave.status["error"], 403);
+    answer(Json{{"error", 409}});
+    EXPECT_EQ(lastSave.status["error"], 409);
     EXPECT_EQ(cache->size(), 0u); // the copy of c1 is named by nothing any more
     readVersion("c3", "three");
     save("next", "c3");
@@ -181,18 +198,18 @@ TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
     EXPECT_EQ(cache->size(), 3u);
 }
 
-TEST_F(StorageTest, FailedSaveKeepsALocalChangeOnAnotherBase) {
+TEST_F(StorageTest, FailedSaveKeepsTheNewestLocalChange) {
     readVersion("c1", "one");
     root->setOffline(true);
     save("local", "c1"); // dirty copy on c1
     root->setOffline(false);
     readVersion("c2", "two"); // pristine stays c1
-    save("mine", "c2");
+    save("mine", "c2"); // the newer change now rests on c2 and replaces the one on c1
     answer(Json{{"error", 500}});
     EXPECT_EQ(copyValue("c1"), std::nullopt);
-    EXPECT_EQ(copyValue("c2"), std::nullopt);
-    EXPECT_EQ(cache->size(), 1u);
-    EXPECT_EQ(copyValue("c1+dirty"), "local"); // a local change is never pruned
+    EXPECT_EQ(copyValue("c1+dirty"), std::nullopt);
+    EXPECT_EQ(copyValue("c2+dirty"), "mine");
+    EXPECT_EQ(record("mobileuser:pristine"), "c2");
 }
 
 TEST_F(StorageTest, SaveRequestFailureChangesNothing) {

@@ -204,6 +204,16 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
     }
     EXPECT_EQ(LevelCheck::checkLevel("7", file(good), json::object()), "level 7: no such level in the level file");
 
+    // A game loading the level lets the rack read a typo; every other fault still refuses it.
+    json typo = good;
+    typo["rackData"][0][3] = "banana";
+    EXPECT_EQ(LevelCheck::checkLevel("12", file(typo), json::object(), LevelCheck::Words::lenient), "");
+    EXPECT_NO_THROW(LevelDef(typo, json::object()));
+    json shortRow = typo;
+    shortRow["rackData"][1].erase(0);
+    EXPECT_EQ(LevelCheck::checkLevel("12", file(shortRow), json::object(), LevelCheck::Words::lenient),
+              "level 12: row 1 has 10 cells, not 11");
+
     json withHopper = good;
     withHopper["hopperName"] = "loop";
     EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), hopperFile("loop", json::array(), true)),

@@ -9,7 +9,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/NullPainter.h"
 #include "platform/display/Quad.h"
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

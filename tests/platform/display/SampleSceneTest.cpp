@@ -14,7 +14,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/Tweener.h"
@@ -79,7 +79,9 @@ TEST_F(SampleSceneTest, HeadlessFrameMatchesTheStoredPicture) {
     EXPECT_EQ(scene->taps(), 1);
     EXPECT_EQ(scene->buttonLabel()->text(), "Tapped!");
     const Bitmap& frame = kit->softwarePainter()->frame();
-    Bitmap reference = BitmapIO::load(std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png");
+    const std::string stored = std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png";
+    if (std::getenv("PONDARO_UPDATE_REFERENCE")) BitmapIO::savePNG(frame, stored);
+    Bitmap reference = BitmapIO::load(stored);
     ASSERT_EQ(frame.width, reference.width);
     ASSERT_EQ(frame.height, reference.height);
     double diff = meanDifference(frame, reference);

@@ -7,7 +7,7 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/TextField.h"
 
 using namespace platform;
@@ -166,7 +166,7 @@ TEST_F(TextFieldTest, MissingFontIsReportedOnceNamingTheFileAndDrawsNothing) {
     ErrorHook::setHandler([&](const std::string& src, const std::string& msg) { reports.push_back(src + ": " + msg); });
     FontRegistry::instance().mapFont("Ghost", "/nonexistent/ghost.ttf", "/nonexistent/ghost-bold.ttf");
     TextField tf(100, 40, "boo", "Ghost", 16);
-    SoftwarePainter p(100, 40);
+    SdlPainter p(100, 40);
     p.beginFrame(0xFF000000);
     tf.renderTree(p, Matrix{}, 1);
     tf.renderTree(p, Matrix{}, 1);
@@ -282,7 +282,7 @@ TEST_F(TextFieldTest, AbsurdBoxesAndSizesFromDataDrawABoundedPicture) {
                          Case{100, 40, 1e30f, "Verdana"}, Case{100, 40, nan, "Verdana"}, Case{100, 40, -5, "Verdana"},
                          Case{inf, inf, 1e30f, "Blocks"}, Case{100, 40, nan, "Blocks"}}) {
         TextField tf(c.w, c.h, "AB AB", c.font, c.size, 0xFFFFFF);
-        SoftwarePainter p(64, 64);
+        SdlPainter p(64, 64);
         p.beginFrame(0xFF000000);
         tf.renderTree(p, Matrix{}, 1);
         p.endFrame();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 
-#include "platform/display/SoftwarePainter.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/Texture.h"
 
 using namespace platform;
@@ -32,8 +34,8 @@ std::string picture(const Bitmap& f, uint32_t c) {
 
 } // namespace
 
-TEST(SoftwarePainter, SolidQuadCoversThePixelsWhoseCentresItHolds) {
-    SoftwarePainter p(6, 5);
+TEST(SdlPainter, SolidQuadCoversThePixelsWhoseCentresItHolds) {
+    SdlPainter p(6, 5);
     p.beginFrame(BLACK);
     p.drawQuad(3, 2, RED, Matrix::translation(1, 2), 1);
     p.endFrame();
@@ -44,8 +46,8 @@ TEST(SoftwarePainter, SolidQuadCoversThePixelsWhoseCentresItHolds) {
                                        "......\n");
 }
 
-TEST(SoftwarePainter, AlphaBlendsOverWhatIsThere) {
-    SoftwarePainter p(2, 1);
+TEST(SdlPainter, AlphaBlendsOverWhatIsThere) {
+    SdlPainter p(2, 1);
     p.beginFrame(BLUE);
     p.drawQuad(1, 1, RED, Matrix::identity(), 0.5f);
     p.drawQuad(1, 1, 0x80FFFFFF, Matrix::translation(1, 0), 1); // the colour's own alpha counts too
@@ -59,19 +61,21 @@ TEST(SoftwarePainter, AlphaBlendsOverWhatIsThere) {
     EXPECT_NEAR(channel(b, 0), 255, 1);
 }
 
-TEST(SoftwarePainter, FrameOnATransparentClearHasStraightAlpha) {
-    SoftwarePainter p(1, 1);
+TEST(SdlPainter, FrameIsOpaqueLikeTheWindowsReadBack) {
+    // A transparent clear is the black the screen shows under it.
+    SdlPainter p(1, 1);
     p.beginFrame(0);
     p.drawQuad(1, 1, 0x80FF8000, Matrix::identity(), 1);
     p.endFrame();
     uint32_t c = p.frame().pixel(0, 0);
-    EXPECT_EQ(channel(c, 24), 0x80);
-    EXPECT_NEAR(channel(c, 16), 0xFF, 1);
-    EXPECT_NEAR(channel(c, 8), 0x80, 2);
+    EXPECT_EQ(channel(c, 24), 0xFF);
+    EXPECT_NEAR(channel(c, 16), 0x80, 2);
+    EXPECT_NEAR(channel(c, 8), 0x40, 2);
+    EXPECT_EQ(channel(c, 0), 0);
 }
 
-TEST(SoftwarePainter, ClipRectsNestAndFollowTheProjection) {
-    SoftwarePainter p(6, 6);
+TEST(SdlPainter, ClipRectsNestAndFollowTheProjection) {
+    SdlPainter p(6, 6);
     p.setProjection(Matrix::scaling(2, 2)); // stage units are two pixels
     p.beginFrame(BLACK);
     p.pushClipRect({0.5f, 0.5f, 2, 2});
@@ -91,9 +95,9 @@ TEST(SoftwarePainter, ClipRectsNestAndFollowTheProjection) {
     EXPECT_EQ(p.frame().pixel(0, 0), GREEN);
 }
 
-TEST(SoftwarePainter, PixelAlignedTextureCopiesTexelsExactly) {
+TEST(SdlPainter, PixelAlignedTextureCopiesTexelsExactly) {
     auto t = quadTexture();
-    SoftwarePainter p(4, 4);
+    SdlPainter p(4, 4);
     p.beginFrame(BLACK);
     p.drawTexture(*t, Matrix::translation(1, 1), 1);
     p.endFrame();
@@ -106,9 +110,9 @@ TEST(SoftwarePainter, PixelAlignedTextureCopiesTexelsExactly) {
     EXPECT_EQ(f.pixel(3, 3), BLACK);
 }
 
-TEST(SoftwarePainter, RotationQuarterTurnMapsTexelsToTheirPlace) {
+TEST(SdlPainter, RotationQuarterTurnMapsTexelsToTheirPlace) {
     auto t = quadTexture();
-    SoftwarePainter p(2, 2);
+    SdlPainter p(2, 2);
     p.beginFrame(BLACK);
     // (x, y) -> (-y, x), then two to the right: A B / C D becomes C A / D B.
     p.drawTexture(*t, Matrix::rotation(float(M_PI / 2)).concat(Matrix::translation(2, 0)), 1);
@@ -120,11 +124,11 @@ TEST(SoftwarePainter, RotationQuarterTurnMapsTexelsToTheirPlace) {
     EXPECT_EQ(f.pixel(1, 1), GREEN);
 }
 
-TEST(SoftwarePainter, ScaledTextureNearestRepeatsBilinearBlends) {
+TEST(SdlPainter, ScaledTextureNearestRepeatsBilinearBlends) {
     Bitmap b(2, 1);
     b.pixels = {BLACK, WHITE};
     auto t = Texture::fromBitmap(std::move(b));
-    SoftwarePainter p(8, 1);
+    SdlPainter p(8, 1);
     p.setSmoothing(false);
     p.beginFrame(0xFF808080);
     p.drawTexture(*t, Matrix::scaling(4, 1), 1);
@@ -148,13 +152,13 @@ TEST(SoftwarePainter, ScaledTextureNearestRepeatsBilinearBlends) {
     EXPECT_LT(channel(p.frame().pixel(3, 0), 16), 255);
 }
 
-TEST(SoftwarePainter, SubTextureNeverSamplesItsNeighbours) {
+TEST(SdlPainter, SubTextureNeverSamplesItsNeighbours) {
     // A 4 x 1 atlas: red, green | blue, white. Scaling the right half up must show no green.
     Bitmap b(4, 1);
     b.pixels = {RED, GREEN, BLUE, WHITE};
     auto atlas = Texture::fromBitmap(std::move(b));
     auto right = Texture::fromTexture(atlas, {2, 0, 2, 1});
-    SoftwarePainter p(16, 2);
+    SdlPainter p(16, 2);
     p.beginFrame(BLACK);
     p.drawTexture(*right, Matrix::scaling(8, 2), 1);
     p.endFrame();
@@ -163,11 +167,11 @@ TEST(SoftwarePainter, SubTextureNeverSamplesItsNeighbours) {
     for (int x = 12; x < 16; ++x) EXPECT_EQ(p.frame().pixel(x, 1), WHITE) << x;
 }
 
-TEST(SoftwarePainter, TrimmedFrameOffsetsTheRegion) {
+TEST(SdlPainter, TrimmedFrameOffsetsTheRegion) {
     auto base = quadTexture();
     // The top-left texel, trimmed out of a 3 x 3 frame that starts one pixel before it.
     auto trimmed = Texture::fromTexture(base, {0, 0, 1, 1}, Rectangle{-1, -1, 3, 3});
-    SoftwarePainter p(3, 3);
+    SdlPainter p(3, 3);
     p.beginFrame(BLACK);
     p.drawTexture(*trimmed, Matrix::identity(), 1);
     p.endFrame();
@@ -176,9 +180,9 @@ TEST(SoftwarePainter, TrimmedFrameOffsetsTheRegion) {
                                        "...\n");
 }
 
-TEST(SoftwarePainter, RefilledTextureIsUploadedAgainAndDroppedOneDrawsNothing) {
+TEST(SdlPainter, RefilledTextureIsUploadedAgainAndDroppedOneDrawsNothing) {
     auto t = quadTexture();
-    SoftwarePainter p(2, 2);
+    SdlPainter p(2, 2);
     p.beginFrame(BLACK);
     p.drawTexture(*t, Matrix::identity(), 1);
     p.endFrame();
@@ -197,19 +201,19 @@ TEST(SoftwarePainter, RefilledTextureIsUploadedAgainAndDroppedOneDrawsNothing) {
     EXPECT_EQ(p.frame().pixel(0, 0), BLACK);
 }
 
-TEST(SoftwarePainter, TextureAlphaMultipliesWithTheObjectAlpha) {
+TEST(SdlPainter, TextureAlphaMultipliesWithTheObjectAlpha) {
     Bitmap b(1, 1, 0x80FFFFFF);
     auto t = Texture::fromBitmap(std::move(b));
-    SoftwarePainter p(1, 1);
+    SdlPainter p(1, 1);
     p.beginFrame(BLACK);
     p.drawTexture(*t, Matrix::identity(), 0.5f);
     p.endFrame();
     EXPECT_NEAR(channel(p.frame().pixel(0, 0), 16), 64, 2);
 }
 
-TEST(SoftwarePainter, DrawsOutsideTheImageAreCutAndDegenerateOnesSkipped) {
+TEST(SdlPainter, DrawsOutsideTheImageAreCutAndDegenerateOnesSkipped) {
     auto t = quadTexture();
-    SoftwarePainter p(3, 3);
+    SdlPainter p(3, 3);
     p.beginFrame(BLACK);
     p.drawQuad(100, 100, RED, Matrix::translation(-50, -50), 1);
     p.drawTexture(*t, Matrix::scaling(0, 1), 1);
@@ -218,7 +222,7 @@ TEST(SoftwarePainter, DrawsOutsideTheImageAreCutAndDegenerateOnesSkipped) {
     EXPECT_EQ(picture(p.frame(), RED), "xxx\nxxx\nxxx\n");
 }
 
-TEST(SoftwarePainter, HalfTurnAndMirrorsPutEveryTexelInItsPlace) {
+TEST(SdlPainter, HalfTurnAndMirrorsPutEveryTexelInItsPlace) {
     struct Case {
         const char* what;
         Matrix m;
@@ -231,7 +235,7 @@ TEST(SoftwarePainter, HalfTurnAndMirrorsPutEveryTexelInItsPlace) {
         {"transpose", Matrix{0, 1, 1, 0, 0, 0}, RED, BLUE, GREEN, WHITE},
     };
     auto t = quadTexture();
-    SoftwarePainter p(2, 2);
+    SdlPainter p(2, 2);
     for (const auto& c : cases) {
         for (bool smooth : {false, true}) {
             p.setSmoothing(smooth);
@@ -251,7 +255,7 @@ TEST(SoftwarePainter, HalfTurnAndMirrorsPutEveryTexelInItsPlace) {
     }
 }
 
-TEST(SoftwarePainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTheyShould) {
+TEST(SdlPainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTheyShould) {
     // A 2 x 2 region (red green / blue white) inside a ring of magenta that must never show.
     constexpr uint32_t MAGENTA = 0xFFFF00FF;
     Bitmap b(4, 4, MAGENTA);
@@ -278,42 +282,124 @@ TEST(SoftwarePainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTh
                                  .concat(Matrix::rotation(float(i) * 0.37f))
                                  .concat(Matrix::translation(float(i % 7) - 2, float(i % 5) - 2)));
     }
-    SoftwarePainter p(7, 5);
-    for (bool smooth : {false, true}) {
-        p.setSmoothing(smooth);
-        for (size_t i = 0; i < transforms.size(); ++i) {
+    // Headless, and on a window's software renderer (where skews go through SDL's geometry).
+    auto check = [&](SdlPainter& p) {
+        auto frame = [](SdlPainter& q) -> const Bitmap& { return *q.lastFrame(); };
+        for (bool smooth : {false, true}) {
+            p.setSmoothing(smooth);
+            for (size_t i = 0; i < transforms.size(); ++i) {
+                p.beginFrame(BLACK);
+                p.pushClipRect(i % 3 == 0 ? Rectangle{1, 1, 5, 3} : Rectangle{-1e30f, -1e30f, 3e30f, 3e30f});
+                p.drawTexture(*region, transforms[i], i % 2 ? nan : 1);
+                p.drawTexture(*region, transforms[i], 1);
+                p.drawQuad(3, 2, 0x80FFFFFF, transforms[i], 1);
+                p.drawQuad(nan, 2, RED, transforms[i], 1);
+                p.popClipRect();
+                p.endFrame();
+                // No mix of the region's own colours has full red and blue with little green.
+                for (uint32_t px : frame(p).pixels)
+                    EXPECT_FALSE((px & 0xFF00FF) == 0xFF00FF && (px & 0xFF00) < 0x8000)
+                        << "transform " << i << (smooth ? " smooth" : "") << " showed the neighbouring texels: "
+                        << std::hex << px;
+            }
+        }
+        p.setSmoothing(false);
+        p.beginFrame(BLACK);
+        p.pushClipRect({nan, 0, 1, 1});
+        p.drawQuad(7, 5, RED, Matrix::identity(), 1);
+        p.popClipRect();
+        p.endFrame();
+        EXPECT_EQ(picture(frame(p), RED).find('x'), std::string::npos) << "a NaN clip shows nothing";
+
+        // Stretched far beyond the screen along y: the texture still covers every row it spans.
+        for (bool smooth : {false, true}) {
+            p.setSmoothing(smooth);
             p.beginFrame(BLACK);
-            p.pushClipRect(i % 3 == 0 ? Rectangle{1, 1, 5, 3} : Rectangle{-1e30f, -1e30f, 3e30f, 3e30f});
-            p.drawTexture(*region, transforms[i], i % 2 ? nan : 1);
-            p.drawTexture(*region, transforms[i], 1);
-            p.drawQuad(3, 2, 0x80FFFFFF, transforms[i], 1);
-            p.drawQuad(nan, 2, RED, transforms[i], 1);
-            p.popClipRect();
+            p.drawTexture(*region, Matrix::scaling(1, 1e6f).concat(Matrix::translation(0, -0.5e6f)), 1);
+            // Mirrored, the rows that show come from the other end of the region.
+            p.drawTexture(*region, Matrix::scaling(1, -1e6f).concat(Matrix::translation(2, 0.5e6f)), 1);
+            p.drawQuad(1, 2, GREEN, Matrix::scaling(1, 1e6f).concat(Matrix::translation(4, -1e6f)), 1);
             p.endFrame();
-            // No mix of the region's own colours has full red and blue with little green.
-            for (uint32_t px : p.frame().pixels)
-                EXPECT_FALSE((px & 0xFF00FF) == 0xFF00FF && (px & 0xFF00) < 0x8000)
-                    << "transform " << i << (smooth ? " smooth" : "") << " showed the neighbouring texels: "
-                    << std::hex << px;
+            for (int y = 0; y < 5; ++y) {
+                EXPECT_EQ(frame(p).pixel(0, y), RED) << y << (smooth ? " smooth" : "");
+                EXPECT_EQ(frame(p).pixel(1, y), GREEN) << y << (smooth ? " smooth" : "");
+                EXPECT_EQ(frame(p).pixel(2, y), RED) << y << (smooth ? " smooth" : "");
+                EXPECT_EQ(frame(p).pixel(3, y), GREEN) << y << (smooth ? " smooth" : "");
+                EXPECT_EQ(frame(p).pixel(4, y), GREEN) << y;
+                EXPECT_EQ(frame(p).pixel(5, y), BLACK) << y;
+            }
+        }
+        // Beyond what SDL can take in int the draw is skipped, not wrapped around.
+        p.beginFrame(BLACK);
+        p.drawTexture(*region, Matrix::scaling(1, 1e25f).concat(Matrix::translation(0, -0.5e25f)), 1);
+        p.drawQuad(1, 2, GREEN, Matrix::scaling(1, 1e25f).concat(Matrix::translation(4, -1e25f)), 1);
+        p.endFrame();
+        EXPECT_EQ(picture(frame(p), BLACK), "xxxxxxx\nxxxxxxx\nxxxxxxx\nxxxxxxx\nxxxxxxx\n");
+    };
+    SdlPainter headless(7, 5);
+    check(headless);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlPainter windowLike(renderer);
+        windowLike.setKeepLastFrame(true);
+        check(windowLike);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST(SdlPainter, RotatedQuadsKeepTheirColourAndArea) {
+    // A 16 x 16 region of one colour in a magenta ring: at any angle and scale the inside shows
+    // exactly that colour, the covered area is the quad's, and no magenta appears. Headless and
+    // on a window's software renderer (which rotates through SDL).
+    constexpr uint32_t MAGENTA = 0xFFFF00FF, TEAL = 0xFF40C080;
+    Bitmap b(20, 20, MAGENTA);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x) b.setPixel(x, y, TEAL);
+    auto atlas = Texture::fromBitmap(std::move(b));
+    auto region = Texture::fromTexture(atlas, {2, 2, 16, 16});
+    SdlPainter headless(64, 64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlPainter windowLike(renderer);
+        windowLike.setKeepLastFrame(true);
+        for (SdlPainter* p : {&headless, &windowLike}) {
+            const char* which = p == &headless ? "headless" : "window";
+            for (bool smooth : {false, true}) {
+                p->setSmoothing(smooth);
+                for (float angle : {0.3f, 1.0f, 2.2f, 3.9f, 5.5f}) {
+                    for (float s : {0.7f, 1.0f, 2.5f}) {
+                        p->beginFrame(BLACK);
+                        // About the region's centre, which stays at (32, 32).
+                        p->drawTexture(*region,
+                                       Matrix::translation(-8, -8)
+                                           .concat(Matrix::scaling(s, s))
+                                           .concat(Matrix::rotation(angle))
+                                           .concat(Matrix::translation(32, 32)),
+                                       1);
+                        p->endFrame();
+                        ASSERT_TRUE(p->lastFrame());
+                        const Bitmap& f = *p->lastFrame();
+                        int exact = 0, covered = 0;
+                        for (uint32_t px : f.pixels) {
+                            exact += px == TEAL;
+                            covered += px != BLACK;
+                            EXPECT_FALSE((px & 0xFF0000) > 0x600000 && (px & 0xFF) > 0x90)
+                                << which << ": magenta at angle " << angle << " scale " << s << (smooth ? " smooth" : "");
+                        }
+                        const double area = 256.0 * s * s, rim = 4 * 16.0 * s;
+                        EXPECT_NEAR(covered, area, rim) << which << " " << angle << " " << s << (smooth ? " smooth" : "");
+                        EXPECT_GE(exact, area - 2 * rim) << which << " " << angle << " " << s << (smooth ? " smooth" : "");
+                    }
+                }
+            }
         }
     }
-    p.setSmoothing(false);
-    p.beginFrame(BLACK);
-    p.pushClipRect({nan, 0, 1, 1});
-    p.drawQuad(7, 5, RED, Matrix::identity(), 1);
-    p.popClipRect();
-    p.endFrame();
-    EXPECT_EQ(picture(p.frame(), RED).find('x'), std::string::npos) << "a NaN clip shows nothing";
-
-    // Stretched far beyond the screen along y: the texture still covers every row it spans.
-    p.beginFrame(BLACK);
-    p.drawTexture(*region, Matrix::scaling(1, 1e25f).concat(Matrix::translation(0, -0.5e25f)), 1);
-    p.drawQuad(1, 2, GREEN, Matrix::scaling(1, 1e25f).concat(Matrix::translation(4, -1e25f)), 1);
-    p.endFrame();
-    for (int y = 0; y < 5; ++y) {
-        EXPECT_EQ(p.frame().pixel(0, y), RED) << y;
-        EXPECT_EQ(p.frame().pixel(1, y), GREEN) << y;
-        EXPECT_EQ(p.frame().pixel(4, y), GREEN) << y;
-        EXPECT_EQ(p.frame().pixel(5, y), BLACK) << y;
-    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }

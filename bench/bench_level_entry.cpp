@@ -1,0 +1,102 @@
+// Entering and leaving level 1 a hundred times headless, in process: the time per entry (scene
+// switch, level set-up, first frame, teardown back to the map) and the resident memory grown over
+// the run, where a leak of the level shows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/CompositionRoot.h"
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "game/world/GameGlobal.h"
+#include "manager/ConfigManager.h"
+#include "pellix/scene/MainScene.h"
+#include "platform/MainLoop.h"
+#include "platform/ResetList.h"
+#include "platform/Storage.h"
+#include "scene/LevelSelection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && root.startupError().empty(); ++i) {
+        if (done()) return true;
+        root.loop().run(1);
+    }
+    return done();
+}
+
+void BM_EnterAndLeaveLevel1(benchmark::State& state) {
+    const fs::path build = PONDARO_BINARY_DIR;
+    if (!fs::exists(build / "assets/InGame/BallAnimation.ani")) {
+        state.SkipWithError("the game content is not built");
+        return;
+    }
+    platform::ResetList::resetForTests(platform::Layer::pondaro);
+    platform::Storage::setApplicationDir(PONDARO_BINARY_DIR);
+    pondaro::CompositionRoot::Options o;
+    o.headless = true;
+    o.screenWidth = 640;
+    o.screenHeight = 960;
+    pondaro::CompositionRoot root(o);
+    root.startGame();
+    auto* main = [] { return pondaro::GameMain::instanceOrNull(); }();
+    auto atTitle = [] {
+        auto* m = pondaro::GameMain::instanceOrNull();
+        return m && m->currentMenuID() == pondaro::GameMain::TITLE_MENU;
+    };
+    if (!runUntil(root, atTitle)) {
+        state.SkipWithError(("no title menu: " + root.startupError()).c_str());
+        return;
+    }
+    main = pondaro::GameMain::instanceOrNull();
+    const nlohmann::json* table = pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE);
+    std::string error;
+    if (!table || !pondaro::LevelSelection::buildRegions(*table).empty() || !pondaro::LevelSelection::selectLevel(1, error)) {
+        state.SkipWithError("level 1 is not on the map");
+        return;
+    }
+    auto inLevel = [main] {
+        return main->mainScene() && main->mainScene()->sceneName() == pondaro::GameMain::GAME_SCENE &&
+               pondaro::GameGlobal::gameScene != nullptr;
+    };
+    auto inMap = [main] {
+        return main->mainScene() && main->mainScene()->sceneName() == pondaro::GameMain::GAME_MENU_SCENE &&
+               main->currentMenuID() != pondaro::GameMain::LOADING_MENU;
+    };
+    bool ok = true;
+    auto once = [&] {
+        main->changeMenu("", pondaro::GameMain::GAME_SCENE);
+        ok = runUntil(root, inLevel) && ok;
+        root.loop().run(2);
+        main->changeMenu("regionNavigation/regionMenu", pondaro::GameMain::GAME_MENU_SCENE);
+        ok = runUntil(root, inMap) && ok;
+    };
+    once(); // warm: pools, pictures and fonts made on first use
+    const double before = residentMiB();
+    int entries = 0;
+    for (auto _ : state) {
+        once();
+        ++entries;
+    }
+    if (!ok) state.SkipWithError("an entry or a return did not arrive");
+    state.counters["rss_growth_MiB"] = residentMiB() - before;
+    state.counters["entries"] = entries;
+}
+BENCHMARK(BM_EnterAndLeaveLevel1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+BENCHMARK_MAIN();

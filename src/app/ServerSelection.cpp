@@ -1,0 +1,171 @@
+#include "app/ServerSelection.h"
+
+
+#include <nlohmann/json.hpp>
+
+#include "app/GlobalValue.h"
+#include "logging/SplunkLogger.h"
+#include "platform/Address.h"
+#include "platform/ChildProcess.h"
+#include "platform/ResetList.h"
+#include "platform/Storage.h"
+#include "platform/sdk/SdkAnonymousAccount.h"
+
+namespace pondaro {
+
+namespace {
+constexpr int64_t kStartTimeoutMs = 10000;
+const char* const kProgram = "pondaro-server";
+
+// The port of a "listening on HOST:PORT" line of a loopback host; empty for any other line.
+std::string listeningPort(const std::string& line) {
+    const std::string prefix = "listening on ";
+    auto at = line.find(prefix);
+    if (at == std::string::npos) return "";
+    std::string rest = line.substr(at + prefix.size());
+    auto colon = rest.rfind(':');
+    if (colon == std::string::npos) return "";
+    const std::string host = rest.substr(0, colon), port = rest.substr(colon + 1);
+    if (host != "127.0.0.1" && host != "localhost" && host != "::1") return "";
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return "";
+    return port;
+}
+
+std::string withSlash(std::string url) {
+    if (url.empty() || url.back() != '/') url += '/';
+    return url;
+}
+} // namespace
+
+ServerSelection::ServerSelection() = default;
+ServerSelection::~ServerSelection() { stop(); }
+
+std::string ServerSelection::addressFile() { return platform::Storage::storagePath("server/address.json"); }
+
+bool ServerSelection::choose(const Request& request, std::string* why) {
+    s_chosen = true;
+    s_offline = false;
+    s_baseUrl.clear();
+    if (request.offline) {
+        s_offline = true;
+        note_ = "playing offline (--offline); saves are synced at the next online run";
+        return true;
+    }
+    if (!request.server.empty()) {
+        std::string reason;
+        if (!platform::address::isOpenable(request.server)) {
+            if (why) *why = "--server: \"" + request.server + "\" is not an http or https address";
+            return false;
+        }
+        // Sessions and tokens go to it: plain http only to this machine.
+        if (!platform::address::tokenTransportAllowed(request.server, &reason)) {
+            if (why) *why = "--server: " + reason;
+            return false;
+        }
+        s_baseUrl = withSlash(request.server);
+        note_ = "playing on " + s_baseUrl;
+        return true;
+    }
+    if (findRunning()) {
+        note_ = "playing on the local server " + s_baseUrl;
+        return true;
+    }
+    std::string program = request.serverProgram;
+    if (program.empty()) {
+        program = platform::ChildProcess::selfDir() + "/" + kProgram;
+        if (!platform::Storage::exists(program)) program = kProgram;
+    }
+    std::string reason;
+    if (startLocal(program, &reason)) {
+        note_ = "playing on the local server " + s_baseUrl;
+        return true;
+    }
+    s_offline = true;
+    note_ = "no game server could be found or started (" + reason + "); playing offline";
+    return true;
+}
+
+bool ServerSelection::findRunning() {
+    auto text = platform::Storage::readFile(addressFile());
+    if (!text) return false;
+    auto rec = nlohmann::json::parse(*text, nullptr, false);
+    if (!rec.is_object() || !rec.contains("url") || !rec["url"].is_string() || !rec.contains("pid") ||
+        !rec["pid"].is_number_integer())
+        return false;
+    const std::string url = rec["url"];
+    const int64_t pid = rec["pid"];
+    // Only a server of this very storage folder, on this machine, is taken over.
+    if (!platform::address::isOpenable(url) || !platform::address::isLoopbackHost(platform::address::host(url)))
+        return false;
+    if (!platform::ChildProcess::runningWith(pid, platform::Storage::storagePath("server/pondaro.db"))) return false;
+    s_baseUrl = withSlash(url);
+    return true;
+}
+
+bool ServerSelection::startLocal(const std::string& program, std::string* why) {
+    // The server checks sessions with the key the SDK stand-in signs them with: make it first.
+    std::string keyWhy;
+    if (!platform::SdkAnonymousAccount::sessionKey(&keyWhy)) {
+        if (why) *why = "no session key: " + keyWhy;
+        return false;
+    }
+    // storagePath makes the folder of the database.
+    std::vector<std::string> args{"--port", "0", "--db", platform::Storage::storagePath("server/pondaro.db")};
+    // A key from the environment reaches the server the same way; otherwise it reads the file.
+    const std::string keyFile = platform::Storage::storagePath(platform::SdkAnonymousAccount::KEY_FILE);
+    if (platform::Storage::exists(keyFile)) {
+        args.push_back("--session-key-file");
+        args.push_back(keyFile);
+    }
+    auto child = std::make_unique<platform::ChildProcess>();
+    std::string spawnWhy;
+    const std::string log = platform::Storage::storagePath("server/pondaro-server.log");
+    if (!child->start(program, args, &spawnWhy, log)) {
+        if (why) *why = spawnWhy;
+        return false;
+    }
+    std::optional<std::string> line;
+    std::string port;
+    while ((line = child->readLine(kStartTimeoutMs))) {
+        port = listeningPort(*line);
+        if (!port.empty()) break;
+    }
+    if (!line) {
+        child->terminate();
+        if (why) *why = program + " did not say where it listens; see " + log;
+        return false;
+    }
+    s_baseUrl = "http://127.0.0.1:" + port + "/";
+    nlohmann::json rec = {{"url", s_baseUrl}, {"pid", child->pid()}};
+    platform::Storage::writeFileAtomic(addressFile(), rec.dump());
+    child_ = std::move(child);
+    return true;
+}
+
+void ServerSelection::stop() {
+    if (!child_) return;
+    child_->terminate();
+    child_.reset();
+    platform::Storage::removeFile(addressFile());
+}
+
+void ServerSelection::apply() {
+    if (!s_chosen || s_baseUrl.empty()) return;
+    GlobalValue::serverPath = s_baseUrl;
+    GlobalValue::dvUrl = s_baseUrl + "dv/";
+    GlobalValue::mqsUrl = s_baseUrl + "mqs/";
+    qdk::SplunkLogger::init(GlobalValue::serverPath);
+}
+
+void ServerSelection::resetForTests() {
+    s_offline = false;
+    s_chosen = false;
+    s_baseUrl.clear();
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "ServerSelection", [] { ServerSelection::resetForTests(); });
+} // namespace
+
+} // namespace pondaro

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace platform {
+class ChildProcess;
+}
+
+namespace pondaro {
+
+// Which game server this run plays on: the one given with --server, none with --offline, or by
+// default the local pondaro-server of this storage folder (found again when an earlier run left
+// one running, else started, and stopped when the run ends). Made by main before the game.
+class ServerSelection {
+public:
+    struct Request {
+        std::string server;  // --server URL; empty: the local one
+        bool offline = false; // --offline
+        std::string serverProgram; // empty: pondaro-server beside this program, else on PATH
+    };
+
+    ServerSelection();
+    ~ServerSelection();
+    ServerSelection(const ServerSelection&) = delete;
+    ServerSelection& operator=(const ServerSelection&) = delete;
+
+    // False, with why set, for a --server address the game may not use; otherwise picks (or
+    // falls back to offline, with note() saying why) and makes the choice current.
+    bool choose(const Request& request, std::string* why);
+    // Stops the server this run started, if any.
+    void stop();
+
+    // The current choice (what GlobalValue::init points the addresses at).
+    static bool offline() { return s_offline; }
+    static const std::string& baseUrl() { return s_baseUrl; }
+    // Sets serverPath, dvUrl and mqsUrl from the current choice (nothing without one).
+    static void apply();
+    // What the player should be told about the choice ("playing offline: ...").
+    const std::string& note() const { return note_; }
+    bool startedServer() const { return child_ != nullptr; }
+    static void resetForTests();
+
+    // The address file of the storage folder's local server.
+    static std::string addressFile();
+
+private:
+    bool findRunning();
+    bool startLocal(const std::string& program, std::string* why);
+
+    std::unique_ptr<platform::ChildProcess> child_;
+    std::string note_;
+    static inline bool s_offline = false;
+    static inline bool s_chosen = false;
+    static inline std::string s_baseUrl;
+};
+
+} // namespace pondaro

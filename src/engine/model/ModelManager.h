@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/interfaces/IStorageHandler.h"
+#include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
+
+namespace dorvak {
+class Dorvak;
+}
+
+namespace platform {
+class MainLoop;
+}
+
+namespace pondaro {
+
+class BaseModel;
+class MobileUserData;
+class ModelEvent;
+struct StoreDelivery;
+
+// User id -> (blob name -> model).
+using ModelMap = std::map<std::string, std::map<std::string, std::shared_ptr<BaseModel>>>;
+
+// (success, message, code, the caller's callback object: the store delivery the save carries)
+using SaveBlobsCallback = std::function<void(bool success, const std::string& message, int32_t code,
+                                             const std::shared_ptr<StoreDelivery>& cbObject)>;
+
+// One save request, carried through the storage handler back to the completion: it holds the
+// models and the client of its own time, so a save queued across a new login finishes against
+// what it was made with.
+struct SaveMeta {
+    std::string n;                      // "<request number>:<initialize count>"
+    std::shared_ptr<StoreDelivery> cbObject; // credited again after a conflict unless the blob holds its id
+    std::shared_ptr<ModelMap> blobs;
+    SaveBlobsCallback callback;
+    std::shared_ptr<dorvak::Dorvak> dorvak;
+    std::string qid;
+    std::string otherQid;
+};
+
+// The one keeper of the loaded blob models: collects the changed blobs and saves them through
+// the registered storage handler on a timer or on request, queues saves while one is in flight
+// or the network is off, and resolves a version conflict by fetching the server's copy.
+class ModelManager : public platform::EventDispatcher {
+public:
+    static ModelManager& instance();
+    // The current player's "mobileuser" model, or null.
+    static std::shared_ptr<MobileUserData> loggedInUserBlob();
+    static void resetForTests();
+
+    ModelManager();
+    ~ModelManager() override;
+
+    bool isInitialized() const { return m_models != nullptr; }
+    // Drops the models of earlier logins, makes a new game-server client with the token, registers
+    // the storage handler when none is, and starts the save timer once.
+    void initialize(const std::string& dvUrl, const std::string& mqsUrl, const std::string& token);
+    void fetchUserModels(const std::vector<std::string>& blobNames, IStorageHandler::FetchCompletion completion);
+    void loadModel(std::shared_ptr<BaseModel> model, const std::string& userId, const std::string& blobName);
+    std::shared_ptr<BaseModel> getModel(const std::string& userId, const std::string& blobName) const;
+    static std::shared_ptr<BaseModel> getModel(const std::string& userId, const std::string& blobName,
+                                               const std::shared_ptr<ModelMap>& models);
+
+    void saveBlobsNow(SaveBlobsCallback callback = nullptr, std::shared_ptr<StoreDelivery> cbObject = nullptr,
+                      bool forceQueue = false);
+    bool isDirty() const;
+    void saveBlobsNextFrame();
+    // The conflict sync: the server's copy wins ("$OutOfSync" is shown meanwhile).
+    void syncDirtyModel(std::shared_ptr<SaveMeta> meta = nullptr);
+    bool processBlobSaveQueue();
+    bool isProcessing() const { return m_blobSavingIsBusy; }
+    bool isComplete() const { return m_saveBlobQueue.empty(); }
+    void blobSavingIsBusyState(bool busy, const std::string& key);
+    void resetFullModelSync();
+    // Change reports of the blob records and the storage handler.
+    void addDirtyChange(const std::optional<std::string>& userId, const std::optional<std::string>& blobName,
+                        const std::string& location);
+    void checkBlobSync(const std::string& blobName, IStorageHandler::CheckCompletion completion);
+    void saveAndReset();
+
+    // The completion every blob save reports to.
+    void onSaveBlobComplete(bool success, const std::string& message, int32_t code, const std::shared_ptr<SaveMeta>& meta);
+
+    // For tests and tools.
+    size_t queueLength() const { return m_saveBlobQueue.size(); }
+    const std::vector<std::string>& busySaves() const { return _busySaves; }
+    const IStorageHandler::DirtyMap* dirtyBlobs() const { return m_dirtyBlobs.get(); }
+    std::shared_ptr<ModelMap> models() const { return m_models; }
+    double lastFullModelSync() const { return m_lastFullModelSync; }
+    static int32_t initCount() { return _nInits; }
+
+private:
+    struct QueueEntry {
+        IStorageHandler::DirtyMap dirtyBlobs;
+        std::shared_ptr<SaveMeta> saveMeta;
+    };
+    static std::shared_ptr<IStorageHandler> handler();
+    double now() const;
+    void onNetworkEnabled();
+    void onTimer();
+    void conditionallySaveBlobs();
+    void doSave(const IStorageHandler::DirtyMap& dirty, const std::shared_ptr<SaveMeta>& meta);
+    void pushToSaveBlobQueue(IStorageHandler::DirtyMap dirty, std::shared_ptr<SaveMeta> meta);
+    IStorageHandler::SaveCompletion completion();
+    void creditAfterSync(const std::shared_ptr<SaveMeta>& meta);
+    void syncFailed(const std::shared_ptr<SaveMeta>& meta);
+
+    static inline int32_t _nMeta = 0;
+    static inline int32_t _nInits = 0;
+    std::vector<std::string> _busySaves;
+    std::shared_ptr<ModelMap> m_models;
+    std::shared_ptr<IStorageHandler::DirtyMap> m_dirtyBlobs;
+    std::shared_ptr<ModelEvent> m_dirtyFrame;
+    double m_lastFullModelSync = 0;
+    bool m_blobSavingIsBusy = false;
+    uint64_t m_timer = 0;
+    std::weak_ptr<platform::MainLoop> timerLoop_; // the loop the timer runs on
+    bool m_forceQueue = false;
+    std::vector<QueueEntry> m_saveBlobQueue;
+    platform::ListenerToken networkListener_;
+    platform::LivenessToken alive_;
+};
+
+} // namespace pondaro

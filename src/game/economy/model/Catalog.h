@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/economy/model/EconomyRecord.h"
+#include "game/economy/model/Item.h"
+#include "game/economy/model/Campaign.h"
+#include "game/economy/model/Category.h"
+
+namespace pondaro {
+
+// The whole catalog as the economy module gives it.
+class Catalog : public EconomyRecordOf<Catalog> {
+public:
+    static constexpr const char* TYPE = "Catalog";
+
+    explicit Catalog(Node source);
+
+    const std::optional<std::vector<Item>>& items() const { return items_; }
+    const std::optional<std::vector<Campaign>>& campaigns() const { return campaigns_; }
+    const std::optional<std::vector<Category>>& categories() const { return categories_; }
+
+private:
+    std::optional<std::vector<Item>> items_;
+    std::optional<std::vector<Campaign>> campaigns_;
+    std::optional<std::vector<Category>> categories_;
+};
+
+} // namespace pondaro

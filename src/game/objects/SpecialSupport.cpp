@@ -1,0 +1,94 @@
+#include "game/objects/SpecialSupport.h"
+
+#include "game/components/GameUtil.h"
+#include "game/events/BallEvent.h"
+#include "game/events/GameEvent.h"
+#include "game/events/ScreenShakeEvent.h"
+#include "game/objects/Ball.h"
+#include "game/objects/Launcher.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
+#include "manager/TimerManager.h"
+#include "pellix/display/Animation.h"
+#include "pellix/resource/AnimationResource.h"
+#include "platform/MainLoop.h"
+#include "scene/GameScene.h"
+
+namespace pondaro::special {
+
+void sendGame(const std::string& type, nlohmann::json value) {
+    if (!GameGlobal::gameScene) return;
+    GameEvent e(type, std::move(value));
+    GameGlobal::gameScene->dispatchEvent(e);
+}
+
+void sendBall(const std::string& type, Ball* ball) {
+    if (!GameGlobal::gameScene) return;
+    BallEvent e(type, ball);
+    GameGlobal::gameScene->dispatchEvent(e);
+}
+
+void sendShake(double duration, double intensity, double frequency) {
+    if (!GameGlobal::gameScene) return;
+    ScreenShakeEvent e(ScreenShakeEvent::START_SCREEN_SHAKE, duration, intensity, frequency);
+    GameGlobal::gameScene->dispatchEvent(e);
+}
+
+int settingInt(const std::string& key, int def) { return LevelServices::get().getInt("gameSetting", key, def); }
+
+double settingNumber(const std::string& key, double def) {
+    return LevelServices::get().getNumber("gameSetting", key, def);
+}
+
+void playSound(const std::string& id) { LevelServices::get().playSound(id); }
+
+std::shared_ptr<pellix::Animation> animation(const std::string& pack, const std::string& clip) {
+    auto resource = LevelServices::get().animationResource(pack);
+    if (!resource || !resource->hasAnimation(clip)) return nullptr;
+    return resource->getInstance(clip);
+}
+
+int launchCount() {
+    GameScene* scene = GameGlobal::gameScene;
+    return scene && scene->launcher() ? scene->launcher()->launchCount() : 0;
+}
+
+GameTweenManager::TweenPtr timer(double seconds, std::function<void()> onUpdate, std::function<void()> onComplete) {
+    GameTweenManager* tweens = GameGlobal::tweenManager;
+    if (!tweens) return nullptr;
+    TweenVars vars;
+    vars.onUpdate = std::move(onUpdate);
+    vars.onComplete = std::move(onComplete);
+    return tweens->to(std::shared_ptr<ITweenTarget>(), seconds, std::move(vars));
+}
+
+void cancel(GameTweenManager::TweenPtr& tween) {
+    if (tween && GameGlobal::tweenManager) GameGlobal::tweenManager->removeTween(tween);
+    tween.reset();
+}
+
+void nextTick(std::function<void()> fn) {
+    TimerManager* timer = GameGlobal::gameTimer.get();
+    if (!timer) {
+        platform::MainLoop::instance().post(std::move(fn));
+        return;
+    }
+    // A frame callback that removes itself on its first call.
+    auto id = std::make_shared<int>(0);
+    *id = timer->addCallBack(
+        [fn = std::move(fn), id, timer]() {
+            timer->removeCallBack(*id);
+            fn();
+        },
+        1, false, false);
+}
+
+BallRef refOf(Ball* ball) {
+    if (!ball) return {};
+    auto owner = ball->weak_from_this().lock();
+    return owner ? BallRef(std::static_pointer_cast<Ball>(owner)) : BallRef();
+}
+
+double random() { return GameUtil::getSeededRandom(); }
+
+} // namespace pondaro::special

@@ -1,0 +1,144 @@
+#include "platform/ChildProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+ChildProcess::~ChildProcess() { terminate(); }
+
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args, std::string* why,
+                         const std::string& errorLog) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        if (why) *why = std::string("no pipe: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    int errFd = errorLog.empty() ? -1 : open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (errFd < 0) errFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool search = program.find('/') == std::string::npos;
+    int rc = search ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+                    : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (errFd >= 0) close(errFd);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        if (why) *why = program + ": " + std::strerror(rc);
+        return false;
+    }
+    pid_ = pid;
+    out_ = pipeFds[0];
+    return true;
+}
+
+std::optional<std::string> ChildProcess::readLine(int64_t timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        auto nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return line;
+        }
+        if (out_ < 0) return std::nullopt;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return std::nullopt;
+        pollfd p{out_, POLLIN, 0};
+        int n = poll(&p, 1, int(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        char chunk[512];
+        ssize_t got = read(out_, chunk, sizeof chunk);
+        if (got <= 0) {
+            close(out_);
+            out_ = -1;
+            continue;
+        }
+        buffer_.append(chunk, size_t(got));
+    }
+}
+
+bool ChildProcess::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t r = waitpid(pid_t(pid_), &status, WNOHANG);
+    if (r == pid_t(pid_)) {
+        pid_ = -1;
+        return false;
+    }
+    return r == 0;
+}
+
+void ChildProcess::terminate(int64_t graceMs) {
+    if (out_ >= 0) {
+        close(out_);
+        out_ = -1;
+    }
+    if (pid_ <= 0) return;
+    kill(pid_t(pid_), SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid_t(pid_), &status, WNOHANG) == pid_t(pid_)) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_t(pid_), SIGKILL);
+    int status = 0;
+    waitpid(pid_t(pid_), &status, 0);
+    pid_ = -1;
+}
+
+void ChildProcess::detach() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+    pid_ = -1;
+}
+
+bool ChildProcess::runningWith(int64_t pid, const std::string& needle) {
+    if (pid <= 0 || kill(pid_t(pid), 0) != 0) return false;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto& c : cmd)
+        if (c == '\0') c = ' ';
+    return cmd.find(needle) != std::string::npos;
+}
+
+void ChildProcess::stop(int64_t pid) {
+    if (pid > 0) kill(pid_t(pid), SIGTERM);
+}
+
+std::string ChildProcess::selfDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, size_t(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A program started without a shell (its arguments go to it as they are), with its standard
+// output readable line by line; ended by terminate() or when the object goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // `program` with a slash is run as it is, otherwise looked up on PATH. False, with why set,
+    // when it could not be started.
+    // Its standard error goes to `errorLog` (appended; /dev/null when empty or not writable).
+    bool start(const std::string& program, const std::vector<std::string>& args, std::string* why = nullptr,
+               const std::string& errorLog = "");
+    // The next line of its standard output (without the line feed), or nullopt when none came
+    // within the time (or the program ended).
+    std::optional<std::string> readLine(int64_t timeoutMs);
+    bool running();
+    int64_t pid() const { return pid_; }
+    // Asks it to stop (SIGTERM), waits up to `graceMs`, then kills it.
+    void terminate(int64_t graceMs = 3000);
+    // Keeps it running after this object goes (its output is no longer read).
+    void detach();
+
+    // Whether a process of that id runs whose command line holds `needle` (for finding a helper
+    // that an earlier run started).
+    static bool runningWith(int64_t pid, const std::string& needle);
+    // Stops a process started by an earlier run (SIGTERM).
+    static void stop(int64_t pid);
+    // The folder of the running program.
+    static std::string selfDir();
+
+private:
+    int64_t pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+} // namespace platform

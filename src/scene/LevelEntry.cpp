@@ -1,0 +1,92 @@
+#include "scene/LevelEntry.h"
+
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "logging/Logger.h"
+#include "manager/ConfigManager.h"
+#include "pellix/Pellix.h"
+#include "pellix/resource/ImageResource.h"
+#include "pellix/resource/ResourceManager.h"
+#include "platform/MainLoop.h"
+#include "scene/CommonScene.h"
+#include "platform/ResetList.h"
+#include "scene/LevelSelection.h"
+
+namespace pondaro {
+
+void LevelEntry::arm(int levelNumber) {
+    s_level = levelNumber;
+    s_entered = false;
+    s_error.clear();
+    auto& loop = platform::MainLoop::instance();
+    if (s_listener) loop.removeFrameListener(s_listener);
+    s_listener = loop.addFrameListener([](int64_t) {
+        if (!tryEnter() || !s_listener) return;
+        // Not from inside the loop's own frame walk.
+        uint64_t id = s_listener;
+        s_listener = 0;
+        platform::MainLoop::instance().post([id] { platform::MainLoop::instance().removeFrameListener(id); });
+    });
+}
+
+bool LevelEntry::tryEnter() {
+    if (s_entered || s_level <= 0) return true;
+    GameMain* main = GameMain::instanceOrNull();
+    // Start-up is done once the menu scene shows its first menu.
+    if (!main || main->isPreloading() || main->currentSceneName() != GameMain::GAME_MENU_SCENE ||
+        main->currentMenuID() == GameMain::LOADING_MENU || main->currentMenuID().empty())
+        return false;
+    s_entered = true;
+    const nlohmann::json* table =
+        GlobalValue::configManager ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE) : nullptr;
+    std::string fault = table ? LevelSelection::buildRegions(*table) : "the region table is not loaded";
+    if (fault.empty()) LevelSelection::selectLevel(s_level, fault);
+    if (!fault.empty()) {
+        s_error = "--level " + std::to_string(s_level) + ": " + fault;
+        qdk::Logger::getLogger<LevelEntry>()->error(s_error);
+        platform::MainLoop::instance().quit();
+        return true;
+    }
+    // The region's picture first, as the map loads it, then the level; without it the level
+    // still opens, on a plain background.
+    auto* root = pellix::Pellix::current();
+    std::string name = "Region_" + std::to_string(CommonScene::selectRegionObj->regionIndex);
+    if (root && root->isWeakDevice) name += "256";
+    auto& res = GlobalValue::resManager;
+    if (!res) {
+        main->changeMenu("", GameMain::GAME_SCENE);
+        return true;
+    }
+    auto picture = std::make_shared<pellix::ImageResource>("assets/RegionMap/" + name + ".xml");
+    picture->id = name;
+    res->registerDynamicAtlasImageResource(picture);
+    auto enter = [] {
+        if (GameMain* m = GameMain::instanceOrNull()) m->changeMenu("", GameMain::GAME_SCENE);
+    };
+    res->getDynamicAtlasImageResource(
+        picture,
+        [enter](const std::shared_ptr<pellix::ImageResource>& loaded) {
+            CommonScene::selectedRegionImageResource = loaded;
+            enter();
+        },
+        nullptr,
+        [enter](const std::string& message) {
+            qdk::Logger::getLogger<LevelEntry>()->warn("region picture: " + message);
+            enter();
+        });
+    return true;
+}
+
+void LevelEntry::resetForTests() {
+    s_level = 0;
+    s_entered = false;
+    s_error.clear();
+    s_listener = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "LevelEntry", [] { LevelEntry::resetForTests(); });
+} // namespace
+
+} // namespace pondaro

@@ -1,0 +1,35 @@
+#include "ui/GameButtonHUD.h"
+
+#include "app/GameMain.h"
+#include "game/gamemode/LevelSceneHooks.h"
+#include "pellix/resource/VffResource.h"
+
+namespace pondaro {
+
+GameButtonHUD::GameButtonHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName)
+    : BaseUI(std::dynamic_pointer_cast<pellix::VffResource>(resource), uiName) {}
+
+GameButtonHUD::~GameButtonHUD() = default;
+
+void GameButtonHUD::init() {
+    _comps = {"button_help", "button_pause"};
+    BaseUI::init();
+}
+
+void GameButtonHUD::onTouchEnded(platform::Event& event) {
+    for (const char* name : {"button_help", "button_pause"})
+        if (auto part = component(name); part && event.currentTarget() == part.get()) onRelease(name);
+}
+
+void GameButtonHUD::onRelease(const std::string& buttonName) {
+    LevelSceneHooks::get().setGamePause(true);
+    GameMain* main = GameMain::instanceOrNull();
+    if (!main) return;
+    // The help and pause dialogs read their own view settings when they open.
+    if (buttonName == "button_help") main->changeMenu("helpMenu/what");
+    else if (buttonName == "button_pause") main->changeMenu("pauseMenu/pauseMenu");
+}
+
+void GameButtonHUD::dispose() { BaseUI::dispose(); }
+
+} // namespace pondaro

@@ -1,0 +1,14 @@
+#pragma once
+#include "ui/base/DialogUI.h"
+
+namespace pondaro {
+
+// The level's intro dialog; its class comes with the level screens.
+class IntroMenu : public DialogUI {
+public:
+    using DialogUI::DialogUI;
+    // The intro was opened over the level (a popup) rather than from the map.
+    static inline bool isPopup = false;
+};
+
+} // namespace pondaro

@@ -1,0 +1,256 @@
+// A purchase from the sandbox store to the player's saved blob on the local game server, over
+// loopback: the store, the profile, the model manager and the storage handler as the game runs
+// them. Each "run" is one start of the game on the same storage folder and the same server.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "manager/player/PlayerTestSupport.h"
+
+#include "app/GlobalEngine.h"
+#include "app/GlobalValue.h"
+#include "engine/model/ModelManager.h"
+#include "game/economy/model/Item.h"
+#include "manager/OfflineLogin.h"
+#include "manager/PlayerProManager.h"
+#include "manager/StoreManager.h"
+#include "objects/PlayerInfo.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/Http.h"
+#include "platform/JsonWriter.h"
+#include "platform/MainLoop.h"
+#include "platform/Storage.h"
+#include "platform/sdk/DesktopSdkExtension.h"
+#include "platform/sdk/SdkAnonymousAccount.h"
+#include "platform/sdk/SdkEconomyHandler.h"
+#include "platform/sdk/SdkJournal.h"
+
+namespace {
+
+using namespace pondaro;
+using Json = nlohmann::ordered_json;
+using platform::SdkAnonymousAccount;
+using platform::SdkEconomyHandler;
+
+const std::string kQid = "100000000000777";
+const std::string kKey(64, '7');
+const std::string kCashPack = "com.quarn.pd.cash.1"; // 10 cash in the shipped catalog
+
+// pondaro-server as a child process on a free port, on the key file the SDK stand-in uses.
+class ServerProcess {
+public:
+    static std::string binary() { return std::string(PONDARO_BINARY_DIR) + "/pondaro-server"; }
+    static bool built() { return access(binary().c_str(), X_OK) == 0; }
+
+    bool start(const std::string& keyFile) {
+        const std::string program = binary();
+        int out[2];
+        if (pipe(out) != 0) return false;
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            // Gone with the test, even when the test dies.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(out[1], 1);
+            close(out[0]);
+            unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
+            execl(program.c_str(), program.c_str(), "--port", "0", "--db", ":memory:", "--session-key-file",
+                  keyFile.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        std::smatch m;
+        if (!std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) return false;
+        port_ = std::stoi(m[1]);
+        return true;
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // The login form as the game posts it, through the game's HTTP client: the token.
+    std::string login(const std::string& session) const {
+        platform::HttpRequest req;
+        req.method = "POST";
+        req.url = base() + "mobile_login.json";
+        req.setForm({{"platform", "ANDROID"}, {"session", session}});
+        std::optional<platform::HttpResponse> got;
+        platform::HttpClient::instance().send(req, [&](const platform::HttpResponse& r) { got = r; });
+        platform::MainLoop::instance().runUntil([&] { return got.has_value(); }, 10000);
+        if (!got) return "";
+        auto body = nlohmann::json::parse(got->body, nullptr, false);
+        return body.is_object() && body.contains("dvAuthToken") && body["dvAuthToken"].is_string()
+                   ? body["dvAuthToken"].get<std::string>()
+                   : "";
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class StoreLoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ServerProcess::built()) GTEST_SKIP() << "pondaro-server is not built";
+        // A storage folder of the test's own that outlives the resets between runs.
+        char tmpl[] = "/tmp/pondaro-store-test-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        folder_ = tmpl;
+        key_ = folder_ + "/" + SdkAnonymousAccount::KEY_FILE;
+        ::unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
+        ASSERT_TRUE(platform::Storage::writeFileAtomic(key_, kKey + "\n"));
+        ASSERT_TRUE(server.start(key_));
+    }
+    void TearDown() override {
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    // One start of the game: registries fresh, the same storage folder, the real HTTP client on
+    // the system clock, the desktop SDK, the player logged in anonymously and the store made.
+    void run(const std::string& mode = "approve") {
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        platform::Storage::setStorageDir(folder_);
+        platform::MainLoop::resetForTests(std::make_shared<platform::SystemClock>());
+        platform::HttpClient::setInstance(std::make_shared<platform::CurlHttpClient>());
+        std::filesystem::create_directories(folder_ + "/app");
+        platform::Storage::setApplicationDir(folder_ + "/app");
+        gametest::writeAppFile("data/region_levels.json", playertest::regionTable());
+        gametest::writeAppFile("data/game_setting.json", playertest::shippedSettings());
+        gametest::writeAppFile("data/loc_language.xml", "<localization/>");
+        gametest::writeAppFile("data/registerInfo", "{}");
+        gametest::writeAppFile("data/economy_catalog.json",
+                               *platform::Storage::readFile(std::string(PONDARO_BINARY_DIR) + "/data/economy_catalog.json"));
+        platform::Storage::writeFileAtomic(platform::Storage::storagePath(platform::DesktopSdkExtension::SETTINGS_FILE),
+                                           platform::writeJson(Json{{"economyPurchaseMode", mode}}));
+        platform::DesktopSdkExtension::install();
+        auto config = std::make_shared<ConfigManager>();
+        GlobalValue::configManager = config;
+        config->load();
+        ASSERT_TRUE(loop().runUntil([&] { return config->completed() || !config->loadError().empty(); }, 10000));
+        ASSERT_TRUE(config->completed()) << config->loadError();
+        GlobalValue::init(nullptr);
+
+        const std::string token = server.login(SdkAnonymousAccount::sessionTextFor(kKey, "24", kQid));
+        ASSERT_FALSE(token.empty());
+        // The model manager's save spacing, shortened: a second grant's save waits for it.
+        GlobalValue::fullModelSyncTime = 300;
+        GlobalValue::resaveBlobTime = 100;
+        GlobalValue::serverPath = server.base();
+        GlobalValue::dvUrl = server.base() + "dv/";
+        GlobalValue::mqsUrl = server.base() + "mqs/";
+        ModelManager::instance().initialize(GlobalValue::dvUrl, GlobalValue::mqsUrl, token);
+        bool in = false;
+        OfflineLogin::login("24", kQid, [&] { in = true; });
+        ASSERT_TRUE(loop().runUntil([&] { return in; }, 10000)) << "the login's blob fetch";
+        GlobalValue::initStoreKit("24");
+        ASSERT_TRUE(GlobalValue::storeKitManager);
+        // A purchase left unfinished comes back after the start-up and is finished once saved.
+        waitFor([] { return pending().empty(); });
+    }
+    // Answers and saves in flight, on the real clock; false when it did not come to pass.
+    template <class Pred>
+    bool waitFor(Pred pred, int64_t maxMs = 5000) {
+        return loop().runUntil(pred, maxMs);
+    }
+    void buy() {
+        auto item = GlobalValue::storeKitManager->getItemWithCode(kCashPack);
+        ASSERT_TRUE(item);
+        GlobalValue::storeKitManager->purchaseItem(*item, 1);
+    }
+    int32_t cash() const { return GlobalValue::playerProManager->playerInfo()->myCash(); }
+    int32_t coins() const { return GlobalValue::playerProManager->playerInfo()->myCoins(); }
+    static Json pending() {
+        auto text = platform::Storage::readFile(platform::Storage::storagePath(SdkEconomyHandler::PENDING_FILE));
+        if (!text) return Json::array();
+        return (*platform::parseJsonStrict(*text))["purchases"];
+    }
+    platform::MainLoop& loop() { return platform::MainLoop::instance(); }
+
+    std::string folder_;
+    std::string key_;
+    ServerProcess server;
+};
+
+TEST_F(StoreLoopbackTest, APurchaseIsGrantedSavedAndFinished) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    const int32_t before = cash();
+    buy();
+    EXPECT_TRUE(waitFor([] { return pending().size() == 1; })) << "kept until finished";
+    EXPECT_TRUE(waitFor([] { return pending().empty(); })) << "finished once the save succeeded";
+    EXPECT_EQ(cash(), before + 10);
+    // The economy's start-up in the SDK journal, its key masked; no receipt there either.
+    std::string journal;
+    for (const auto& l : platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines()) journal += l + "\n";
+    ASSERT_FALSE(GlobalValue::hmac.empty());
+    EXPECT_EQ(journal.find(GlobalValue::hmac), std::string::npos);
+    EXPECT_NE(journal.find("call economy_initializeWithDelegate"), std::string::npos);
+    EXPECT_NE(journal.find(",\"2\",\"[redacted]\"]"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("\"sig\""), std::string::npos) << "a receipt's signature";
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10) << "on the server";
+}
+
+TEST_F(StoreLoopbackTest, ADoubleDeliveryGrantsOnce) {
+    ASSERT_NO_FATAL_FAILURE(run("deliverTwice"));
+    const int32_t before = cash();
+    buy();
+    EXPECT_TRUE(waitFor([] { return pending().size() == 1; }));
+    EXPECT_TRUE(waitFor([] { return pending().empty(); }));
+    EXPECT_EQ(cash(), before + 10);
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10);
+}
+
+TEST_F(StoreLoopbackTest, AKillBetweenGrantAndSaveGrantsExactlyOnceAfterTheRestart) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    const int32_t before = cash();
+    // The save waits for the network; the game ends before it goes out.
+    GlobalEngine::setDisableNetwork(true);
+    buy();
+    EXPECT_TRUE(waitFor([&] { return cash() == before + 10; })) << "granted in memory only";
+    waitFor([] { return false; }, 300); // the save would have had its time
+    ASSERT_EQ(pending().size(), 1u) << "not finished";
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10) << "delivered again after the start-up and granted once";
+    EXPECT_TRUE(pending().empty());
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10) << "not delivered a third time";
+}
+
+TEST_F(StoreLoopbackTest, ThePromotionIsBoughtOnceTheServersRiskCheckAllowsIt) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    GlobalValue::snManager->setUserSession(SdkAnonymousAccount::sessionTextFor(kKey, "24", kQid));
+    const int32_t cashBefore = cash(), coinsBefore = coins();
+    GlobalValue::storeKitManager->purchasePromotionProduct();
+    EXPECT_TRUE(waitFor([&] { return cash() == cashBefore + 50 && coins() == coinsBefore + 5000; }))
+        << "the starter bundle's cash and coins";
+    EXPECT_TRUE(waitFor([] { return pending().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), cashBefore + 50);
+    EXPECT_EQ(coins(), coinsBefore + 5000);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "../../app/GameTestSupport.h"
+#include "app/ServerSelection.h"
+#include "platform/sdk/SdkAnonymousAccount.h"
+
+using namespace pondaro;
+
+namespace {
+
+class ServerSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gametest::resetAll();
+        platform::Storage::resetForTests();
+        ::unsetenv(platform::SdkAnonymousAccount::KEY_ENV.c_str());
+    }
+    void TearDown() override { gametest::resetAll(); }
+    static std::string serverProgram() { return std::string(PONDARO_BINARY_DIR) + "/pondaro-server"; }
+};
+
+TEST_F(ServerSelectionTest, GivenAddressesAndOffline) {
+    struct Case {
+        const char* server;
+        bool offline;
+        bool accepted;
+        const char* base;
+    };
+    const std::vector<Case> cases = {
+        {"", true, true, ""},
+        {"https://games.example.org/pondaro", false, true, "https://games.example.org/pondaro/"},
+        {"http://127.0.0.1:8123/", false, true, "http://127.0.0.1:8123/"},
+        {"http://localhost:8123", false, true, "http://localhost:8123/"},
+        // Sessions and tokens would cross the network in the clear.
+        {"http://games.example.org/", false, false, ""},
+        {"ftp://127.0.0.1/", false, false, ""},
+        {"127.0.0.1:8080", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        ServerSelection selection;
+        std::string why;
+        EXPECT_EQ(selection.choose({c.server, c.offline, ""}, &why), c.accepted) << why;
+        if (!c.accepted) {
+            EXPECT_NE(why.find("--server"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(ServerSelection::offline(), c.offline);
+        EXPECT_EQ(ServerSelection::baseUrl(), c.base);
+        EXPECT_FALSE(selection.startedServer());
+    }
+    GlobalValue::serverPath = "http://127.0.0.1:8080/";
+    ServerSelection other;
+    ASSERT_TRUE(other.choose({"http://127.0.0.1:9/x", false, ""}, nullptr));
+    ServerSelection::apply();
+    EXPECT_EQ(GlobalValue::serverPath, "http://127.0.0.1:9/x/");
+    EXPECT_EQ(GlobalValue::dvUrl, "http://127.0.0.1:9/x/dv/");
+    EXPECT_EQ(GlobalValue::mqsUrl, "http://127.0.0.1:9/x/mqs/");
+}
+
+TEST_F(ServerSelectionTest, NoServerToStartMeansOfflineWithAReason) {
+    ServerSelection selection;
+    ASSERT_TRUE(selection.choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
+    EXPECT_TRUE(ServerSelection::offline());
+    EXPECT_NE(selection.note().find("playing offline"), std::string::npos);
+    EXPECT_NE(selection.note().find("/nonexistent/pondaro-server"), std::string::npos);
+}
+
+TEST_F(ServerSelectionTest, StartsTheLocalServerFindsItAgainAndStopsIt) {
+    if (access(serverProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
+    std::string base;
+    {
+        ServerSelection first;
+        ASSERT_TRUE(first.choose({"", false, serverProgram()}, nullptr));
+        ASSERT_FALSE(ServerSelection::offline()) << first.note();
+        EXPECT_TRUE(first.startedServer());
+        base = ServerSelection::baseUrl();
+        EXPECT_EQ(base.rfind("http://127.0.0.1:", 0), 0u);
+        EXPECT_TRUE(platform::Storage::exists(platform::Storage::storagePath("session.key")));
+        EXPECT_TRUE(platform::Storage::exists(platform::Storage::storagePath("server/pondaro.db")));
+
+        // A second run on the same storage folder takes the running one over.
+        ServerSelection second;
+        ASSERT_TRUE(second.choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
+        EXPECT_EQ(ServerSelection::baseUrl(), base);
+        EXPECT_FALSE(second.startedServer());
+    }
+    // The run that started it stopped it and forgot its address.
+    EXPECT_FALSE(platform::Storage::exists(ServerSelection::addressFile()));
+    ServerSelection third;
+    ASSERT_TRUE(third.choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
+    EXPECT_TRUE(ServerSelection::offline());
+}
+
+} // namespace

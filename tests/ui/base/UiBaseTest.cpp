@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GlobalValue.h"
+#include "app/events/ApplicationEvents.h"
+#include "game/GameTestSupport.h"
+#include "manager/NativeApplicationMannager.h"
+#include "pellix/PellixFixtures.h"
+#include "pellix/display/VffClip.h"
+#include "pellix/resource/VffResource.h"
+#include "platform/MainLoop.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Touch.h"
+#include "platform/display/TouchEvent.h"
+#include "ui/base/BaseUI.h"
+#include "ui/base/Component.h"
+#include "ui/base/DialogUI.h"
+
+namespace {
+
+using namespace pondaro;
+
+std::string el(const std::string& type, const std::string& name, const std::string& extra = "") {
+    return "<e type=\"" + type + "\" instanceName=\"" + name +
+           "\" x=\"0\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" "
+           "depth=\"0\" " + extra + "/>";
+}
+std::string mc(const std::string& name, const std::string& proto) {
+    return el("movieclip", name, "prototypeName=\"" + proto + "\" linkage=\"0\"");
+}
+std::string kf(int n, const std::string& body) { return "<k number=\"" + std::to_string(n) + "\">" + body + "</k>"; }
+std::string layer(const std::string& k) { return "<l>" + k + "</l>"; }
+std::string clip(const std::string& name, const std::string& layers) { return "<c name=\"" + name + "\">" + layers + "</c>"; }
+
+// A screen with a button, a plain part and a capitalised "Button" part.
+const std::string kMenus =
+    clip("btn", layer(kf(1, el("bitmap", "up")) + kf(2, el("bitmap", "down")))) +
+    clip("menu/screen", layer(kf(1, mc("button_close", "btn") + el("bitmap", "title_txt") + mc("Button_big", "btn"))));
+
+class Screen : public DialogUI {
+public:
+    using DialogUI::DialogUI;
+    void init() override {
+        _comps = {"button_close", "title_txt", "Button_big", "missing_part"};
+        DialogUI::init();
+        ++inits;
+    }
+    void onTouchEnded(platform::Event& e) override { taps.push_back(e.currentTarget()); }
+    void removePanel() override {
+        DialogUI::removePanel();
+        ++removed;
+    }
+    int inits = 0;
+    int removed = 0;
+    std::vector<platform::EventDispatcher*> taps;
+};
+
+class UiBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gametest::resetAll();
+        fixtures::resetFramework();
+        std::string err;
+        ASSERT_TRUE(pack->loadFromBytes("menus.vsa",
+                                        fixtures::container({fixtures::rowPage({"up", "down", "title_txt"})},
+                                                            "<vff>" + kMenus + "</vff>"),
+                                        &err))
+            << err;
+        GlobalValue::nativeApplicationMannager = std::make_shared<NativeApplicationMannager>();
+        stage = std::make_shared<platform::Stage>(640, 960);
+    }
+    void TearDown() override {
+        stage.reset();
+        gametest::resetAll();
+        fixtures::resetFramework();
+    }
+    std::shared_ptr<Screen> screen() { return BaseUI::create<Screen>(pack, "menu/screen"); }
+    static void touch(platform::DisplayObject& on, platform::TouchPhase phase, platform::DisplayObject* target) {
+        platform::Touch t;
+        t.phase = phase;
+        if (target) t.setTarget(target->shared_from_this());
+        platform::TouchEvent e({t});
+        on.dispatchEvent(e);
+    }
+    // Seconds of real time: the loop's timers and the display kit's tweens.
+    static void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5); ++i) {
+            platform::MainLoop::instance().advance(10);
+            platform::Juggler::main().advanceTime(0.01);
+        }
+    }
+    void backKey() {
+        BackKeyEvent e(BackKeyEvent::BACK_KEY);
+        GlobalValue::nativeApplicationMannager->dispatchEvent(e);
+    }
+
+    std::shared_ptr<pellix::VffResource> pack = std::make_shared<pellix::VffResource>("assets/menus.vsa");
+    std::shared_ptr<platform::Stage> stage;
+};
+
+TEST_F(UiBaseTest, NamedChildrenBindAndOnlyButtonPartsBecomeButtons) {
+    auto s = screen();
+    auto close = s->componentAs<pellix::VffClip>("button_close");
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->touchable());
+    EXPECT_EQ(close->currentFrame(), TouchableDisplayObject::TOUCH_UP_FRAME);
+    ASSERT_TRUE(s->component("title_txt"));
+    EXPECT_FALSE(s->component("title_txt")->touchable());
+    auto big = s->component("Button_big");
+    ASSERT_TRUE(big);
+    EXPECT_FALSE(big->touchable()) << "a capitalised Button is a plain part";
+    EXPECT_FALSE(big->hasEventListener(platform::TouchEvent::TOUCH));
+    EXPECT_FALSE(s->component("missing_part")) << "an absent name stays empty";
+    EXPECT_EQ(s->getChildAt(0), s->clip()) << "the art is the first child";
+}
+
+TEST_F(UiBaseTest, AButtonPressesAndTapsOnReleaseWhereverTheFingerIs) {
+    auto s = screen();
+    auto close = s->componentAs<pellix::VffClip>("button_close");
+    auto inner = close->getChildAt(0);
+    touch(*close, platform::TouchPhase::Began, inner.get());
+    EXPECT_EQ(close->currentFrame(), TouchableDisplayObject::TOUCH_OVER_FRAME);
+    touch(*close, platform::TouchPhase::Moved, inner.get());
+    EXPECT_TRUE(s->taps.empty());
+    touch(*close, platform::TouchPhase::Ended, inner.get());
+    EXPECT_EQ(close->currentFrame(), TouchableDisplayObject::TOUCH_UP_FRAME);
+    ASSERT_EQ(s->taps.size(), 1u);
+    EXPECT_EQ(s->taps[0], close.get());
+    // A touch event that carries no touch of the button: back to frame 1, no tap.
+    touch(*close, platform::TouchPhase::Began, inner.get());
+    touch(*close, platform::TouchPhase::Ended, s->component("title_txt").get());
+    EXPECT_EQ(close->currentFrame(), TouchableDisplayObject::TOUCH_UP_FRAME);
+    EXPECT_EQ(s->taps.size(), 1u);
+}
+
+TEST_F(UiBaseTest, ASecondInitKeepsOneHandlerPerButtonAndDisposeSilencesAll) {
+    auto s = screen();
+    s->init();
+    EXPECT_EQ(s->inits, 2);
+    auto close = s->componentAs<pellix::VffClip>("button_close");
+    touch(*close, platform::TouchPhase::Ended, close.get());
+    EXPECT_EQ(s->taps.size(), 1u);
+    s->dispose();
+    EXPECT_FALSE(s->component("button_close"));
+    touch(*close, platform::TouchPhase::Ended, close.get());
+    EXPECT_EQ(s->taps.size(), 1u);
+}
+
+TEST_F(UiBaseTest, AComponentTakesItsClipOutOfTheScreen) {
+    auto s = screen();
+    auto big = s->componentAs<pellix::VffClip>("Button_big");
+    auto widget = BaseDisplayObject::create<Component>(big);
+    EXPECT_EQ(big->parent(), widget.get());
+    EXPECT_TRUE(big->touchable());
+}
+
+TEST_F(UiBaseTest, TheDialogSlidesInPastItsRestAndSettles) {
+    auto s = screen();
+    stage->addChild(s);
+    s->toTop();
+    EXPECT_FLOAT_EQ(s->x(), 640);
+    run(0.12);
+    EXPECT_FALSE(s->touchable()) << "entering";
+    run(0.2);
+    EXPECT_LT(s->x(), -80) << "past its resting place";
+    EXPECT_FALSE(s->touchable());
+    run(0.04); // 0.36 s: the fast leg has ended, the dialog settles
+    EXPECT_TRUE(s->touchable());
+    run(0.5);
+    EXPECT_NEAR(s->x(), 0, 0.5);
+    EXPECT_FALSE(s->sliding());
+    // Close: wind-up right, then off the left edge, then removePanel.
+    s->hidePanel();
+    run(0.23);
+    EXPECT_GT(s->x(), 90) << "the wind-up to the right";
+    EXPECT_EQ(s->removed, 0);
+    run(0.29);
+    EXPECT_EQ(s->removed, 1);
+    EXPECT_FLOAT_EQ(s->x(), -640);
+    EXPECT_FALSE(s->parent());
+}
+
+TEST_F(UiBaseTest, TheBackKeyHidesEveryDialogOnTheStageAndTheFlagIsShared) {
+    auto a = screen();
+    auto b = screen();
+    stage->addChild(a);
+    stage->addChild(b);
+    EXPECT_TRUE(GlobalValue::nativeApplicationMannager->isDealDialog);
+    a->toTop();
+    run(0.2); // a's fast leg is under way
+    backKey();
+    run(0.6);
+    EXPECT_EQ(a->removed, 1) << "a back key during the slide-in winds up and leaves";
+    EXPECT_EQ(b->removed, 1);
+    EXPECT_FALSE(GlobalValue::nativeApplicationMannager->isDealDialog);
+
+    stage->addChild(a);
+    stage->addChild(b);
+    stage->removeChild(a.get());
+    EXPECT_FALSE(GlobalValue::nativeApplicationMannager->isDealDialog) << "one flag for all dialogs";
+    backKey();
+    run(0.6);
+    EXPECT_EQ(a->removed, 1) << "off the stage: no back key";
+}
+
+} // namespace

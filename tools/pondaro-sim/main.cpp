@@ -1,0 +1,440 @@
+// pondaro-sim: plays a level without a screen on the virtual clock and a fixed seed, one shot
+// per given aim, and prints the rack, the events and the counters of every turn.
+//
+//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]
+//
+// Angles are in degrees, 90 straight up, accepted from 25 to 155 as the scene does.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/definition/HopperDef.h"
+#include "game/definition/LevelDef.h"
+#include "game/events/BallEvent.h"
+#include "game/events/BallHitRackEvent.h"
+#include "game/events/GameEvent.h"
+#include "game/factory/BallFactory.h"
+#include "game/gamemode/GMPlay.h"
+#include "game/managers/EffectManager.h"
+#include "game/managers/GameRackUndoManager.h"
+#include "game/managers/GameScoreManager.h"
+#include "game/objects/Ball.h"
+#include "game/objects/BallRack.h"
+#include "game/objects/Launcher.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "game/world/LevelServices.h"
+#include "game/world/PinRack.h"
+#include "manager/GameTweenManager.h"
+#include "manager/TimerManager.h"
+#include "platform/Clock.h"
+#include "platform/MainLoop.h"
+#include "platform/Random.h"
+#include "scene/GameScene.h"
+
+using namespace pondaro;
+
+namespace {
+
+constexpr int FPS = 30;
+constexpr int MAX_TURN_FRAMES = 30 * FPS;
+
+int usage(const std::string& fault) {
+    std::cerr << "pondaro-sim: " << fault << "\n"
+              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+    return 2;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// Whole numbers only, in range; the fault names the argument.
+bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stoll(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && out >= lo && out <= hi;
+}
+
+bool parseAngles(const std::string& text, std::vector<double>& out, std::string& fault) {
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ',')) {
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back()))) item.pop_back();
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.front()))) item.erase(item.begin());
+        if (item.empty()) continue;
+        size_t used = 0;
+        double a = 0;
+        try {
+            a = std::stod(item, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used != item.size() || !std::isfinite(a)) {
+            fault = "the aim \"" + item + "\" is not a number of degrees";
+            return false;
+        }
+        if (a < 25 || a > 155) {
+            fault = "the aim " + item + " is outside 25 to 155 degrees";
+            return false;
+        }
+        out.push_back(a);
+    }
+    if (out.empty()) {
+        fault = "no aims given";
+        return false;
+    }
+    return true;
+}
+
+// The level's files from the data folder, and the settings of game_setting.json.
+class SimServices : public LevelServices {
+public:
+    std::map<std::string, nlohmann::json> files;
+    std::vector<std::string> sounds;
+
+    nlohmann::json jsonResource(const std::string& id) override {
+        auto it = files.find(id);
+        return it == files.end() ? nlohmann::json() : it->second;
+    }
+    double getNumber(const std::string&, const std::string& key, double def) override {
+        const nlohmann::json& s = files["gameSetting"];
+        auto it = s.is_object() ? s.find(key) : s.end();
+        if (!s.is_object() || it == s.end()) return def;
+        if (it->is_number()) return it->get<double>();
+        if (it->is_string()) {
+            try {
+                return std::stod(it->get<std::string>());
+            } catch (...) {
+                return def;
+            }
+        }
+        return def;
+    }
+    int getInt(const std::string& file, const std::string& key, int def) override {
+        return static_cast<int>(std::trunc(getNumber(file, key, def)));
+    }
+    std::shared_ptr<TimerManager> createLevelTimer() override { return std::make_shared<TimerManager>(); }
+    void disposeLevelTimer(TimerManager& timer) override { timer.dispose(); }
+    void playSound(const std::string& id) override { sounds.push_back(id); }
+};
+
+class SimLauncher : public Launcher {
+public:
+    void count() { ++_launchCount; }
+};
+
+// The level scene as the level's event bus, with an aim and a launcher of its own.
+class SimScene : public GameScene {
+public:
+    SimScene() { _launcher = std::make_shared<SimLauncher>(); }
+    void aim(double angleDegrees) {
+        double a = angleDegrees * 3.14159265358979323846 / 180;
+        double y = GameWorldLevel::MONKEY_Y();
+        _aimingLine = {320, y, 320 + 100 * std::cos(a), y - 100 * std::sin(a), angleDegrees};
+    }
+    Vector2 direction() const {
+        double a = _aimingLine.angle * 3.14159265358979323846 / 180;
+        return {std::cos(a), -std::sin(a)};
+    }
+    SimLauncher& simLauncher() { return static_cast<SimLauncher&>(*_launcher); }
+    void prune() {
+        std::erase_if(_balls, [](const std::shared_ptr<Ball>& b) { return !b || b->isRemoved(); });
+    }
+};
+
+std::string cellCode(const Ball* b) {
+    if (!b) return ". ";
+    static const std::map<std::string, std::string> colours = {
+        {"pink", "p"}, {"purple", "u"}, {"orange", "o"}, {"blue", "b"}, {"navy", "n"}, {"green", "g"}, {"none", "-"},
+        {"rainbow", "r"}};
+    static const std::map<std::string, std::string> kinds = {
+        {"sparkly", "* "},  {"steel_ball", "St"}, {"coconut", "Co"}, {"spawner_ball", "Sp"},
+        {"mega_spawner_ball", "Ms"}, {"hive_ball", "Hv"}, {"poacher_ball", "Po"}, {"adder_ball", "Ad"},
+        {"vineroot_ball", "Vr"}, {"vine_ball", "Vi"}, {"rotator_one_l_ball", "Rl"}, {"rotator_one_r_ball", "Rr"},
+        {"tnt_ball", "Tn"}, {"rackbomb_ball", "Bo"}, {"cloud_ball", "Cl"}, {"rowRammer_ball", "Rm"},
+        {"paint_ball", "Pa"}, {"rainbow_ball", "Rb"}, {"fire_ball", "Fi"}, {"lightning_ball", "Li"}};
+    auto c = colours.find(b->color);
+    std::string colour = c == colours.end() ? "?" : c->second;
+    if (b->name() == "ball") return colour + " ";
+    if (b->name() == "coin_ball") return colour + "$";
+    if (b->name() == "spoiled_ball") return colour + "x";
+    auto k = kinds.find(b->name());
+    return k == kinds.end() ? "??" : k->second;
+}
+
+std::string fixed(double v, int digits = 1) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+class Simulation {
+public:
+    explicit Simulation(std::shared_ptr<SimServices> services) : services_(std::move(services)) {}
+
+    int run(int levelNumber, const std::vector<double>& aims) {
+        clock_ = std::make_shared<platform::VirtualClock>();
+        platform::MainLoop::setInstance(std::make_shared<platform::MainLoop>(clock_));
+        LevelServices::set(services_);
+        scene_ = std::make_shared<SimScene>();
+        GameGlobal::gameScene = scene_.get();
+        GameGlobal::tweenManager = &tweens_;
+        GameGlobal::deltaTime = 1.0 / FPS;
+        undo_ = std::make_unique<GameRackUndoManager>();
+        GameGlobal::gameRackUndoManager = undo_.get();
+        listen();
+
+        world_ = std::make_shared<GameWorldLevel>();
+        GameGlobal::world = world_.get();
+        if (std::string fault = world_->setLevelName(std::to_string(levelNumber)); !fault.empty()) {
+            std::cerr << "pondaro-sim: " << fault << "\n";
+            teardown();
+            return 1;
+        }
+        world_->initializeLevel(false);
+        pins_ = std::make_unique<PinRack>();
+        rack_ = world_->ballRack();
+        std::vector<nlohmann::json> queue;
+        if (LevelDef* def = world_->levelDef(); def && def->hopperDef())
+            def->hopperDef()->initializeQueue(queue, world_->bubbleCounter(), true);
+
+        std::cout << "level " << levelNumber << " seed " << platform::Random::currentSeed() << " shots "
+                  << world_->bubbleCounter() << "\n";
+        printRack();
+        settle();
+        events_.clear();
+
+        int turn = 0;
+        for (double angle : aims) {
+            if (finished()) break;
+            if (world_->bubbleCounter() <= 0 || static_cast<size_t>(turn) >= queue.size()) {
+                std::cout << "no bubbles left for the aim " << fixed(angle) << "\n";
+                break;
+            }
+            const nlohmann::json& entry = queue[static_cast<size_t>(turn)];
+            ++turn;
+            shoot(turn, angle, entry.value("type", "ball"), entry.value("color", "none"));
+        }
+        printOutcome();
+        teardown();
+        return 0;
+    }
+
+private:
+    bool finished() const { return world_->gameOver() || world_->levelWon() || world_->levelLost(); }
+
+    void listen() {
+        for (const std::string& type :
+             {BallEvent::LAUNCHED, BallEvent::RACK_COLLIDED_BALL, BallEvent::RACK_HIT_SUCCESS, BallEvent::RACK_HIT_MISS,
+              BallEvent::TOP_ROW_POPPED, BallEvent::BALL_IN_BASKET, GameEvent::TURN_COMPLETE, GameEvent::LEVEL_WON,
+              GameEvent::LEVEL_LOST, GameEvent::GAME_OVER, GameEvent::RACK_DROPPED, GameEvent::FRUIT_DROPPED_THIS_TURN,
+              GameEvent::BUBBLES_POPPED_THIS_TURN, BallHitRackEvent::BALL_HIT_RACK, GameEvent::STAR_EARNED})
+            scene_->addEventListener(type, [this, type](platform::Event& e) { note(type, e); });
+    }
+
+    void note(const std::string& type, platform::Event& e) {
+        std::string line = type;
+        if (auto* b = dynamic_cast<BallEvent*>(&e); b && b->ball && type != BallEvent::BALL_IN_BASKET)
+            line += " " + b->ball->name() + " (" + std::to_string(b->ball->_rackX) + "," +
+                    std::to_string(b->ball->_rackY) + ")";
+        else if (auto* h = dynamic_cast<BallHitRackEvent*>(&e))
+            line += " " + std::to_string(h->count);
+        else if (auto* g = dynamic_cast<GameEvent*>(&e); g && g->value().is_number() && g->value() != 0)
+            line += " " + g->value().dump();
+        // Runs of one event are printed once with their count.
+        if (!events_.empty() && events_.back().first == line) ++events_.back().second;
+        else events_.emplace_back(line, 1);
+    }
+
+    void frame() {
+        clock_->advance(frameMs());
+        ++frames_;
+        GameGlobal::deltaTime = 1.0 / FPS;
+        tweens_.updateAll(GameGlobal::deltaTime);
+        auto balls = scene_->balls();
+        for (auto& b : balls) {
+            if (b->isRemoved()) continue;
+            if (b->physicsMode() != Ball::PHYSICS_INACTIVE) {
+                b->update(GameGlobal::deltaTime);
+                b->rendering(GameGlobal::deltaTime);
+            }
+        }
+        scene_->prune();
+        if (GameGlobal::GamePlay) GameGlobal::GamePlay->update();
+        world_->update(GameGlobal::deltaTime);
+        if (GameGlobal::gameTimer) GameGlobal::gameTimer->onFrame();
+    }
+    // 33 or 34 ms, so 30 frames make a second.
+    int64_t frameMs() const { return (frames_ + 1) * 1000 / FPS - frames_ * 1000 / FPS; }
+
+    bool busy() const {
+        if (rack_ && !rack_->canFire()) return true;
+        if (world_->effectManager() && world_->effectManager()->getNumQueuedBallEffects() > 0) return true;
+        // Moving balls and launch arcs; a counter's endless pulse does not hold the turn.
+        for (const auto& b : scene_->balls())
+            if (!b->isRemoved() && (b->physicsMode() != Ball::PHYSICS_INACTIVE || b->inLaunchArc())) return true;
+        return undo_ && undo_->isUndoing();
+    }
+    void settle() {
+        for (int i = 0; i < MAX_TURN_FRAMES && busy(); ++i) frame();
+    }
+
+    void shoot(int turn, double angle, const std::string& type, const std::string& colour) {
+        auto ball = GameGlobal::ballFactory->createBall(type, colour);
+        scene_->addBallToArray(ball);
+        ball->putOnLauncher();
+        scene_->aim(angle);
+        std::cout << "\nturn " << turn << " aim " << fixed(angle) << " " << ball->name() << " " << ball->color << "\n";
+        scene_->simLauncher().count();
+        world_->setBubbleCounter(world_->bubbleCounter() - 1);
+        BallEvent launched(BallEvent::LAUNCHED, ball.get());
+        scene_->dispatchEvent(launched);
+        ball->newLaunch(scene_->direction());
+        int start = frames_;
+        settle();
+        std::cout << "events:";
+        if (events_.empty()) std::cout << " none";
+        for (const auto& [line, n] : events_) std::cout << "\n  " << line << (n > 1 ? " x" + std::to_string(n) : "");
+        std::cout << "\n";
+        events_.clear();
+        printRack();
+        GameScoreManager* score = world_->scoreManager();
+        std::cout << "counters: frames " << frames_ - start << ", shots left " << world_->bubbleCounter() << ", score "
+                  << (score ? score->levelScore() : 0) << ", holes " << rack_->numHoles() << ", balls "
+                  << rack_->rackSize() << ", rows " << rack_->activeRows() << ", slide "
+                  << fixed(rack_->slidePosition(), 0) << "\n";
+    }
+
+    void printRack() const {
+        std::cout << "rack:\n";
+        for (int r = 0; r < rack_->rows(); ++r) {
+            std::string line = (r & 1) ? "   " : "  ";
+            bool any = false;
+            for (int c = 0; c < rack_->width(); ++c) {
+                Ball* b = rack_->getBallAt(c, r);
+                any |= b != nullptr;
+                line += cellCode(b) + " ";
+            }
+            if (!any && r >= rack_->activeRows()) continue;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            std::cout << line << "\n";
+        }
+    }
+
+    void printOutcome() const {
+        GameScoreManager* score = world_->scoreManager();
+        int points = score ? score->levelScore() : 0;
+        std::string outcome = world_->levelWon() ? "won" : world_->levelLost() ? "lost" : world_->gameOver() ? "over" : "in play";
+        unsigned stars = world_->levelDef() ? world_->levelDef()->getStarLevel(static_cast<unsigned>(points)) : 0;
+        std::cout << "\noutcome: " << outcome << ", score " << points << ", stars " << stars << ", shots left "
+                  << world_->bubbleCounter() << ", holes " << rack_->numHoles() << ", frames " << frames_ << "\n";
+    }
+
+    void teardown() {
+        // The world's modes still reach the pin rack while they clean up: the world goes first.
+        if (world_) world_->dispose();
+        world_.reset();
+        if (pins_) pins_->dispose();
+        pins_.reset();
+        if (undo_) undo_->dispose();
+        undo_.reset();
+        GameGlobal::gameRackUndoManager = nullptr;
+        GameGlobal::tweenManager = nullptr;
+        GameGlobal::world = nullptr;
+        scene_.reset();
+        GameGlobal::gameScene = nullptr;
+        platform::MainLoop::setInstance(nullptr);
+    }
+
+    std::shared_ptr<SimServices> services_;
+    std::shared_ptr<platform::VirtualClock> clock_;
+    std::shared_ptr<SimScene> scene_;
+    GameTweenManager tweens_;
+    std::unique_ptr<GameRackUndoManager> undo_;
+    std::shared_ptr<GameWorldLevel> world_;
+    std::unique_ptr<PinRack> pins_;
+    BallRack* rack_ = nullptr;
+    std::vector<std::pair<std::string, int>> events_;
+    int frames_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long long level = -1, seed = 1;
+    std::vector<double> aims;
+    std::string dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
+    bool haveAims = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+            return 0;
+        } else if (arg == "--level") {
+            if (!value(v) || !parseInt(v, 1, 100000, level)) return usage("--level needs a level number");
+        } else if (arg == "--seed") {
+            if (!value(v) || !parseInt(v, 0, 4294967295LL, seed)) return usage("--seed needs a whole number from 0");
+        } else if (arg == "--aim" || arg == "--aim-file") {
+            if (haveAims) return usage("give the aims once, with --aim or --aim-file");
+            if (!value(v)) return usage(arg + " needs a value");
+            std::string text = v, fault;
+            if (arg == "--aim-file" && !readWhole(v, text)) return usage("cannot read the aim file " + v);
+            for (char& c : text)
+                if (c == '\n' || c == '\r') c = ',';
+            if (!parseAngles(text, aims, fault)) return usage(fault);
+            haveAims = true;
+        } else if (arg == "--data") {
+            if (!value(dataDir)) return usage("--data needs a folder");
+        } else {
+            return usage("unknown argument " + arg);
+        }
+    }
+    if (level < 0) return usage("--level is missing");
+    if (!haveAims) return usage("--aim or --aim-file is missing");
+
+    auto services = std::make_shared<SimServices>();
+    const std::pair<const char*, const char*> files[] = {
+        {"level_json", "levels_1_to_100.json"}, {"game_hopper", "game_hopper.json"}, {"gameSetting", "game_setting.json"}};
+    for (auto [id, name] : files) {
+        std::string text, path = dataDir + "/" + name;
+        if (!readWhole(path, text)) {
+            std::cerr << "pondaro-sim: cannot read " << path << "\n";
+            return 1;
+        }
+        auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+        if (parsed.is_discarded()) {
+            std::cerr << "pondaro-sim: " << path << " is not JSON\n";
+            return 1;
+        }
+        services->files[id] = std::move(parsed);
+    }
+    platform::Random::seed(static_cast<uint64_t>(seed));
+    Simulation sim(services);
+    return sim.run(static_cast<int>(level), aims);
+}
