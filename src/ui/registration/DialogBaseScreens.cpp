@@ -1,0 +1,7 @@
+#include "ui/ScreenRegistration.h"
+
+namespace pondaro::screens {
+
+void registerDialogBaseScreens() {}
+
+} // namespace pondaro::screens
