@@ -20,7 +20,12 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
         t.globalX = t.previousGlobalX = stageX;
         t.globalY = t.previousGlobalY = stageY;
         t.timestamp = time;
-        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) t.setTarget(hit->weak_from_this().lock());
+        auto& chain = chains_[id];
+        chain.clear();
+        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) {
+            t.setTarget(hit->weak_from_this().lock());
+            for (DisplayObject* o = hit; o; o = o->parent()) chain.push_back(o->weak_from_this());
+        }
         touches_[id] = t;
         deliver(t);
         return;
@@ -33,8 +38,12 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
     t.globalX = stageX;
     t.globalY = stageY;
     t.timestamp = time;
+    retarget(t);
     Touch copy = t;
-    if (phase == TouchPhase::Ended) touches_.erase(it);
+    if (phase == TouchPhase::Ended) {
+        touches_.erase(it);
+        chains_.erase(id);
+    }
     deliver(copy);
 }
 
@@ -44,6 +53,21 @@ void TouchProcessor::cancelAll() {
     for (int id : ids) {
         auto it = touches_.find(id);
         if (it != touches_.end()) process(TouchPhase::Ended, it->second.globalX, it->second.globalY, id);
+    }
+}
+
+void TouchProcessor::retarget(Touch& touch) {
+    auto target = touch.lockTarget();
+    // A target that is gone takes the rest of its touch with it.
+    if (!target || target->stage()) return;
+    auto it = chains_.find(touch.id);
+    if (it == chains_.end()) return;
+    for (size_t i = 1; i < it->second.size(); ++i) {
+        auto ancestor = it->second[i].lock();
+        if (ancestor && ancestor->stage()) {
+            touch.setTarget(ancestor);
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Touch.h"
 
@@ -30,9 +31,15 @@ public:
 
 private:
     void deliver(const Touch& touch);
+    // When the object a touch began on still exists but has left the stage (a button whose
+    // pressed frame replaced the art under the finger), the touch moves to its nearest ancestor
+    // of that moment still on the stage.
+    void retarget(Touch& touch);
 
     std::weak_ptr<Stage> stage_;
     std::map<int, Touch> touches_;
+    // Each touch's target and its ancestors as they were when it began.
+    std::map<int, std::vector<std::weak_ptr<DisplayObject>>> chains_;
 };
 
 } // namespace platform

@@ -144,3 +144,29 @@ TEST(TouchProcessor, PressOutsideTheStageAndCancel) {
     EXPECT_EQ(s.log.front(), "button ended button");
     EXPECT_EQ(s.touches.openTouches(), 0u);
 }
+
+// A button whose pressed frame swaps the art under the finger: the art leaves the stage but
+// lives on in its frame, and the rest of the touch goes to the button that held it.
+TEST(TouchProcessor, ArtSwappedOutUnderTheFingerHandsTheTouchToItsHolder) {
+    Scene s;
+    auto art = std::make_shared<Quad>(40, 40);
+    art->setName("art");
+    s.button->setTouchable(false);
+    auto holder = std::make_shared<Sprite>();
+    holder->setName("holder");
+    s.panel->addChild(holder);
+    holder->addChild(art);
+    holder->setX(300);
+    holder->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (const Touch* t = TouchEvent::from(e)->getTouch(holder.get())) s.log.push_back(std::string("holder ") + phaseName(t->phase));
+    });
+    s.touches.began(410, 210);
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.front(), "holder began");
+    holder->removeChild(art.get()); // kept alive by this test, as a clip's other frame keeps it
+    s.log.clear();
+    s.touches.moved(412, 212);
+    s.touches.ended(412, 212);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"holder moved", "panel moved holder", "stage moved holder", "holder ended",
+                                               "panel ended holder", "stage ended holder"}));
+}
