@@ -1,7 +1,4 @@
 #pragma once
-#include <memory>
-#include <string>
-
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "ui/base/BaseUI.h"
@@ -12,40 +9,43 @@ class Touch;
 
 namespace pondaro {
 
-// A screen that tells a sideways swipe from a tap: a touch that began inside the swipe
-// rectangle becomes a swipe at its first move more than the valve away from where it began
-// (horizontally); its moves are then reported in steps, and the screen's direct SwipeableItem
-// children are in swipe state until the touch ends, so the lifted finger is not a tap on them.
+struct SwipeDetector;
+
+// A screen that tells a horizontal swipe from a tap. A touch that began inside the swipe
+// rectangle becomes a swipe at its first move more than the valve (25 px) from its start
+// horizontally; its moves are then reported to swipping() in steps, and the direct SwipeableItem
+// children are in swipe state until the touch ends. Every touch end reaches onTouchEnded with
+// the screen as current target, and only then endSwipe.
 class SwipeableUI : public BaseUI {
 public:
-    static constexpr int MIN_SWIPE_PIXELS = 25;
-
     using BaseUI::BaseUI;
 
-    void init() override;
     int swipeValve() const { return _minSwipePixels; }
     void setSwipeValve(int pixels) { _minSwipePixels = pixels; }
-    bool swipping() const { return _swipping; }
-    const platform::Rectangle& swipeRange() const { return _swipeRange; }
+    bool isSwipping() const { return _swipping; }
+
+    // The base init, then the detector on the screen itself (touches of its children bubble up).
+    void init() override;
 
 protected:
+    friend struct SwipeDetector;
     virtual void onPossibleSwipe(platform::Event& event);
-    // Each reported move: the step since the last reported one, in stage pixels. The point is
-    // reused for every move; a receiver may change it but must not keep it.
+    // One reported move: the offset from the last reported position. The point is reused.
     virtual void swipping(platform::Point& offset) {}
     virtual void startSwipe(const platform::Touch& touch);
     virtual void endSwipe(const platform::Touch& touch);
 
-    int _minSwipePixels = MIN_SWIPE_PIXELS;
+    int _minSwipePixels = 25;
     bool _swipping = false;
     bool _inSwipeArea = false;
     platform::Point _beginPos;
     platform::Point _swipPrevPos;
     platform::Point _swipCurOffset;
+    // In the screen's own coordinates; empty: the screen never swipes.
     platform::Rectangle _swipeRange;
-
-private:
-    bool inRange(const platform::Point& local) const;
 };
+
+// Strictly inside: a point on an edge is outside.
+bool insideSwipeRange(const platform::Rectangle& range, const platform::Point& p);
 
 } // namespace pondaro
