@@ -5,7 +5,6 @@
 #include "app/events/ApplicationEvents.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/Pellix.h"
@@ -16,7 +15,6 @@
 #include "platform/display/DisplayObject.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
-#include "ui/ArtDialog.h"
 
 #if __has_include("ui/PauseMenu.h")
 #include "ui/PauseMenu.h"
@@ -129,11 +127,9 @@ bool NativeApplicationMannager::onBackKey() {
         dispatchEvent(e);
         return true;
     }
-    if (isArtDialog || ArtDialogManager::isShowing()) {
+    if (isArtDialog) {
         BackKeyEvent e(BackKeyEvent::ART_DIALOG_BACK_KEY);
         dispatchEvent(e);
-        // A modal that does not listen for the event itself takes the key as its cancel button.
-        if (!isArtDialog && ArtDialogManager::isShowing()) ArtDialogManager::dialog()->backKey();
         return true;
     }
     auto* main = GameMain::instanceOrNull();

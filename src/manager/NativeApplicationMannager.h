@@ -24,9 +24,10 @@ public:
     NativeApplicationMannager(const NativeApplicationMannager&) = delete;
     NativeApplicationMannager& operator=(const NativeApplicationMannager&) = delete;
 
-    // A dialog that takes the back key itself is open (the dialog base sets it).
+    // A dialog of the dialog base is on show and takes the back key (the dialog base keeps it in
+    // step with its stack of dialogs).
     bool isDealDialog = false;
-    // The modal message dialog is open (it sets this itself).
+    // A two-button message box is up and takes the back key (the box sets it).
     bool isArtDialog = false;
 
     void onDeactivate();
