@@ -38,7 +38,7 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
     t.globalX = stageX;
     t.globalY = stageY;
     t.timestamp = time;
-    retarget(t);
+    retarget(t, id);
     Touch copy = t;
     if (phase == TouchPhase::Ended) {
         touches_.erase(it);
@@ -56,18 +56,20 @@ void TouchProcessor::cancelAll() {
     }
 }
 
-void TouchProcessor::retarget(Touch& touch) {
-    auto target = touch.lockTarget();
-    // A target that is gone takes the rest of its touch with it.
-    if (!target || target->stage()) return;
-    auto it = chains_.find(touch.id);
-    if (it == chains_.end()) return;
-    for (size_t i = 1; i < it->second.size(); ++i) {
-        auto ancestor = it->second[i].lock();
-        if (ancestor && ancestor->stage()) {
-            touch.setTarget(ancestor);
-            return;
-        }
+void TouchProcessor::retarget(Touch& touch, int id) {
+    auto c = chains_.find(id);
+    if (c == chains_.end() || c->second.empty()) return;
+    const auto& chain = c->second;
+    // A target that is gone altogether takes the rest of its touch with it.
+    if (chain.front().expired()) return;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto object = chain[i].lock();
+        if (!object) continue;
+        auto above = i + 1 < chain.size() ? chain[i + 1].lock() : nullptr;
+        const bool inPlace = i + 1 == chain.size() || (above && static_cast<DisplayObject*>(object->parent()) == above.get());
+        if (!inPlace) continue;
+        if (i != 0) touch.setTarget(object);
+        return;
     }
 }
 

@@ -31,14 +31,14 @@ public:
 
 private:
     void deliver(const Touch& touch);
-    // When the object a touch began on still exists but has left the stage (a button whose
-    // pressed frame replaced the art under the finger), the touch moves to its nearest ancestor
-    // of that moment still on the stage.
-    void retarget(Touch& touch);
+    // A touch whose object left its parent after the touch began (a timeline showing another
+    // frame of a pressed button) goes on with the innermost of its former ancestors that is
+    // still in its place, so its end still reaches the button and the screen around it. A target
+    // that no longer exists ends its touch quietly.
+    void retarget(Touch& touch, int id);
 
     std::weak_ptr<Stage> stage_;
     std::map<int, Touch> touches_;
-    // Each touch's target and its ancestors as they were when it began.
     std::map<int, std::vector<std::weak_ptr<DisplayObject>>> chains_;
 };
 

@@ -145,28 +145,28 @@ TEST(TouchProcessor, PressOutsideTheStageAndCancel) {
     EXPECT_EQ(s.touches.openTouches(), 0u);
 }
 
-// A button whose pressed frame swaps the art under the finger: the art leaves the stage but
-// lives on in its frame, and the rest of the touch goes to the button that held it.
-TEST(TouchProcessor, ArtSwappedOutUnderTheFingerHandsTheTouchToItsHolder) {
+// A timeline that shows another frame of a pressed button takes the touched picture out of the
+// button (keeping it for the next showing): the rest of the touch goes to the button.
+TEST(TouchProcessor, TargetSwappedOutByItsParentHandsTheTouchToIt) {
     Scene s;
-    auto art = std::make_shared<Quad>(40, 40);
-    art->setName("art");
-    s.button->setTouchable(false);
-    auto holder = std::make_shared<Sprite>();
-    holder->setName("holder");
-    s.panel->addChild(holder);
-    holder->addChild(art);
-    holder->setX(300);
-    holder->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
-        if (const Touch* t = TouchEvent::from(e)->getTouch(holder.get())) s.log.push_back(std::string("holder ") + phaseName(t->phase));
+    auto face = std::make_shared<Quad>(100, 50);
+    face->setName("face");
+    s.panel->removeChild(s.button.get());
+    auto button = std::make_shared<Sprite>();
+    button->setName("button");
+    s.panel->addChildAt(button, 0);
+    button->addChild(face);
+    button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        const Touch* t = TouchEvent::from(e)->getTouch(button.get());
+        ASSERT_NE(t, nullptr);
+        s.log.push_back(std::string("button ") + phaseName(t->phase) + " " + t->target()->name());
     });
-    s.touches.began(410, 210);
-    ASSERT_FALSE(s.log.empty());
-    EXPECT_EQ(s.log.front(), "holder began");
-    holder->removeChild(art.get()); // kept alive by this test, as a clip's other frame keeps it
+    s.touches.began(110, 210);
+    EXPECT_EQ(s.log.front(), "button began face");
+    button->removeChild(face.get()); // the pressed frame: the face leaves, still alive
     s.log.clear();
-    s.touches.moved(412, 212);
-    s.touches.ended(412, 212);
-    EXPECT_EQ(s.log, (std::vector<std::string>{"holder moved", "panel moved holder", "stage moved holder", "holder ended",
-                                               "panel ended holder", "stage ended holder"}));
+    s.touches.moved(120, 215);
+    s.touches.ended(120, 215);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"button moved button", "panel moved button", "stage moved button",
+                                               "button ended button", "panel ended button", "stage ended button"}));
 }
