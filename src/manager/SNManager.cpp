@@ -358,8 +358,10 @@ void SNManager::contactCS() {
         if (GlobalValue::timer)
             GlobalValue::timer->delayCallBack([] { if (onContactEnded) onContactEnded(); }, 2);
     };
-    postForm("mobile_c_s.json", {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}},
-             done);
+    // A request that could not be sent ends like one without a readable answer.
+    if (!postForm("mobile_c_s.json", {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}},
+                  done))
+        done(platform::HttpResponse{});
 }
 
 void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version, double price,
