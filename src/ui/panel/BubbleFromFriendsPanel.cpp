@@ -34,7 +34,13 @@ std::string BubbleFromFriendsPanel::placeholderInfo(const std::string& key, cons
     if (!RuntimeManager::isInitialized()) return {};
     const bool preview =
         GlobalValue::experimentManager && GlobalValue::experimentManager->getVariant(PREVIEW_EXPERIMENT) == 1;
-    const auto info = RuntimeManager::instance().getJsonValue(preview ? BFF_INFO_PREVIEW : BFF_INFO);
+    nlohmann::json info;
+    try {
+        info = RuntimeManager::instance().getJsonValue(preview ? BFF_INFO_PREVIEW : BFF_INFO);
+    } catch (const nlohmann::json::exception&) {
+        // A damaged value: the placeholder friends go without name and picture.
+        return {};
+    }
     const std::string name = key + qid;
     if (!info.is_object() || !info.contains(name) || !info[name].is_string()) return {};
     return info[name].get<std::string>();
