@@ -37,6 +37,9 @@ void IntroItem::readPrice(const nlohmann::json& table) {
     auto warn = [&](const std::string& why) {
         qdk::Logger::getLogger<IntroItem>()->warn("MOBILE_POWERUP_PRICES \"" + name + "\": " + why + "; the slot stays locked");
     };
+    auto button = component("button_buy");
+    // Without a price the slot shows its lock and no number.
+    ClipPath::setText(button.get(), "cash_coin/txt_cash_coin", "");
     if (!table.is_object()) return; // the intro warns once for the whole table
     auto it = table.find(name);
     if (it == table.end() || !it->is_object()) return warn("missing");
@@ -50,16 +53,15 @@ void IntroItem::readPrice(const nlohmann::json& table) {
     currency_ = currency->get<std::string>();
     price_ = static_cast<int>(value);
     hasPrice_ = true;
-    auto button = component("button_buy");
     ClipPath::showFrame(button.get(), "cash_coin", currencyFrame());
     ClipPath::setText(button.get(), "cash_coin/txt_cash_coin", GlobalValue::transformNumber(price_));
 }
 
 void IntroItem::updateButtonBuy(bool lock) {
-    ClipPath::showFrame(component("button_buy").get(), "cash_coin", lock || !hasPrice_ ? LOCK_ITEM_FRAME : currencyFrame());
-    // The price text lives on the currency frames only.
-    if (!lock && hasPrice_)
-        ClipPath::setText(component("button_buy").get(), "cash_coin/txt_cash_coin", GlobalValue::transformNumber(price_));
+    auto button = component("button_buy");
+    ClipPath::showFrame(button.get(), "cash_coin", lock || !hasPrice_ ? LOCK_ITEM_FRAME : currencyFrame());
+    // Each frame has its own price text; without a price it stays empty.
+    ClipPath::setText(button.get(), "cash_coin/txt_cash_coin", hasPrice_ ? GlobalValue::transformNumber(price_) : "");
 }
 
 void IntroItem::setTapEnabled(bool enabled) {
