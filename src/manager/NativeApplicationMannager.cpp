@@ -76,10 +76,9 @@ bool NativeApplicationMannager::onBackKey() {
         dispatchEvent(e);
         return true;
     }
-    if (ArtDialogManager::isShowing()) {
+    if (isArtDialog) {
         BackKeyEvent e(BackKeyEvent::ART_DIALOG_BACK_KEY);
         dispatchEvent(e);
-        ArtDialogManager::dialog()->backKey();
         return true;
     }
     auto* main = GameMain::instanceOrNull();

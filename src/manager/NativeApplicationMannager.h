@@ -18,8 +18,11 @@ public:
     NativeApplicationMannager(const NativeApplicationMannager&) = delete;
     NativeApplicationMannager& operator=(const NativeApplicationMannager&) = delete;
 
-    // A dialog of the dialog base is on show (the dialog base sets it).
+    // A dialog of the dialog base is on show and takes the back key (the dialog base keeps it in
+    // step with its stack of dialogs).
     bool isDealDialog = false;
+    // A two-button message box is up and takes the back key (the box sets it).
+    bool isArtDialog = false;
     // The level's pause menu was opened by a deactivation (the level scene sets it).
     bool pausedOnDeactivate = false;
 
