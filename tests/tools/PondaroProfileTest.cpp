@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
 
 namespace {
@@ -200,6 +201,14 @@ TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
     std::stringstream text;
     text << journal.rdbuf();
     const std::string log = text.str();
+    // The login started the economy with the built-in key, masked.
+    const std::string config = pondaro::GlobalConfig::builtIn();
+    const auto keyAt = config.find("<hmac>") + 6;
+    const std::string key = config.substr(keyAt, config.find("</hmac>") - keyAt);
+    ASSERT_GT(key.size(), 16u);
+    EXPECT_NE(log.find("call economy_initializeWithDelegate"), std::string::npos);
+    EXPECT_NE(log.find(",\"2\",\"[redacted]\"]"), std::string::npos) << "the key's argument";
+    EXPECT_EQ(log.find(key), std::string::npos) << "the economy key in clear";
     EXPECT_NE(log.find("economy_purchaseItem"), std::string::npos);
     EXPECT_NE(log.find("receiptData"), std::string::npos) << "the deliveries are in the journal";
     EXPECT_FALSE(std::regex_search(log, std::regex(R"(receiptData\\?":\\?"[^\[])"))) << "a receipt in clear";
