@@ -189,6 +189,19 @@ TEST_F(PondaroProfileServerTest, OfflinePlayIsSavedAtTheNextOnlineRun) {
     EXPECT_EQ(device("device", "online-after-offline.steps"), 0) << failure();
 }
 
+// One anonymous player on two devices: the first one's offline copy rests on a version the
+// second device has moved past; back online, the server's copy wins.
+TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+    ASSERT_EQ(device("first", "conflict-first.steps"), 0) << failure();
+    fs::create_directories(dir / "second" / "sdk");
+    fs::copy_file(dir / "first" / "sdk" / "anonymous.json", dir / "second" / "sdk" / "anonymous.json");
+    const fs::path offline = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "conflict-offline.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "first").string() + "' '" + offline.string() + "'"), 0)
+        << failure();
+    ASSERT_EQ(device("second", "conflict-second.steps"), 0) << failure();
+    EXPECT_EQ(device("first", "conflict-back-online.steps"), 0) << failure();
+}
+
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every
 // sandbox mode, is killed between a grant and its save, and stops its server at the end.
 TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
