@@ -158,6 +158,7 @@ protected:
                    "' '" + file.string() + "'");
     }
     std::string failure() { return read("out.txt") + read("err.txt"); }
+    void offlineAgainstOtherDevice(const std::string& offline, const std::string& other, const std::string& backOnline);
 
     platform::ChildProcess child;
     std::string url;
@@ -191,15 +192,28 @@ TEST_F(PondaroProfileServerTest, OfflinePlayIsSavedAtTheNextOnlineRun) {
 
 // One anonymous player on two devices: the first one's offline copy rests on a version the
 // second device has moved past; back online, the server's copy wins.
-TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+// The first device saves online, then plays offline (the steps given); the second device, the
+// same anonymous player, saves meanwhile (the steps given); then the first comes back online.
+void PondaroProfileServerTest::offlineAgainstOtherDevice(const std::string& offline, const std::string& other,
+                                                         const std::string& backOnline) {
     ASSERT_EQ(device("first", "conflict-first.steps"), 0) << failure();
     fs::create_directories(dir / "second" / "sdk");
     fs::copy_file(dir / "first" / "sdk" / "anonymous.json", dir / "second" / "sdk" / "anonymous.json");
-    const fs::path offline = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "conflict-offline.steps";
-    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "first").string() + "' '" + offline.string() + "'"), 0)
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / offline;
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "first").string() + "' '" + file.string() + "'"), 0)
         << failure();
-    ASSERT_EQ(device("second", "conflict-second.steps"), 0) << failure();
-    EXPECT_EQ(device("first", "conflict-back-online.steps"), 0) << failure();
+    ASSERT_EQ(device("second", other), 0) << failure();
+    EXPECT_EQ(device("first", backOnline), 0) << failure();
+}
+
+TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+    offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
+}
+
+// A purchase made offline stays open while its grant is held on the device only: when that copy
+// gives way to the other device's, the purchase comes back and is credited once, never lost.
+TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
+    offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
 }
 
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every
