@@ -20,9 +20,15 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
         t.globalX = t.previousGlobalX = stageX;
         t.globalY = t.previousGlobalY = stageY;
         t.timestamp = time;
-        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) t.setTarget(hit->weak_from_this().lock());
+        auto& chain = chains_[id];
+        chain.clear();
+        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) {
+            t.setTarget(hit->weak_from_this().lock());
+            for (DisplayObject* o = hit; o; o = o->parent()) chain.push_back(o->weak_from_this());
+        }
         touches_[id] = t;
-        deliver(t);
+        auto began = chain;
+        deliver(t, began);
         return;
     }
     if (it == touches_.end()) return;  // pointer not down
@@ -34,8 +40,14 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
     t.globalY = stageY;
     t.timestamp = time;
     Touch copy = t;
-    if (phase == TouchPhase::Ended) touches_.erase(it);
-    deliver(copy);
+    auto chain = chains_[id];
+    if (phase == TouchPhase::Ended) {
+        touches_.erase(it);
+        chains_.erase(id);
+    }
+    deliver(copy, chain);
+    if (phase != TouchPhase::Ended)
+        if (auto again = touches_.find(id); again != touches_.end()) again->second.setTarget(copy.lockTarget());
 }
 
 void TouchProcessor::cancelAll() {
@@ -47,8 +59,20 @@ void TouchProcessor::cancelAll() {
     }
 }
 
-void TouchProcessor::deliver(const Touch& touch) {
+void TouchProcessor::deliver(Touch& touch, const std::vector<std::weak_ptr<DisplayObject>>& chain) {
     auto target = touch.lockTarget();
+    auto stage = stage_.lock();
+    if (stage && target && target->stage() != stage.get()) {
+        // Taken off the display since the touch began (a dropped object loses its touch): its
+        // nearest former ancestor still there takes it.
+        target.reset();
+        for (auto& w : chain)
+            if (auto o = w.lock(); o && o->stage() == stage.get()) {
+                target = o;
+                break;
+            }
+        if (target) touch.setTarget(target);
+    }
     if (!target) return;
     TouchEvent event({touch});
     target->dispatchEvent(event);

@@ -144,3 +144,20 @@ TEST(TouchProcessor, PressOutsideTheStageAndCancel) {
     EXPECT_EQ(s.log.front(), "button ended button");
     EXPECT_EQ(s.touches.openTouches(), 0u);
 }
+
+// A button's pressed frame swaps the face the touch began on for another picture: the button
+// (the face's former parent, still on show) must still hear the moves and the end.
+TEST(TouchProcessor, ATouchWhoseTargetLeavesTheDisplayPassesToItsNearestAncestorStillThere) {
+    Scene s;
+    s.touches.began(175, 225);  // on the cover
+    s.panel->removeChild(s.cover.get());
+    s.log.clear();
+    s.touches.moved(180, 230);
+    s.touches.ended(180, 230);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"panel moved panel", "stage moved panel", "panel ended panel",
+                                               "stage ended panel"}));
+    // The next touch starts afresh.
+    s.log.clear();
+    s.touches.began(110, 210);
+    EXPECT_EQ(s.log.front(), "button began button");
+}
