@@ -22,6 +22,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
+#include "manager/AdManager.h"
+#include "manager/LeaderboardManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
@@ -245,6 +247,9 @@ void PlayerProManager::syncPlayerInfo() {
         GlobalValue::hasUpdateData = blob->hasUpdateData();
         GlobalValue::hasLoggedSN = blob->hasLoggedSN();
         GlobalValue::consumingMoney = notNegative(blob->consumeMoney(), "consumeMoney");
+        if (GlobalValue::consumingMoney > GlobalValue::thresholdForHidingAd && GlobalValue::connectToQuarnServer &&
+            AdManager::isInit && GlobalValue::adManager)
+            GlobalValue::adManager->hideAd();
     }
     if (!GlobalValue::hasUpdateData || !blob)
         initPlayerInfoData();
@@ -840,6 +845,8 @@ void PlayerProManager::onWinGame(int score, int stars) {
         grantCoins(starBonusCoinsNumber_, "gameplay", "", GameGlobal::world ? GameGlobal::world->levelName() : "");
     }
     if (GlobalValue::energyManager) GlobalValue::energyManager->levelWon();
+    if (mode(SNManager::MODE_SN) && CommonScene::selectLevelObj)
+        LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name), uint32_t(score));
 }
 
 void PlayerProManager::unlockNextLevel(int r, int l, bool cheat, bool fromWin) {

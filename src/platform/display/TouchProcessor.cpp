@@ -27,8 +27,7 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
             for (DisplayObject* o = hit; o; o = o->parent()) chain.push_back(o->weak_from_this());
         }
         touches_[id] = t;
-        auto began = chain;
-        deliver(t, began);
+        deliver(t);
         return;
     }
     if (it == touches_.end()) return;  // pointer not down
@@ -39,15 +38,13 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
     t.globalX = stageX;
     t.globalY = stageY;
     t.timestamp = time;
+    retarget(t, id);
     Touch copy = t;
-    auto chain = chains_[id];
     if (phase == TouchPhase::Ended) {
         touches_.erase(it);
         chains_.erase(id);
     }
-    deliver(copy, chain);
-    if (phase != TouchPhase::Ended)
-        if (auto again = touches_.find(id); again != touches_.end()) again->second.setTarget(copy.lockTarget());
+    deliver(copy);
 }
 
 void TouchProcessor::cancelAll() {
@@ -59,20 +56,25 @@ void TouchProcessor::cancelAll() {
     }
 }
 
-void TouchProcessor::deliver(Touch& touch, const std::vector<std::weak_ptr<DisplayObject>>& chain) {
-    auto target = touch.lockTarget();
-    auto stage = stage_.lock();
-    if (stage && target && target->stage() != stage.get()) {
-        // Taken off the display since the touch began (a dropped object loses its touch): its
-        // nearest former ancestor still there takes it.
-        target.reset();
-        for (auto& w : chain)
-            if (auto o = w.lock(); o && o->stage() == stage.get()) {
-                target = o;
-                break;
-            }
-        if (target) touch.setTarget(target);
+void TouchProcessor::retarget(Touch& touch, int id) {
+    auto c = chains_.find(id);
+    if (c == chains_.end() || c->second.empty()) return;
+    const auto& chain = c->second;
+    // A target that is gone altogether takes the rest of its touch with it.
+    if (chain.front().expired()) return;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto object = chain[i].lock();
+        if (!object) continue;
+        auto above = i + 1 < chain.size() ? chain[i + 1].lock() : nullptr;
+        const bool inPlace = i + 1 == chain.size() || (above && static_cast<DisplayObject*>(object->parent()) == above.get());
+        if (!inPlace) continue;
+        if (i != 0) touch.setTarget(object);
+        return;
     }
+}
+
+void TouchProcessor::deliver(const Touch& touch) {
+    auto target = touch.lockTarget();
     if (!target) return;
     TouchEvent event({touch});
     target->dispatchEvent(event);

@@ -13,10 +13,7 @@ class Stage;
 // Turns pointer input into touch events on the stage's objects. A touch begins on the top-most
 // visible touchable object under it and stays with that object for its moves and its end,
 // wherever the finger goes; the event bubbles from that object up through its ancestors.
-// Moves of a pointer that is not down are ignored. When the object a touch began on is taken off
-// the display meanwhile but lives on (a button's pressed frame swaps its face), the touch passes
-// to the innermost of its former ancestors still on the stage, so the button still hears its
-// end; a touch whose object is dropped is lost quietly.
+// Moves of a pointer that is not down are ignored.
 class TouchProcessor {
 public:
     explicit TouchProcessor(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {}
@@ -33,11 +30,15 @@ public:
     size_t openTouches() const { return touches_.size(); }
 
 private:
-    void deliver(Touch& touch, const std::vector<std::weak_ptr<DisplayObject>>& chain);
+    void deliver(const Touch& touch);
+    // A touch whose object left its parent after the touch began (a timeline showing another
+    // frame of a pressed button) goes on with the innermost of its former ancestors that is
+    // still in its place, so its end still reaches the button and the screen around it. A target
+    // that no longer exists ends its touch quietly.
+    void retarget(Touch& touch, int id);
 
     std::weak_ptr<Stage> stage_;
     std::map<int, Touch> touches_;
-    // Per open touch: the object it began on and its ancestors then, innermost first.
     std::map<int, std::vector<std::weak_ptr<DisplayObject>>> chains_;
 };
 

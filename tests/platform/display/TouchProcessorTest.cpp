@@ -145,19 +145,28 @@ TEST(TouchProcessor, PressOutsideTheStageAndCancel) {
     EXPECT_EQ(s.touches.openTouches(), 0u);
 }
 
-// A button's pressed frame swaps the face the touch began on for another picture: the button
-// (the face's former parent, still on show) must still hear the moves and the end.
-TEST(TouchProcessor, ATouchWhoseTargetLeavesTheDisplayPassesToItsNearestAncestorStillThere) {
+// A timeline that shows another frame of a pressed button takes the touched picture out of the
+// button (keeping it for the next showing): the rest of the touch goes to the button.
+TEST(TouchProcessor, TargetSwappedOutByItsParentHandsTheTouchToIt) {
     Scene s;
-    s.touches.began(175, 225);  // on the cover
-    s.panel->removeChild(s.cover.get());
-    s.log.clear();
-    s.touches.moved(180, 230);
-    s.touches.ended(180, 230);
-    EXPECT_EQ(s.log, (std::vector<std::string>{"panel moved panel", "stage moved panel", "panel ended panel",
-                                               "stage ended panel"}));
-    // The next touch starts afresh.
-    s.log.clear();
+    auto face = std::make_shared<Quad>(100, 50);
+    face->setName("face");
+    s.panel->removeChild(s.button.get());
+    auto button = std::make_shared<Sprite>();
+    button->setName("button");
+    s.panel->addChildAt(button, 0);
+    button->addChild(face);
+    button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        const Touch* t = TouchEvent::from(e)->getTouch(button.get());
+        ASSERT_NE(t, nullptr);
+        s.log.push_back(std::string("button ") + phaseName(t->phase) + " " + t->target()->name());
+    });
     s.touches.began(110, 210);
-    EXPECT_EQ(s.log.front(), "button began button");
+    EXPECT_EQ(s.log.front(), "button began face");
+    button->removeChild(face.get()); // the pressed frame: the face leaves, still alive
+    s.log.clear();
+    s.touches.moved(120, 215);
+    s.touches.ended(120, 215);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"button moved button", "panel moved button", "stage moved button",
+                                               "button ended button", "panel ended button", "stage ended button"}));
 }

@@ -3,6 +3,7 @@
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "engine/model/ModelManager.h"
+#include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/DeliveryId.h"
 #include "manager/PlayerProManager.h"
@@ -49,7 +50,9 @@ void GameStoreServices::saveGrants(Saved done) {
 }
 
 // The ad manager shows no banner yet, so there is none to hide.
-void GameStoreServices::hideAd() {}
+void GameStoreServices::hideAd() {
+    if (GlobalValue::adManager) GlobalValue::adManager->hideAd();
+}
 
 void GameStoreServices::alert(const std::string& title, const std::string& text, const std::string& button) {
     ArtDialogManager::showAlert(loc(title), loc(text), loc(button));
