@@ -29,6 +29,7 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
+#include "game/objects/Cloud.h"
 #include "game/objects/Launcher.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
@@ -39,6 +40,7 @@
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
+#include "platform/display/Sprite.h"
 #include "scene/GameScene.h"
 
 using namespace pondaro;
@@ -147,6 +149,8 @@ public:
 class SimScene : public GameScene {
 public:
     SimScene() { _launcher = std::make_shared<SimLauncher>(); }
+    // The scene counts the shots left through its world.
+    void setWorld(std::shared_ptr<GameWorldLevel> world) { _world = std::move(world); }
     void aim(double angleDegrees) {
         double a = angleDegrees * 3.14159265358979323846 / 180;
         double y = GameWorldLevel::MONKEY_Y();
@@ -157,6 +161,18 @@ public:
         return {std::cos(a), -std::sin(a)};
     }
     SimLauncher& simLauncher() { return static_cast<SimLauncher&>(*_launcher); }
+    // The sim has no launcher queue: a cloud's penalty is taken off the shots left at once, and the
+    // caller skips as many entries of the hopper. Returns the shots taken.
+    int takePenalty() {
+        if (_ballsToRemove <= 0) return 0;
+        int taken = std::min(_ballsToRemove, _world ? _world->bubbleCounter() : 0);
+        if (_world) _world->setBubbleCounter(_world->bubbleCounter() - taken);
+        if (GameGlobal::gameTimer && _removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
+        _removeBallTimer = -1;
+        _ballsToRemove = 0;
+        _canFire = true;
+        return taken;
+    }
     void prune() {
         std::erase_if(_balls, [](const std::shared_ptr<Ball>& b) { return !b || b->isRemoved(); });
     }
@@ -206,6 +222,7 @@ public:
 
         world_ = std::make_shared<GameWorldLevel>();
         GameGlobal::world = world_.get();
+        scene_->setWorld(world_);
         if (std::string fault = world_->setLevelName(std::to_string(levelNumber)); !fault.empty()) {
             std::cerr << "pondaro-sim: " << fault << "\n";
             teardown();
@@ -227,11 +244,12 @@ public:
         int turn = 0;
         for (double angle : aims) {
             if (finished()) break;
-            if (world_->bubbleCounter() <= 0 || static_cast<size_t>(turn) >= queue.size()) {
+            const size_t next = static_cast<size_t>(turn + penalty_);
+            if (world_->bubbleCounter() <= 0 || next >= queue.size()) {
                 std::cout << "no bubbles left for the aim " << fixed(angle) << "\n";
                 break;
             }
-            const nlohmann::json& entry = queue[static_cast<size_t>(turn)];
+            const nlohmann::json& entry = queue[next];
             ++turn;
             shoot(turn, angle, entry.value("type", "ball"), entry.value("color", "none"));
         }
@@ -248,7 +266,15 @@ private:
              {BallEvent::LAUNCHED, BallEvent::RACK_COLLIDED_BALL, BallEvent::RACK_HIT_SUCCESS, BallEvent::RACK_HIT_MISS,
               BallEvent::TOP_ROW_POPPED, BallEvent::BALL_IN_BASKET, GameEvent::TURN_COMPLETE, GameEvent::LEVEL_WON,
               GameEvent::LEVEL_LOST, GameEvent::GAME_OVER, GameEvent::RACK_DROPPED, GameEvent::FRUIT_DROPPED_THIS_TURN,
-              GameEvent::BUBBLES_POPPED_THIS_TURN, BallHitRackEvent::BALL_HIT_RACK, GameEvent::STAR_EARNED})
+              GameEvent::BUBBLES_POPPED_THIS_TURN, BallHitRackEvent::BALL_HIT_RACK, GameEvent::STAR_EARNED,
+              // What the special bubbles, birds and clouds do.
+              BallEvent::BOMB_TICKED, BallEvent::BEE_HIVE_HIT, BallEvent::BEES_ATTACKING, BallEvent::BEES_ON_HONEY,
+              BallEvent::BEES_LEAVING_HIVE, BallEvent::BEE_ATTACK_OVER, BallEvent::POACHER_TRAP_HIT,
+              BallEvent::POACHER_TRAP_JUST_HIT, BallEvent::POACHER_TRAP_RESET, BallEvent::SPAWNER_LAUNCH,
+              BallEvent::SPAWNER_LANDED, BallEvent::DROPPED_BY_BIRD, BallEvent::EXPLODED_BY_BOMB,
+              BallEvent::EXPLODED_BY_LIGHTNING, GameEvent::BIRD_DID_APPEAR, GameEvent::BIRD_DID_DISAPPEAR,
+              GameEvent::BIRD_CHANGE, GameEvent::BIRD_ATTACK_RACKED_BALL, GameEvent::LIGHTNING_BALL,
+              GameEvent::REOPEN_POCHER_BALL, GameEvent::MOUSE_FOLLOWER_STATE})
             scene_->addEventListener(type, [this, type](platform::Event& e) { note(type, e); });
     }
 
@@ -259,7 +285,8 @@ private:
                     std::to_string(b->ball->_rackY) + ")";
         else if (auto* h = dynamic_cast<BallHitRackEvent*>(&e))
             line += " " + std::to_string(h->count);
-        else if (auto* g = dynamic_cast<GameEvent*>(&e); g && g->value().is_number() && g->value() != 0)
+        else if (auto* g = dynamic_cast<GameEvent*>(&e);
+                 g && ((g->value().is_number() && g->value() != 0) || g->value().is_boolean()))
             line += " " + g->value().dump();
         // Runs of one event are printed once with their count.
         if (!events_.empty() && events_.back().first == line) ++events_.back().second;
@@ -280,9 +307,21 @@ private:
             }
         }
         scene_->prune();
+        for (Cloud* cloud : clouds()) cloud->update(GameGlobal::deltaTime);
         if (GameGlobal::GamePlay) GameGlobal::GamePlay->update();
         world_->update(GameGlobal::deltaTime);
         if (GameGlobal::gameTimer) GameGlobal::gameTimer->onFrame();
+        if (int taken = scene_->takePenalty(); taken > 0) {
+            penalty_ += taken;
+            events_.emplace_back("launcher loses " + std::to_string(taken) + " shots", 1);
+        }
+    }
+    std::vector<Cloud*> clouds() const {
+        std::vector<Cloud*> out;
+        if (auto* layer = scene_->cloudLayer())
+            for (auto& c : layer->children())
+                if (auto* cloud = dynamic_cast<Cloud*>(c.get())) out.push_back(cloud);
+        return out;
     }
     // 33 or 34 ms, so 30 frames make a second.
     int64_t frameMs() const { return (frames_ + 1) * 1000 / FPS - frames_ * 1000 / FPS; }
@@ -323,6 +362,24 @@ private:
                   << (score ? score->levelScore() : 0) << ", holes " << rack_->numHoles() << ", balls "
                   << rack_->rackSize() << ", rows " << rack_->activeRows() << ", slide "
                   << fixed(rack_->slidePosition(), 0) << "\n";
+        printSpecials();
+    }
+
+    // Birds and clouds, on levels that have them.
+    void printSpecials() const {
+        static const char* const states[] = {"moving", "storming", "shocking", "removing shots"};
+        std::string line;
+        if (int birds = pins_ ? pins_->numBirds() : 0; birds > 0) line += ", birds " + std::to_string(birds);
+        for (Cloud* c : clouds()) {
+            line += ", cloud x " + fixed(c->cloudX(), 0) + " " + states[c->state() & 3];
+            if (c->offScreen()) line += " off screen";
+            std::string covered;
+            for (Ball* b : c->coveredBalls())
+                covered += (covered.empty() ? "" : " ") + std::string("(") + std::to_string(b->_rackX) + "," +
+                           std::to_string(b->_rackY) + ")";
+            if (!covered.empty()) line += " over " + covered;
+        }
+        if (!line.empty()) std::cout << "specials: " << line.substr(2) << "\n";
     }
 
     void printRack() const {
@@ -376,6 +433,7 @@ private:
     BallRack* rack_ = nullptr;
     std::vector<std::pair<std::string, int>> events_;
     int frames_ = 0;
+    int penalty_ = 0;
 };
 
 } // namespace
