@@ -297,6 +297,8 @@ private:
         clock_->advance(frameMs());
         ++frames_;
         GameGlobal::deltaTime = 1.0 / FPS;
+        // The loop's own timers (cool-downs, next-tick calls); the level timer is stepped below.
+        platform::MainLoop::instance().turn();
         tweens_.updateAll(GameGlobal::deltaTime);
         auto balls = scene_->balls();
         for (auto& b : balls) {
