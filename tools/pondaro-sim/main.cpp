@@ -1,8 +1,10 @@
 // pondaro-sim: plays a level without a screen on the virtual clock and a fixed seed, one shot
 // per given aim, and prints the rack, the events and the counters of every turn.
 //
-//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]
+//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]
 //
+// --art names the folder of the built ball and bird pictures (build/assets/InGame): the bees of a
+// hive, for one, only fly with their picture. Without it every ball is a bare one.
 // Angles are in degrees, 90 straight up, accepted from 25 to 155 as the scene does.
 #include <cmath>
 #include <cstdio>
@@ -35,12 +37,15 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
+#include "pellix/resource/AnimationResource.h"
 #include "manager/GameTweenManager.h"
 #include "manager/TimerManager.h"
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
+#include "platform/display/Juggler.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "scene/GameScene.h"
 
 using namespace pondaro;
@@ -52,7 +57,7 @@ constexpr int MAX_TURN_FRAMES = 30 * FPS;
 
 int usage(const std::string& fault) {
     std::cerr << "pondaro-sim: " << fault << "\n"
-              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
     return 2;
 }
 
@@ -112,7 +117,13 @@ bool parseAngles(const std::string& text, std::vector<double>& out, std::string&
 class SimServices : public LevelServices {
 public:
     std::map<std::string, nlohmann::json> files;
+    std::map<std::string, std::shared_ptr<pellix::AnimationResource>> art;
     std::vector<std::string> sounds;
+
+    std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) override {
+        auto it = art.find(id);
+        return it == art.end() ? nullptr : it->second;
+    }
 
     nlohmann::json jsonResource(const std::string& id) override {
         auto it = files.find(id);
@@ -231,6 +242,12 @@ public:
         world_->initializeLevel(false);
         pins_ = std::make_unique<PinRack>();
         rack_ = world_->ballRack();
+        // With pictures the rack stands on a stage, as in the game: a hive makes its bees there
+        // and the pictures run on the animation clock.
+        if (!services_->art.empty() && rack_ && rack_->rackGroup()) {
+            stage_ = std::make_shared<platform::Stage>(640, 960);
+            stage_->addChild(rack_->rackGroup()->shared_from_this());
+        }
         std::vector<nlohmann::json> queue;
         if (LevelDef* def = world_->levelDef(); def && def->hopperDef())
             def->hopperDef()->initializeQueue(queue, world_->bubbleCounter(), true);
@@ -272,7 +289,7 @@ private:
               BallEvent::BEES_LEAVING_HIVE, BallEvent::BEE_ATTACK_OVER, BallEvent::POACHER_TRAP_HIT,
               BallEvent::POACHER_TRAP_JUST_HIT, BallEvent::POACHER_TRAP_RESET, BallEvent::SPAWNER_LAUNCH,
               BallEvent::SPAWNER_LANDED, BallEvent::DROPPED_BY_BIRD, BallEvent::EXPLODED_BY_BOMB,
-              BallEvent::EXPLODED_BY_LIGHTNING, GameEvent::BIRD_DID_APPEAR, GameEvent::BIRD_DID_DISAPPEAR,
+              BallEvent::EXPLODED_BY_LIGHTNING, BallEvent::EXPLODED_BY_FIRE, GameEvent::BIRD_DID_APPEAR, GameEvent::BIRD_DID_DISAPPEAR,
               GameEvent::BIRD_CHANGE, GameEvent::BIRD_ATTACK_RACKED_BALL, GameEvent::LIGHTNING_BALL,
               GameEvent::REOPEN_POCHER_BALL, GameEvent::MOUSE_FOLLOWER_STATE})
             scene_->addEventListener(type, [this, type](platform::Event& e) { note(type, e); });
@@ -300,6 +317,7 @@ private:
         // The loop's own timers (cool-downs, next-tick calls); the level timer is stepped below.
         platform::MainLoop::instance().turn();
         tweens_.updateAll(GameGlobal::deltaTime);
+        if (stage_) platform::Juggler::main().advanceTime(GameGlobal::deltaTime);
         auto balls = scene_->balls();
         for (auto& b : balls) {
             if (b->isRemoved()) continue;
@@ -422,12 +440,16 @@ private:
         GameGlobal::world = nullptr;
         scene_.reset();
         GameGlobal::gameScene = nullptr;
+        if (stage_) stage_->removeChildren();
+        stage_.reset();
+        platform::Juggler::main().purge();
         platform::MainLoop::setInstance(nullptr);
     }
 
     std::shared_ptr<SimServices> services_;
     std::shared_ptr<platform::VirtualClock> clock_;
     std::shared_ptr<SimScene> scene_;
+    std::shared_ptr<platform::Stage> stage_;
     GameTweenManager tweens_;
     std::unique_ptr<GameRackUndoManager> undo_;
     std::shared_ptr<GameWorldLevel> world_;
@@ -444,6 +466,7 @@ int main(int argc, char** argv) {
     long long level = -1, seed = 1;
     std::vector<double> aims;
     std::string dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
+    std::string artDir;
     bool haveAims = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -454,7 +477,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
             return 0;
         } else if (arg == "--level") {
             if (!value(v) || !parseInt(v, 1, 100000, level)) return usage("--level needs a level number");
@@ -471,6 +494,8 @@ int main(int argc, char** argv) {
             haveAims = true;
         } else if (arg == "--data") {
             if (!value(dataDir)) return usage("--data needs a folder");
+        } else if (arg == "--art") {
+            if (!value(artDir)) return usage("--art needs a folder");
         } else {
             return usage("unknown argument " + arg);
         }
@@ -493,6 +518,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         services->files[id] = std::move(parsed);
+    }
+    // The balls' and birds' pictures. The shocked monkey's pack stays out: off the stage its
+    // animation never ends, and the cloud would wait for it.
+    if (!artDir.empty()) {
+        for (const char* pack : {"BallAnimation", "BirdAnimation"}) {
+            std::string bytes, path = artDir + "/" + pack + ".ani", err;
+            if (!readWhole(path, bytes)) {
+                std::cerr << "pondaro-sim: cannot read " << path << "\n";
+                return 1;
+            }
+            auto resource = std::make_shared<pellix::AnimationResource>(std::string("assets/InGame/") + pack + ".ani");
+            if (!resource->loadFromBytes(std::string(pack) + ".ani", bytes, &err)) {
+                std::cerr << "pondaro-sim: " << path << " is damaged: " << err << "\n";
+                return 1;
+            }
+            services->art[pack] = std::move(resource);
+        }
     }
     platform::Random::seed(static_cast<uint64_t>(seed));
     Simulation sim(services);
