@@ -256,6 +256,10 @@ public:
                   << world_->bubbleCounter() << "\n";
         printRack();
         settle();
+        // The rack is built without its slide-in: the level starts here, as when the monkey has
+        // come in (adders start counting, clouds stop following the rack).
+        GameEvent started(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE);
+        scene_->dispatchEvent(started);
         events_.clear();
 
         int turn = 0;
