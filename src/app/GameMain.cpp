@@ -23,6 +23,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
+#include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
 #include "platform/ResetList.h"
 

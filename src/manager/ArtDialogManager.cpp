@@ -9,18 +9,17 @@
 
 namespace pondaro {
 
-std::shared_ptr<ArtDialog> ArtDialogManager::dialog() {
-    if (!s_dialog) s_dialog = ArtDialog::create();
-    return s_dialog;
-}
+std::shared_ptr<ArtDialog> ArtDialogManager::dialog() { return ArtDialog::getInstance(); }
 
-bool ArtDialogManager::isShowing() { return s_dialog && s_dialog->showing(); }
+bool ArtDialogManager::isShowing() { return s_made && ArtDialog::getInstance()->showing(); }
 
 void ArtDialogManager::show(int kind, const std::string& title, const std::string& text, const std::string& first,
                             const std::string& second, Callback a, Callback b) {
     auto d = dialog();
+    s_made = true;
+    // The box shown before goes without running its callbacks.
     d->close();
-    d->setup(kind, title, text, first, second, std::move(a), std::move(b));
+    d->update(kind, title, text, first, second, std::move(a), std::move(b));
     if (auto* main = GameMain::instanceOrNull()) main->addChild(d);
 }
 
@@ -39,7 +38,7 @@ void ArtDialogManager::showConfirm(const std::string& title, const std::string& 
 }
 
 void ArtDialogManager::close() {
-    if (s_dialog) s_dialog->close();
+    if (s_made) dialog()->close();
 }
 
 bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::optional<std::string> text,
@@ -58,14 +57,11 @@ bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::
 }
 
 void ArtDialogManager::release() {
-    if (s_dialog) s_dialog->close();
-    s_dialog.reset();
+    ArtDialog::releaseInstance();
+    s_made = false;
 }
 
-void ArtDialogManager::resetForTests() {
-    if (s_dialog) s_dialog->close();
-    s_dialog.reset();
-}
+void ArtDialogManager::resetForTests() { release(); }
 
 namespace {
 [[maybe_unused]] const bool s_resetRegistered =

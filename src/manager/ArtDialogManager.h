@@ -38,7 +38,8 @@ public:
 private:
     static void show(int kind, const std::string& title, const std::string& text, const std::string& first,
                      const std::string& second, Callback a, Callback b);
-    static inline std::shared_ptr<ArtDialog> s_dialog;
+    // Whether a show made the dialog (asking must not make it).
+    static inline bool s_made = false;
 };
 
 } // namespace pondaro

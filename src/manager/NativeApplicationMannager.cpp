@@ -1,18 +1,27 @@
 #include "manager/NativeApplicationMannager.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
-#include "manager/ISyncManager.h"
 #include "app/events/ApplicationEvents.h"
+#include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/PlayerProManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/define/Device.h"
+#include "pellix/scene/MainScene.h"
 #include "platform/AppEvents.h"
 #include "platform/KeyEvent.h"
-#include "ui/ArtDialog.h"
+#include "platform/display/DisplayObject.h"
+#include "scene/GameScene.h"
+#include "scene/ILevelMenu.h"
+
+#if __has_include("ui/PauseMenu.h")
+#include "ui/PauseMenu.h"
+#define PONDARO_HAS_PAUSE_MENU 1
+#else
+#include "platform/ResetList.h"
+#endif
 
 namespace pondaro {
 
@@ -21,19 +30,50 @@ bool isAndroid() {
     auto* root = pellix::Pellix::current();
     return root && root->osKind == pellix::Device::ANDROID;
 }
+
+void render(bool on) {
+    if (auto* root = pellix::Pellix::current()) root->triggerMainRender(on);
+}
+
+#ifndef PONDARO_HAS_PAUSE_MENU
+// Until the pause dialog is part of the build, its two flags live here.
+struct PauseFlags {
+    static inline bool deactiveShow = false;
+    static inline std::string activeBackMenuName;
+};
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(platform::Layer::pondaro, "PauseFlags", [] {
+    PauseFlags::deactiveShow = false;
+    PauseFlags::activeBackMenuName.clear();
+});
+#endif
 } // namespace
+
+#ifdef PONDARO_HAS_PAUSE_MENU
+bool NativeApplicationMannager::deactiveShow() { return PauseMenu::deactiveShow; }
+void NativeApplicationMannager::setDeactiveShow(bool on) { PauseMenu::deactiveShow = on; }
+std::string NativeApplicationMannager::activeBackMenuName() { return PauseMenu::activeBackMenuName; }
+void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { PauseMenu::activeBackMenuName = id; }
+#else
+bool NativeApplicationMannager::deactiveShow() { return PauseFlags::deactiveShow; }
+void NativeApplicationMannager::setDeactiveShow(bool on) { PauseFlags::deactiveShow = on; }
+std::string NativeApplicationMannager::activeBackMenuName() { return PauseFlags::activeBackMenuName; }
+void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { PauseFlags::activeBackMenuName = id; }
+#endif
 
 NativeApplicationMannager::NativeApplicationMannager() {
     auto& app = platform::AppEvents::instance();
     tokens_.push_back(app.addEventListener(platform::AppEvents::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }));
-    tokens_.push_back(app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onActivate(); }));
     if (isAndroid()) {
-        app.setKeepAwake(true);
+        tokens_.push_back(
+            app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onAndroidActivate(); }));
         tokens_.push_back(app.addEventListener(platform::AppEvents::KEY_DOWN, [this](platform::Event& e) {
             auto* key = dynamic_cast<platform::KeyEvent*>(&e);
             if (!key || key->keyCode() != platform::AppEvents::KEY_BACK) return;
             if (onBackKey()) key->preventDefault();
         }));
+        app.setKeepAwake(true);
+    } else {
+        tokens_.push_back(app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onActivate(); }));
     }
 }
 
@@ -45,28 +85,39 @@ void NativeApplicationMannager::dispose() {
 }
 
 void NativeApplicationMannager::onDeactivate() {
-    if (auto* root = pellix::Pellix::current()) root->triggerMainRender(false);
-    if (isAndroid()) GameSoundManager::closeSoundAndMusic();
+    render(false);
     auto* main = GameMain::instanceOrNull();
-    if (main && main->currentSceneName() == GameMain::GAME_SCENE && main->currentMenuID() != "pauseMenu/pauseMenu") {
-        pausedOnDeactivate = true;
-        main->changeMenu("pauseMenu/pauseMenu");
-    }
+    if (main && main->currentSceneName() == GameMain::GAME_SCENE && !deactiveShow()) pauseGame();
+    saveData();
+    if (isAndroid()) GameSoundManager::closeSoundAndMusic();
 }
 
-void NativeApplicationMannager::onActivate() {
-    if (!isAndroid()) return;
-    if (auto* root = pellix::Pellix::current()) root->triggerMainRender(true);
+void NativeApplicationMannager::onActivate() { render(true); }
+
+void NativeApplicationMannager::onAndroidActivate() {
+    render(true);
     GameSoundManager::openSoundAndMusic();
 }
 
-void NativeApplicationMannager::saveData() {
-    static const auto log = qdk::Logger::getLogger<NativeApplicationMannager>();
-    if (!GlobalValue::syncManager) {
-        log->warn("Back key before any sync manager exists: the player's data is not saved");
-        return;
+void NativeApplicationMannager::pauseGame() {
+    setDeactiveShow(true);
+    auto* main = GameMain::instanceOrNull();
+    const std::string current = main ? main->currentMenuID() : std::string();
+    bool shown = false;
+    if (GameScene* scene = GameGlobal::gameScene) {
+        auto it = scene->menus().find(current);
+        if (it != scene->menus().end() && it->second) {
+            auto view = it->second->view();
+            shown = view && view->parent();
+        }
     }
-    GlobalValue::syncManager->save(GlobalEngine::loggedInUserBlob());
+    setActiveBackMenuName(shown ? current : std::string());
+    if (current == PAUSE_MENU || current == SETTING_MENU || current == CONFIRMATION_MENU) return;
+    if (main && main->mainScene() && main->mainScene()->curScene()) main->changeMenu(PAUSE_MENU);
+}
+
+void NativeApplicationMannager::saveData() {
+    if (auto& ppm = GlobalValue::playerProManager) ppm->saveData();
 }
 
 bool NativeApplicationMannager::onBackKey() {
@@ -76,33 +127,33 @@ bool NativeApplicationMannager::onBackKey() {
         dispatchEvent(e);
         return true;
     }
-    if (ArtDialogManager::isShowing()) {
+    if (isArtDialog) {
         BackKeyEvent e(BackKeyEvent::ART_DIALOG_BACK_KEY);
         dispatchEvent(e);
-        ArtDialogManager::dialog()->backKey();
         return true;
     }
     auto* main = GameMain::instanceOrNull();
     if (!main) return false;
     if (main->currentSceneName() == GameMain::GAME_SCENE) {
-        if (pausedOnDeactivate && main->currentMenuID() == "pauseMenu/pauseMenu") {
-            pausedOnDeactivate = false;
+        if (deactiveShow()) {
             ContinueGameEvent e(ContinueGameEvent::CONTINUE_GAME);
             dispatchEvent(e);
-        } else if (main->currentMenuID() != "pauseMenu/pauseMenu") {
-            main->changeMenu("pauseMenu/pauseMenu");
+        } else {
+            pauseGame();
             saveData();
         }
         return true;
     }
-    const std::string& menu = main->currentMenuID();
+    const std::string menu = main->currentMenuID();
     if (menu == GameMain::TITLE_MENU) {
         saveData();
         log->info("Back key on the title menu: leaving the game");
         return false;
     }
-    if (menu == "regionNavigation/regionMenu") main->changeMenu(GameMain::TITLE_MENU);
-    else if (menu == "levelNavigation/LevelNavigation") main->changeMenu("regionNavigation/regionMenu");
+    if (menu == REGION_MENU)
+        main->changeMenu(GameMain::TITLE_MENU);
+    else if (menu == LEVEL_NAVIGATION_MENU)
+        main->changeMenu(REGION_MENU);
     return true;
 }
 

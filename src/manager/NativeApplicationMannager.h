@@ -1,35 +1,51 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/EventDispatcher.h"
 
 namespace pondaro {
 
-// Activation, deactivation and the back key. On deactivation it stops rendering (and pauses a
-// running level through the scene flow); on the Android build (the desktop counts as one) it
-// resumes rendering and sound on activation, keeps the device awake and routes the back key:
-// a dialog of the dialog base gets "backKey", the message box "artDialog_backKey", the level
-// its pause menu, the title menu lets the system leave the app, and the region map and level
-// navigation step back. The events are sent from this manager.
+// Leaving and regaining the front of the screen, and the Android back key (the desktop counts
+// as Android). Leaving stops rendering, pauses a running level through its pause dialog, saves
+// the profile and mutes sound; coming back resumes them. The back key goes to the open dialog,
+// pauses or continues a level, or steps back through the map screens; on the title screen the
+// system's action (leaving the app) follows the save.
 class NativeApplicationMannager : public platform::EventDispatcher {
 public:
+    static inline const std::string PAUSE_MENU = "pauseMenu/pauseMenu";
+    static inline const std::string SETTING_MENU = "settingMenu/setting";
+    static inline const std::string CONFIRMATION_MENU = "confirmationMenu/Do_you_want";
+    static inline const std::string REGION_MENU = "regionNavigation/regionMenu";
+    static inline const std::string LEVEL_NAVIGATION_MENU = "levelNavigation/LevelNavigation";
+
     NativeApplicationMannager();
     ~NativeApplicationMannager() override;
     NativeApplicationMannager(const NativeApplicationMannager&) = delete;
     NativeApplicationMannager& operator=(const NativeApplicationMannager&) = delete;
 
-    // A dialog of the dialog base is on show (the dialog base sets it).
+    // A dialog of the dialog base is on show and takes the back key (the dialog base keeps it in
+    // step with its stack of dialogs).
     bool isDealDialog = false;
-    // The level's pause menu was opened by a deactivation (the level scene sets it).
-    bool pausedOnDeactivate = false;
+    // A two-button message box is up and takes the back key (the box sets it).
+    bool isArtDialog = false;
 
     void onDeactivate();
+    // The plain handler: rendering only. The Android one also gives the sound back.
     void onActivate();
+    void onAndroidActivate();
     // Answers true when the game handled the key (the system's back action is suppressed).
     bool onBackKey();
+    // Marks the level paused and opens its pause dialog unless a dialog that stands for it is up.
+    void pauseGame();
     void dispose();
-    // The player's data into the blob; skipped (and logged) before any sync manager exists.
     static void saveData();
+
+    // The pause dialog's flags (the dialog owns them once it exists in the build).
+    static bool deactiveShow();
+    static void setDeactiveShow(bool on);
+    static std::string activeBackMenuName();
+    static void setActiveBackMenuName(const std::string& id);
 
 private:
     std::vector<platform::ListenerToken> tokens_;

@@ -22,6 +22,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
+#include "manager/AdManager.h"
+#include "manager/LeaderboardManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
@@ -245,6 +247,9 @@ void PlayerProManager::syncPlayerInfo() {
         GlobalValue::hasUpdateData = blob->hasUpdateData();
         GlobalValue::hasLoggedSN = blob->hasLoggedSN();
         GlobalValue::consumingMoney = notNegative(blob->consumeMoney(), "consumeMoney");
+        if (GlobalValue::consumingMoney > GlobalValue::thresholdForHidingAd && GlobalValue::connectToQuarnServer &&
+            AdManager::isInit && GlobalValue::adManager)
+            GlobalValue::adManager->hideAd();
     }
     if (!GlobalValue::hasUpdateData || !blob)
         initPlayerInfoData();
@@ -649,12 +654,14 @@ bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery
     auto done = std::make_shared<bool>(false);
     std::string transaction = delivery.transactionId;
     saveNow(
-        [this, done, transaction, onSaved](bool success, const std::string&, int32_t) {
+        [this, done, transaction, onSaved](bool success, const std::string& message, int32_t) {
             // One completion per purchase, however many adjustments it delivers or how often
             // its save is answered.
             if (*done) return;
             *done = true;
-            if (onSaved) onSaved(success);
+            // Held on the device only (offline), the grant may still give way to another
+            // device's copy: the store keeps the purchase open until the server has it.
+            if (onSaved) onSaved(success && !ModelManager::keptOnDeviceOnly(message));
             if (!success) {
                 log()->warn("Failed attempt to save blobs after purchase.");
                 return;
@@ -840,6 +847,8 @@ void PlayerProManager::onWinGame(int score, int stars) {
         grantCoins(starBonusCoinsNumber_, "gameplay", "", GameGlobal::world ? GameGlobal::world->levelName() : "");
     }
     if (GlobalValue::energyManager) GlobalValue::energyManager->levelWon();
+    if (mode(SNManager::MODE_SN) && CommonScene::selectLevelObj)
+        LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name), uint32_t(score));
 }
 
 void PlayerProManager::unlockNextLevel(int r, int l, bool cheat, bool fromWin) {

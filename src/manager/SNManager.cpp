@@ -15,6 +15,7 @@
 #include "game/models/MobileEnergyRequestDeltaBlob.h"
 #include "game/models/MobileEnergyUpdateDeltaBlob.h"
 #include "logging/Logger.h"
+#include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/DeltaManager.h"
@@ -107,6 +108,7 @@ void SNManager::connectComplete(const Json& result) {
         syncPlayerSNFriend();
         if (!GlobalValue::pushNotificationManager)
             GlobalValue::pushNotificationManager = std::make_shared<PushNotificationManager>();
+        GlobalValue::pushNotificationManager->init(MODE_SN);
     } else {
         curMode = MODE_ANONYMOUS;
     }
@@ -114,6 +116,7 @@ void SNManager::connectComplete(const Json& result) {
         auto cb = success_;
         cb();
     }
+    if (GlobalValue::adManager) GlobalValue::adManager->begin();
     GlobalValue::initStoreKit(curMode);
 }
 
@@ -217,6 +220,7 @@ void SNManager::finishFriendSync(const std::shared_ptr<Json>& result, bool pages
     // one of its own that a good Android page (errorCode 0, no errorMsg) would fail.
     if (pagesGood) {
         if (profile().setPlayerSNFriend) profile().setPlayerSNFriend(r.value("data", Json::object()));
+        if (GlobalValue::pushNotificationManager) GlobalValue::pushNotificationManager->hasDeactivatedTooLong();
         return;
     }
     if (GlobalValue::errorManager) {
@@ -358,8 +362,10 @@ void SNManager::contactCS() {
         if (GlobalValue::timer)
             GlobalValue::timer->delayCallBack([] { if (onContactEnded) onContactEnded(); }, 2);
     };
-    postForm("mobile_c_s.json", {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}},
-             done);
+    // A request that could not be sent ends like one without a readable answer.
+    if (!postForm("mobile_c_s.json", {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}},
+                  done))
+        done(platform::HttpResponse{});
 }
 
 void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version, double price,

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/sdk/SdkLocalNotificationsHandler.h"
 
 namespace platform {
 
@@ -116,6 +117,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.level = static_cast<int>(n);
+        } else if (opt == "--launch-notification") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!parseWholeNumber(v, n) || n == 0 || n > 2147483647) {
+                error = "--launch-notification: \"" + v + "\" is not a notification id (1 to 2147483647)";
+                return false;
+            }
+            o.launchNotification = v;
         } else if (opt == "--server") {
             if (!value(o.server)) return false;
         } else if (opt == "--offline") {
@@ -147,6 +156,7 @@ std::string CommandLine::usage(const std::string& program) {
            "                     pondaro-server started for the storage folder\n"
            "  --offline          play without a game server (saves are synced at the next online run)\n"
            "  --level N          development: once started, play level N of the map\n"
+           "  --launch-notification ID  the app is started from the local notification ID\n"
            "  --help             this text\n";
 }
 
@@ -155,6 +165,7 @@ void CommandLine::apply(const Options& options) {
     if (options.os) Device::setOsDescription(*options.os);
     if (!options.dataDir.empty()) Storage::setStorageDir(options.dataDir);
     if (options.seed) Random::seed(*options.seed);
+    if (!options.launchNotification.empty()) SdkLocalNotificationsHandler::setLaunchNotification(options.launchNotification);
 }
 
 } // namespace platform

@@ -22,6 +22,7 @@ public:
         std::string server;           // the game server's address
         bool offline = false;         // play without a game server
         int level = 0;                // development: enter this level once started (0: none)
+        std::string launchNotification; // the app is started from the local notification of this id
         bool help = false;
     };
 

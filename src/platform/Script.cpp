@@ -22,6 +22,8 @@ const KindName kKinds[] = {
     {"move", Script::Kind::Move, true},      {"up", Script::Kind::Up, true},
     {"key", Script::Kind::Key, false},       {"deactivate", Script::Kind::Deactivate, false},
     {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
+    {"advance", Script::Kind::Advance, false},   {"notify-open", Script::Kind::NotifyOpen, false},
+    {"push-open", Script::Kind::PushOpen, false},
 };
 
 bool parseCoord(const std::string& t, double& out) {
@@ -32,6 +34,24 @@ bool parseCoord(const std::string& t, double& out) {
     return ec == std::errc() && p == t.data() + t.size() && std::isfinite(out);
 }
 } // namespace
+
+std::optional<int64_t> Script::parseDuration(const std::string& text) {
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 12) return std::nullopt;
+    const std::string unit = text.substr(digits);
+    int64_t scale = 0;
+    if (unit == "ms") scale = 1;
+    else if (unit == "s") scale = 1000;
+    else if (unit == "m") scale = 60000;
+    else if (unit == "h") scale = 3600000;
+    else if (unit == "d") scale = 86400000;
+    else return std::nullopt;
+    const int64_t n = std::stoll(text.substr(0, digits));
+    constexpr int64_t kMaxMs = int64_t(100) * 366 * 86400000;
+    if (n > kMaxMs / scale) return std::nullopt;
+    return n * scale;
+}
 
 const char* Script::kindName(Kind kind) {
     for (auto& k : kKinds)
@@ -76,7 +96,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         const KindName* kind = nullptr;
         for (auto& k : kKinds)
             if (w[1] == k.name) kind = &k;
-        if (!kind) return fail("unknown event \"" + w[1] + "\" (tap, down, move, up, key, deactivate, activate, quit)");
+        if (!kind)
+            return fail("unknown event \"" + w[1] +
+                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open)");
         e.kind = kind->kind;
         if (kind->point) {
             if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
@@ -88,6 +110,17 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (!code) return fail("unknown key \"" + w[2] + "\"");
             e.key = w[2];
             e.keyCode = *code;
+        } else if (e.kind == Kind::Advance) {
+            if (w.size() != 3) return fail("advance needs one duration, such as 3d, 12h, 30m, 90s or 500ms");
+            auto ms = parseDuration(w[2]);
+            if (!ms) return fail("\"" + w[2] + "\" is not a duration (a whole number and ms, s, m, h or d, up to 100 years)");
+            e.durationMs = *ms;
+        } else if (e.kind == Kind::NotifyOpen) {
+            uint64_t n = 0;
+            if (w.size() != 3) return fail("notify-open needs one notification id, such as 1");
+            if (!CommandLine::parseWholeNumber(w[2], n) || n == 0 || n > 2147483647)
+                return fail("\"" + w[2] + "\" is not a notification id (1 to 2147483647)");
+            e.id = w[2];
         } else if (w.size() != 2) {
             return fail(w[1] + " takes nothing after it");
         }

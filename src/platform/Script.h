@@ -9,7 +9,7 @@ namespace platform {
 // The events of a --script file (format: docs/script-format.md), in frame order.
 class Script {
 public:
-    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit };
+    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
@@ -18,6 +18,8 @@ public:
         std::string key; // the name as written, for Key
         int keyCode = 0; // AppEvents key code, for Key
         int line = 0;    // where it was written
+        int64_t durationMs = 0; // for Advance
+        std::string id;         // the notification's id, for NotifyOpen
     };
 
     // nullopt and "FILE:LINE: what is wrong" on a malformed line or an unreadable file.
@@ -31,6 +33,9 @@ public:
     // The frame of the last event (0 when there is none).
     uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
     static const char* kindName(Kind kind);
+    // "90s", "30m", "12h", "3d", "500ms": a whole number and a unit. Nullopt when malformed or
+    // beyond 100 years.
+    static std::optional<int64_t> parseDuration(const std::string& text);
 
 private:
     std::vector<Event> events_;

@@ -13,7 +13,7 @@
 #include "pellix/scene/MainScene.h"
 #include "platform/ScriptValue.h"
 #include "platform/display/Image.h"
-#include "ui/base/BaseUI.h"
+#include "ui/GameLoading.h"
 #include "platform/ResetList.h"
 
 namespace pondaro {
@@ -89,6 +89,8 @@ void CommonScene::changeMenu(const std::string& menuId, const std::any&) {
     } else {
         throw std::invalid_argument("The common scene has no menu " + menuId);
     }
+    // Each scene change starts the bar from empty.
+    if (menu == _gameLoading) _gameLoading->initProgress();
     if (_curMenu && _curMenu != menu) _curMenu->removeFromParent();
     _curMenu = menu;
     if (menu->parent() != this) addChild(menu);
@@ -97,7 +99,7 @@ void CommonScene::changeMenu(const std::string& menuId, const std::any&) {
 
 void CommonScene::showLoading() {
     auto loading = makeLoading();
-    loading->updateProgressBar(0);
+    loading->initProgress();
     bool wasChild = loading->parent() == this;
     auto* root = pellix::Pellix::current();
     if (root && root->mainScene()) root->mainScene()->addChild(loading);

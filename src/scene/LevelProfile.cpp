@@ -9,6 +9,7 @@
 #include "logging/Logger.h"
 #include "manager/PlayerProManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/RateNowManager.h"
 #include "platform/ResetList.h"
 
 namespace pondaro {
@@ -71,6 +72,10 @@ std::optional<LevelProfile::FriendBubble> LevelProfile::getFriendBubble(const st
 
 void LevelProfile::onWinGame(int points, unsigned stars) {
     if (auto& p = GlobalValue::playerProManager; p && p->playerInfo()) p->onWinGame(points, static_cast<int>(stars));
+}
+
+void LevelProfile::shouldShowRateNow(bool winMode) {
+    if (auto& r = GlobalValue::rateNowManager) r->shouldShowRateNow(winMode);
 }
 
 void LevelProfile::saveProfile() {

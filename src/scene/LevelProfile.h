@@ -29,7 +29,8 @@ public:
     virtual void initDesperateBuyNeedCash();
     virtual std::optional<FriendBubble> getFriendBubble(const std::string& qid);
     virtual void onWinGame(int points, unsigned stars);
-    virtual void shouldShowRateNow(bool winMode) {}
+    // The rate manager of the run, when there is one.
+    virtual void shouldShowRateNow(bool winMode);
     // The profile copied into the player's blob and the blobs saved at once.
     virtual void saveProfile();
 

@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
+
+#include "app/GlobalConfig.h"
+#include "platform/ChildProcess.h"
 
 namespace {
 
@@ -92,17 +97,149 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
         {"login 24 7\nadvance -5s\n", "", "time only moves forward"},
         {"login 24 7\n", "--reply missing.json", "cannot read the login reply missing.json"},
         {"login 24 7\n", "--regions REGIONS", "data/region_levels.json: region 1 has no level"},
+        // Server steps in memory, memory steps on a server, and the store's answers.
+        {"login 24 7\nrestart\n", "", "s.steps:2: \"restart\" needs a game server run"},
+        {"login 24 7\npending\n", "", "s.steps:2: unknown step \"pending\""},
+        {"conflict\n", "--offline", "s.steps:1: \"conflict\" works on the in-memory blob store only"},
+        {"store-mode maybe\n", "--offline", "the store modes are approve, cancel, error, warning, noAnswer, deliverTwice"},
+        {"social {\"me\": 5}\n", "--offline", "s.steps:1: social {network}: "},
+        {"dialog 0\n", "--offline", "s.steps:1: no dialog is showing"},
+        {"login 9\n", "--offline", "s.steps:1: the mode is 1 (social network) or 24 (anonymous)"},
+        {"login 24 7\n", "--data-dir DIR", "--data-dir needs --server or --offline"},
+        {"login 24 7\n", "--server ftp://127.0.0.1/", "--server: \"ftp://127.0.0.1/\" is not an http or https address"},
+        {"login 24 7\n", "--server http://example.com/", "--server: "},
     };
     for (const auto& c : cases) {
         write("s.steps", c.steps);
         std::string args = c.args;
         if (auto at = args.find("REGIONS"); at != std::string::npos)
             args.replace(at, 7, "'" + (dir / "regions.json").string() + "'");
+        if (auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, "'" + (dir / "data").string() + "'");
+        // An offline run keeps its storage folder in the test's own.
+        if (args == "--offline") args += " --data-dir '" + (dir / "offline").string() + "'";
         EXPECT_EQ(run(args + " '" + (dir / "s.steps").string() + "'"), 2) << c.steps;
         EXPECT_NE(read("err.txt").find(c.error), std::string::npos) << c.steps << ": " << read("err.txt");
     }
     EXPECT_EQ(run(""), 2);
     EXPECT_NE(read("err.txt").find("usage: pondaro-profile STEPS"), std::string::npos);
+}
+
+// The tool on pondaro-server over loopback: the test's own server, shared by several runs of the
+// tool on storage folders of their own, all signing sessions with one key.
+class PondaroProfileServerTest : public PondaroProfileTest {
+protected:
+    void SetUp() override {
+        PondaroProfileTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string server = std::string(PONDARO_BINARY_DIR) + "/pondaro-server";
+        if (!fs::exists(server)) GTEST_SKIP() << "pondaro-server not built";
+        std::random_device rd;
+        std::string key;
+        for (int i = 0; i < 8; ++i) key += ([&] { char b[9]; std::snprintf(b, sizeof b, "%08x", rd()); return std::string(b); })();
+        ::setenv("PONDARO_SESSION_KEY", key.c_str(), 1);
+        std::string why;
+        ASSERT_TRUE(child.start(server, {"--port", "0", "--db", (dir / "server.db").string()}, &why,
+                                (dir / "server.log").string()))
+            << why;
+        std::smatch m;
+        std::optional<std::string> line = child.readLine(10000);
+        ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(listening on (127\.0\.0\.1:\d+))"))) << line.value_or("");
+        url = "http://" + m[1].str() + "/";
+    }
+    void TearDown() override {
+        child.terminate();
+        ::unsetenv("PONDARO_SESSION_KEY");
+        PondaroProfileTest::TearDown();
+    }
+    // One run of a step file under tests/data/profile/server on a storage folder of the test's.
+    int device(const std::string& folder, const std::string& steps, const std::string& server = "") {
+        const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / steps;
+        return run("--quiet --server " + (server.empty() ? url : server) + " --data-dir '" + (dir / folder).string() +
+                   "' '" + file.string() + "'");
+    }
+    std::string failure() { return read("out.txt") + read("err.txt"); }
+    void offlineAgainstOtherDevice(const std::string& offline, const std::string& other, const std::string& backOnline);
+
+    platform::ChildProcess child;
+    std::string url;
+};
+
+// Robin plays on his phone, Ann (his friend) asks him for energy and sends him energy and a
+// bubble, and Robin's tablet, a storage folder of its own, sees the phone's progress and gets
+// Ann's gifts. Each step file checks itself.
+TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFriendsGiftsArrive) {
+    for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{
+             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}})
+        ASSERT_EQ(device(folder, steps), 0) << steps << "\n" << failure();
+    // The gifts were applied once: a second pull on the tablet finds nothing new.
+    write("again.steps", std::string("social ") +
+                             R"({"me": "100000000000001", "accounts": [{"qid": "100000000000001"}, {"qid": "100000000000002"}], "friendships": [["100000000000001", "100000000000002"]]})" +
+                             "\nlogin 1\npull\nexpect energy 12\nexpect stored.energy 12\n");
+    EXPECT_EQ(run("--quiet --server " + url + " --data-dir '" + (dir / "tablet").string() + "' '" +
+                  (dir / "again.steps").string() + "'"),
+              0)
+        << failure();
+}
+
+// Played offline on one storage folder, then online on the same one: the progress reaches the
+// server.
+TEST_F(PondaroProfileServerTest, OfflinePlayIsSavedAtTheNextOnlineRun) {
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "offline.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "device").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    EXPECT_EQ(device("device", "online-after-offline.steps"), 0) << failure();
+}
+
+// One anonymous player on two devices: the first one's offline copy rests on a version the
+// second device has moved past; back online, the server's copy wins.
+// The first device saves online, then plays offline (the steps given); the second device, the
+// same anonymous player, saves meanwhile (the steps given); then the first comes back online.
+void PondaroProfileServerTest::offlineAgainstOtherDevice(const std::string& offline, const std::string& other,
+                                                         const std::string& backOnline) {
+    ASSERT_EQ(device("first", "conflict-first.steps"), 0) << failure();
+    fs::create_directories(dir / "second" / "sdk");
+    fs::copy_file(dir / "first" / "sdk" / "anonymous.json", dir / "second" / "sdk" / "anonymous.json");
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / offline;
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "first").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    ASSERT_EQ(device("second", other), 0) << failure();
+    EXPECT_EQ(device("first", backOnline), 0) << failure();
+}
+
+TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+    offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
+}
+
+// A purchase made offline stays open while its grant is held on the device only: when that copy
+// gives way to the other device's, the purchase comes back and is credited once, never lost.
+TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
+    offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
+}
+
+// "--server local": the tool starts the storage folder's own pondaro-server, buys in every
+// sandbox mode, is killed between a grant and its save, and stops its server at the end.
+TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
+    ::unsetenv("PONDARO_SESSION_KEY");
+    ASSERT_EQ(device("store", "store.steps", "local"), 0) << failure();
+    EXPECT_FALSE(fs::exists(dir / "store" / "server" / "address.json")) << "the server it started is stopped";
+    EXPECT_TRUE(fs::exists(dir / "store" / "server" / "pondaro.db"));
+    // The receipts never reach the SDK's journal or the pending file.
+    std::ifstream journal(dir / "store" / "sdk" / "journal.log");
+    std::stringstream text;
+    text << journal.rdbuf();
+    const std::string log = text.str();
+    // The login started the economy with the built-in key, masked.
+    const std::string config = pondaro::GlobalConfig::builtIn();
+    const auto keyAt = config.find("<hmac>") + 6;
+    const std::string key = config.substr(keyAt, config.find("</hmac>") - keyAt);
+    ASSERT_GT(key.size(), 16u);
+    EXPECT_NE(log.find("call economy_initializeWithDelegate"), std::string::npos);
+    EXPECT_NE(log.find(",\"2\",\"[redacted]\"]"), std::string::npos) << "the key's argument";
+    EXPECT_EQ(log.find(key), std::string::npos) << "the economy key in clear";
+    EXPECT_NE(log.find("economy_purchaseItem"), std::string::npos);
+    EXPECT_NE(log.find("receiptData"), std::string::npos) << "the deliveries are in the journal";
+    EXPECT_FALSE(std::regex_search(log, std::regex(R"(receiptData\\?":\\?"[^\[])"))) << "a receipt in clear";
+    EXPECT_FALSE(std::regex_search(log, std::regex(R"(sig\\?"\s*:)"))) << "a receipt's signature in clear";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/display/ScriptPlayer.h"
 
 #include "platform/AppEvents.h"
+#include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/sdk/SdkLocalNotificationsHandler.h"
+#include "platform/sdk/SdkPushNotificationsHandler.h"
 
 namespace platform {
 
@@ -43,6 +46,15 @@ void ScriptPlayer::frame(uint64_t frame) {
             break;
         case Script::Kind::Quit:
             app.requestQuit();
+            break;
+        case Script::Kind::Advance:
+            MainLoop::instance().advance(e.durationMs);
+            break;
+        case Script::Kind::NotifyOpen:
+            SdkLocalNotificationsHandler::openFromNotification(e.id);
+            break;
+        case Script::Kind::PushOpen:
+            SdkPushNotificationsHandler::openFromPush();
             break;
         }
     }

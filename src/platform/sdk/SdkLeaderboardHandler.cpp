@@ -42,6 +42,12 @@ Json SdkLeaderboardHandler::list(const std::string& board, const Json& qids) con
         int64_t value;
         size_t order;
     };
+    // Scores of made-up friends from the settings: {board: {qid: score}}.
+    const Json* seeds = nullptr;
+    if (auto* h = host()) {
+        auto it = h->settings().find("leaderboardFriends");
+        if (it != h->settings().end() && it->is_object()) seeds = &*it;
+    }
     std::vector<Entry> entries;
     for (size_t i = 0; i < qids.size(); ++i) {
         if (!qids[i].is_string()) continue;
@@ -52,6 +58,11 @@ Json SdkLeaderboardHandler::list(const std::string& board, const Json& qids) con
         if (haveNet)
             if (const auto* a = net.account(qid); a && a->scores.count(board))
                 best = std::max<int64_t>(best.value_or(a->scores.at(board)), a->scores.at(board));
+        if (seeds && seeds->contains(board) && (*seeds)[board].is_object() && (*seeds)[board].contains(qid) &&
+            (*seeds)[board][qid].is_number_integer()) {
+            const int64_t seeded = (*seeds)[board][qid].get<int64_t>();
+            best = std::max<int64_t>(best.value_or(seeded), seeded);
+        }
         if (best) entries.push_back({qid, *best, i});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.value > b.value; });
@@ -92,8 +103,18 @@ NativeValue SdkLeaderboardHandler::call(const std::string& op, const std::vector
         std::string why;
         auto opts = parseJsonStrict(textArg(args, 3), &why);
         if (opts && opts->is_object() && opts->contains("qids") && (*opts)["qids"].is_array()) qids = (*opts)["qids"];
+        const Json* settings = h ? &h->settings() : nullptr;
+        auto error = settings ? settings->find("leaderboardError") : Json::const_iterator();
+        if (settings && error != settings->end() && error->is_object()) {
+            reply(*error);
+            return nullptr;
+        }
         Json j = answerOf(0, "OK");
-        j["data"] = Json{{"responseArray", list(textArg(args, 1), qids)}};
+        auto form = settings ? settings->find("leaderboardForm") : Json::const_iterator();
+        if (settings && form != settings->end() && *form == "bare")
+            j["data"] = list(textArg(args, 1), qids);
+        else
+            j["data"] = Json{{"responseArray", list(textArg(args, 1), qids)}};
         reply(j);
     } else if (op == "getConfig") {
         Json j = answerOf(0, "OK");

@@ -9,7 +9,9 @@ namespace platform {
 
 // "leaderboard_": boards in sdk/leaderboards.json ({board: {qid: score}}), joined with the
 // scores the accounts of sdk/social.json list. The player's scores are kept at their best;
-// lists answer the listed qids' scores, highest first.
+// lists answer the listed qids' scores, highest first. Settings: "leaderboardForm" "bare" answers
+// the list itself as "data" (else {"responseArray": list}); "leaderboardError" {errorCode,
+// errorStr} is the answer of every list; "leaderboardFriends" {board: {qid: score}} seeds scores.
 class SdkLeaderboardHandler : public SdkModuleHandler {
 public:
     static inline const std::string STATE_FILE = "sdk/leaderboards.json";

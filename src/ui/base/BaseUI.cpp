@@ -67,10 +67,4 @@ void GenericMenu::init() {
         if (auto logo = common->monkeyLogo()) addChildAt(logo, at);
 }
 
-void GameLoading::updateProgressBar(int percent) {
-    progress_ = std::clamp(percent, 0, 100);
-    if (!_bg) return;
-    if (auto bar = _bg->getProperty("loading_bar_mc")) bar->setScaleX(float(progress_) / 100.0f);
-}
-
 } // namespace pondaro

@@ -57,16 +57,4 @@ private:
     bool dialog_;
 };
 
-// The loading menu of the common scene with its progress bar ("loading_bar_mc", scaled
-// horizontally from 0 to 1, when the timeline has one).
-class GameLoading : public BaseUI {
-public:
-    using BaseUI::BaseUI;
-    void updateProgressBar(int percent);
-    int progress() const { return progress_; }
-
-private:
-    int progress_ = 0;
-};
-
 } // namespace pondaro

@@ -1,5 +1,7 @@
 #include "ui/base/DialogUI.h"
 
+#include <algorithm>
+
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
@@ -8,6 +10,7 @@
 #include "manager/TimerManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
 #include "scene/CommonScene.h"
@@ -16,6 +19,55 @@ namespace pondaro {
 
 namespace {
 constexpr int PRODUCTION_WIDTH = 640;
+
+// The dialogs on the stage that take the back key, bottom first. Raw pointers: a dialog drops
+// itself when it leaves the stage and when it is disposed.
+std::vector<DialogUI*>& stack() {
+    static std::vector<DialogUI*> s;
+    return s;
+}
+bool s_suspended = false;
+
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::pondaro, "DialogUI back-key stack", [] { DialogUI::resetBackKeyStackForTests(); });
+} // namespace
+
+std::vector<DialogUI*> DialogUI::backKeyStack() { return stack(); }
+
+DialogUI* DialogUI::topDialog() { return s_suspended || stack().empty() ? nullptr : stack().back(); }
+
+void DialogUI::suspendBackKeyStack(bool suspended) {
+    s_suspended = suspended;
+    syncBackKeyFlag();
+}
+
+bool DialogUI::backKeyStackSuspended() { return s_suspended; }
+
+void DialogUI::resetBackKeyStackForTests() {
+    stack().clear();
+    s_suspended = false;
+}
+
+bool DialogUI::onBackKeyStack() const {
+    const auto& s = stack();
+    return std::find(s.begin(), s.end(), this) != s.end();
+}
+
+void DialogUI::raiseOnStack(DialogUI* dialog) {
+    auto& s = stack();
+    s.erase(std::remove(s.begin(), s.end(), dialog), s.end());
+    s.push_back(dialog);
+    syncBackKeyFlag();
+}
+
+void DialogUI::dropFromStack(DialogUI* dialog) {
+    auto& s = stack();
+    s.erase(std::remove(s.begin(), s.end(), dialog), s.end());
+    syncBackKeyFlag();
+}
+
+void DialogUI::syncBackKeyFlag() {
+    if (auto& app = GlobalValue::nativeApplicationMannager) app->isDealDialog = !s_suspended && !stack().empty();
 }
 
 DialogUI::DialogUI(std::shared_ptr<pellix::VffResource> pack, std::string uiName, double durationShow,
@@ -38,19 +90,24 @@ void DialogUI::afterInit() {
 }
 
 void DialogUI::addHander() {
+    raiseOnStack(this);
     auto& app = GlobalValue::nativeApplicationMannager;
-    if (!app) return;
-    app->isDealDialog = true;
-    if (!backKeyToken_)
-        backKeyToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app), BackKeyEvent::BACK_KEY,
-                                              [this](platform::Event&) { dialogUIOnBackKeyHander(); });
+    if (!app || backKeyToken_) return;
+    backKeyToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app), BackKeyEvent::BACK_KEY,
+                                          [this](platform::Event& e) { onBackKeyEvent(e); });
 }
 
 void DialogUI::removeHander() {
     if (backKeyToken_) _em->removeEventListener(backKeyToken_);
     backKeyToken_ = {};
-    // One flag for every dialog: any dialog leaving the stage clears it.
-    if (auto& app = GlobalValue::nativeApplicationMannager) app->isDealDialog = false;
+    dropFromStack(this);
+}
+
+void DialogUI::onBackKeyEvent(platform::Event& event) {
+    if (topDialog() != this) return;
+    // The key is this dialog's alone, even when its handler raises another dialog meanwhile.
+    event.stopImmediatePropagation();
+    dialogUIOnBackKeyHander();
 }
 
 void DialogUI::dialogUIOnBackKeyHander() { hidePanel(); }
@@ -65,14 +122,34 @@ void DialogUI::addBackgound(const std::string& uiName) {
 
 void DialogUI::toTop() {
     BaseUI::toTop();
+    if (stage()) raiseOnStack(this);
     if (_firstTimeShowWidth == 0) _firstTimeShowWidth = width();
     setX(static_cast<float>(_show_X + PRODUCTION_WIDTH));
+    // A second toTop replaces the slide-in the first one asked for.
+    cancelPendingShow();
+    stopSlide();
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    auto show = [weak] {
-        if (auto self = std::static_pointer_cast<DialogUI>(weak.lock())) self->showPanel();
+    const uint64_t serial = showSerial_;
+    auto show = [weak, serial] {
+        auto self = std::static_pointer_cast<DialogUI>(weak.lock());
+        if (!self || self->showSerial_ != serial || !self->showPending_) return;
+        self->showPending_ = false;
+        self->pendingShowId_ = 0;
+        self->showPanel();
     };
-    if (GlobalValue::timer) GlobalValue::timer->delayCallBack(show, SHOW_PANEL_DELAY);
-    else platform::MainLoop::instance().setTimeout(static_cast<int64_t>(SHOW_PANEL_DELAY * 1000), show);
+    showPending_ = true;
+    if (GlobalValue::timer) {
+        pendingShowTimer_ = GlobalValue::timer;
+        pendingShowId_ = GlobalValue::timer->delayCallBack(show, SHOW_PANEL_DELAY);
+    } else platform::MainLoop::instance().setTimeout(static_cast<int64_t>(SHOW_PANEL_DELAY * 1000), show);
+}
+
+void DialogUI::cancelPendingShow() {
+    ++showSerial_;
+    showPending_ = false;
+    if (auto timer = pendingShowTimer_.lock(); timer && pendingShowId_) timer->removeCallBack(pendingShowId_);
+    pendingShowTimer_.reset();
+    pendingShowId_ = 0;
 }
 
 void DialogUI::stopSlide() {
@@ -103,6 +180,8 @@ void DialogUI::toLeft() {
 void DialogUI::showTweenComplete() { stopSlide(); }
 
 void DialogUI::hidePanel() {
+    // A back key before the slide-in has begun: the slide-in must not undo it.
+    cancelPendingShow();
     setTouchable(false);
     slide(RIGHT_POSITION_X, TWEEN_DURATION, &DialogUI::toRight);
 }
@@ -119,6 +198,7 @@ void DialogUI::removePanel() {
 
 void DialogUI::dispose() {
     if (disposed_) return;
+    cancelPendingShow();
     stopSlide();
     removeHander();
     BaseUI::dispose();

@@ -354,7 +354,8 @@ TEST_F(DesktopSdkModulesTest, TheOtherModulesAnswerWhatTheGameReads) {
     EXPECT_EQ(ask("pushnotifications_subscribeToEvent", {true, 5, "pushnotifications_subscribeCallback4"})["errorCode"], 0);
     EXPECT_EQ(ask("pushnotifications_getSubscribedMessageTypes", {"pushnotifications_subscribedTypesCallback5"})["data"],
               Json::array({5}));
-    EXPECT_EQ(ask("pushnotifications_sendPushNotification", {"{}", "42", "1", false, "pushnotifications_sendComplete6"})["errorStr"], "OK");
+    EXPECT_EQ(ask("pushnotifications_sendPushNotification", {"{}", "42", "1", false, "pushnotifications_sendComplete6"}),
+              (Json{{"errorCode", 0}}));
     // Analytics through the generic entry, and its send keys.
     EXPECT_EQ(ctx->call("_native", {"QuarnTrack_logCount", "levelStart", R"({"level":3})"}), nullptr);
     EXPECT_TRUE(journalHas(R"(call _native QuarnTrack_logCount ["levelStart","{\"level\":3}"])"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/base/BaseUI.h"
 #include "ui/base/Component.h"
 #include "ui/base/DialogUI.h"
+#include "ui/ArtDialog.h"
 
 namespace {
 
@@ -185,27 +187,155 @@ TEST_F(UiBaseTest, TheDialogSlidesInPastItsRestAndSettles) {
     EXPECT_FALSE(s->parent());
 }
 
-TEST_F(UiBaseTest, TheBackKeyHidesEveryDialogOnTheStageAndTheFlagIsShared) {
+TEST_F(UiBaseTest, TheBackKeyReachesOnlyTheTopDialogOfTheStack) {
+    auto& app = *GlobalValue::nativeApplicationMannager;
+    auto a = screen();
+    auto b = screen();
+    stage->addChild(a);
+    a->toTop();
+    run(1);
+    stage->addChild(b); // b enters over a (the store over the intro)
+    b->toTop();
+    run(1);
+    EXPECT_EQ(DialogUI::backKeyStack(), (std::vector<DialogUI*>{a.get(), b.get()}));
+    EXPECT_TRUE(app.isDealDialog);
+    EXPECT_TRUE(app.onBackKey());
+    run(0.6);
+    EXPECT_EQ(b->removed, 1);
+    EXPECT_EQ(a->removed, 0) << "the dialog below keeps its place";
+    EXPECT_TRUE(app.isDealDialog) << "a is still on the stack";
+    EXPECT_EQ(DialogUI::topDialog(), a.get());
+    app.onBackKey();
+    run(0.6);
+    EXPECT_EQ(a->removed, 1);
+    EXPECT_FALSE(app.isDealDialog);
+    EXPECT_TRUE(DialogUI::backKeyStack().empty());
+}
+
+TEST_F(UiBaseTest, ToTopRaisesADialogOnTheStackAndRemovalByTheSceneDropsIt) {
+    auto& app = *GlobalValue::nativeApplicationMannager;
     auto a = screen();
     auto b = screen();
     stage->addChild(a);
     stage->addChild(b);
-    EXPECT_TRUE(GlobalValue::nativeApplicationMannager->isDealDialog);
-    a->toTop();
-    run(0.2); // a's fast leg is under way
-    backKey();
+    a->toTop(); // the scene restacks a dialog already shown
+    run(1);
+    EXPECT_EQ(DialogUI::topDialog(), a.get());
+    stage->removeChild(a.get()); // taken off by the scene, not by its slide-out
+    EXPECT_EQ(DialogUI::topDialog(), b.get());
+    EXPECT_TRUE(app.isDealDialog) << "b still takes the key";
+    app.onBackKey();
     run(0.6);
-    EXPECT_EQ(a->removed, 1) << "a back key during the slide-in winds up and leaves";
+    EXPECT_EQ(a->removed, 0) << "off the stage: no back key, no removePanel";
     EXPECT_EQ(b->removed, 1);
-    EXPECT_FALSE(GlobalValue::nativeApplicationMannager->isDealDialog);
-
+    EXPECT_FALSE(app.isDealDialog);
+    // Disposing a dialog on the stage takes it off the stack too.
     stage->addChild(a);
-    stage->addChild(b);
-    stage->removeChild(a.get());
-    EXPECT_FALSE(GlobalValue::nativeApplicationMannager->isDealDialog) << "one flag for all dialogs";
-    backKey();
+    EXPECT_TRUE(app.isDealDialog);
+    a->dispose();
+    EXPECT_TRUE(DialogUI::backKeyStack().empty());
+    EXPECT_FALSE(app.isDealDialog);
+}
+
+// Each way a dialog can be told to go before its delayed slide-in starts: the slide-in must not
+// bring it back.
+TEST_F(UiBaseTest, APendingSlideInIsCancelledByHideSecondToTopAndDispose) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> act;
+        bool expectRemoved;
+        float expectRestX;
+    };
+    const std::vector<Case> cases = {
+        {"hidePanel", [](Screen& s) { s.hidePanel(); }, true, -640},
+        {"second toTop", [](Screen& s) { s.toTop(); }, false, 0},
+        {"dispose", [](Screen& s) { s.dispose(); }, false, 640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = screen();
+        stage->addChild(s);
+        s->toTop();
+        run(0.05); // the slide-in has not begun
+        EXPECT_TRUE(s->showPending());
+        c.act(*s);
+        run(0.06); // past the first toTop's 0.1 s
+        if (std::string(c.name) == "second toTop") {
+            EXPECT_FLOAT_EQ(s->x(), 640) << "still waiting for its own delay";
+            run(0.1);
+            EXPECT_LT(s->x(), 640) << "the second toTop's slide-in runs";
+        }
+        run(1);
+        EXPECT_EQ(s->removed, c.expectRemoved ? 1 : 0);
+        EXPECT_NEAR(s->x(), c.expectRestX, 0.5);
+        stage->removeChildren();
+    }
+}
+
+TEST_F(UiBaseTest, TheModalSuspendsTheStackAndRestoresItOnClose) {
+    auto& app = *GlobalValue::nativeApplicationMannager;
+    auto a = screen();
+    stage->addChild(a);
+    a->toTop();
+    run(1);
+    auto modal = ArtDialog::getInstance();
+    int cancels = 0;
+    modal->update(ArtDialog::BUTTON_TWO, "", "Sure?", "Yes", "No", nullptr, [&] { ++cancels; });
+    stage->addChild(modal);
+    EXPECT_FALSE(app.isDealDialog) << "the dialogs below lose the key";
+    EXPECT_TRUE(app.isArtDialog);
+    EXPECT_EQ(DialogUI::topDialog(), nullptr);
+    app.onBackKey();
     run(0.6);
-    EXPECT_EQ(a->removed, 1) << "off the stage: no back key";
+    EXPECT_EQ(cancels, 1) << "the key is the modal's cancel button";
+    EXPECT_FALSE(modal->showing());
+    EXPECT_EQ(a->removed, 0);
+    EXPECT_TRUE(app.isDealDialog) << "restored on close";
+    EXPECT_FALSE(app.isArtDialog);
+
+    // A one-button box takes no key, and the dialog below does not get it either while it is up.
+    modal->update(ArtDialog::BUTTON_ONE, "", "Note", "OK");
+    stage->addChild(modal);
+    EXPECT_FALSE(app.isDealDialog);
+    EXPECT_FALSE(app.isArtDialog);
+    app.onBackKey();
+    run(0.6);
+    EXPECT_TRUE(modal->showing()) << "the key goes to the screen below";
+    EXPECT_EQ(a->removed, 0);
+    modal->close();
+    EXPECT_TRUE(app.isDealDialog);
+    app.onBackKey();
+    run(0.6);
+    EXPECT_EQ(a->removed, 1);
+}
+
+TEST_F(UiBaseTest, AModalReplacedBeforeAnAnswerNeverRunsItsCallbacks) {
+    auto modal = ArtDialog::getInstance();
+    std::vector<std::string> ran;
+    modal->update(ArtDialog::BUTTON_TWO, "", "Sure?", "Yes", "No", [&] { ran.push_back("yes"); },
+                  [&] { ran.push_back("no"); });
+    stage->addChild(modal);
+    // What the facade does on the next show.
+    modal->close();
+    modal->update(ArtDialog::BUTTON_NONE, "", "$Connecting");
+    stage->addChild(modal);
+    modal->press(0);
+    modal->press(1);
+    modal->backKey();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(modal->showing()) << "a box without buttons stays until the code closes it";
+    // A callback may open the next confirmation at once; the same key does not cancel it too.
+    modal->close();
+    modal->update(ArtDialog::BUTTON_TWO, "", "First", "Yes", "No", nullptr, [&] {
+        ran.push_back("first cancelled");
+        modal->update(ArtDialog::BUTTON_TWO, "", "Second", "Yes", "No", nullptr, [&] { ran.push_back("second cancelled"); });
+        stage->addChild(modal);
+    });
+    stage->addChild(modal);
+    GlobalValue::nativeApplicationMannager->onBackKey();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first cancelled"}));
+    EXPECT_TRUE(modal->showing());
+    EXPECT_EQ(modal->text(), "Second");
 }
 
 } // namespace

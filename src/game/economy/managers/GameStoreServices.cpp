@@ -3,6 +3,7 @@
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "engine/model/ModelManager.h"
+#include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/DeliveryId.h"
 #include "manager/PlayerProManager.h"
@@ -43,13 +44,16 @@ void GameStoreServices::completePurchase() {
 
 void GameStoreServices::saveGrants(Saved done) {
     ModelManager::instance().saveBlobsNow(
-        [done](bool success, const std::string&, int32_t, const std::shared_ptr<StoreDelivery>&) {
-            if (done) done(success);
+        [done](bool success, const std::string& message, int32_t, const std::shared_ptr<StoreDelivery>&) {
+            // Held on the device only (offline), not yet saved as far as the purchase goes.
+            if (done) done(success && !ModelManager::keptOnDeviceOnly(message));
         });
 }
 
 // The ad manager shows no banner yet, so there is none to hide.
-void GameStoreServices::hideAd() {}
+void GameStoreServices::hideAd() {
+    if (GlobalValue::adManager) GlobalValue::adManager->hideAd();
+}
 
 void GameStoreServices::alert(const std::string& title, const std::string& text, const std::string& button) {
     ArtDialogManager::showAlert(loc(title), loc(text), loc(button));
