@@ -20,7 +20,12 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
         t.globalX = t.previousGlobalX = stageX;
         t.globalY = t.previousGlobalY = stageY;
         t.timestamp = time;
-        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) t.setTarget(hit->weak_from_this().lock());
+        auto& chain = chains_[id];
+        chain.clear();
+        if (DisplayObject* hit = stage->hitTest({stageX, stageY}, true)) {
+            t.setTarget(hit->weak_from_this().lock());
+            for (DisplayObject* o = hit; o; o = o->parent()) chain.push_back(o->weak_from_this());
+        }
         touches_[id] = t;
         deliver(t);
         return;
@@ -33,8 +38,12 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
     t.globalX = stageX;
     t.globalY = stageY;
     t.timestamp = time;
+    retarget(t, id);
     Touch copy = t;
-    if (phase == TouchPhase::Ended) touches_.erase(it);
+    if (phase == TouchPhase::Ended) {
+        touches_.erase(it);
+        chains_.erase(id);
+    }
     deliver(copy);
 }
 
@@ -44,6 +53,23 @@ void TouchProcessor::cancelAll() {
     for (int id : ids) {
         auto it = touches_.find(id);
         if (it != touches_.end()) process(TouchPhase::Ended, it->second.globalX, it->second.globalY, id);
+    }
+}
+
+void TouchProcessor::retarget(Touch& touch, int id) {
+    auto c = chains_.find(id);
+    if (c == chains_.end() || c->second.empty()) return;
+    const auto& chain = c->second;
+    // A target that is gone altogether takes the rest of its touch with it.
+    if (chain.front().expired()) return;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto object = chain[i].lock();
+        if (!object) continue;
+        auto above = i + 1 < chain.size() ? chain[i + 1].lock() : nullptr;
+        const bool inPlace = i + 1 == chain.size() || (above && static_cast<DisplayObject*>(object->parent()) == above.get());
+        if (!inPlace) continue;
+        if (i != 0) touch.setTarget(object);
+        return;
     }
 }
 

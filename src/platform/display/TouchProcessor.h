@@ -2,6 +2,7 @@
 #include <map>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Touch.h"
 
@@ -30,9 +31,15 @@ public:
 
 private:
     void deliver(const Touch& touch);
+    // A touch whose object left its parent after the touch began (a timeline showing another
+    // frame of a pressed button) goes on with the innermost of its former ancestors that is
+    // still in its place, so its end still reaches the button and the screen around it. A target
+    // that no longer exists ends its touch quietly.
+    void retarget(Touch& touch, int id);
 
     std::weak_ptr<Stage> stage_;
     std::map<int, Touch> touches_;
+    std::map<int, std::vector<std::weak_ptr<DisplayObject>>> chains_;
 };
 
 } // namespace platform

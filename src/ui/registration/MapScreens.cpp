@@ -1,7 +1,10 @@
 #include "pellix/Pellix.h"
 #include "scene/MenuClassTable.h"
+#include "manager/SNManager.h"
+#include "ui/AboutMenu.h"
 #include "ui/LevelNavigationMenu.h"
 #include "ui/LoginMenu.h"
+#include "ui/PromotionMenu.h"
 #include "ui/RegionMenu.h"
 #include "ui/ScreenRegistration.h"
 #include "ui/StateMenu.h"
@@ -24,6 +27,9 @@ void registerMapScreens() {
     add<RegionMenu>("regionNavigation/regionMenu");
     add<LevelNavigationMenu>("levelNavigation/LevelNavigation");
     add<StateMenu>("stateMenu/stateUI");
+    add<AboutMenu>("about/about");
+    add<PromotionMenu>("newBuyerPromotion/about_02");
+    SNManager::onContactEnded = [] { AboutMenu::isContacting = false; };
 }
 
 } // namespace pondaro::screens

@@ -144,3 +144,29 @@ TEST(TouchProcessor, PressOutsideTheStageAndCancel) {
     EXPECT_EQ(s.log.front(), "button ended button");
     EXPECT_EQ(s.touches.openTouches(), 0u);
 }
+
+// A timeline that shows another frame of a pressed button takes the touched picture out of the
+// button (keeping it for the next showing): the rest of the touch goes to the button.
+TEST(TouchProcessor, TargetSwappedOutByItsParentHandsTheTouchToIt) {
+    Scene s;
+    auto face = std::make_shared<Quad>(100, 50);
+    face->setName("face");
+    s.panel->removeChild(s.button.get());
+    auto button = std::make_shared<Sprite>();
+    button->setName("button");
+    s.panel->addChildAt(button, 0);
+    button->addChild(face);
+    button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        const Touch* t = TouchEvent::from(e)->getTouch(button.get());
+        ASSERT_NE(t, nullptr);
+        s.log.push_back(std::string("button ") + phaseName(t->phase) + " " + t->target()->name());
+    });
+    s.touches.began(110, 210);
+    EXPECT_EQ(s.log.front(), "button began face");
+    button->removeChild(face.get()); // the pressed frame: the face leaves, still alive
+    s.log.clear();
+    s.touches.moved(120, 215);
+    s.touches.ended(120, 215);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"button moved button", "panel moved button", "stage moved button",
+                                               "button ended button", "panel ended button", "stage ended button"}));
+}
