@@ -165,11 +165,11 @@ protected:
 };
 
 // Robin plays on his phone, Ann (his friend) asks him for energy and sends him energy and a
-// bubble, and Robin's tablet, a storage folder of its own, sees the phone's progress and gets
-// Ann's gifts. Each step file checks itself.
+// bubble, Robin's tablet, a storage folder of its own, sees the phone's progress, gets Ann's
+// gifts and answers her ask, and Ann gets his energy. Each step file checks itself.
 TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFriendsGiftsArrive) {
     for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{
-             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}})
+             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}, {"ann", "friend-again.steps"}})
         ASSERT_EQ(device(folder, steps), 0) << steps << "\n" << failure();
     // The gifts were applied once: a second pull on the tablet finds nothing new.
     write("again.steps", std::string("social ") +
