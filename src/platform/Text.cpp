@@ -60,3 +60,31 @@ std::string quoted(std::string_view s) {
 }
 
 } // namespace platform::text
+
+namespace platform::text {
+
+namespace {
+// Bytes of the UTF-8 sequence starting at s[i] (1 for a stray or cut byte).
+size_t sequenceLength(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (i + len > s.size()) return 1;
+    for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return len;
+}
+} // namespace
+
+size_t characterCount(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); i += sequenceLength(s, i)) ++n;
+    return n;
+}
+
+std::string firstCharacters(std::string_view s, size_t n) {
+    size_t i = 0;
+    for (size_t taken = 0; i < s.size() && taken < n; ++taken) i += sequenceLength(s, i);
+    return std::string(s.substr(0, i));
+}
+
+} // namespace platform::text

@@ -17,5 +17,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
 // The text in double quotes, for messages that name a value: "page.png".
 std::string quoted(std::string_view s);
+// Characters, not bytes, of UTF-8 text (a player's name): the count of code points, and the
+// first n of them whole. A broken sequence counts each stray byte as one character.
+size_t characterCount(std::string_view s);
+std::string firstCharacters(std::string_view s, size_t n);
 
 } // namespace platform::text

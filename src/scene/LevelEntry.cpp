@@ -4,6 +4,8 @@
 #include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
+#include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
@@ -11,8 +13,13 @@
 #include "scene/CommonScene.h"
 #include "platform/ResetList.h"
 #include "scene/LevelSelection.h"
+#include "scene/MenuClassTable.h"
 
 namespace pondaro {
+
+namespace {
+constexpr const char* INTRO_MENU = "introMenu/Intro";
+}
 
 void LevelEntry::arm(int levelNumber) {
     s_level = levelNumber;
@@ -28,6 +35,25 @@ void LevelEntry::arm(int levelNumber) {
         platform::MainLoop::instance().post([id] { platform::MainLoop::instance().removeFrameListener(id); });
     });
 }
+
+namespace {
+// As the level card does: the level's intro first when the game has one, which starts play.
+// The intro spends the energy of the player's profile: a run that skipped the title screen logs
+// in as its guest first (on the server of the run, or offline), as the title's play would.
+void openLevel(GameMain& main) {
+    if (!MenuClassTable::hasClass(INTRO_MENU)) {
+        main.changeMenu("", GameMain::GAME_SCENE);
+        return;
+    }
+    auto& profile = GlobalValue::playerProManager;
+    auto& sn = GlobalValue::snManager;
+    auto open = [] {
+        if (GameMain* m = GameMain::instanceOrNull()) m->changeMenu(INTRO_MENU);
+    };
+    if (profile && !profile->initialized() && sn) sn->connectToSN(SNManager::MODE_ANONYMOUS, open, open);
+    else open();
+}
+} // namespace
 
 bool LevelEntry::tryEnter() {
     if (s_entered || s_level <= 0) return true;
@@ -54,14 +80,14 @@ bool LevelEntry::tryEnter() {
     if (root && root->isWeakDevice) name += "256";
     auto& res = GlobalValue::resManager;
     if (!res) {
-        main->changeMenu("", GameMain::GAME_SCENE);
+        openLevel(*main);
         return true;
     }
     auto picture = std::make_shared<pellix::ImageResource>("assets/RegionMap/" + name + ".xml");
     picture->id = name;
     res->registerDynamicAtlasImageResource(picture);
     auto enter = [] {
-        if (GameMain* m = GameMain::instanceOrNull()) m->changeMenu("", GameMain::GAME_SCENE);
+        if (GameMain* m = GameMain::instanceOrNull()) openLevel(*m);
     };
     res->getDynamicAtlasImageResource(
         picture,

@@ -5,7 +5,7 @@
 namespace pondaro {
 
 // The developer's way into a level: once start-up has reached the menu scene, selects level n
-// and its region as the map does and enters "gamePlay" with no menu.
+// and its region as the map does and opens its intro (or, without one, enters "gamePlay").
 class LevelEntry {
 public:
     // Watches the frames until the game can enter the level; once only.

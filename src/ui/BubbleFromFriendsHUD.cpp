@@ -1,5 +1,6 @@
 #include "ui/BubbleFromFriendsHUD.h"
 #include "ui/SidePanel.h"
+#include "ui/panel/BubbleFromFriendsPanel.h"
 
 #include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
@@ -27,7 +28,21 @@ void BubbleFromFriendsHUD::init() {
     _comps = {"button_tab_left", "HUD_bff"};
     BaseUI::init();
     _tab = component("button_tab_left");
-    _panel = component("HUD_bff");
+    // The panel of friends' bubbles is built over the clip, where the clip stood.
+    if (auto clip = std::dynamic_pointer_cast<pellix::VffClip>(component("HUD_bff"))) {
+        const float x = clip->x(), y = clip->y();
+        auto panel = BaseDisplayObject::create<BubbleFromFriendsPanel>(clip);
+        clip->setX(0);
+        clip->setY(0);
+        panel->setX(x);
+        panel->setY(y);
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        panel->onClose = [weak] {
+            if (auto self = std::dynamic_pointer_cast<BubbleFromFriendsHUD>(weak.lock())) self->hideBffPanel();
+        };
+        _bffPanel = panel;
+        _panel = panel;
+    }
     if (_panel) {
         _panel_show_X = _panel->x();
         _panel_hide_X = _panel_show_X - _panel->width();
@@ -85,10 +100,17 @@ void BubbleFromFriendsHUD::showBffPanel() {
     _panelShow = true;
     addChild(_panel);
     sidepanel::open(_panel, _tab, _panel_show_X);
+    if (_bffPanel) _bffPanel->update();
 }
 
 void BubbleFromFriendsHUD::hideBffPanel() {
-    if (_panel) sidepanel::close(_panel, _panel_hide_X);
+    if (!_panel) return;
+    // Slides out, then leaves: the tab shows again and the play field takes touches.
+    auto tween = platform::Tweener::main().to(_panel, TWEEN_DURATION, {{"x", _panel_hide_X}});
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    tween->onComplete([weak] {
+        if (auto self = std::dynamic_pointer_cast<BubbleFromFriendsHUD>(weak.lock())) self->removeBffPanel();
+    });
 }
 
 void BubbleFromFriendsHUD::removeBffPanel() {
@@ -98,6 +120,7 @@ void BubbleFromFriendsHUD::removeBffPanel() {
 
 void BubbleFromFriendsHUD::dispose() {
     if (disposed_) return;
+    _bffPanel.reset();
     sidepanel::dispose(_panel, _tab);
     BaseUI::dispose();
 }

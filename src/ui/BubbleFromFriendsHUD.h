@@ -14,6 +14,8 @@ class VffClip;
 namespace pondaro {
 
 // A tab on the left edge that slides in the bubbles-from-friends panel.
+class BubbleFromFriendsPanel;
+
 class BubbleFromFriendsHUD : public BaseUI, public ILevelMenu {
 public:
     static constexpr double TWEEN_DURATION = 0.3;
@@ -30,6 +32,7 @@ public:
     void init() override;
 
     bool panelShow() const { return _panelShow; }
+    const std::shared_ptr<BubbleFromFriendsPanel>& bffPanel() const { return _bffPanel; }
     bool tabLocked() const { return !_tabButtonTouchable; }
     void showBffPanel();
     void hideBffPanel();
@@ -41,6 +44,7 @@ protected:
     void onTouch(platform::Event& event) override;
     void onTabTouch(platform::Event& event);
     std::shared_ptr<platform::DisplayObject> _panel;
+    std::shared_ptr<BubbleFromFriendsPanel> _bffPanel;
     std::shared_ptr<platform::DisplayObject> _tab;
     double _panel_show_X = 0;
     double _panel_hide_X = 0;

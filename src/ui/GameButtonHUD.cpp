@@ -1,4 +1,5 @@
 #include "ui/GameButtonHUD.h"
+#include "ui/PauseMenu.h"
 
 #include "app/GameMain.h"
 #include "game/gamemode/LevelSceneHooks.h"
@@ -27,7 +28,11 @@ void GameButtonHUD::onRelease(const std::string& buttonName) {
     if (!main) return;
     // The help and pause dialogs read their own view settings when they open.
     if (buttonName == "button_help") main->changeMenu("helpMenu/what");
-    else if (buttonName == "button_pause") main->changeMenu("pauseMenu/pauseMenu");
+    else if (buttonName == "button_pause") {
+        // Opened first, so it slides in; then closing it undoes the pause.
+        main->changeMenu("pauseMenu/pauseMenu");
+        PauseMenu::deactiveShow = true;
+    }
 }
 
 void GameButtonHUD::dispose() { BaseUI::dispose(); }

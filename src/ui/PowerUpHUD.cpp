@@ -1,5 +1,7 @@
 #include "ui/PowerUpHUD.h"
 #include "ui/SidePanel.h"
+#include "ui/panel/PowerUpItem.h"
+#include "ui/panel/PowerUpPanel.h"
 
 #include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
@@ -27,6 +29,16 @@ void PowerUpHUD::init() {
     _comps = {"HUD_tab_right", "ingame_powerup_bg_ani"};
     BaseUI::init();
     _tab = component("HUD_tab_right");
+    // The panel is built on its clip and stands where the clip stood; it takes the clip's name.
+    if (auto clip = componentAs<pellix::VffClip>("ingame_powerup_bg_ani")) {
+        const float x = clip->x(), y = clip->y();
+        clip->setX(0);
+        clip->setY(0);
+        auto panel = create<PowerUpPanel>(clip, this);
+        panel->setX(x);
+        panel->setY(y);
+        _components["ingame_powerup_bg_ani"] = panel;
+    }
     _panel = component("ingame_powerup_bg_ani");
     if (_panel) {
         _panel_show_X = _panel->x();
@@ -79,12 +91,9 @@ void PowerUpHUD::onTabTouch(platform::Event& event) {
     // With every row on show the scroll-peek item has nothing to show: its use button makes way
     // for its lock, locked tab or not.
     BallRack* rack = GameGlobal::ballRack;
-    auto panel = std::dynamic_pointer_cast<pellix::VffClip>(_panel);
+    auto panel = std::dynamic_pointer_cast<PowerUpPanel>(_panel);
     if (rack && rack->isTop() && panel)
-        if (auto peek = std::dynamic_pointer_cast<pellix::VffClip>(panel->getProperty("powerup04"))) {
-            if (auto use = peek->getProperty("button_use_buy")) use->setVisible(false);
-            if (auto lock = peek->getProperty("lock")) lock->setVisible(true);
-        }
+        if (auto* peek = panel->item(PowerUpPanel::ITEM_NUM)) peek->lockUse();
 }
 
 void PowerUpHUD::showPowerUps() {

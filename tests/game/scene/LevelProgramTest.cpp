@@ -1,4 +1,4 @@
-// The development entry: `pondaro --level 1` with the example script, compared with a stored
+// The development entry: `pondaro --level 1` (its intro, then Play) with the example script, compared with a stored
 // picture (the rack, the launcher and monkey turned to the last aim, the launcher and hopper
 // balls, the lowered count); and a level the map does not hold is refused clearly.
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ protected:
 TEST_F(LevelProgramTest, TheFirstLevelPlaysItsExampleShots) {
     fs::path shot = dir / "level1.png";
     ProgramRun r = pondaro(dir, "--seed 7 --level 1 --script '" + (kSource / "docs/examples/level1-shots.txt").string() +
-                             "' --frames 400 --screenshot '" + shot.string() + "'");
+                             "' --frames 542 --screenshot '" + shot.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     if (std::getenv("PONDARO_UPDATE_REFERENCE")) fs::copy_file(shot, kReference, fs::copy_options::overwrite_existing);
     auto got = platform::BitmapIO::load(shot.string());

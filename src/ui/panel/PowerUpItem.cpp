@@ -1,0 +1,104 @@
+#include "ui/panel/PowerUpItem.h"
+
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "game/objects/BallRack.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "pellix/display/VffClip.h"
+#include "scene/CommonScene.h"
+#include "scene/GameScene.h"
+#include "scene/LevelProfile.h"
+#include "ui/base/BaseUI.h"
+#include "ui/components/ClipPath.h"
+
+namespace pondaro {
+
+const std::array<std::string, 4> PowerUpItem::ITEM_NAMES = {"powerup_extra_balls", "powerup_add_friends",
+                                                            "powerup_precision_guide", "powerup_scroll_peak"};
+
+namespace {
+constexpr int SCROLL_PEAK_ITEM = 4;
+int scrollPeakStock() { return LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK); }
+} // namespace
+
+PowerUpItem::PowerUpItem(std::shared_ptr<pellix::VffClip> clip, int index) : Component(std::move(clip)), index_(index) {}
+
+void PowerUpItem::init() {
+    _comps = {"powerups", "button_use_buy", "btn_number", "lock"};
+    Component::init();
+    auto holder = componentAs<pellix::VffClip>("powerups");
+    if (holder) {
+        holder->setScaleX(0.8f);
+        holder->setScaleY(0.8f);
+        GameMain* main = GameMain::instanceOrNull();
+        auto common = main ? main->commonScene() : nullptr;
+        if (auto picture = common ? common->getMenuBackground("powerUp/ingame_powerup_bg") : nullptr) {
+            picture->setTouchable(false);
+            holder->addChild(picture);
+            picture->gotoAndStop(index_);
+        }
+    }
+    auto badge = component("btn_number");
+    auto use = component("button_use_buy");
+    if (badge) badge->setVisible(false);
+
+    GameWorldLevel* world = GameGlobal::world;
+    switch (index_) {
+    case 1: active_ = world && world->extraBubblesUsed; break;
+    case 2: active_ = world && world->addFriendsUsed; break;
+    case 3: active_ = world && world->precisionGuideUsed; break;
+    default: active_ = scrollPeakStock() > 0; break;
+    }
+    if (auto lock = component("lock"); lock && active_) lock->setVisible(false);
+    if (index_ != SCROLL_PEAK_ITEM || scrollPeakStock() == 0) {
+        if (use) use->setVisible(false);
+        if (badge) badge->setVisible(false);
+    } else {
+        showStock(scrollPeakStock());
+    }
+    if (use) {
+        BaseUI::showPartFrame(use.get(), 1);
+        ClipPath::setText(use.get(), "button_ani/use_txt", GlobalValue::locString("$use_txt"));
+    }
+}
+
+void PowerUpItem::showStock(int stock) {
+    auto badge = component("btn_number");
+    if (!badge) return;
+    badge->setVisible(true);
+    ClipPath::setText(badge.get(), "txt_powerup_number", std::to_string(stock));
+}
+
+void PowerUpItem::lockUse() {
+    if (auto use = component("button_use_buy")) use->setVisible(false);
+    if (auto lock = component("lock")) lock->setVisible(true);
+}
+
+void PowerUpItem::onTouchEnded(platform::Event& event) {
+    auto use = component("button_use_buy");
+    if (index_ == SCROLL_PEAK_ITEM && use && event.currentTarget() == use.get()) useScrollPeak();
+}
+
+void PowerUpItem::useScrollPeak() {
+    GameScene* scene = GameGlobal::gameScene;
+    BallRack* rack = GameGlobal::ballRack;
+    if (!scene || scrollPeakStock() <= 0 || scene->scrollPeakStart || !rack || !rack->canFire()) return;
+    if (auto use = component("button_use_buy"); use && !use->visible()) return;
+    scene->scrollPeakStart = true;
+    LevelProfile::get().updatePowerUp(LevelProfile::SCROLL_PEAK, -1);
+    const int left = scrollPeakStock();
+    showStock(left);
+    if (left <= 0) {
+        lockUse();
+        if (auto badge = component("btn_number")) badge->setVisible(false);
+    }
+    scene->scrollPeakPowerUp();
+}
+
+void PowerUpItem::dispose() {
+    if (disposed_) return;
+    Component::dispose();
+}
+
+} // namespace pondaro

@@ -1,0 +1,127 @@
+// Winning a level in the whole game, headless, with the built content: the great-job splash,
+// the result, then the next level's intro; friends' bubbles bring the send-bonus dialog first,
+// and beaten friends the rank-and-brag dialog.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/CompositionRoot.h"
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "app/ServerSelection.h"
+#include "game/world/GameGlobal.h"
+#include "manager/SNManager.h"
+#include "game/managers/GameScoreManager.h"
+#include "game/world/GameWorldLevel.h"
+#include "platform/MainLoop.h"
+#include "platform/Random.h"
+#include "platform/ResetList.h"
+#include "platform/Storage.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/Touch.h"
+#include "scene/CommonScene.h"
+#include "scene/GameScene.h"
+#include "scene/ILevelMenu.h"
+#include "scene/LevelEntry.h"
+#include "ui/OutroMenu.h"
+
+namespace fs = std::filesystem;
+using namespace pondaro;
+
+namespace {
+
+const fs::path kBuild = PONDARO_BINARY_DIR;
+
+class ResultFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBuild / "assets/inGameMenu.vsa") || !fs::exists(kBuild / "assets/sharedMenus.vsa"))
+            GTEST_SKIP() << "the built content is not there yet";
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        dir_ = fs::temp_directory_path() / ("pondaro-results-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        platform::Storage::setApplicationDir(kBuild.string());
+        platform::Storage::setStorageDir((dir_ / "data").string());
+        platform::Random::seed(7);
+        ServerSelection::Request request;
+        request.offline = true;
+        std::string why;
+        ASSERT_TRUE(server_.choose(request, &why)) << why;
+        CompositionRoot::Options o;
+        o.headless = true;
+        o.screenWidth = 640;
+        o.screenHeight = 960;
+        root_ = std::make_unique<CompositionRoot>(o);
+        root_->startGame();
+        // As a player who skipped the social login on the title screen.
+        ASSERT_TRUE(runUntil([] { return GameMain::instanceOrNull() && GlobalValue::snManager &&
+                                         GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU; }, 1200))
+            << root_->startupError();
+        bool loggedIn = false;
+        GlobalValue::snManager->connectToSN(SNManager::MODE_ANONYMOUS, [&loggedIn] { loggedIn = true; });
+        ASSERT_TRUE(runUntil([&loggedIn] { return loggedIn; }, 1200));
+        LevelEntry::arm(1);
+        ASSERT_TRUE(runUntil([] { return GameGlobal::gameScene && GameGlobal::world; }, 1200)) << root_->startupError();
+    }
+    void TearDown() override {
+        root_.reset();
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    bool runUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            root_->loop().run(1);
+        }
+        return done();
+    }
+    // The menu the level scene shows, else the last one the game opened.
+    std::string menu() const {
+        if (auto* scene = GameGlobal::gameScene) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
+        return GameMain::getInstance().currentMenuID();
+    }
+    void tap(float x, float y) {
+        root_->displayKit()->stagePointer(platform::TouchPhase::Began, x, y);
+        root_->displayKit()->stagePointer(platform::TouchPhase::Ended, x, y);
+    }
+    // The level ends won with that score, as its play mode reports it to the scene.
+    void win(int score) {
+        GameGlobal::world->scoreManager()->setLevelScore(score);
+        GameGlobal::gameScene->showOutro(score, true);
+    }
+    // The first level opens its tutorial board; it closes with a tap.
+    void closeTutorial() {
+        runUntil([] { return false; }, 90);
+        if (menu() == "FTUE/how_to_play") tap(320, 803);
+        runUntil([this] { return menu() != "FTUE/how_to_play"; }, 120);
+        root_->loop().run(60);
+    }
+
+    fs::path dir_;
+    ServerSelection server_;
+    std::unique_ptr<CompositionRoot> root_;
+};
+
+TEST_F(ResultFlowTest, AWinRunsGreatJobThenTheResultThenTheNextIntro) {
+    closeTutorial();
+    win(30000);
+    ASSERT_TRUE(runUntil([this] { return menu() == GameScene::GREAT_JOB_MONKEY_UINAME; }, 600)) << menu();
+    ASSERT_TRUE(runUntil([this] { return menu() == OutroMenu::MENU_ID; }, 600)) << menu();
+    root_->loop().run(60);
+    if (const char* shots = std::getenv("PONDARO_RESULT_SHOTS")) root_->screenshot(std::string(shots) + "/outro_won.png");
+    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_1");
+    tap(445, 800); // Next
+    ASSERT_TRUE(runUntil([this] { return menu() == "introMenu/Intro"; }, 120)) << menu();
+    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_2") << "the next level's intro";
+    EXPECT_FALSE(GameGlobal::gameScene->outroShow());
+}
+
+} // namespace
