@@ -84,7 +84,8 @@ TEST(RoadProgramTest, TheExampleRoadReachesEachMilestoneAsStored) {
         auto stored = platform::BitmapIO::load(want.string());
         ASSERT_EQ(got.width, stored.width);
         ASSERT_EQ(got.height, stored.height);
-        EXPECT_LE(differingPixels(got, stored), long(got.width) * got.height / 500) << "pixels differing from " << want;
+        EXPECT_LE(differingPixels(got, stored), long(got.width) * got.height / 500) << "pixels differing from " << want
+            << " (a screen whose look changed on purpose: run with PONDARO_UPDATE_REFERENCE=1 and look at the pictures)";
     }
     fs::remove_all(root);
 }
