@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (opt.level > 0) pondaro::LevelEntry::arm(opt.level);
+    if (opt.level > 0) pondaro::LevelEntry::arm(opt.level, true);
     root.loop().run(opt.frames);
 
     if (!root.startupError().empty()) {

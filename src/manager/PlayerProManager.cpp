@@ -654,12 +654,14 @@ bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery
     auto done = std::make_shared<bool>(false);
     std::string transaction = delivery.transactionId;
     saveNow(
-        [this, done, transaction, onSaved](bool success, const std::string&, int32_t) {
+        [this, done, transaction, onSaved](bool success, const std::string& message, int32_t) {
             // One completion per purchase, however many adjustments it delivers or how often
             // its save is answered.
             if (*done) return;
             *done = true;
-            if (onSaved) onSaved(success);
+            // Held on the device only (offline), the grant may still give way to another
+            // device's copy: the store keeps the purchase open until the server has it.
+            if (onSaved) onSaved(success && !ModelManager::keptOnDeviceOnly(message));
             if (!success) {
                 log()->warn("Failed attempt to save blobs after purchase.");
                 return;

@@ -21,8 +21,9 @@ namespace {
 constexpr const char* INTRO_MENU = "introMenu/Intro";
 }
 
-void LevelEntry::arm(int levelNumber) {
+void LevelEntry::arm(int levelNumber, bool viaIntro) {
     s_level = levelNumber;
+    s_viaIntro = viaIntro;
     s_entered = false;
     s_error.clear();
     auto& loop = platform::MainLoop::instance();
@@ -41,7 +42,7 @@ namespace {
 // The intro spends the energy of the player's profile: a run that skipped the title screen logs
 // in as its guest first (on the server of the run, or offline), as the title's play would.
 void openLevel(GameMain& main) {
-    if (!MenuClassTable::hasClass(INTRO_MENU)) {
+    if (!LevelEntry::viaIntro() || !MenuClassTable::hasClass(INTRO_MENU)) {
         main.changeMenu("", GameMain::GAME_SCENE);
         return;
     }
@@ -106,6 +107,7 @@ bool LevelEntry::tryEnter() {
 void LevelEntry::resetForTests() {
     s_level = 0;
     s_entered = false;
+    s_viaIntro = false;
     s_error.clear();
     s_listener = 0;
 }

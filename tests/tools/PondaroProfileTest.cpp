@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
 
 namespace {
@@ -157,17 +158,18 @@ protected:
                    "' '" + file.string() + "'");
     }
     std::string failure() { return read("out.txt") + read("err.txt"); }
+    void offlineAgainstOtherDevice(const std::string& offline, const std::string& other, const std::string& backOnline);
 
     platform::ChildProcess child;
     std::string url;
 };
 
 // Robin plays on his phone, Ann (his friend) asks him for energy and sends him energy and a
-// bubble, and Robin's tablet, a storage folder of its own, sees the phone's progress and gets
-// Ann's gifts. Each step file checks itself.
+// bubble, Robin's tablet, a storage folder of its own, sees the phone's progress, gets Ann's
+// gifts and answers her ask, and Ann gets his energy. Each step file checks itself.
 TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFriendsGiftsArrive) {
     for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{
-             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}})
+             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}, {"ann", "friend-again.steps"}})
         ASSERT_EQ(device(folder, steps), 0) << steps << "\n" << failure();
     // The gifts were applied once: a second pull on the tablet finds nothing new.
     write("again.steps", std::string("social ") +
@@ -188,6 +190,32 @@ TEST_F(PondaroProfileServerTest, OfflinePlayIsSavedAtTheNextOnlineRun) {
     EXPECT_EQ(device("device", "online-after-offline.steps"), 0) << failure();
 }
 
+// One anonymous player on two devices: the first one's offline copy rests on a version the
+// second device has moved past; back online, the server's copy wins.
+// The first device saves online, then plays offline (the steps given); the second device, the
+// same anonymous player, saves meanwhile (the steps given); then the first comes back online.
+void PondaroProfileServerTest::offlineAgainstOtherDevice(const std::string& offline, const std::string& other,
+                                                         const std::string& backOnline) {
+    ASSERT_EQ(device("first", "conflict-first.steps"), 0) << failure();
+    fs::create_directories(dir / "second" / "sdk");
+    fs::copy_file(dir / "first" / "sdk" / "anonymous.json", dir / "second" / "sdk" / "anonymous.json");
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / offline;
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "first").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    ASSERT_EQ(device("second", other), 0) << failure();
+    EXPECT_EQ(device("first", backOnline), 0) << failure();
+}
+
+TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+    offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
+}
+
+// A purchase made offline stays open while its grant is held on the device only: when that copy
+// gives way to the other device's, the purchase comes back and is credited once, never lost.
+TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
+    offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
+}
+
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every
 // sandbox mode, is killed between a grant and its save, and stops its server at the end.
 TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
@@ -200,6 +228,14 @@ TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
     std::stringstream text;
     text << journal.rdbuf();
     const std::string log = text.str();
+    // The login started the economy with the built-in key, masked.
+    const std::string config = pondaro::GlobalConfig::builtIn();
+    const auto keyAt = config.find("<hmac>") + 6;
+    const std::string key = config.substr(keyAt, config.find("</hmac>") - keyAt);
+    ASSERT_GT(key.size(), 16u);
+    EXPECT_NE(log.find("call economy_initializeWithDelegate"), std::string::npos);
+    EXPECT_NE(log.find(",\"2\",\"[redacted]\"]"), std::string::npos) << "the key's argument";
+    EXPECT_EQ(log.find(key), std::string::npos) << "the economy key in clear";
     EXPECT_NE(log.find("economy_purchaseItem"), std::string::npos);
     EXPECT_NE(log.find("receiptData"), std::string::npos) << "the deliveries are in the journal";
     EXPECT_FALSE(std::regex_search(log, std::regex(R"(receiptData\\?":\\?"[^\[])"))) << "a receipt in clear";

@@ -154,6 +154,12 @@ void ModelManager::saveBlobsNow(SaveBlobsCallback callback, std::shared_ptr<Stor
     m_dirtyBlobs = std::make_shared<IStorageHandler::DirtyMap>();
 }
 
+bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
+    static const std::string dirty = "+dirty";
+    return saveMessage.size() >= dirty.size() &&
+           saveMessage.compare(saveMessage.size() - dirty.size(), dirty.size(), dirty) == 0;
+}
+
 void ModelManager::saveBlobsNextFrame() { m_lastFullModelSync = now() - fullModelSyncTime(); }
 
 void ModelManager::pushToSaveBlobQueue(IStorageHandler::DirtyMap dirty, std::shared_ptr<SaveMeta> meta) {

@@ -55,6 +55,9 @@ public:
     static ModelManager& instance();
     // The current player's "mobileuser" model, or null.
     static std::shared_ptr<MobileUserData> loggedInUserBlob();
+    // A successful save's message is the blob's new version; one ending in "+dirty" was kept as
+    // the device's copy only (offline), and the server has not seen it yet.
+    static bool keptOnDeviceOnly(const std::string& saveMessage);
     static void resetForTests();
 
     ModelManager();

@@ -20,7 +20,14 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "dorvak/client/Dorvak.h"
+#include "dorvak/client/IAuth.h"
+#include "dorvak/client/IStorage.h"
+#include "dorvak/client/base/InMemoryLocalStore.h"
+#include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
+#include "manager/ArtDialogManager.h"
+#include "ui/ArtDialog.h"
 #include "game/economy/model/Item.h"
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
@@ -238,6 +245,63 @@ TEST_F(StoreLoopbackTest, AKillBetweenGrantAndSaveGrantsExactlyOnceAfterTheResta
     EXPECT_TRUE(pending().empty());
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(cash(), before + 10) << "not delivered a third time";
+}
+
+// The player's other device saved meanwhile: the grant's save is answered 409, the server's copy
+// wins ("$OutOfSync"), the delivery, which that copy lacks, is credited on top of it once, and the
+// purchase is finished once that save succeeded.
+TEST_F(StoreLoopbackTest, AConflictOnTheGrantsSaveCreditsTheDeliveryOnceOnTheServersCopy) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    // A first copy on the server, saved by this device.
+    ModelManager::loggedInUserBlob()->setEnergy(14);
+    bool first = false;
+    ModelManager::instance().saveBlobsNow(
+        [&](bool ok, const std::string&, int32_t, const std::shared_ptr<StoreDelivery>&) { first = ok; });
+    ASSERT_TRUE(waitFor([&] { return first; }));
+    // The other device: a client of its own, the same player.
+    auto device = dorvak::Dorvak::create();
+    device->init("0.0.0", Json{{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
+    device->setLocalstore(std::make_shared<dorvak::InMemoryLocalStore>());
+    device->auth()->setAuthorization(server.login(SdkAnonymousAccount::sessionTextFor(kKey, "24", kQid)));
+    auto stored = [&](std::string* cas = nullptr) {
+        bool done = false;
+        Json out;
+        device->storage()->getUserBlobs({"mobileuser"}, [&](const Json&, const std::optional<dorvak::BlobsResult>& r) {
+            done = true;
+            if (!r || !r->blobs || !r->blobs->count("mobileuser")) return;
+            const auto& e = r->blobs->at("mobileuser");
+            if (e.value) out = Json::parse(*e.value, nullptr, false);
+            if (cas && e.cas) *cas = *e.cas;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return out;
+    };
+    std::string cas;
+    Json theirs = stored(&cas);
+    ASSERT_TRUE(theirs.is_object());
+    theirs["cash"] = 777;
+    bool saved = false;
+    device->storage()->saveUserBlob("mobileuser", theirs.dump(), cas,
+                                    [&](const Json& st, const std::optional<dorvak::CasResult>&) {
+                                        saved = st.value("error", -1) == 0;
+                                    });
+    ASSERT_TRUE(waitFor([&] { return saved; }));
+
+    int syncs = 0;
+    bool outOfSync = false;
+    ModelManager::instance().addEventListener(ModelSaveEvent::MODEL_SYNC, [&](platform::Event&) { ++syncs; });
+    buy();
+    ASSERT_TRUE(waitFor([&] {
+        outOfSync = outOfSync || (ArtDialogManager::isShowing() && ArtDialogManager::dialog()->text() == "$OutOfSync");
+        return syncs == 1 && pending().empty();
+    })) << "synced and finished";
+    EXPECT_TRUE(outOfSync) << "the player is told";
+    EXPECT_EQ(cash(), 787) << "the other device's cash and the delivery, once";
+    Json now = stored();
+    EXPECT_EQ(now["cash"], 787);
+    ASSERT_EQ(now["deliveryIds"].size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), 787) << "not credited again after a restart";
 }
 
 TEST_F(StoreLoopbackTest, ThePromotionIsBoughtOnceTheServersRiskCheckAllowsIt) {

@@ -44,8 +44,9 @@ void GameStoreServices::completePurchase() {
 
 void GameStoreServices::saveGrants(Saved done) {
     ModelManager::instance().saveBlobsNow(
-        [done](bool success, const std::string&, int32_t, const std::shared_ptr<StoreDelivery>&) {
-            if (done) done(success);
+        [done](bool success, const std::string& message, int32_t, const std::shared_ptr<StoreDelivery>&) {
+            // Held on the device only (offline), not yet saved as far as the purchase goes.
+            if (done) done(success && !ModelManager::keptOnDeviceOnly(message));
         });
 }
 
