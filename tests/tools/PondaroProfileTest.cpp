@@ -108,6 +108,8 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
         {"login 24 7\n", "--data-dir DIR", "--data-dir needs --server or --offline"},
         {"login 24 7\n", "--server ftp://127.0.0.1/", "--server: \"ftp://127.0.0.1/\" is not an http or https address"},
         {"login 24 7\n", "--server http://example.com/", "--server: "},
+        // No server where it was said to be: the login offers the retry, and the run says so.
+        {"login 24\n", "--server http://127.0.0.1:1/ --data-dir DIR", "(dialog: $RetryInternet)"},
     };
     for (const auto& c : cases) {
         write("s.steps", c.steps);
