@@ -57,6 +57,26 @@ long differingPixels(const platform::Bitmap& got, const platform::Bitmap& want) 
     return differing;
 }
 
+// The script with a "shot" line for each milestone, in frame order.
+std::string withShots(const fs::path& script, const std::vector<Milestone>& stones, const fs::path& dir) {
+    std::ifstream in(script);
+    std::ostringstream out;
+    std::string text;
+    size_t next = 0;
+    auto shotsUpTo = [&](uint64_t frame) {
+        for (; next < stones.size() && uint64_t(stones[next].frame) <= frame; ++next)
+            out << stones[next].frame << " shot " << (dir / (stones[next].name + ".png")).string() << "\n";
+    };
+    while (std::getline(in, text)) {
+        std::istringstream words(text);
+        uint64_t frame = 0;
+        if (words >> frame) shotsUpTo(frame);
+        out << text << "\n";
+    }
+    shotsUpTo(UINT64_MAX);
+    return out.str();
+}
+
 TEST(RoadProgramTest, TheExampleRoadReachesEachMilestoneAsStored) {
     if (!fs::exists(kBuild / "assets" / "outGameMenus.vsa")) GTEST_SKIP() << "the built game content is not there yet";
     auto stones = milestones(kScript);
@@ -65,15 +85,19 @@ TEST(RoadProgramTest, TheExampleRoadReachesEachMilestoneAsStored) {
     fs::path root = fs::temp_directory_path() / ("pondaro-road-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
+    fs::path script = root / "road.txt", err = root / "road.err";
+    std::ofstream(script) << withShots(kScript, stones, root);
+    // One run: the shots are written as the frames go by.
+    std::string cmd = "'" + (kBuild / "pondaro").string() + "' --headless --offline --seed 1 --data-dir '" +
+                      (root / "data").string() + "' --frames " + std::to_string(stones.back().frame + 1) + " --script '" +
+                      script.string() + "' >/dev/null 2>'" + err.string() + "'";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     const bool update = std::getenv("PONDARO_UPDATE_REFERENCE") != nullptr;
     for (const auto& stone : stones) {
         SCOPED_TRACE(stone.name);
-        fs::path data = root / ("data-" + stone.name), shot = root / (stone.name + ".png"), err = root / (stone.name + ".err");
-        std::string cmd = "'" + (kBuild / "pondaro").string() + "' --headless --offline --seed 1 --data-dir '" + data.string() +
-                          "' --frames " + std::to_string(stone.frame) + " --script '" + kScript.string() +
-                          "' --screenshot '" + shot.string() + "' >/dev/null 2>'" + err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+        fs::path shot = root / (stone.name + ".png");
+        ASSERT_TRUE(fs::exists(shot)) << "the run wrote no picture at frame " << stone.frame;
         fs::path want = kPictures / (stone.name + ".png");
         if (update) {
             fs::create_directories(kPictures);
@@ -84,7 +108,8 @@ TEST(RoadProgramTest, TheExampleRoadReachesEachMilestoneAsStored) {
         auto stored = platform::BitmapIO::load(want.string());
         ASSERT_EQ(got.width, stored.width);
         ASSERT_EQ(got.height, stored.height);
-        EXPECT_LE(differingPixels(got, stored), long(got.width) * got.height / 500) << "pixels differing from " << want
+        EXPECT_LE(differingPixels(got, stored), long(got.width) * got.height / 500)
+            << "pixels differing from " << want
             << " (a screen whose look changed on purpose: run with PONDARO_UPDATE_REFERENCE=1 and look at the pictures)";
     }
     fs::remove_all(root);
