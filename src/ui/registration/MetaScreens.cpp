@@ -1,7 +1,25 @@
 #include "ui/ScreenRegistration.h"
 
+#include "scene/MenuClassTable.h"
+#include "ui/CashCoinMenu.h"
+#include "ui/EnergyMenu.h"
+#include "ui/OutCashAndCoinsMenu.h"
+
 namespace pondaro::screens {
 
-void registerMetaScreens() {}
+namespace {
+template <class T>
+void add(const std::string& id) {
+    MenuClassTable::registerMenu(id, [](std::shared_ptr<pellix::VffResource> pack, const std::string& menuId) {
+        return std::static_pointer_cast<BaseUI>(BaseUI::create<T>(std::move(pack), menuId));
+    });
+}
+} // namespace
+
+void registerMetaScreens() {
+    add<EnergyMenu>(EnergyMenu::MENU_ID);
+    add<CashCoinMenu>(CashCoinMenu::MENU_ID);
+    add<OutCashAndCoinsMenu>(OutCashAndCoinsMenu::MENU_ID);
+}
 
 } // namespace pondaro::screens
