@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     options.screenWidth = Device::screenWidth();
     options.screenHeight = Device::screenHeight();
     options.keepLastFrame = !opt.screenshot.empty();
+    options.scripted = !opt.script.empty();
     pondaro::CompositionRoot root(options);
     try {
         root.startGame(std::move(script));
