@@ -114,6 +114,7 @@ void GameMain::checkForProcessDeltaBlobsBetweenLevels(const std::string& menuId)
 
 void GameMain::changeMenu(const std::string& menuId, const std::string& sceneName, const std::any& data) {
     pellix::Debug::LOG("GameMain.changeMenu", menuId, sceneName);
+    if (menuWatcher) menuWatcher(menuId, sceneName, data);
     const std::string hostScene = _mainScene ? _mainScene->sceneName() : std::string();
     if (!sceneName.empty() && sceneName != hostScene) {
         _nextSceneName = sceneName;
@@ -243,6 +244,7 @@ void GameMain::resetForTests() {
     s_instance = nullptr;
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
+    menuWatcher = nullptr;
 }
 
 namespace {

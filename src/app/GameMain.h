@@ -62,6 +62,9 @@ public:
     // Starts the incoming friend-delta pull (DeltaBlobHandler.instance.startTimerForDeltaBlob);
     // the persistence layer installs it.
     static inline std::function<void()> deltaPullStarter;
+    // Told of every changeMenu before it runs (menu id, scene name, data): test recorders and
+    // the screen tool.
+    static inline std::function<void(const std::string&, const std::string&, const std::any&)> menuWatcher;
 
 private:
     void subscribeHost(const std::shared_ptr<pellix::MainScene>& host);

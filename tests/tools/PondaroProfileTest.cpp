@@ -108,6 +108,8 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
         {"login 24 7\n", "--data-dir DIR", "--data-dir needs --server or --offline"},
         {"login 24 7\n", "--server ftp://127.0.0.1/", "--server: \"ftp://127.0.0.1/\" is not an http or https address"},
         {"login 24 7\n", "--server http://example.com/", "--server: "},
+        // No server where it was said to be: the login offers the retry, and the run says so.
+        {"login 24\n", "--server http://127.0.0.1:1/ --data-dir DIR", "(dialog: $RetryInternet)"},
     };
     for (const auto& c : cases) {
         write("s.steps", c.steps);
@@ -165,11 +167,11 @@ protected:
 };
 
 // Robin plays on his phone, Ann (his friend) asks him for energy and sends him energy and a
-// bubble, and Robin's tablet, a storage folder of its own, sees the phone's progress and gets
-// Ann's gifts. Each step file checks itself.
+// bubble, Robin's tablet, a storage folder of its own, sees the phone's progress, gets Ann's
+// gifts and answers her ask, and Ann gets his energy. Each step file checks itself.
 TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFriendsGiftsArrive) {
     for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{
-             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}})
+             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}, {"ann", "friend-again.steps"}})
         ASSERT_EQ(device(folder, steps), 0) << steps << "\n" << failure();
     // The gifts were applied once: a second pull on the tablet finds nothing new.
     write("again.steps", std::string("social ") +

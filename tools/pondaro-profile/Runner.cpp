@@ -173,6 +173,7 @@ int Runner::run(const std::string& stepsPath) {
         Step s;
         s.line = line.substr(first);
         s.where = stepsPath + ":" + std::to_string(n);
+        s.lineNo = n;
         std::istringstream in(s.line);
         std::string w;
         while (in >> w) s.w.push_back(w);
@@ -187,7 +188,7 @@ int Runner::run(const std::string& stepsPath) {
             if (!ok) ++failures;
             // An expectation prints only when it fails.
             bool check = s.w[0] == "expect";
-            if ((!options_.quiet && !check) || !ok) print(std::stoi(s.where.substr(s.where.rfind(':') + 1)), s.line);
+            if ((!options_.quiet && !check) || !ok) print(s.lineNo, s.line);
         }
     } catch (...) {
         stop();

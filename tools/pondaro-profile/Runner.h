@@ -52,6 +52,7 @@ struct Step {
     std::vector<std::string> w; // the words; w[0] names the step
     std::string line;
     std::string where; // "file:line", for messages
+    int lineNo = 0;
     // The rest of the line after the first n words (a JSON argument).
     std::string rest(size_t n) const;
     // Exactly n words, the step's name included.

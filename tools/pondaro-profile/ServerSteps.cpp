@@ -81,7 +81,9 @@ void addServerLogin(Runner& r, const Step& s) {
         s.w[1], [outcome] { *outcome = 1; }, [outcome] { *outcome = 0; }, true, false);
     // Done when the workflow reported, and after a success once the profile is built from the blob.
     bool done = settle(r, [&] { return *outcome == 0 || (*outcome == 1 && r.built()); });
-    if (!done) s.fail("the login did not complete: " + GlobalValue::snManager->loginStateManager().dumpCurrentState());
+    if (!done)
+        s.fail("the login did not complete: " + GlobalValue::snManager->loginStateManager().dumpCurrentState() +
+               (ArtDialogManager::isShowing() ? " (dialog: " + ArtDialogManager::dialog()->text() + ")" : ""));
     r.setNote(*outcome == 1 ? "logged in " + GlobalEngine::qid : "login failed");
 }
 

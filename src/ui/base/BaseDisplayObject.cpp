@@ -39,6 +39,13 @@ std::shared_ptr<platform::DisplayObject> BaseDisplayObject::component(const std:
     return it == _components.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> BaseDisplayObject::unboundNames() const {
+    std::vector<std::string> out;
+    for (const auto& name : _comps)
+        if (!_components.count(name)) out.push_back(name);
+    return out;
+}
+
 void BaseDisplayObject::removeAllChildren() {
     while (numChildren() > 0) {
         auto child = getChildAt(0);

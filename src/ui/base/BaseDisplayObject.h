@@ -45,6 +45,9 @@ public:
         return std::dynamic_pointer_cast<T>(component(name));
     }
     pellix::EventManager& listeners() { return *_em; }
+    // The names the class lists for binding, and those of them its clip did not hold.
+    const std::vector<std::string>& listedNames() const { return _comps; }
+    std::vector<std::string> unboundNames() const;
 
 protected:
     virtual void createComponents(bool changeContainer = false);
