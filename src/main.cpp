@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
     options.headless = opt.headless;
     options.screenWidth = Device::screenWidth();
     options.screenHeight = Device::screenHeight();
-    options.keepLastFrame = !opt.screenshot.empty();
+    bool shots = false;
+    if (script)
+        for (const auto& e : script->events()) shots |= e.kind == Script::Kind::Shot;
+    options.keepLastFrame = !opt.screenshot.empty() || shots;
+    options.scripted = !opt.script.empty();
     pondaro::CompositionRoot root(options);
     try {
         root.startGame(std::move(script));

@@ -1,8 +1,10 @@
 // pondaro-sim: plays a level without a screen on the virtual clock and a fixed seed, one shot
 // per given aim, and prints the rack, the events and the counters of every turn.
 //
-//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]
+//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]
 //
+// --art names the folder of the built ball and bird pictures (build/assets/InGame): the bees of a
+// hive, for one, only fly with their picture. Without it every ball is a bare one.
 // Angles are in degrees, 90 straight up, accepted from 25 to 155 as the scene does.
 #include <cmath>
 #include <cstdio>
@@ -29,16 +31,21 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
+#include "game/objects/Cloud.h"
 #include "game/objects/Launcher.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
+#include "pellix/resource/AnimationResource.h"
 #include "manager/GameTweenManager.h"
 #include "manager/TimerManager.h"
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "scene/GameScene.h"
 
 using namespace pondaro;
@@ -50,7 +57,7 @@ constexpr int MAX_TURN_FRAMES = 30 * FPS;
 
 int usage(const std::string& fault) {
     std::cerr << "pondaro-sim: " << fault << "\n"
-              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
     return 2;
 }
 
@@ -110,7 +117,13 @@ bool parseAngles(const std::string& text, std::vector<double>& out, std::string&
 class SimServices : public LevelServices {
 public:
     std::map<std::string, nlohmann::json> files;
+    std::map<std::string, std::shared_ptr<pellix::AnimationResource>> art;
     std::vector<std::string> sounds;
+
+    std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) override {
+        auto it = art.find(id);
+        return it == art.end() ? nullptr : it->second;
+    }
 
     nlohmann::json jsonResource(const std::string& id) override {
         auto it = files.find(id);
@@ -147,6 +160,8 @@ public:
 class SimScene : public GameScene {
 public:
     SimScene() { _launcher = std::make_shared<SimLauncher>(); }
+    // The scene counts the shots left through its world.
+    void setWorld(std::shared_ptr<GameWorldLevel> world) { _world = std::move(world); }
     void aim(double angleDegrees) {
         double a = angleDegrees * 3.14159265358979323846 / 180;
         double y = GameWorldLevel::MONKEY_Y();
@@ -157,6 +172,18 @@ public:
         return {std::cos(a), -std::sin(a)};
     }
     SimLauncher& simLauncher() { return static_cast<SimLauncher&>(*_launcher); }
+    // The sim has no launcher queue: a cloud's penalty is taken off the shots left at once, and the
+    // caller skips as many entries of the hopper. Returns the shots taken.
+    int takePenalty() {
+        if (_ballsToRemove <= 0) return 0;
+        int taken = std::min(_ballsToRemove, _world ? _world->bubbleCounter() : 0);
+        if (_world) _world->setBubbleCounter(_world->bubbleCounter() - taken);
+        if (GameGlobal::gameTimer && _removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
+        _removeBallTimer = -1;
+        _ballsToRemove = 0;
+        _canFire = true;
+        return taken;
+    }
     void prune() {
         std::erase_if(_balls, [](const std::shared_ptr<Ball>& b) { return !b || b->isRemoved(); });
     }
@@ -206,6 +233,7 @@ public:
 
         world_ = std::make_shared<GameWorldLevel>();
         GameGlobal::world = world_.get();
+        scene_->setWorld(world_);
         if (std::string fault = world_->setLevelName(std::to_string(levelNumber)); !fault.empty()) {
             std::cerr << "pondaro-sim: " << fault << "\n";
             teardown();
@@ -214,6 +242,12 @@ public:
         world_->initializeLevel(false);
         pins_ = std::make_unique<PinRack>();
         rack_ = world_->ballRack();
+        // With pictures the rack stands on a stage, as in the game: a hive makes its bees there
+        // and the pictures run on the animation clock.
+        if (!services_->art.empty() && rack_ && rack_->rackGroup()) {
+            stage_ = std::make_shared<platform::Stage>(640, 960);
+            stage_->addChild(rack_->rackGroup()->shared_from_this());
+        }
         std::vector<nlohmann::json> queue;
         if (LevelDef* def = world_->levelDef(); def && def->hopperDef())
             def->hopperDef()->initializeQueue(queue, world_->bubbleCounter(), true);
@@ -222,16 +256,21 @@ public:
                   << world_->bubbleCounter() << "\n";
         printRack();
         settle();
+        // The rack is built without its slide-in: the level starts here, as when the monkey has
+        // come in (adders start counting, clouds stop following the rack).
+        GameEvent started(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE);
+        scene_->dispatchEvent(started);
         events_.clear();
 
         int turn = 0;
         for (double angle : aims) {
             if (finished()) break;
-            if (world_->bubbleCounter() <= 0 || static_cast<size_t>(turn) >= queue.size()) {
+            const size_t next = static_cast<size_t>(turn + penalty_);
+            if (world_->bubbleCounter() <= 0 || next >= queue.size()) {
                 std::cout << "no bubbles left for the aim " << fixed(angle) << "\n";
                 break;
             }
-            const nlohmann::json& entry = queue[static_cast<size_t>(turn)];
+            const nlohmann::json& entry = queue[next];
             ++turn;
             shoot(turn, angle, entry.value("type", "ball"), entry.value("color", "none"));
         }
@@ -248,7 +287,15 @@ private:
              {BallEvent::LAUNCHED, BallEvent::RACK_COLLIDED_BALL, BallEvent::RACK_HIT_SUCCESS, BallEvent::RACK_HIT_MISS,
               BallEvent::TOP_ROW_POPPED, BallEvent::BALL_IN_BASKET, GameEvent::TURN_COMPLETE, GameEvent::LEVEL_WON,
               GameEvent::LEVEL_LOST, GameEvent::GAME_OVER, GameEvent::RACK_DROPPED, GameEvent::FRUIT_DROPPED_THIS_TURN,
-              GameEvent::BUBBLES_POPPED_THIS_TURN, BallHitRackEvent::BALL_HIT_RACK, GameEvent::STAR_EARNED})
+              GameEvent::BUBBLES_POPPED_THIS_TURN, BallHitRackEvent::BALL_HIT_RACK, GameEvent::STAR_EARNED,
+              // What the special bubbles, birds and clouds do.
+              BallEvent::BOMB_TICKED, BallEvent::BEE_HIVE_HIT, BallEvent::BEES_ATTACKING, BallEvent::BEES_ON_HONEY,
+              BallEvent::BEES_LEAVING_HIVE, BallEvent::BEE_ATTACK_OVER, BallEvent::POACHER_TRAP_HIT,
+              BallEvent::POACHER_TRAP_JUST_HIT, BallEvent::POACHER_TRAP_RESET, BallEvent::SPAWNER_LAUNCH,
+              BallEvent::SPAWNER_LANDED, BallEvent::DROPPED_BY_BIRD, BallEvent::EXPLODED_BY_BOMB,
+              BallEvent::EXPLODED_BY_LIGHTNING, BallEvent::EXPLODED_BY_FIRE, GameEvent::BIRD_DID_APPEAR, GameEvent::BIRD_DID_DISAPPEAR,
+              GameEvent::BIRD_CHANGE, GameEvent::BIRD_ATTACK_RACKED_BALL, GameEvent::LIGHTNING_BALL,
+              GameEvent::REOPEN_POCHER_BALL, GameEvent::MOUSE_FOLLOWER_STATE})
             scene_->addEventListener(type, [this, type](platform::Event& e) { note(type, e); });
     }
 
@@ -259,7 +306,8 @@ private:
                     std::to_string(b->ball->_rackY) + ")";
         else if (auto* h = dynamic_cast<BallHitRackEvent*>(&e))
             line += " " + std::to_string(h->count);
-        else if (auto* g = dynamic_cast<GameEvent*>(&e); g && g->value().is_number() && g->value() != 0)
+        else if (auto* g = dynamic_cast<GameEvent*>(&e);
+                 g && ((g->value().is_number() && g->value() != 0) || g->value().is_boolean()))
             line += " " + g->value().dump();
         // Runs of one event are printed once with their count.
         if (!events_.empty() && events_.back().first == line) ++events_.back().second;
@@ -270,7 +318,10 @@ private:
         clock_->advance(frameMs());
         ++frames_;
         GameGlobal::deltaTime = 1.0 / FPS;
+        // The loop's own timers (cool-downs, next-tick calls); the level timer is stepped below.
+        platform::MainLoop::instance().turn();
         tweens_.updateAll(GameGlobal::deltaTime);
+        if (stage_) platform::Juggler::main().advanceTime(GameGlobal::deltaTime);
         auto balls = scene_->balls();
         for (auto& b : balls) {
             if (b->isRemoved()) continue;
@@ -280,9 +331,21 @@ private:
             }
         }
         scene_->prune();
+        for (Cloud* cloud : clouds()) cloud->update(GameGlobal::deltaTime);
         if (GameGlobal::GamePlay) GameGlobal::GamePlay->update();
         world_->update(GameGlobal::deltaTime);
         if (GameGlobal::gameTimer) GameGlobal::gameTimer->onFrame();
+        if (int taken = scene_->takePenalty(); taken > 0) {
+            penalty_ += taken;
+            events_.emplace_back("launcher loses " + std::to_string(taken) + " shots", 1);
+        }
+    }
+    std::vector<Cloud*> clouds() const {
+        std::vector<Cloud*> out;
+        if (auto* layer = scene_->cloudLayer())
+            for (auto& c : layer->children())
+                if (auto* cloud = dynamic_cast<Cloud*>(c.get())) out.push_back(cloud);
+        return out;
     }
     // 33 or 34 ms, so 30 frames make a second.
     int64_t frameMs() const { return (frames_ + 1) * 1000 / FPS - frames_ * 1000 / FPS; }
@@ -323,6 +386,24 @@ private:
                   << (score ? score->levelScore() : 0) << ", holes " << rack_->numHoles() << ", balls "
                   << rack_->rackSize() << ", rows " << rack_->activeRows() << ", slide "
                   << fixed(rack_->slidePosition(), 0) << "\n";
+        printSpecials();
+    }
+
+    // Birds and clouds, on levels that have them.
+    void printSpecials() const {
+        static const char* const states[] = {"moving", "storming", "shocking", "removing shots"};
+        std::string line;
+        if (int birds = pins_ ? pins_->numBirds() : 0; birds > 0) line += ", birds " + std::to_string(birds);
+        for (Cloud* c : clouds()) {
+            line += ", cloud x " + fixed(c->cloudX(), 0) + " " + states[c->state() & 3];
+            if (c->offScreen()) line += " off screen";
+            std::string covered;
+            for (Ball* b : c->coveredBalls())
+                covered += (covered.empty() ? "" : " ") + std::string("(") + std::to_string(b->_rackX) + "," +
+                           std::to_string(b->_rackY) + ")";
+            if (!covered.empty()) line += " over " + covered;
+        }
+        if (!line.empty()) std::cout << "specials: " << line.substr(2) << "\n";
     }
 
     void printRack() const {
@@ -363,12 +444,16 @@ private:
         GameGlobal::world = nullptr;
         scene_.reset();
         GameGlobal::gameScene = nullptr;
+        if (stage_) stage_->removeChildren();
+        stage_.reset();
+        platform::Juggler::main().purge();
         platform::MainLoop::setInstance(nullptr);
     }
 
     std::shared_ptr<SimServices> services_;
     std::shared_ptr<platform::VirtualClock> clock_;
     std::shared_ptr<SimScene> scene_;
+    std::shared_ptr<platform::Stage> stage_;
     GameTweenManager tweens_;
     std::unique_ptr<GameRackUndoManager> undo_;
     std::shared_ptr<GameWorldLevel> world_;
@@ -376,6 +461,7 @@ private:
     BallRack* rack_ = nullptr;
     std::vector<std::pair<std::string, int>> events_;
     int frames_ = 0;
+    int penalty_ = 0;
 };
 
 } // namespace
@@ -384,6 +470,7 @@ int main(int argc, char** argv) {
     long long level = -1, seed = 1;
     std::vector<double> aims;
     std::string dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
+    std::string artDir;
     bool haveAims = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -394,7 +481,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR]\n";
+            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
             return 0;
         } else if (arg == "--level") {
             if (!value(v) || !parseInt(v, 1, 100000, level)) return usage("--level needs a level number");
@@ -411,6 +498,8 @@ int main(int argc, char** argv) {
             haveAims = true;
         } else if (arg == "--data") {
             if (!value(dataDir)) return usage("--data needs a folder");
+        } else if (arg == "--art") {
+            if (!value(artDir)) return usage("--art needs a folder");
         } else {
             return usage("unknown argument " + arg);
         }
@@ -433,6 +522,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         services->files[id] = std::move(parsed);
+    }
+    // The balls' and birds' pictures. The shocked monkey's pack stays out: off the stage its
+    // animation never ends, and the cloud would wait for it.
+    if (!artDir.empty()) {
+        for (const char* pack : {"BallAnimation", "BirdAnimation"}) {
+            std::string bytes, path = artDir + "/" + pack + ".ani", err;
+            if (!readWhole(path, bytes)) {
+                std::cerr << "pondaro-sim: cannot read " << path << "\n";
+                return 1;
+            }
+            auto resource = std::make_shared<pellix::AnimationResource>(std::string("assets/InGame/") + pack + ".ani");
+            if (!resource->loadFromBytes(std::string(pack) + ".ani", bytes, &err)) {
+                std::cerr << "pondaro-sim: " << path << " is damaged: " << err << "\n";
+                return 1;
+            }
+            services->art[pack] = std::move(resource);
+        }
     }
     platform::Random::seed(static_cast<uint64_t>(seed));
     Simulation sim(services);

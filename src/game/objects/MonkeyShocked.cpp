@@ -24,7 +24,12 @@ MonkeyShocked::~MonkeyShocked() {
 
 void MonkeyShocked::playAnim() {
     _curTimes = 1;
-    if (!_anim) return;
+    // Without its picture there is nothing to wait for: a cloud waiting on the shocked monkey
+    // would otherwise keep firing closed for the rest of the level.
+    if (!_anim) {
+        _enabled = false;
+        return;
+    }
     if (!_em->hasEventListener(_anim.get(), platform::MovieClip::COMPLETE))
         _em->addEventListener(_anim, platform::MovieClip::COMPLETE, this, [this](platform::Event&) { onAnimComplete(); });
     _anim->gotoAndPlay(1);

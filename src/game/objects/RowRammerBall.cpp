@@ -79,6 +79,12 @@ void RowRammerBall::rackInitialized() {
     for (int side : {-1, 1}) {
         int col = _rackX + side;
         if (col < 0 || col >= rack->width()) continue;
+        // The rammer is three cells wide: a bubble the level put beside it gives way to its side
+        // (otherwise the side stays outside the rack and the rammer leaves after its first turn).
+        if (Ball* occupant = rack->getBallAt(col, _rackY); occupant && occupant->name() != Ball::TYPE_ROW_RAMMER) {
+            rack->detachBallFromRack(col, _rackY, false, false, true);
+            occupant->remove();
+        }
         std::shared_ptr<Ball> cell = factory->createBall(Ball::TYPE_ROW_RAMMER);
         cell->makeZombie();
         rack->attachBallToRack(cell.get(), nx + 51 * side, ny, col, _rackY);

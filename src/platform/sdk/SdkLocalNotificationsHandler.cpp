@@ -1,5 +1,6 @@
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AppEvents.h"
@@ -40,12 +41,15 @@ std::string idOf(const Json& record) {
 SdkLocalNotificationsHandler::SdkLocalNotificationsHandler() {
     s_current = this;
     deactivateToken_ = AppEvents::instance().addEventListener(AppEvents::DEACTIVATE, [this, alive = alive_.watch()](Event&) {
-        if (alive) deliverDue();
+        if (!alive) return;
+        deliverDue();
+        rearm();
     });
 }
 
 SdkLocalNotificationsHandler::~SdkLocalNotificationsHandler() {
     if (s_current == this) s_current = nullptr;
+    if (timer_) MainLoop::instance().clearTimer(*timer_);
     AppEvents::instance().removeEventListener(deactivateToken_);
 }
 
@@ -74,13 +78,24 @@ void SdkLocalNotificationsHandler::writeState(const Json& state) {
 Json SdkLocalNotificationsHandler::scheduled() const { return readState()["scheduled"]; }
 Json SdkLocalNotificationsHandler::delivered() const { return readState()["delivered"]; }
 
-void SdkLocalNotificationsHandler::armTimer(const Json& record) {
-    auto due = dueMs(record);
-    if (!due) return;
+void SdkLocalNotificationsHandler::rearm() {
     auto& loop = MainLoop::instance();
-    const int64_t delay = std::max<int64_t>(0, *due - loop.clock().wallMs());
-    loop.setTimeout(delay, [this, alive = alive_.watch()] {
-        if (alive) deliverDue();
+    if (timer_) loop.clearTimer(*timer_);
+    timer_.reset();
+    // Only an app in the background shows reminders; leaving it arms the timer again.
+    if (AppEvents::instance().isActive()) return;
+    std::optional<int64_t> earliest;
+    const Json state = readState();
+    for (const auto& record : state["scheduled"])
+        if (auto due = dueMs(record); due && (!earliest || *due < *earliest)) earliest = due;
+    if (!earliest) return;
+    // A clock set back meanwhile leaves the record not yet due: the next check comes then.
+    const int64_t delay = std::max<int64_t>(0, *earliest - loop.clock().wallMs());
+    timer_ = loop.setTimeout(delay, [this, alive = alive_.watch()] {
+        if (!alive) return;
+        timer_.reset();
+        deliverDue();
+        rearm();
     });
 }
 
@@ -89,21 +104,23 @@ void SdkLocalNotificationsHandler::deliverDue() {
     Json state = readState();
     const int64_t now = MainLoop::instance().clock().wallMs();
     Json keep = Json::array();
-    bool changed = false;
+    std::vector<std::pair<int64_t, Json>> due;
     for (auto& record : state["scheduled"]) {
-        auto due = dueMs(record);
-        if (!due || *due > now) {
+        auto at = dueMs(record);
+        if (!at || *at > now)
             keep.push_back(record);
-            continue;
-        }
-        changed = true;
+        else
+            due.emplace_back(*at, record);
+    }
+    if (due.empty()) return;
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, record] : due) {
         const auto text = record.find("contentText");
         if (auto* h = host())
             h->journal("deliver " + idOf(record) + " " +
                        (text != record.end() && text->is_string() ? text->get<std::string>() : std::string()));
         state["delivered"].push_back(record);
     }
-    if (!changed) return;
     state["scheduled"] = std::move(keep);
     writeState(state);
 }
@@ -137,7 +154,7 @@ NativeValue SdkLocalNotificationsHandler::call(const std::string& op, const std:
         Json state = readState();
         state["scheduled"].push_back(*message);
         writeState(state);
-        armTimer(*message);
+        rearm();
     } else if (op == "cancelScheduledNotifications") {
         Json state = readState();
         state["scheduled"] = Json::array();

@@ -6,6 +6,7 @@
 
 #include "platform/EventDispatcher.h"
 #include "platform/LivenessToken.h"
+#include "platform/MainLoop.h"
 #include "platform/sdk/SdkModuleHandler.h"
 
 namespace platform {
@@ -42,11 +43,13 @@ public:
 private:
     nlohmann::ordered_json readState() const;
     void writeState(const nlohmann::ordered_json& state);
-    void armTimer(const nlohmann::ordered_json& record);
+    // One timer for the earliest scheduled record.
+    void rearm();
     void answerOpen(const std::string& id);
 
     std::string callbackId_;
     ListenerToken deactivateToken_;
+    std::optional<TimerId> timer_;
     LivenessToken alive_;
     static inline SdkLocalNotificationsHandler* s_current = nullptr;
     static inline std::optional<std::string> s_launchId;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/TextField.h"
@@ -35,7 +36,23 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
+        root.reset();
     }
+    // A tall screen as the root works it out for 640 x 1136: the field grows by E below and the
+    // in-game container is squeezed back by the tall factor.
+    void tallScreen() {
+        pellix::Pellix::StageOptions stage;
+        stage.backend = platform::DisplayKit::Backend::Null;
+        root = std::make_unique<pellix::Pellix>([] { return std::make_shared<platform::Sprite>(); }, stage);
+        root->tallFactor = 960.0 / 1136;
+        root->extraHeight = 176;
+    }
+    void leave() {
+        if (scene) scene->dispose();
+        scene.reset();
+        root.reset();
+    }
+    std::unique_ptr<pellix::Pellix> root;
     std::vector<std::string> names(platform::Sprite* layer) {
         std::vector<std::string> out;
         for (const auto& c : layer->children())
@@ -98,6 +115,57 @@ TEST_F(BasketOverlayTest, TheHoneyPotsShowWhatTheBeesLeft) {
     s.releaseBasketHoneyOverlay();
     s.releaseBasketHoneyOverlay(); // nothing shown: nothing to do
     EXPECT_EQ(s.honeyOverlayFront(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Everything that hangs from the bottom of the field follows it down on a tall screen; the top bar,
+// the borders' tops and the honey pots keep their places in the field.
+TEST_F(BasketOverlayTest, OnATallScreenTheBottomPiecesFollowTheFieldDown) {
+    struct Screen {
+        const char* name;
+        bool tall;
+        float E;
+        float containerScaleY;
+    };
+    const Screen screens[] = {{"640x960", false, 0, 1}, {"640x1136", true, 176, float(960.0 / 1136)}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.name);
+        if (sc.tall) tallScreen();
+        auto& s = enter();
+        const float B = 960 + sc.E;
+        EXPECT_FLOAT_EQ(s.inGameContainer()->scaleY(), sc.containerScaleY);
+        auto* frame = s.ballIndicatorSprite();
+        ASSERT_EQ(frame->numChildren(), 5);
+        for (int border : {0, 1}) {
+            EXPECT_FLOAT_EQ(frame->getChildAt(border)->scaleY(), B / 960) << "border " << border;
+            EXPECT_EQ(frame->getChildAt(border)->y(), 0) << "border " << border;
+        }
+        EXPECT_EQ(frame->getChildAt(2)->y(), GameScene::RACK_UP_Y);
+        EXPECT_FLOAT_EQ(frame->getChildAt(3)->y(), GameScene::RACK_DOWN_Y + sc.E);
+        auto indicator = frame->getChildAt(4);
+        EXPECT_FLOAT_EQ(indicator->y() + indicator->height(), B);
+        EXPECT_FLOAT_EQ(s.bubbleCounterTxt()->y(), B - indicator->height());
+        for (auto* layer : {s._basketOverlaySprite.get(), s._basketOverlaySprite2.get()}) {
+            auto overlay = layer->getChildAt(0);
+            EXPECT_FLOAT_EQ(overlay->width(), 640);
+            EXPECT_FLOAT_EQ(overlay->y() + overlay->height(), B);
+        }
+        GameGlobal::beesTargetHoneyCounter = 2;
+        s.updateBasketHoneyOverlay();
+        for (auto* honey : {s.honeyOverlayFront(), s.honeyOverlayBack()}) {
+            ASSERT_NE(honey, nullptr);
+            EXPECT_EQ(honey->x(), GameScene::HONEY_POSITION_X);
+            EXPECT_EQ(honey->y(), GameScene::HONEY_POSITION_Y);
+        }
+        EXPECT_EQ(s.honeyOverlayFront()->name(), "honey_out_02");
+        // The front pot is drawn over the basket, the back one behind the rack.
+        EXPECT_EQ(s.honeyOverlayFront()->parent(), s._basketOverlaySprite.get());
+        EXPECT_EQ(s.honeyOverlayBack()->parent(), s._basketOverlaySprite2.get());
+        leave();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/scene/SceneTestSupport.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "game/objects/Launcher.h"
@@ -10,6 +11,7 @@
 #include "game/objects/Monkey.h"
 #include "game/objects/MonkeyShocked.h"
 #include "game/gamemode/GuideMode.h"
+#include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
 #include "scene/LevelFlowHooks.h"
 
@@ -76,7 +78,24 @@ TEST_F(ShooterSceneTest, ALaunchKicksTheLauncherAndASecondKickSnapsItBackFirst) 
     EXPECT_EQ(s.launcher()->launchCount(), 3);
 }
 
+// The built pictures of the shocked monkey: without them there are no plays to count.
+struct ShockedArt : scenetest::SceneServices {
+    std::shared_ptr<pellix::AnimationResource> pack;
+    std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) override {
+        return id == "BallAnimation2" ? pack : nullptr;
+    }
+};
+
 TEST_F(ShooterSceneTest, ACloudStrikeShocksTheMonkeyThreeTimesThenBringsItBack) {
+    const std::filesystem::path ani = std::filesystem::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation2.ani";
+    if (!std::filesystem::exists(ani)) GTEST_SKIP() << "the built pictures are not there yet";
+    auto art = std::make_shared<ShockedArt>();
+    art->resources = services->resources;
+    art->pack = std::make_shared<pellix::AnimationResource>("assets/InGame/BallAnimation2.ani");
+    std::string err;
+    ASSERT_TRUE(art->pack->loadFromBytes("BallAnimation2.ani", gametest::readFile(ani.string()), &err)) << err;
+    services = art;
+    LevelServices::set(services);
     auto& s = enter();
     s.setPosition(0, 12); // a screen shake under way
     EXPECT_EQ(s.monkey()->y(), GameWorldLevel::MONKEY_Y() + 12);

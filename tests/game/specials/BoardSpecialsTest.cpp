@@ -212,6 +212,22 @@ TEST_F(BoardSpecialsTest, RammerTurnsAtOtherBalls) {
     EXPECT_EQ(rammer->_rackX, 3);
 }
 
+TEST_F(BoardSpecialsTest, BubblesBesideARammerGiveWayToItsSides) {
+    // As the shipped levels have it: plain bubbles where the side cells go.
+    level({row("pink"), row({"blue", "blue", "random", "rowRammer_ball", "purple", "none", "none"}), row("none")});
+    auto* rammer = dynamic_cast<RowRammerBall*>(rack->getBallAt(3, 1));
+    ASSERT_NE(rammer, nullptr);
+    ASSERT_NE(rammer->zombieLeft(), nullptr);
+    ASSERT_NE(rammer->zombieRight(), nullptr);
+    EXPECT_EQ(rack->getBallAt(2, 1), rammer->zombieLeft());
+    EXPECT_EQ(rack->getBallAt(4, 1), rammer->zombieRight());
+    EXPECT_EQ(rack->getBallsOfType("rowRammer_ball").size(), 3u);
+    turnComplete();
+    EXPECT_EQ(rammer->_rackX, 4) << "it moves instead of leaving for want of a side";
+    EXPECT_FALSE(rammer->isRemoved());
+    EXPECT_EQ(rack->getBallAt(1, 1)->name(), "ball") << "the bubble beyond the side stays";
+}
+
 // Adders and bombs
 
 TEST_F(BoardSpecialsTest, AdderCountsDownAndPushesARowIn) {

@@ -78,6 +78,7 @@ TEST_F(HazardFlowTest, CloudDriftsItsDistanceAfterAShotThenWrapsAndWaits) {
 }
 
 TEST_F(HazardFlowTest, CloudStrikeWithNoShotsLeftEndsThePenaltyAtOnce) {
+    services->packs["BallAnimation2"] = specialstest::pack("assets/InGame/BallAnimation2.ani", {{"monkey_shocked", 3}});
     world->setBubbleCounter(0);
     StormCloud cloud;
     cloud.update(0);
@@ -101,6 +102,19 @@ TEST_F(HazardFlowTest, CloudStrikeWithNoShotsLeftEndsThePenaltyAtOnce) {
     scene->shocked()->enabled(false);
     update(cloud, 1);
     EXPECT_FALSE(scene->_canFire);
+}
+
+TEST_F(HazardFlowTest, CloudStrikeGoesOnWhenTheShockedMonkeyHasNoPicture) {
+    world->setBubbleCounter(5);
+    StormCloud cloud;
+    cloud.update(0);
+    cloud.enterState(Cloud::CLOUD_STORMING);
+    update(cloud, 61);
+    ASSERT_NE(scene->shocked(), nullptr);
+    EXPECT_FALSE(scene->monkeyShockedEnabled()) << "nothing to play, nothing to wait for";
+    update(cloud, 2);
+    EXPECT_EQ(cloud.state(), Cloud::CLOUD_MOVING);
+    EXPECT_FALSE(rack->cloudShocking()) << "the rack takes shots again";
 }
 
 TEST_F(HazardFlowTest, CloudLeavesOnAWinAndGlidesBackOnUndo) {
