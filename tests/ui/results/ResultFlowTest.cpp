@@ -20,6 +20,7 @@
 #include "game/factory/BallFactory.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/models/FriendBubble.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/PlayerProManager.h"
 #include "game/world/GameWorldLevel.h"
@@ -34,7 +35,10 @@
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
 #include "ui/LeaderBoardBragMenu.h"
+#include "ui/BubbleFromFriendsHUD.h"
 #include "ui/OutroMenu.h"
+#include "ui/panel/BubbleFromFriendsItem.h"
+#include "ui/panel/BubbleFromFriendsPanel.h"
 #include "ui/SendBonusMenu.h"
 
 namespace fs = std::filesystem;
@@ -215,6 +219,27 @@ TEST_F(ResultFlowTest, WinningTheLastLevelOfARegionLeadsToTheRegionMap) {
         << GameMain::getInstance().currentSceneName() << " " << GameMain::getInstance().currentMenuID();
     EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_6");
     EXPECT_TRUE(CommonScene::unlockNewRegion);
+}
+
+TEST_F(ResultFlowTest, TheFriendBubblePanelLoadsAFriendsBubbleWithATap) {
+    friendWithBubble("7", "Zuzana");
+    GlobalValue::playerProManager->updatePowerupAddFriends(1);
+    RuntimeManager::instance().initializeWithRuntimes(
+        {{"MOBILE_BFF_PU_INFO", {{"bffName1", "Kiki"}, {"bffImage1", "assets/NPC_Image/image_01.png"}}}});
+    play(1);
+    auto* scene = GameGlobal::gameScene;
+    scene->showHUD_Panel(GameScene::BFF_HUD_UINAME);
+    root_->loop().run(60);
+    shot("bff_panel");
+    auto hud = std::dynamic_pointer_cast<BubbleFromFriendsHUD>(scene->menus().at(GameScene::BFF_HUD_UINAME)->view());
+    ASSERT_TRUE(hud && hud->bffPanel());
+    ASSERT_EQ(hud->bffPanel()->items()[0]->qid(), "7");
+    EXPECT_EQ(hud->bffPanel()->items()[1]->qid(), "1");
+    tap(262, 400); // the first slot's bubble
+    ASSERT_EQ(scene->bffFriends().size(), 1u);
+    EXPECT_EQ(scene->bffFriends()[0].qid, "7");
+    root_->loop().run(60);
+    EXPECT_FALSE(hud->panelShow()) << "the panel slid out";
 }
 
 } // namespace
