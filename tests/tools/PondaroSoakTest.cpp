@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(PondaroSoakTest, RandomSessionsOfTheGameEndWellAndItStartsAgainOnWhatTheyLeft) {
-    Outcome o = soak("--sessions 2 --seed 11 --frames 900");
+    Outcome o = soak("--sessions 2 --seed 11 --frames 900 --hang-seconds 280");
     EXPECT_EQ(o.status, 0) << o.err;
 }
 

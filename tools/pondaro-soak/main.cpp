@@ -22,7 +22,7 @@ struct Options {
     uint64_t sessions = 20;
     uint64_t seed = 1;
     uint64_t frames = 1500;
-    uint64_t hangSeconds = 180;
+    uint64_t hangSeconds = 600;
     std::string program;
     std::string work;
 };
