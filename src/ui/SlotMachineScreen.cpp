@@ -128,6 +128,9 @@ void SlotMachineScreen::init() {
         rewardMc_->setVisible(false);
         rewardMcX_ = rewardMc_->x();
         rewardMcY_ = rewardMc_->y();
+        // Out of the timeline for good: it is shown over the menu scene, and a layer would take
+        // it back at its next frame.
+        if (_bg) _bg->removeChild(rewardMc_.get());
     }
     auto gripe = componentAs<pellix::VffClip>("SlotMachine_gripe");
     if (gripe) gripe->gotoAndStop(1);
