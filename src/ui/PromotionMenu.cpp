@@ -52,7 +52,7 @@ void PromotionMenu::init() {
     auto* root = pellix::Pellix::current();
     pictureUrl_ = text(data_, root && root->isWeakDevice ? "imageLow" : "imageHigh");
     loader_ = pellix::ImageLoader::create();
-    completeToken_ = _em->addEventListener(loader_.get(), pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
+    completeToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(loader_), pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
     // The picture comes only through the loader, which fetches http and https addresses alone.
     if (pictureUrl_.empty()) {
         giveUpPicture();

@@ -150,9 +150,14 @@ void Animation::advanceTime(double seconds) {
     }
 }
 
-void Animation::onRemoved() { platform::Juggler::main().remove(this); }
+void Animation::onRemoved() {
+    if (auto* juggler = platform::Juggler::mainIfAlive()) juggler->remove(this);
+}
 
-bool Animation::onClock() const { return platform::Juggler::main().contains(this); }
+bool Animation::onClock() const {
+    auto* juggler = platform::Juggler::mainIfAlive();
+    return juggler && juggler->contains(this);
+}
 
 void Animation::remove() {
     onRemoved();

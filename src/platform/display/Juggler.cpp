@@ -6,9 +6,19 @@
 
 namespace platform {
 
+namespace {
+bool s_mainGone = false;
+}
+
 Juggler& Juggler::main() {
     static Juggler juggler;
     return juggler;
+}
+
+Juggler* Juggler::mainIfAlive() { return s_mainGone ? nullptr : &main(); }
+
+Juggler::~Juggler() {
+    if (!s_mainGone && this == &main()) s_mainGone = true;
 }
 
 void Juggler::resetForTests() {

@@ -13,6 +13,9 @@ class Juggler : public IAnimatable {
 public:
     // The shared clock the display kit advances every frame.
     static Juggler& main();
+    // The shared clock, or nullptr once it is gone (objects destroyed at the very end of the
+    // process may still ask to leave it).
+    static Juggler* mainIfAlive();
     // Empties the shared clock (the instance stays the same).
     static void resetForTests();
 
@@ -25,6 +28,8 @@ public:
 
     void advanceTime(double seconds) override;
     double elapsedTime() const { return elapsed_; }
+
+    ~Juggler() override;
 
 private:
     std::vector<std::shared_ptr<IAnimatable>> objects_;  // null entries: removed during a step
