@@ -1,6 +1,7 @@
 # Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan,
 # WERROR=1 treats warnings as errors (CI).
-JOBS ?= $(shell nproc)
+# Parallel work is capped by free memory as well as cores (scripts/test-jobs).
+JOBS ?= $(shell scripts/test-jobs 1000)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
 CMAKE_FLAGS += -DPONDARO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -10,6 +11,7 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 CMAKE_FLAGS += -DPONDARO_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 ARGS ?=
+TEST_JOBS ?= $(shell scripts/test-jobs $(if $(filter 1,$(SANITIZE)),1600,600))
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -29,7 +31,7 @@ play: build
 	./$(BUILD)/pondaro $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done

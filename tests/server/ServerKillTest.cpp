@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +38,6 @@ const char* const kTokenSecret = "kill-test-token-secret";
 class ServerProcess {
 public:
     ServerProcess(const std::string& binary, const std::string& db, const std::string& log) {
-        // Everything the child needs is made before fork: the devices' threads run meanwhile, so
-        // the child may only call what is safe after a fork until it execs.
         std::vector<std::string> env{std::string("PONDARO_SESSION_KEY=") + kSessionKey,
                                      std::string("PONDARO_TOKEN_SECRET=") + kTokenSecret};
         for (char** e = environ; *e; ++e)
@@ -52,17 +51,17 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Spawned, not forked: the devices' threads run meanwhile, and a fork would copy the whole
+        // process under them.
         int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (err >= 0) dup2(err, 2);
-            close(out[0]);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+        posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         if (pid_ > 0) port_ = readPort(out[0]);
         close(out[0]);
