@@ -15,13 +15,7 @@
 #include "platform/display/DisplayObject.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
-
-#if __has_include("ui/PauseMenu.h")
 #include "ui/PauseMenu.h"
-#define PONDARO_HAS_PAUSE_MENU 1
-#else
-#include "platform/ResetList.h"
-#endif
 
 namespace pondaro {
 
@@ -35,30 +29,12 @@ void render(bool on) {
     if (auto* root = pellix::Pellix::current()) root->triggerMainRender(on);
 }
 
-#ifndef PONDARO_HAS_PAUSE_MENU
-// Until the pause dialog is part of the build, its two flags live here.
-struct PauseFlags {
-    static inline bool deactiveShow = false;
-    static inline std::string activeBackMenuName;
-};
-[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(platform::Layer::pondaro, "PauseFlags", [] {
-    PauseFlags::deactiveShow = false;
-    PauseFlags::activeBackMenuName.clear();
-});
-#endif
 } // namespace
 
-#ifdef PONDARO_HAS_PAUSE_MENU
 bool NativeApplicationMannager::deactiveShow() { return PauseMenu::deactiveShow; }
 void NativeApplicationMannager::setDeactiveShow(bool on) { PauseMenu::deactiveShow = on; }
 std::string NativeApplicationMannager::activeBackMenuName() { return PauseMenu::activeBackMenuName; }
 void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { PauseMenu::activeBackMenuName = id; }
-#else
-bool NativeApplicationMannager::deactiveShow() { return PauseFlags::deactiveShow; }
-void NativeApplicationMannager::setDeactiveShow(bool on) { PauseFlags::deactiveShow = on; }
-std::string NativeApplicationMannager::activeBackMenuName() { return PauseFlags::activeBackMenuName; }
-void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { PauseFlags::activeBackMenuName = id; }
-#endif
 
 NativeApplicationMannager::NativeApplicationMannager() {
     auto& app = platform::AppEvents::instance();

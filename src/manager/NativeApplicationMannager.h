@@ -41,7 +41,7 @@ public:
     void dispose();
     static void saveData();
 
-    // The pause dialog's flags (the dialog owns them once it exists in the build).
+    // The pause dialog's flags (statics of PauseMenu).
     static bool deactiveShow();
     static void setDeactiveShow(bool on);
     static std::string activeBackMenuName();

@@ -83,6 +83,7 @@ void RateNowManager::showRateNow() {
     if (cancelled != 0 && !(nowMs() - cancelled > HOLD_MS)) return;
     // "Later" belongs to the level whose win asked, whatever is selected when the answer comes.
     promptLevel_ = n;
+    ++prompts_;
     const std::string appId = GlobalValue::appId.empty() ? APPLICATION_ID : GlobalValue::appId;
     AndroidRateBox::showRatingPrompt(appId, title_, message_, rate_, later_, never_);
 }

@@ -27,6 +27,8 @@ public:
 
     // The level number whose win showed the prompt last ("" before any).
     const std::string& promptLevel() const { return promptLevel_; }
+    // Prompts shown in this run.
+    int prompts() const { return prompts_; }
 
 private:
     void showRateNow();
@@ -36,6 +38,7 @@ private:
     std::string title_, message_, rate_, later_, never_;
     bool _isFirstShow = true;
     std::string promptLevel_;
+    int prompts_ = 0;
     platform::EventDispatcher* context_ = nullptr;
     std::vector<platform::ListenerToken> tokens_;
 };

@@ -8,6 +8,7 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
+#include "manager/PlayerProManager.h"
 #include "game/definition/HopperDef.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
@@ -644,7 +645,11 @@ void GameScene::setNextLevel() {
     const int n = level->levelIndex;
     const int r = region->regionIndex;
     if (n + 1 > static_cast<int>(region->levelVect.size())) {
-        const auto& regions = LevelSelection::regions;
+        // The player's own map knows which regions the win unlocked; the table's copy is for
+        // a level entered without a profile.
+        const auto& regions = GlobalValue::playerProManager && !GlobalValue::playerProManager->myRegionData().empty()
+                                  ? GlobalValue::playerProManager->myRegionData()
+                                  : LevelSelection::regions;
         if (r + 1 > static_cast<int>(regions.size())) return;
         auto next = regions[static_cast<size_t>(r)];
         if (!next || next->regionLocked || next->levelVect.empty()) return;

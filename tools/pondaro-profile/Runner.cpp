@@ -123,7 +123,7 @@ constexpr int64_t kServerSliceMs = 100;
 } // namespace
 
 const std::vector<void (*)(Runner&)>& Runner::families() {
-    static const std::vector<void (*)(Runner&)> list = {addProfileSteps, addServerSteps, addStoreSteps};
+    static const std::vector<void (*)(Runner&)> list = {addProfileSteps, addServerSteps, addStoreSteps, addOutreachSteps};
     return list;
 }
 

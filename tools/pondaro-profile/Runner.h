@@ -155,5 +155,6 @@ private:
 void addProfileSteps(Runner& r);
 void addServerSteps(Runner& r);
 void addStoreSteps(Runner& r);
+void addOutreachSteps(Runner& r);
 
 } // namespace profiletool

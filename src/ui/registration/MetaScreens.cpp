@@ -4,6 +4,8 @@
 #include "ui/CashCoinMenu.h"
 #include "ui/EnergyMenu.h"
 #include "ui/OutCashAndCoinsMenu.h"
+#include "ui/PayoutTableMenu.h"
+#include "ui/SlotMachineScreen.h"
 
 namespace pondaro::screens {
 
@@ -20,6 +22,8 @@ void registerMetaScreens() {
     add<EnergyMenu>(EnergyMenu::MENU_ID);
     add<CashCoinMenu>(CashCoinMenu::MENU_ID);
     add<OutCashAndCoinsMenu>(OutCashAndCoinsMenu::MENU_ID);
+    add<SlotMachineScreen>(SlotMachineScreen::MENU_ID);
+    add<PayoutTableMenu>(PayoutTableMenu::MENU_ID);
 }
 
 } // namespace pondaro::screens

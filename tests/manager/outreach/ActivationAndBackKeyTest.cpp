@@ -94,13 +94,16 @@ TEST_F(ActivationAndBackKeyTest, LeavingDuringALevelPausesItUnlessADialogStandsF
         SetUp();
         bootToTitle();
         inLevel(c.menu);
+        GameSoundManager::isON = GameSoundManager::isMusic = true;
         app().deactivate();
         EXPECT_FALSE(platform::MainLoop::instance().isRendering());
+        EXPECT_TRUE(GameSoundManager::effectsPaused() && GameSoundManager::musicPaused()) << "muted on Android";
         EXPECT_TRUE(NativeApplicationMannager::deactiveShow()) << "marked paused in every case";
         EXPECT_EQ(pauses(), c.pauses);
         // A second leave during the same pause opens nothing more.
         app().activate();
         EXPECT_TRUE(platform::MainLoop::instance().isRendering());
+        EXPECT_FALSE(GameSoundManager::effectsPaused() || GameSoundManager::musicPaused());
         app().deactivate();
         EXPECT_EQ(pauses(), c.pauses);
         // The back key now continues the level.
@@ -154,9 +157,10 @@ TEST_F(ActivationAndBackKeyTest, TheBackKeyStepsBackThroughTheMapAndLeavesFromTh
 TEST_F(ActivationAndBackKeyTest, OffAndroidThereIsNoBackKeyKeepAwakeOrMuting) {
     bootToTitle("Windows 7");
     EXPECT_FALSE(app().keepAwake());
-    GameSoundManager::isON = true;
+    GameSoundManager::isON = GameSoundManager::isMusic = true;
     main().changeMenu("regionNavigation/regionMenu");
     app().deactivate();
+    EXPECT_FALSE(GameSoundManager::effectsPaused() || GameSoundManager::musicPaused()) << "no muting off Android";
     app().activate();
     EXPECT_TRUE(platform::MainLoop::instance().isRendering());
     app().backKey();
