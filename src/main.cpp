@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     options.headless = opt.headless;
     options.screenWidth = Device::screenWidth();
     options.screenHeight = Device::screenHeight();
-    options.keepLastFrame = !opt.screenshot.empty();
+    bool shots = false;
+    if (script)
+        for (const auto& e : script->events()) shots |= e.kind == Script::Kind::Shot;
+    options.keepLastFrame = !opt.screenshot.empty() || shots;
     pondaro::CompositionRoot root(options);
     try {
         root.startGame(std::move(script));

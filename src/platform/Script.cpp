@@ -23,7 +23,7 @@ const KindName kKinds[] = {
     {"key", Script::Kind::Key, false},       {"deactivate", Script::Kind::Deactivate, false},
     {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
     {"advance", Script::Kind::Advance, false},   {"notify-open", Script::Kind::NotifyOpen, false},
-    {"push-open", Script::Kind::PushOpen, false},
+    {"push-open", Script::Kind::PushOpen, false}, {"shot", Script::Kind::Shot, false},
 };
 
 bool parseCoord(const std::string& t, double& out) {
@@ -98,7 +98,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (w[1] == k.name) kind = &k;
         if (!kind)
             return fail("unknown event \"" + w[1] +
-                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open)");
+                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot)");
         e.kind = kind->kind;
         if (kind->point) {
             if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
@@ -121,6 +121,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (!CommandLine::parseWholeNumber(w[2], n) || n == 0 || n > 2147483647)
                 return fail("\"" + w[2] + "\" is not a notification id (1 to 2147483647)");
             e.id = w[2];
+        } else if (e.kind == Kind::Shot) {
+            if (w.size() != 3) return fail("shot needs one file name (no blanks), such as map.png");
+            e.file = w[2];
         } else if (w.size() != 2) {
             return fail(w[1] + " takes nothing after it");
         }

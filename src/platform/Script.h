@@ -9,7 +9,7 @@ namespace platform {
 // The events of a --script file (format: docs/script-format.md), in frame order.
 class Script {
 public:
-    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen };
+    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
@@ -20,6 +20,7 @@ public:
         int line = 0;    // where it was written
         int64_t durationMs = 0; // for Advance
         std::string id;         // the notification's id, for NotifyOpen
+        std::string file;       // where the picture goes, for Shot
     };
 
     // nullopt and "FILE:LINE: what is wrong" on a malformed line or an unreadable file.

@@ -18,10 +18,11 @@ TEST(Script, ReadsEveryEventKindInFrameOrder) {
                            "31 key escape\n"
                            "40 deactivate\n"
                            "41 activate\n"
-                           "50 quit\n",
+                           "50 quit\n"
+                           "50 shot after-quit.png\n",
                            "play.txt", &error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events().size(), 9u);
+    ASSERT_EQ(s->events().size(), 10u);
     const auto& e = s->events();
     EXPECT_EQ(e[0].frame, 10u);
     EXPECT_EQ(e[0].kind, Script::Kind::Tap);
@@ -34,6 +35,8 @@ TEST(Script, ReadsEveryEventKindInFrameOrder) {
     EXPECT_EQ(e[5].keyCode, AppEvents::KEY_ESCAPE);
     EXPECT_EQ(e[6].kind, Script::Kind::Deactivate);
     EXPECT_EQ(e[8].kind, Script::Kind::Quit);
+    EXPECT_EQ(e[9].kind, Script::Kind::Shot);
+    EXPECT_EQ(e[9].file, "after-quit.png");
     EXPECT_EQ(s->lastFrame(), 50u);
 
     auto at12 = s->eventsAt(12);
@@ -59,6 +62,8 @@ TEST(Script, AMalformedLineNamesFileAndLine) {
         {"5 key", "s.txt:1: key needs one key name"},
         {"5 key WARP", "s.txt:1: unknown key \"WARP\""},
         {"5 quit now", "s.txt:1: quit takes nothing after it"},
+        {"5 shot", "s.txt:1: shot needs one file name"},
+        {"5 shot a b.png", "s.txt:1: shot needs one file name"},
         {"9 tap 1 2\n8 tap 1 2", "s.txt:2: frame 8 comes before frame 9"},
     };
     for (auto& c : cases) {

@@ -56,6 +56,10 @@ void ScriptPlayer::frame(uint64_t frame) {
         case Script::Kind::PushOpen:
             SdkPushNotificationsHandler::openFromPush();
             break;
+        case Script::Kind::Shot:
+            // The frame drawn last, as --frames N --screenshot would write it for N = this frame.
+            kit_.screenshot(e.file);
+            break;
         }
     }
 }
