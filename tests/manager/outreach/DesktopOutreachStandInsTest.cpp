@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/AppEvents.h"
+#include "platform/CommandLine.h"
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
@@ -115,6 +116,33 @@ TEST_F(DesktopOutreachStandInsTest, ALaunchFromANotificationReachesTheFirstCallb
     loop().drain(100);
     EXPECT_EQ(lastAnswer("cb1"), (Json{{"data", {{"notifId", "2"}}}}));
     EXPECT_TRUE(lastAnswer("cb2").is_null());
+}
+
+TEST_F(DesktopOutreachStandInsTest, TheLaunchNotificationOptionTakesAnIdAndReachesTheGame) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error; // "" when accepted
+    };
+    const Case cases[] = {{{"--launch-notification", "3"}, ""},
+                          {{"--launch-notification=2"}, ""},
+                          {{"--launch-notification", "0"}, "--launch-notification: \"0\" is not a notification id"},
+                          {{"--launch-notification", "x1"}, "--launch-notification: \"x1\" is not a notification id"},
+                          {{"--launch-notification"}, "--launch-notification needs a value"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        CommandLine::Options o;
+        std::string error;
+        EXPECT_EQ(CommandLine::parse(c.args, o, error), c.error.empty());
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    CommandLine::Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--launch-notification", "3"}, o, error));
+    CommandLine::apply(o);
+    open();
+    ctx->call("localnotifications_registerLocalNotificationCallback", {"cb1"});
+    loop().drain(100);
+    EXPECT_EQ(lastAnswer("cb1"), (Json{{"data", {{"notifId", "3"}}}}));
 }
 
 TEST_F(DesktopOutreachStandInsTest, PushesGoToTheOutboxAndAPushOpensTheAppThroughItsCallback) {
