@@ -5,6 +5,7 @@
 #include "ui/EnergyMenu.h"
 #include "ui/OutCashAndCoinsMenu.h"
 #include "ui/PayoutTableMenu.h"
+#include "ui/SettingMenu.h"
 #include "ui/SlotMachineScreen.h"
 
 namespace pondaro::screens {
@@ -24,6 +25,7 @@ void registerMetaScreens() {
     add<OutCashAndCoinsMenu>(OutCashAndCoinsMenu::MENU_ID);
     add<SlotMachineScreen>(SlotMachineScreen::MENU_ID);
     add<PayoutTableMenu>(PayoutTableMenu::MENU_ID);
+    add<SettingMenu>(SettingMenu::MENU_ID);
 }
 
 } // namespace pondaro::screens
