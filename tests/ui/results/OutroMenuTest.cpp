@@ -3,6 +3,7 @@
 #include "ui/results/ResultTestSupport.h"
 
 #include "app/GlobalValue.h"
+#include "engine/classes/DeltaBlobHandler.h"
 #include "manager/SNManager.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
@@ -283,6 +284,17 @@ TEST_F(OutroMenuTest, AReplyAfterTheDialogIsDisposedIsDropped) {
     late(records({{"f1", 10}}));
     EXPECT_EQ(LeaderBoardBragMenu::currentLevelRank, 0);
     EXPECT_TRUE(LeaderBoardBragMenu::friendsBeaten.empty());
+}
+
+TEST_F(OutroMenuTest, TheResultOpensTheNetworkSoFriendsGiftsComeInBetweenLevels) {
+    player("1", 10);
+    auto& deltas = DeltaBlobHandler::instance();
+    enter(3);
+    GlobalEngine::setDisableNetwork(true); // as in play
+    EXPECT_FALSE(deltas.timerRunning());
+    open(true, 100, 0u);
+    EXPECT_FALSE(GlobalEngine::disableNetwork());
+    EXPECT_TRUE(deltas.timerRunning()) << "the incoming friend deltas are pulled again";
 }
 
 } // namespace

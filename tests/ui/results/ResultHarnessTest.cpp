@@ -106,4 +106,21 @@ TEST(ResultHarnessTest, TheBackKeyOnTheResultReplaysTheLevel) {
     EXPECT_EQ(game.menuChanges().front().menuId, "introMenu/Intro") << "the same level's intro, for a replay";
 }
 
+TEST(ResultHarnessTest, AfterTheGamesLastLevelTheRegionMapOpens) {
+    uitest::ScreenHarness game;
+    game.login("24");
+    enterLevel(game, 10);
+    GameGlobal::world->scoreManager()->setLevelScore(31000);
+    GameGlobal::gameScene->showOutro(31000, true);
+    game.seconds(4);
+    ASSERT_EQ(game.currentMenu(), OutroMenu::MENU_ID);
+    GlobalValue::playerProManager->setOutOfContent(true); // the win used up the game's content
+    game.clearMenuChanges();
+    ASSERT_TRUE(game.tap("button_next"));
+    game.seconds(1.5);
+    ASSERT_FALSE(game.menuChanges().empty());
+    EXPECT_EQ(game.menuChanges().front().menuId, "regionNavigation/regionMenu");
+    EXPECT_EQ(game.menuChanges().front().sceneName, GameMain::GAME_MENU_SCENE);
+}
+
 } // namespace
