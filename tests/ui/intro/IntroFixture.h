@@ -1,0 +1,185 @@
+#pragma once
+// The whole game, headless, offline, on the built content, with the runtime values the local
+// server serves: the level's intro, play, the pause and the last-chance offer as a player meets
+// them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CompositionRoot.h"
+#include "app/GameMain.h"
+#include "app/GlobalValue.h"
+#include "app/ServerSelection.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "logging/Log.h"
+#include "logging/LoggingTarget.h"
+#include "manager/OfflineLogin.h"
+#include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
+#include "pellix/display/VffClip.h"
+#include "pellix/resource/ResourceManager.h"
+#include "pellix/resource/VffResource.h"
+#include "pellix/scene/MainScene.h"
+#include "platform/AppEvents.h"
+#include "platform/MainLoop.h"
+#include "platform/Random.h"
+#include "platform/ResetList.h"
+#include "platform/Storage.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/Touch.h"
+#include "scene/CommonScene.h"
+#include "scene/GameMenuScene.h"
+#include "scene/GameScene.h"
+#include "scene/ILevelMenu.h"
+#include "scene/LevelEntry.h"
+#include "ui/IntroMenu.h"
+#include "ui/base/BaseUI.h"
+#include "ui/base/LevelMenuAdapter.h"
+#include "ui/components/ClipPath.h"
+
+namespace introtest {
+
+namespace fs = std::filesystem;
+using namespace pondaro;
+
+inline const fs::path kBuild = PONDARO_BINARY_DIR;
+inline const fs::path kSource = fs::path(PONDARO_TEST_DATA).parent_path().parent_path();
+
+struct LogLines : qdk::LoggingTarget {
+    std::vector<std::string> lines;
+    void logEvent(const qdk::LogEvent& e) override { lines.push_back(e.message); }
+    bool has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The reply of the local server's login, as it serves it.
+inline nlohmann::json servedReply() {
+    std::ifstream in(kSource / "server/runtime_data.json");
+    return nlohmann::json::parse(in);
+}
+
+class IntroFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBuild / "assets/inGameMenu.vsa") || !fs::exists(kBuild / "assets/sharedMenus.vsa"))
+            GTEST_SKIP() << "the built content is not there yet";
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        dir_ = fs::temp_directory_path() / ("pondaro-intro-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        platform::Storage::setApplicationDir(kBuild.string());
+        platform::Storage::setStorageDir((dir_ / "data").string());
+        platform::Random::seed(7);
+        ServerSelection::Request request;
+        request.offline = true;
+        std::string why;
+        ASSERT_TRUE(server_.choose(request, &why)) << why;
+        CompositionRoot::Options o;
+        o.headless = true;
+        o.screenWidth = 640;
+        o.screenHeight = 960;
+        root_ = std::make_unique<CompositionRoot>(o);
+        root_->startGame();
+        ASSERT_TRUE(runUntil([] { return GameMain::instanceOrNull() && GlobalValue::snManager &&
+                                         GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU; }, 1200))
+            << root_->startupError();
+        bool loggedIn = false;
+        GlobalValue::snManager->connectToSN(SNManager::MODE_ANONYMOUS, [&loggedIn] { loggedIn = true; });
+        ASSERT_TRUE(runUntil([&loggedIn] { return loggedIn; }, 1200));
+        qdk::Log::addTarget(logs_);
+    }
+    void TearDown() override {
+        qdk::Log::removeTarget(logs_);
+        root_.reset();
+        platform::ResetList::resetForTests(platform::Layer::pondaro);
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // The runtime values as served, with the price table replaced (null removes it).
+    void installPrices(const nlohmann::json* prices) {
+        nlohmann::json reply = servedReply();
+        if (prices) {
+            if (prices->is_null()) reply["runtimeData"].erase("MOBILE_POWERUP_PRICES");
+            else reply["runtimeData"]["MOBILE_POWERUP_PRICES"] = *prices;
+        }
+        ASSERT_EQ(OfflineLogin::applyReply(reply), "");
+    }
+    bool runUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            root_->loop().run(1);
+        }
+        return done();
+    }
+    void frames(int n) { root_->loop().run(n); }
+    // The menu the level scene shows, else the last one the game opened.
+    std::string menu() const {
+        if (auto* scene = GameGlobal::gameScene) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
+        return GameMain::getInstance().currentMenuID();
+    }
+    void tap(float x, float y) {
+        root_->displayKit()->stagePointer(platform::TouchPhase::Began, x, y);
+        root_->displayKit()->stagePointer(platform::TouchPhase::Ended, x, y);
+    }
+    // The menu object of the id in the scene on show.
+    std::shared_ptr<BaseUI> shown(const std::string& id) const {
+        if (auto* scene = GameGlobal::gameScene) {
+            auto it = scene->menus().find(id);
+            if (it == scene->menus().end()) return nullptr;
+            auto adapter = std::dynamic_pointer_cast<LevelMenuAdapter>(it->second);
+            return adapter ? adapter->menu() : nullptr;
+        }
+        auto main = GameMain::getInstance().mainScene();
+        auto* menus = main ? dynamic_cast<GameMenuScene*>(main->curScene().get()) : nullptr;
+        return menus ? menus->menu(id) : nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> shownAs(const std::string& id) const {
+        return std::dynamic_pointer_cast<T>(shown(id));
+    }
+    // The level's intro from the command line's way in, at rest.
+    std::shared_ptr<IntroMenu> openIntro(int level = 1) {
+        LevelEntry::arm(level, true);
+        EXPECT_TRUE(runUntil([this] { return menu() == "introMenu/Intro" && shown("introMenu/Intro"); }, 600)) << menu();
+        frames(40);
+        return shownAs<IntroMenu>("introMenu/Intro");
+    }
+    // Play on the intro, then the level with its tutorial board closed.
+    void play() {
+        tap(455, 789);
+        ASSERT_TRUE(runUntil([] { return GameGlobal::gameScene && GameGlobal::world; }, 600)) << menu();
+        runUntil([] { return false; }, 90);
+        if (menu() == "FTUE/how_to_play") tap(320, 803);
+        runUntil([this] { return menu() != "FTUE/how_to_play"; }, 120);
+        frames(30);
+    }
+    static std::string text(const std::shared_ptr<platform::DisplayObject>& from, const std::string& path) {
+        auto part = ClipPath::find(from.get(), path);
+        return part ? BaseUI::partText(part.get()) : "<missing>";
+    }
+    static int frameOf(const std::shared_ptr<platform::DisplayObject>& from, const std::string& path) {
+        auto clip = std::dynamic_pointer_cast<pellix::VffClip>(ClipPath::find(from.get(), path));
+        return clip ? clip->currentFrame() : -1;
+    }
+
+    fs::path dir_;
+    ServerSelection server_;
+    std::unique_ptr<CompositionRoot> root_;
+    std::shared_ptr<LogLines> logs_ = std::make_shared<LogLines>();
+};
+
+} // namespace introtest
