@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     if (script)
         for (const auto& e : script->events()) shots |= e.kind == Script::Kind::Shot;
     options.keepLastFrame = !opt.screenshot.empty() || shots;
+    options.scripted = !opt.script.empty();
     pondaro::CompositionRoot root(options);
     try {
         root.startGame(std::move(script));

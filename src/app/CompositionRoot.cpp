@@ -50,10 +50,11 @@ CompositionRoot::~CompositionRoot() {
 
 void CompositionRoot::addTeardown(std::function<void()> undo) { teardown_.push_back(std::move(undo)); }
 
-// A headless run steps a virtual clock one frame at a time: fast and repeatable.
+// A headless run steps a virtual clock one frame at a time: fast and repeatable. So does a
+// scripted window run, so that a script plays in a window exactly as it does headless.
 void CompositionRoot::startLoop() {
     std::shared_ptr<platform::Clock> clock;
-    if (options_.headless) clock = std::make_shared<platform::VirtualClock>();
+    if (options_.headless || options_.scripted) clock = std::make_shared<platform::VirtualClock>();
     else clock = std::make_shared<platform::SystemClock>();
     loop_ = std::make_shared<platform::MainLoop>(std::move(clock));
     platform::MainLoop::setInstance(loop_);

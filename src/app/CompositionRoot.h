@@ -34,6 +34,7 @@ public:
         int screenWidth = 0;    // stage size of the display kit
         int screenHeight = 0;
         bool keepLastFrame = false; // a screenshot is wanted at the end
+        bool scripted = false;      // a script drives the run: the clock is virtual in a window too
     };
 
     explicit CompositionRoot(const Options& options);

@@ -45,6 +45,8 @@ Matrix DisplayKit::stageToScreen() const { return projection_; }
 
 Point DisplayKit::screenToStage(float x, float y) const { return projection_.inverted().transformPoint(x, y); }
 
+Point DisplayKit::stageToScreen(float x, float y) const { return projection_.transformPoint(x, y); }
+
 void DisplayKit::start() {
     if (started_) return;
     switch (config_.backend) {

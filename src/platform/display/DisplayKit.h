@@ -106,6 +106,8 @@ public:
     void pointer(TouchPhase phase, float screenX, float screenY);
     // A pointer already in stage coordinates (scripted input).
     void stagePointer(TouchPhase phase, float stageX, float stageY);
+    // Where a stage place shows on the device screen.
+    Point stageToScreen(float stageX, float stageY) const;
     // Called at the start of every loop frame, drawn or not (rendering may be stopped), with the
     // frame's index from 0; scripted input goes in here.
     void setFrameInput(std::function<void(uint64_t frame)> input) { frameInput_ = std::move(input); }

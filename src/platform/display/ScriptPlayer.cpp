@@ -3,6 +3,7 @@
 #include "platform/AppEvents.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/Window.h"
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkPushNotificationsHandler.h"
 
@@ -14,38 +15,68 @@ void ScriptPlayer::attach() {
     kit_.setFrameInput([this](uint64_t f) { frame(f); });
 }
 
+// In a window, pointers, keys, focus and quit go in as SDL events and are handled before the
+// frame goes on, so a scripted window run takes the player's own input path, frame for frame as
+// headless.
 void ScriptPlayer::frame(uint64_t frame) {
     const auto& events = script_.events();
     auto& app = AppEvents::instance();
+    Window* window = kit_.window();
+    bool posted = false;
+    auto pointer = [&](TouchPhase phase, float x, float y) {
+        if (!window) {
+            kit_.stagePointer(phase, x, y);
+            return;
+        }
+        Point p = kit_.stageToScreen(x, y);
+        window->postPointer(phase, p.x, p.y);
+        posted = true;
+    };
     while (next_ < events.size() && events[next_].frame <= frame) {
         const Script::Event& e = events[next_++];
         const float x = float(e.x), y = float(e.y);
         switch (e.kind) {
         case Script::Kind::Tap:
-            kit_.stagePointer(TouchPhase::Began, x, y);
-            kit_.stagePointer(TouchPhase::Ended, x, y);
+            pointer(TouchPhase::Began, x, y);
+            pointer(TouchPhase::Ended, x, y);
             break;
         case Script::Kind::Down:
-            kit_.stagePointer(TouchPhase::Began, x, y);
+            pointer(TouchPhase::Began, x, y);
             break;
         case Script::Kind::Move:
-            kit_.stagePointer(TouchPhase::Moved, x, y);
+            pointer(TouchPhase::Moved, x, y);
             break;
         case Script::Kind::Up:
-            kit_.stagePointer(TouchPhase::Ended, x, y);
+            pointer(TouchPhase::Ended, x, y);
             break;
         case Script::Kind::Key:
-            if (e.keyCode == AppEvents::KEY_BACK || e.keyCode == AppEvents::KEY_ESCAPE) app.backKey();
-            else app.keyDown(e.keyCode);
+            if (window) {
+                window->postKey(e.keyCode);
+                posted = true;
+            } else if (e.keyCode == AppEvents::KEY_BACK || e.keyCode == AppEvents::KEY_ESCAPE) {
+                app.backKey();
+            } else {
+                app.keyDown(e.keyCode);
+            }
             break;
         case Script::Kind::Deactivate:
-            app.deactivate();
-            break;
         case Script::Kind::Activate:
-            app.activate();
+            if (window) {
+                window->postFocus(e.kind == Script::Kind::Activate);
+                posted = true;
+            } else if (e.kind == Script::Kind::Activate) {
+                app.activate();
+            } else {
+                app.deactivate();
+            }
             break;
         case Script::Kind::Quit:
-            app.requestQuit();
+            if (window) {
+                window->postQuit();
+                posted = true;
+            } else {
+                app.requestQuit();
+            }
             break;
         case Script::Kind::Advance:
             MainLoop::instance().advance(e.durationMs);
@@ -60,6 +91,11 @@ void ScriptPlayer::frame(uint64_t frame) {
             // The frame drawn last, as --frames N --screenshot would write it for N = this frame.
             kit_.screenshot(e.file);
             break;
+        }
+        // Later events of this frame see what the earlier ones did, as headless.
+        if (posted) {
+            window->pump();
+            posted = false;
         }
     }
 }

@@ -172,4 +172,70 @@ bool Window::pump() {
     return false;
 }
 
+void Window::postPointer(TouchPhase phase, float x, float y) {
+    int wx = 0, wy = 0;
+    // The renderer maps window places back to logical ones as the event is pushed.
+    SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
+    SDL_Event e{};
+    const Uint32 id = SDL_GetWindowID(window_);
+    if (phase == TouchPhase::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.which = 0;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = wx;
+        e.motion.y = wy;
+    } else {
+        e.type = phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == TouchPhase::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Window::postKey(int code) {
+    SDL_Keycode k = SDLK_UNKNOWN;
+    if (code == AppEvents::KEY_BACK || code == AppEvents::KEY_ESCAPE) k = SDLK_ESCAPE;
+    else if (code >= 'A' && code <= 'Z') k = SDLK_a + (code - 'A');
+    else if (code >= '0' && code <= '9') k = code;
+    else if (code == AppEvents::KEY_ENTER) k = SDLK_RETURN;
+    else if (code == AppEvents::KEY_SPACE) k = SDLK_SPACE;
+    else if (code == AppEvents::KEY_LEFT) k = SDLK_LEFT;
+    else if (code == AppEvents::KEY_UP) k = SDLK_UP;
+    else if (code == AppEvents::KEY_RIGHT) k = SDLK_RIGHT;
+    else if (code == AppEvents::KEY_DOWN_ARROW) k = SDLK_DOWN;
+    else if (code == AppEvents::KEY_MENU) k = SDLK_MENU;
+    if (k == SDLK_UNKNOWN) {
+        // A key no desktop key stands for goes straight to the application.
+        AppEvents::instance().keyDown(code);
+        return;
+    }
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    SDL_PushEvent(&e);
+}
+
+void Window::postFocus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+void Window::postQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
 } // namespace platform

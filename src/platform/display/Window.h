@@ -49,6 +49,14 @@ public:
     SdlPainter& painter() { return *painter_; }
     bool pump() override;
 
+    // Scripted input as real SDL events, so a scripted window run takes the same event path as a
+    // player's mouse, keys and focus. Places are screen (logical) pixels; key codes are AppEvents'.
+    // The events are handled at the next pump().
+    void postPointer(TouchPhase phase, float x, float y);
+    void postKey(int appKeyCode);
+    void postFocus(bool gained);
+    void postQuit();
+
 private:
     void key(int sdlKey, bool repeat);
 
