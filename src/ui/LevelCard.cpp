@@ -53,7 +53,8 @@ void LevelCard::setData(const std::shared_ptr<LevelObject>& level) {
 
 platform::DisplayObject* LevelCard::hitTest(const platform::Point& p, bool forTouch) {
     if (forTouch && (!visible() || !touchable())) return nullptr;
-    return SwipeableItem::hitTest(p, false) ? this : nullptr;
+    // The innermost drawing under the point, so the touch bubbles up through the card's clip.
+    return SwipeableItem::hitTest(p, false);
 }
 
 void LevelCard::onTouch(platform::Event& event) {

@@ -82,7 +82,8 @@ void LevelNavigationMenu::setData(const std::any& data) {
 }
 
 void LevelNavigationMenu::updateBackground(int regionIndex) {
-    if (regionIndex == regionIndex_) return;
+    if (regionIndex == regionIndex_ && !backgroundFailed_) return;
+    backgroundFailed_ = false;
     if (background_) background_->removeFromParent(true);
     background_.reset();
     regionIndex_ = regionIndex;
@@ -161,7 +162,7 @@ void LevelNavigationMenu::pictureFailed(const std::string& message, uint64_t loa
         slot->dispose();
         slot.reset();
     }
-    regionIndex_ = 0;
+    backgroundFailed_ = true;
     if (auto* c = common()) c->hideLoading();
 }
 

@@ -75,6 +75,8 @@ private:
     uint64_t load_ = 0;
     bool pictureIn_ = false;
     bool minimumOver_ = false;
+    // The last region's atlas did not load: showing it again tries again.
+    bool backgroundFailed_ = false;
     platform::LivenessToken alive_;
 };
 

@@ -95,6 +95,7 @@ void RegionMenu::init() {
     const int count = int(regions_.size());
     for (int i = 1; i <= count; ++i) {
         auto holder = BaseDisplayObject::create<RegionHolder>(this, i);
+        holder->setName("regionHolder" + std::to_string(i));
         holder->setX(HOLDER_X + REGION_HOLDER_DIS_X * float(i - 1));
         holder->setY(HOLDER_Y);
         strip_->addChild(holder);
