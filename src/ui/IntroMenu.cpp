@@ -12,6 +12,7 @@
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/LeaderboardManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/TimerManager.h"
@@ -227,10 +228,16 @@ void IntroMenu::refreshStrip() {
     }
     if (callout) callout->setVisible(false);
     if (strip) strip->setVisible(true);
-    if (!topListSource) return;
     // The answer may come after this dialog is gone: then it is dropped.
-    topListSource(levelNumber_, 5, [this, alive = alive_.watch()](const nlohmann::json& answer) {
-        if (alive) onTopList(answer);
+    auto answer = [this, alive = alive_.watch()](const nlohmann::json& reply) {
+        if (alive) onTopList(reply);
+    };
+    if (topListSource) {
+        topListSource(levelNumber_, 5, answer);
+        return;
+    }
+    LeaderboardManager::getTopList(levelNumber_, 5, [answer](const nlohmann::ordered_json& reply) {
+        answer(nlohmann::json::parse(reply.dump()));
     });
 }
 

@@ -46,8 +46,8 @@ public:
 
     enum class RemoveType { REMOVE_TYPE_CLOSE, REMOVE_TYPE_HELP, REMOVE_TYPE_ENTER_GAME };
 
-    // Where the strip's friends' scores come from: (level number, amount, answer). The shell
-    // wires the leaderboard here; none leaves the strip to the player and the fillers.
+    // Where the strip's friends' scores come from: (level number, amount, answer); none asks the
+    // friends leaderboard.
     using TopListSource =
         std::function<void(const std::string& level, unsigned amount, std::function<void(const nlohmann::json&)> answer)>;
     static inline TopListSource topListSource;

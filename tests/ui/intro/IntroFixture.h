@@ -4,6 +4,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,6 +167,10 @@ protected:
         if (menu() == "FTUE/how_to_play") tap(320, 803);
         runUntil([this] { return menu() != "FTUE/how_to_play"; }, 120);
         frames(30);
+    }
+    // With PONDARO_INTRO_SHOTS set, a picture of the screen as it stands, for the eye.
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("PONDARO_INTRO_SHOTS")) root_->screenshot(std::string(dir) + "/" + name + ".png");
     }
     static std::string text(const std::shared_ptr<platform::DisplayObject>& from, const std::string& path) {
         auto part = ClipPath::find(from.get(), path);

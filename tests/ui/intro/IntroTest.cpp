@@ -69,6 +69,7 @@ TEST_F(IntroTest, TheIntroStandsBeforePlayWithItsSlotsAndPlayStartsTheLevel) {
         EXPECT_FALSE(slot->tapEnabled());
         EXPECT_EQ(frameOf(slot->component("button_buy"), "cash_coin"), IntroItem::LOCK_ITEM_FRAME);
     }
+    shot("intro_guest");
     auto& energy = *GlobalValue::energyManager;
     const int before = energy.myEnergy();
     play();
@@ -154,6 +155,7 @@ TEST_F(IntroTest, BuyingAddsTheUsesAndTooLittleCurrencyOpensTheStoreAtItsPage) {
     EXPECT_FALSE(intro->item(1)->component("button_buy")->visible()) << "owned: no second purchase";
     EXPECT_EQ(frameOf(intro->clip(), "outro_reward_bg01"), 2);
     EXPECT_EQ(text(intro->clip(), "outro_reward_bg01/txt_use"), "3 " + GlobalValue::locString("$item_use1"));
+    shot("intro_bought");
 
     // Short of coins: nothing is spent, the store opens at the coins page.
     ASSERT_TRUE(profile.spendCoinIfPossible(profile.myCoins(), "test"));

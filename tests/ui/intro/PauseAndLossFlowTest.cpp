@@ -55,6 +55,7 @@ TEST_F(PauseAndLossFlowTest, ThePauseButtonSlidesInAndResumeGoesOnWithTheLevel) 
     EXPECT_GT(pause()->x(), 100) << "it slides in from the right";
     frames(30);
     EXPECT_NEAR(pause()->x(), 0, 1);
+    shot("pause");
     EXPECT_EQ(text(pause()->component("title_txt_levelName"), ""), GlobalValue::locString("$intro_outro_title") + " 1");
     tap(320, 372); // Resume
     ASSERT_TRUE(waitFor("", 60)) << menu();
@@ -139,6 +140,7 @@ TEST_F(PauseAndLossFlowTest, ALossCountsDownFromTenToTheResult) {
     EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"), GlobalValue::locString("$bubbles for"));
     EXPECT_EQ(count(), "10");
     EXPECT_NE(offer()->timerId, -1);
+    shot("desperate_buy");
     frames(SECOND);
     EXPECT_EQ(count(), "9");
     OutroMenu::VIEW_TYPE = 1;
@@ -175,6 +177,7 @@ TEST_F(PauseAndLossFlowTest, BuyingPlaysOnAtAHigherNextPriceAndWithoutCashTheSto
     auto& profile = *GlobalValue::playerProManager;
     lose(GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER);
     EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"), GlobalValue::locString("$freeFromTrap"));
+    shot("desperate_buy_trap");
     const int price = profile.desperateBuyNeedCash();
     const int cash = profile.myCash();
     ASSERT_GE(cash, price);
