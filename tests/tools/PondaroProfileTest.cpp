@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -143,10 +143,10 @@ protected:
         ASSERT_TRUE(child.start(server, {"--port", "0", "--db", (dir / "server.db").string()}, &why,
                                 (dir / "server.log").string()))
             << why;
-        std::smatch m;
+        const std::string prefix = "listening on 127.0.0.1:";
         std::optional<std::string> line = child.readLine(10000);
-        ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(listening on (127\.0\.0\.1:\d+))"))) << line.value_or("");
-        url = "http://" + m[1].str() + "/";
+        ASSERT_TRUE(line && line->rfind(prefix, 0) == 0 && line->size() > prefix.size()) << line.value_or("");
+        url = "http://" + line->substr(prefix.size() - 10) + "/";
     }
     void TearDown() override {
         child.terminate();
@@ -240,8 +240,14 @@ TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {
     EXPECT_EQ(log.find(key), std::string::npos) << "the economy key in clear";
     EXPECT_NE(log.find("economy_purchaseItem"), std::string::npos);
     EXPECT_NE(log.find("receiptData"), std::string::npos) << "the deliveries are in the journal";
-    EXPECT_FALSE(std::regex_search(log, std::regex(R"(receiptData\\?":\\?"[^\[])"))) << "a receipt in clear";
-    EXPECT_FALSE(std::regex_search(log, std::regex(R"(sig\\?"\s*:)"))) << "a receipt's signature in clear";
+    // Every receipt the journal names is masked, and no receipt's signature is there.
+    for (size_t at = log.find("receiptData"); at != std::string::npos; at = log.find("receiptData", at + 1)) {
+        std::string after = log.substr(at + 11, 20);
+        after.erase(std::remove(after.begin(), after.end(), '\\'), after.end());
+        EXPECT_EQ(after.rfind("\":\"[redacted]", 0), 0u) << "a receipt in clear: " << log.substr(at, 80);
+    }
+    EXPECT_EQ(log.find("sig\":"), std::string::npos) << "a receipt's signature in clear";
+    EXPECT_EQ(log.find("sig\\\":"), std::string::npos) << "a receipt's signature in clear";
 }
 
 } // namespace

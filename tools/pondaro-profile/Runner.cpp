@@ -280,9 +280,10 @@ void Runner::startGame() {
 void Runner::stopGame() {
     store_.reset();
     native_.reset();
-    main_.reset();
     config_.reset();
     platform::ResetList::resetForTests(platform::Layer::pondaro);
+    // The root goes after the managers that listen on it.
+    main_.reset();
 }
 
 void Runner::restart() {
