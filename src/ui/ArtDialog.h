@@ -69,6 +69,8 @@ protected:
     void removeHander() override;
     void dialogUIOnBackKeyHander() override { backKey(); }
     void addBackgound(const std::string&) override {}
+    // Not on the dialogs' stack: it suspends it instead.
+    void onRaised() override {}
     void onTouchEnded(platform::Event& event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "ui/GameButtonHUD.h"
+#include "ui/HelpMenu.h"
 #include "ui/PauseMenu.h"
 
 #include "app/GameMain.h"
@@ -27,7 +28,11 @@ void GameButtonHUD::onRelease(const std::string& buttonName) {
     GameMain* main = GameMain::instanceOrNull();
     if (!main) return;
     // The help and pause dialogs read their own view settings when they open.
-    if (buttonName == "button_help") main->changeMenu("helpMenu/what");
+    if (buttonName == "button_help") {
+        HelpMenu::viewType = HelpMenu::VIEW_GAMEPLAY;
+        HelpMenu::helpType = HelpMenu::GAME_PLAY_HELP;
+        main->changeMenu("helpMenu/what");
+    }
     else if (buttonName == "button_pause") {
         // Opened first, so it slides in; then closing it undoes the pause.
         main->changeMenu("pauseMenu/pauseMenu");

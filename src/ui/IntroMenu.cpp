@@ -1,4 +1,5 @@
 #include "ui/IntroMenu.h"
+#include "ui/HelpMenu.h"
 
 #include <nlohmann/json.hpp>
 
@@ -434,6 +435,8 @@ void IntroMenu::removePanel() {
         return;
     }
     if (choice == RemoveType::REMOVE_TYPE_HELP) {
+        HelpMenu::viewType = HelpMenu::VIEW_POWERUPS;
+        HelpMenu::helpType = HelpMenu::INTRO_POWERUPS_HELP;
         main->changeMenu("helpMenu/what");
         return;
     }

@@ -27,6 +27,7 @@ BaseUI::~BaseUI() = default;
 
 void BaseUI::toTop() {
     if (auto* p = parent()) p->setChildIndex(this, p->numChildren() - 1);
+    onRaised();
 }
 
 void BaseUI::dispose() {

@@ -36,6 +36,10 @@ public:
     static void showPartFrame(platform::DisplayObject* part, int frame);
 
 protected:
+    // Told at every toTop once the screen is in front (dialogs raise themselves on the back-key
+    // stack here, also when a subclass brings itself to the front without the slide-in).
+    virtual void onRaised() {}
+
     std::shared_ptr<pellix::VffResource> _bgResource;
     std::string _uiName;
     std::string _resourceId;

@@ -89,6 +89,10 @@ void DialogUI::afterInit() {
     _em->addEventListener(this, platform::DisplayObject::REMOVED_FROM_STAGE, [this](platform::Event&) { removeHander(); });
 }
 
+void DialogUI::onRaised() {
+    if (onBackKeyStack()) raiseOnStack(this);
+}
+
 void DialogUI::addHander() {
     raiseOnStack(this);
     auto& app = GlobalValue::nativeApplicationMannager;
@@ -122,7 +126,6 @@ void DialogUI::addBackgound(const std::string& uiName) {
 
 void DialogUI::toTop() {
     BaseUI::toTop();
-    if (stage()) raiseOnStack(this);
     if (_firstTimeShowWidth == 0) _firstTimeShowWidth = width();
     setX(static_cast<float>(_show_X + PRODUCTION_WIDTH));
     // A second toTop replaces the slide-in the first one asked for.

@@ -63,6 +63,7 @@ public:
     bool sliding() const { return static_cast<bool>(_tween); }
 
 protected:
+    void onRaised() override;
     virtual void addHander();
     virtual void removeHander();
     virtual void dialogUIOnBackKeyHander();

@@ -1,4 +1,5 @@
 #include "ui/panel/PowerUpPanel.h"
+#include "ui/HelpMenu.h"
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
@@ -34,6 +35,8 @@ void PowerUpPanel::onTouchEnded(platform::Event& event) {
     auto* target = event.currentTarget();
     if (auto help = component("button_help"); help && target == help.get()) {
         // The help's power-ups page; it pauses the level and closes back to play.
+        HelpMenu::viewType = HelpMenu::VIEW_POWERUPS;
+        HelpMenu::helpType = HelpMenu::GAME_PLAY_HELP;
         if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(GameScene::HELP_UINAME);
     } else if (auto close = component("button_ingame_powerup_close"); close && target == close.get()) {
         if (host_) host_->hidePowerUps();

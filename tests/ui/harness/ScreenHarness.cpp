@@ -32,9 +32,13 @@
 #include "platform/display/SdlPainter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
+#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
+#include "ui/GameLoading.h"
 #include "scene/GameScene.h"
+#include "manager/ConfigManager.h"
 #include "scene/LevelEntry.h"
+#include "scene/LevelSelection.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
 
@@ -229,8 +233,10 @@ void ScreenHarness::frames(int n) {
 }
 
 void ScreenHarness::seconds(double s) {
-    const int64_t step = std::max<int64_t>(1, platform::MainLoop::instance().frameStepMs());
-    frames(static_cast<int>(s * 1000 / double(step) + 0.5));
+    // Frames until the clock has moved on that far (a level runs at its own frame rate).
+    auto& clock = platform::MainLoop::instance().clock();
+    const int64_t until = clock.monotonicMs() + static_cast<int64_t>(s * 1000 + 0.5);
+    for (int guard = 0; clock.monotonicMs() < until && guard < 100000; ++guard) frames(1);
 }
 
 int64_t ScreenHarness::nowMs() const { return platform::MainLoop::instance().clock().monotonicMs() - sounds_->startMs; }
@@ -238,12 +244,17 @@ int64_t ScreenHarness::nowMs() const { return platform::MainLoop::instance().clo
 void ScreenHarness::waitForScene(const std::string& sceneName) {
     for (int i = 0; i < 600; ++i) {
         auto* main = pondaro::GameMain::instanceOrNull();
+        auto common = main ? main->commonScene() : nullptr;
+        const bool loading = common && common->gameLoading() && common->gameLoading()->stage();
         if (main && main->currentSceneName() == sceneName && main->mainScene() &&
-            main->mainScene()->sceneName() == sceneName && main->currentMenuID() != pondaro::GameMain::LOADING_MENU)
+            main->mainScene()->sceneName() == sceneName && !loading)
             return;
         frames(1);
     }
-    ADD_FAILURE() << "the scene " << sceneName << " did not open";
+    auto* main = pondaro::GameMain::instanceOrNull();
+    ADD_FAILURE() << "the scene " << sceneName << " did not open (current: "
+                  << (main ? main->currentSceneName() + ", menu " + main->currentMenuID() : std::string("no game"))
+                  << (main && main->mainScene() ? ", host " + main->mainScene()->sceneName() : std::string()) << ")";
 }
 
 void ScreenHarness::open(const std::string& menuId, const std::string& sceneName, const std::any& data) {
@@ -252,6 +263,16 @@ void ScreenHarness::open(const std::string& menuId, const std::string& sceneName
     if (!sceneName.empty()) waitForScene(sceneName);
     frames(1);
     checkBindings(menuId);
+}
+
+void ScreenHarness::selectLevel(int levelNumber) {
+    const nlohmann::json* table = pondaro::GlobalValue::configManager
+                                      ? pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE)
+                                      : nullptr;
+    ASSERT_TRUE(table) << "the region table is not loaded";
+    std::string fault = pondaro::LevelSelection::buildRegions(*table);
+    if (fault.empty()) pondaro::LevelSelection::selectLevel(levelNumber, fault);
+    ASSERT_EQ(fault, "");
 }
 
 void ScreenHarness::enterLevel(int levelNumber) {

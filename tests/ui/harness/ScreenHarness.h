@@ -107,6 +107,8 @@ public:
 
     // Navigation through GameMain::changeMenu; runs frames until the scene switch is done.
     void open(const std::string& menuId, const std::string& sceneName = "", const std::any& data = {});
+    // Selects level n and its region as the map does (for an intro opened in the menu scene).
+    void selectLevel(int levelNumber);
     // Selects level n as the map does and enters the level scene with no menu.
     void enterLevel(int levelNumber);
     std::string currentMenu() const;
