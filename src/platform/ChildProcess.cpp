@@ -91,6 +91,34 @@ bool ChildProcess::running() {
     return r == 0;
 }
 
+std::optional<int> ChildProcess::waitForExit(int64_t timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pid_ <= 0) return std::nullopt;
+        int status = 0;
+        if (waitpid(pid_t(pid_), &status, WNOHANG) == pid_t(pid_)) {
+            pid_ = -1;
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        if (out_ >= 0) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) {
+                char chunk[4096];
+                ssize_t got = read(out_, chunk, sizeof chunk);
+                if (got <= 0) {
+                    close(out_);
+                    out_ = -1;
+                }
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
 void ChildProcess::terminate(int64_t graceMs) {
     if (out_ >= 0) {
         close(out_);

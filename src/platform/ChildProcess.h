@@ -24,6 +24,10 @@ public:
     // within the time (or the program ended).
     std::optional<std::string> readLine(int64_t timeoutMs);
     bool running();
+    // Waits up to the time for it to end, reading (and dropping) its standard output meanwhile so
+    // it never blocks on a full pipe: its exit code, 128 + the signal that ended it, or nullopt
+    // when it still runs.
+    std::optional<int> waitForExit(int64_t timeoutMs);
     int64_t pid() const { return pid_; }
     // Asks it to stop (SIGTERM), waits up to `graceMs`, then kills it.
     void terminate(int64_t graceMs = 3000);

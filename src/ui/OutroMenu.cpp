@@ -25,10 +25,7 @@
 #include "scene/GameScene.h"
 #include "ui/LeaderBoardBragMenu.h"
 
-#if __has_include("manager/LeaderboardManager.h")
 #include "manager/LeaderboardManager.h"
-#define PONDARO_HAS_LEADERBOARD 1
-#endif
 
 namespace pondaro {
 
@@ -138,11 +135,9 @@ void OutroMenu::setData(const std::any& data) {
         awaitingBoard_ = false;
         if (social && score_ > CommonScene::introMenuScore) {
             TopListSource source = topListSource;
-#ifdef PONDARO_HAS_LEADERBOARD
             if (!source) source = [](const std::string& n, uint32_t amount, std::function<void(const nlohmann::ordered_json&)> cb) {
                 LeaderboardManager::getTopList(n, amount, std::move(cb));
             };
-#endif
             if (source) {
                 awaitingBoard_ = true;
                 const uint64_t request = ++boardRequest_;

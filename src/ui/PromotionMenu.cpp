@@ -16,10 +16,7 @@
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
 #include "scene/CommonScene.h"
-#if __has_include("objects/PromoObject.h")
 #include "objects/PromoObject.h"
-#define PONDARO_HAS_PROMO_OBJECT 1
-#endif
 
 namespace pondaro {
 
@@ -37,12 +34,10 @@ PromotionMenu::PromotionMenu(std::shared_ptr<pellix::VffResource> pack, std::str
 PromotionMenu::~PromotionMenu() { stopWatching(); }
 
 void PromotionMenu::init() {
-#ifdef PONDARO_HAS_PROMO_OBJECT
     if (auto& pm = GlobalValue::promoManager) {
         promo_ = pm->getPromo();
         data_ = pm->getPromotionRuntimeData();
     }
-#endif
     _comps = {"title_promotion", "button_purchase_ani", "button_close"};
     DialogUI::init();
     setPartText(component("title_promotion").get(), text(data_, "headerText"));
@@ -71,12 +66,10 @@ void PromotionMenu::init() {
         if (GlobalValue::timer) waitTimer_ = GlobalValue::timer->delayCallBack(late, PICTURE_WAIT_MS, true);
         else platform::MainLoop::instance().setTimeout(PICTURE_WAIT_MS, late);
     }
-#ifdef PONDARO_HAS_PROMO_OBJECT
     if (promo_) {
         promo_->sendStat(PromoObject::STAT_PROMO_SHOW);
         promo_->setLastSeenAsNow();
     }
-#endif
     // The drawing step: the first frame with the picture in (or given up) starts the slide-in.
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     loop_ = platform::MainLoop::instancePtr();
@@ -156,12 +149,10 @@ void PromotionMenu::onTouchEnded(platform::Event& event) {
     };
     if (is("button_close")) {
         hidePanel();
-#ifdef PONDARO_HAS_PROMO_OBJECT
         if (promo_) {
             promo_->sendStat(PromoObject::STAT_PROMO_IGNORED);
             promo_->setLastSeenAsNow();
         }
-#endif
     } else if (is("button_purchase_ani")) {
         act();
     }
@@ -198,12 +189,10 @@ void PromotionMenu::act() {
     }
     hidePanel();
     (void)stat;
-#ifdef PONDARO_HAS_PROMO_OBJECT
     if (promo_) {
         promo_->setLastAcceptedAsNow();
         promo_->sendStat(stat);
     }
-#endif
 }
 
 void PromotionMenu::removePanel() {

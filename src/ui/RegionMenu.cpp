@@ -32,10 +32,7 @@
 #include "ui/RegionHolder.h"
 #include "ui/RegionHolderGroup.h"
 #include "ui/RegionIndicator.h"
-#if __has_include("objects/PromoObject.h")
 #include "objects/PromoObject.h"
-#define PONDARO_HAS_PROMO_OBJECT 1
-#endif
 
 namespace pondaro {
 
@@ -118,9 +115,7 @@ void RegionMenu::init() {
         strip_->addChild(starRegion_);
     }
     StatsTrackingManager::milestone("ui_nav_load_region", double(platform::MainLoop::instance().nowMs()));
-#ifdef PONDARO_HAS_PROMO_OBJECT
     if (GlobalValue::promoManager) promo_ = GlobalValue::promoManager->getPromo();
-#endif
 }
 
 void RegionMenu::setData(const std::any& data) {
@@ -263,7 +258,6 @@ void RegionMenu::openByItself() {
     // The promotion opens by itself once per map at most, and only from its level on: asking
     // the promotion first could use up a one-time preview for nothing.
     if (!promotionOpened_ && level >= PROMOTION_LEVEL) {
-#ifdef PONDARO_HAS_PROMO_OBJECT
         if (!promo_) {
             if (GlobalValue::errorManager) GlobalValue::errorManager->logError("No promo data found in runtime!");
         } else if (promo_->canShow()) {
@@ -276,9 +270,6 @@ void RegionMenu::openByItself() {
             });
             return;
         }
-#else
-        if (GlobalValue::errorManager) GlobalValue::errorManager->logError("No promo data found in runtime!");
-#endif
     }
     const int variant = GlobalValue::experimentManager
                             ? GlobalValue::experimentManager->getVariant(GameMenuScene::SLOT_MACHINE_EXPERIMENT)

@@ -18,10 +18,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
-#if __has_include("ui/SlotMachineScreen.h")
 #include "ui/SlotMachineScreen.h"
-#define PONDARO_HAS_SLOT_SCREEN 1
-#endif
 
 namespace pondaro {
 
@@ -32,11 +29,7 @@ void setStoreView(unsigned view) {
 }
 
 bool slotMachineOnScreen() {
-#ifdef PONDARO_HAS_SLOT_SCREEN
     return SlotMachineScreen::isPopup;
-#else
-    return false;
-#endif
 }
 } // namespace
 

@@ -202,7 +202,8 @@ TEST_F(BuiltContentTest, TheCommonSceneLoadsItsNineteenResources) {
     core::Recorder rec;
     rec.listenAll(manager);
     manager.loadSceneResources("gameLoadingAndMask");
-    platform::MainLoop::instance().runUntil([&] { return !manager.isLoading(); }, 20000);
+    // A bound for a loaded machine, not a speed check.
+    platform::MainLoop::instance().runUntil([&] { return !manager.isLoading(); }, 120000);
     EXPECT_EQ(rec.count(pellix::ResourceEvent::LOAD_ERROR), 0u) << (rec.errors.empty() ? "" : rec.errors[0]);
     ASSERT_EQ(rec.count(pellix::ResourceEvent::ALL_LOAD_COMPLETE), 1u);
     const char* ids[] = {"basicImageResource", "sharedMenus_vff", "monkeyLogo_vff", "sound_xml", "level_json", "regionMap",

@@ -1,0 +1,93 @@
+// Random play: a short bounded soak of the real game (under the sanitizers in CI), and the soak's
+// own verdicts on a program that fails, crashes, reports a sanitizer error or hangs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild = PONDARO_BINARY_DIR;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+class PondaroSoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBuild / "pondaro-soak") || !fs::exists(kBuild / "pondaro"))
+            GTEST_SKIP() << "pondaro-soak or the game is not built";
+        dir = fs::temp_directory_path() / ("pondaro-soak-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    Outcome soak(const std::string& args) {
+        fs::path err = dir / "soak.err";
+        std::string cmd = "'" + (kBuild / "pondaro-soak").string() + "' --work '" + (dir / "work").string() + "' " +
+                          args + " >/dev/null 2>'" + err.string() + "'";
+        int raw = std::system(cmd.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(err);
+        std::stringstream s;
+        s << in.rdbuf();
+        o.err = s.str();
+        return o;
+    }
+    fs::path fakeGame(const std::string& body) {
+        fs::path p = dir / "fake-game";
+        std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+        return p;
+    }
+    fs::path dir;
+};
+
+TEST_F(PondaroSoakTest, RandomSessionsOfTheGameEndWellAndItStartsAgainOnWhatTheyLeft) {
+    Outcome o = soak("--sessions 2 --seed 11 --frames 900 --hang-seconds 280");
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
+TEST_F(PondaroSoakTest, AFailingGameIsReportedWithTheSeedAndTheScriptKept) {
+    struct Case {
+        const char* body;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"exit 3", "", "exit status 3"},
+        {"kill -SEGV $$", "", "exit status 139"},
+        {"echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2", "", "ERROR: AddressSanitizer"},
+        {"echo 'x.cpp:3: runtime error: signed integer overflow' >&2; exit 1", "", "runtime error: signed"},
+        {"sleep 30", "--hang-seconds 1", "hung: still running after 1 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        fs::remove_all(dir / "work");
+        fs::path game = fakeGame(c.body);
+        Outcome o = soak(std::string("--sessions 3 --seed 40 --program '") + game.string() + "' " + c.args);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("(seed 40) failed"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_TRUE(fs::exists(dir / "work" / "seed-40.txt")) << "the script that repeats it is kept";
+    }
+}
+
+TEST_F(PondaroSoakTest, WrongArgumentsAreRefused) {
+    EXPECT_EQ(soak("--sessions 0").status, 2);
+    EXPECT_EQ(soak("--frames many").status, 2);
+    EXPECT_EQ(soak("--program /nonexistent/pondaro").status, 2);
+}
+
+} // namespace
