@@ -587,5 +587,8 @@ int main(int argc, char** argv) {
     }
     platform::Random::seed(static_cast<uint64_t>(seed));
     Simulation sim(services, check);
-    return sim.run(static_cast<int>(level), aims);
+    int status = sim.run(static_cast<int>(level), aims);
+    // The pictures go while the animation clock still exists (the level services outlive main).
+    services->art.clear();
+    return status;
 }
