@@ -1,8 +1,11 @@
 // pondaro-sim: plays a level without a screen on the virtual clock and a fixed seed, one shot
 // per given aim, and prints the rack, the events and the counters of every turn.
 //
-//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]
+//   pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR] [--check]
 //
+// --check stops at the first turn that leaves the rack broken (a gap in the top row, placeholders
+// that are not the hole count, a ball on a cell not its own or on two) or that does not come to
+// rest, names it on the error output and exits with 3.
 // --art names the folder of the built ball and bird pictures (build/assets/InGame): the bees of a
 // hive, for one, only fly with their picture. Without it every ball is a bare one.
 // Angles are in degrees, 90 straight up, accepted from 25 to 155 as the scene does.
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,7 +61,7 @@ constexpr int MAX_TURN_FRAMES = 30 * FPS;
 
 int usage(const std::string& fault) {
     std::cerr << "pondaro-sim: " << fault << "\n"
-              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
+              << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR] [--check]\n";
     return 2;
 }
 
@@ -217,7 +221,7 @@ std::string fixed(double v, int digits = 1) {
 
 class Simulation {
 public:
-    explicit Simulation(std::shared_ptr<SimServices> services) : services_(std::move(services)) {}
+    Simulation(std::shared_ptr<SimServices> services, bool check) : services_(std::move(services)), check_(check) {}
 
     int run(int levelNumber, const std::vector<double>& aims) {
         clock_ = std::make_shared<platform::VirtualClock>();
@@ -273,6 +277,15 @@ public:
             const nlohmann::json& entry = queue[next];
             ++turn;
             shoot(turn, angle, entry.value("type", "ball"), entry.value("color", "none"));
+            if (!check_) continue;
+            std::string fault = unsettled_ ? "it did not come to rest in " + std::to_string(MAX_TURN_FRAMES) + " frames"
+                                           : rackFault();
+            if (!fault.empty()) {
+                std::cerr << "pondaro-sim: level " << levelNumber << " turn " << turn << " aim " << fixed(angle)
+                          << ": " << fault << "\n";
+                teardown();
+                return 3;
+            }
         }
         printOutcome();
         teardown();
@@ -359,7 +372,35 @@ private:
         return undo_ && undo_->isUndoing();
     }
     void settle() {
-        for (int i = 0; i < MAX_TURN_FRAMES && busy(); ++i) frame();
+        int i = 0;
+        for (; i < MAX_TURN_FRAMES && busy(); ++i) frame();
+        unsettled_ = i == MAX_TURN_FRAMES && busy();
+    }
+
+    // What a turn must leave: the top row full, as many placeholders there as holes, and every
+    // racked ball on its own cell, once.
+    std::string rackFault() const {
+        if (!rack_ || rack_->rackDropped()) return "";
+        int placeholders = 0;
+        std::set<const Ball*> seen;
+        for (int r = 0; r < rack_->rows(); ++r)
+            for (int c = 0; c < rack_->width(); ++c) {
+                const Ball* b = rack_->getBallAt(c, r);
+                const std::string cell = "(" + std::to_string(c) + "," + std::to_string(r) + ")";
+                if (!b) {
+                    if (r == 0) return "the top-row cell " + cell + " is empty";
+                    continue;
+                }
+                if (r == 0 && b->name() == "sparkly") ++placeholders;
+                if (b->_rackX != c || b->_rackY != r)
+                    return b->name() + " at " + cell + " thinks it is at (" + std::to_string(b->_rackX) + "," +
+                           std::to_string(b->_rackY) + ")";
+                if (!seen.insert(b).second) return b->name() + " holds two cells, one of them " + cell;
+            }
+        if (placeholders != rack_->numHoles())
+            return std::to_string(placeholders) + " top-row placeholders for " + std::to_string(rack_->numHoles()) +
+                   " holes";
+        return "";
     }
 
     void shoot(int turn, double angle, const std::string& type, const std::string& colour) {
@@ -462,6 +503,8 @@ private:
     std::vector<std::pair<std::string, int>> events_;
     int frames_ = 0;
     int penalty_ = 0;
+    bool check_ = false;
+    bool unsettled_ = false;
 };
 
 } // namespace
@@ -471,7 +514,7 @@ int main(int argc, char** argv) {
     std::vector<double> aims;
     std::string dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
     std::string artDir;
-    bool haveAims = false;
+    bool haveAims = false, check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -481,7 +524,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR]\n";
+            std::cout << "usage: pondaro-sim --level N [--seed S] (--aim A1,A2,... | --aim-file FILE) [--data DIR] [--art DIR] [--check]\n";
             return 0;
         } else if (arg == "--level") {
             if (!value(v) || !parseInt(v, 1, 100000, level)) return usage("--level needs a level number");
@@ -498,6 +541,8 @@ int main(int argc, char** argv) {
             haveAims = true;
         } else if (arg == "--data") {
             if (!value(dataDir)) return usage("--data needs a folder");
+        } else if (arg == "--check") {
+            check = true;
         } else if (arg == "--art") {
             if (!value(artDir)) return usage("--art needs a folder");
         } else {
@@ -541,6 +586,9 @@ int main(int argc, char** argv) {
         }
     }
     platform::Random::seed(static_cast<uint64_t>(seed));
-    Simulation sim(services);
-    return sim.run(static_cast<int>(level), aims);
+    Simulation sim(services, check);
+    int status = sim.run(static_cast<int>(level), aims);
+    // The pictures go while the animation clock still exists (the level services outlive main).
+    services->art.clear();
+    return status;
 }

@@ -154,8 +154,21 @@ void Hummingbird::onUpdate() {
     if (_hummingbirdFlyComp) _hummingbirdFlyComp->update(GameGlobal::deltaTime);
 }
 
+// Birds on their way out: kept here, not by their own flight (a flight the level drops unfinished
+// would keep its bird for ever).
+std::vector<std::shared_ptr<Hummingbird>>& Hummingbird::leaving() {
+    static std::vector<std::shared_ptr<Hummingbird>> birds;
+    return birds;
+}
+
 void Hummingbird::resetLevel() {
     for (auto& loc : locations()) loc.h = nullptr;
+    auto birds = std::move(leaving());
+    leaving().clear();
+    for (auto& b : birds) {
+        b->cancelFlight();
+        b->dispose();
+    }
 }
 
 std::shared_ptr<Hummingbird> Hummingbird::createHummingbird(const std::string& kind) {
@@ -218,14 +231,18 @@ void Hummingbird::disappear(Hummingbird* bird, Roster& list, bool playSound) {
     bird->detach();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == bird; });
     if (it == list.end()) return;
-    std::shared_ptr<Hummingbird> keep = *it;
+    leaving().push_back(*it);
+    std::weak_ptr<Hummingbird> gone = *it;
     list.erase(it);
     special::sendGame(GameEvent::BIRD_DID_DISAPPEAR);
     bool left = bird->x() < 0;
     bird->_intercepting.reset();
     if (playSound) special::playSound("sfx_hummingbird_exits");
     bird->playOutAnimation(left ? "fly_out_left" : "fly_out_right");
-    bird->fly(left ? OFF_SCREEN_LEFT : OFF_SCREEN_RIGHT, bird->y() - FLY_OUT_UP_AMOUNT, [keep] {
+    bird->fly(left ? OFF_SCREEN_LEFT : OFF_SCREEN_RIGHT, bird->y() - FLY_OUT_UP_AMOUNT, [gone] {
+        std::shared_ptr<Hummingbird> keep = gone.lock();
+        if (!keep) return;
+        std::erase(leaving(), keep);
         // The location stays taken until the bird is out of sight.
         if (keep->_location >= 0 && keep->_location < NUM_LOCATIONS) {
             Location& loc = locations()[static_cast<size_t>(keep->_location)];

@@ -107,6 +107,7 @@ public:
 
     static PinRack::CollisionRecord& sharedRecord();
     static std::vector<Location>& locations();
+    static std::vector<std::shared_ptr<Hummingbird>>& leaving();
     static int regionLocs(int region);
     // A free location of the region, or -1 (home locations by draws, the others by a scan).
     static int findFreeLocation(Roster& list, int region);

@@ -234,7 +234,7 @@ void SpawnerBall::onSpawnerMouthOpen() {
 bool SpawnerBall::pickVolley(const std::function<bool(int, int)>& accept,
                              const std::function<void(int, int, int)>& onThrow) {
     BallRack* rack = _rack;
-    throws_.erase(std::remove(throws_.begin(), throws_.end(), nullptr), throws_.end());
+    std::erase_if(throws_, [](const std::shared_ptr<GameTween>& w) { return !w || w->timer >= w->duration; });
     if (rack) {
         std::vector<std::pair<int, int>> picked;
         double t = _spawnInitialTime;
@@ -252,12 +252,9 @@ bool SpawnerBall::pickVolley(const std::function<bool(int, int)>& accept,
             if (!cell) continue;
             picked.push_back(*cell);
             int c = cell->first, r = cell->second, index = k;
-            auto slot = std::make_shared<std::shared_ptr<GameTween>>();
-            *slot = special::timer(t, nullptr, [this, c, r, index, onThrow, slot] {
-                slot->reset();
-                onThrow(c, r, index);
-            });
-            if (*slot) throws_.push_back(*slot);
+            // The throw's tween does not hold itself: one the level drops unfinished is freed.
+            auto tween = special::timer(t, nullptr, [this, c, r, index, onThrow] { onThrow(c, r, index); });
+            if (tween) throws_.push_back(std::move(tween));
             t += _spawnInterval;
             ++k;
         }

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -101,6 +104,32 @@ TEST_F(PondaroSimTest, GoldenReplaysOfOneLevelPerSpecialKind) {
         std::string got = read("out.txt");
         if (std::getenv("PONDARO_UPDATE_REFERENCE")) std::ofstream(stored / r.file, std::ios::binary) << got;
         EXPECT_EQ(got, slurp(stored / r.file)) << r.file << " (PONDARO_UPDATE_REFERENCE=1 rewrites it)";
+    }
+}
+
+// Every shipped level, shot at from pseudo-random aims with a pseudo-random seed: no crash, no
+// turn that never comes to rest, no broken rack (--check). Levels with hives get their pictures, or
+// the bees would stay home. PONDARO_FUZZ_SEED picks another set of seeds and aims.
+TEST_F(PondaroSimTest, RandomSeedsAndAimsOverEveryLevelKeepTheRackWhole) {
+    const fs::path art = fs::path(PONDARO_BINARY_DIR) / "assets" / "InGame";
+    const bool haveArt = fs::exists(art / "BallAnimation.ani");
+    auto levels = nlohmann::json::parse(slurp(fs::path(PONDARO_SOURCE_DIR) / "content/data/levels_1_to_100.json"));
+    const char* base = std::getenv("PONDARO_FUZZ_SEED");
+    std::mt19937 draw(base ? static_cast<unsigned>(std::strtoul(base, nullptr, 10)) : 2026u);
+    constexpr int kShotsPerLevel = 20;
+    for (int level = 1; level <= 100; ++level) {
+        const auto& def = levels["game_level"][std::to_string(level)];
+        bool hive = false;
+        for (const auto& row : def["rackData"])
+            for (const auto& word : row) hive |= word == "hive_ball";
+        std::string aims;
+        std::uniform_int_distribution<int> tenths(250, 1550);
+        for (int i = 0; i < kShotsPerLevel; ++i)
+            aims += (i ? "," : "") + std::to_string(tenths(draw) / 10) + "." + std::to_string(tenths(draw) % 10);
+        const std::string args = "--check --level " + std::to_string(level) + " --seed " +
+                                 std::to_string(draw() % 100000) + " --aim " + aims +
+                                 (hive && haveArt ? " --art '" + art.string() + "'" : "");
+        EXPECT_EQ(run(args), 0) << "pondaro-sim " << args << "\n" << read("err.txt");
     }
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/events/GameEvent.h"
+#include "game/gamemode/GuideMode.h"
+#include "game/gamemode/PrecisionGuideMode.h"
+#include "game/objects/GameObject.h"
 #include "game/objects/Launcher.h"
 #include "game/objects/Monkey.h"
 #include "platform/display/Touch.h"
@@ -220,6 +224,39 @@ TEST_F(GameSceneAimTest, WhilePausedNothingMovesAndDuringAScrollPeakOnlyTheTween
     EXPECT_EQ(shot->nx, x);
     EXPECT_EQ(shot->ny, y);
     EXPECT_GT(s.inGameContainer()->y(), 0) << "while the field slides";
+}
+
+} // namespace
+
+namespace {
+
+// The precision-guide power-up in play: the guide under everything is swapped for the precision
+// one, and after an aim off the left wall its dots run along the traced shot, bounce included.
+TEST_F(GameSceneAimTest, ThePrecisionGuidePowerUpDrawsTheBouncingPathInPlay) {
+    using P = platform::TouchPhase;
+    LevelFlowHooks::createGuideMode = [](const std::string& name) { return GuideMode::createGuideMode(name); };
+    enter();
+    settle();
+    GameEvent use(GameEvent::PRECISION_GUIDE);
+    scene->dispatchEvent(use);
+    auto* guide = dynamic_cast<PrecisionGuideMode*>(scene->guideMode());
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(scene->inGameContainer()->getChildIndex(guide), 0) << "beneath every other in-level object";
+    touch(P::Began, 320, 600);
+    later(400);
+    touch(P::Moved, 120, 600); // a steep aim to the left
+    touch(P::Ended, 120, 600);
+    ASSERT_LT(scene->aimingLine().angle, 155);
+    ASSERT_GT(scene->aimingLine().angle, 120);
+    frame();
+    ASSERT_GT(guide->numChildren(), 3);
+    std::vector<double> xs;
+    for (const auto& c : guide->children()) xs.push_back(std::static_pointer_cast<GameObject>(c)->nx);
+    const auto wall = std::min_element(xs.begin(), xs.end());
+    EXPECT_LT(*wall, 60) << "the path reaches the left wall";
+    ASSERT_NE(wall + 1, xs.end()) << "and goes on after it";
+    EXPECT_GT(xs.back(), *wall) << "back to the right after the bounce";
+    EXPECT_TRUE(launched.empty());
 }
 
 } // namespace
