@@ -1172,6 +1172,10 @@ bool GameScene::launchBall(bool force) {
         }
     }
     auto ball = _launcherBall.lock();
+    // The ball fired last may be gone already while the next one is still on its way up (the
+    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
+    if (!ball && _hopperToLauncher_migrate != 0)
+        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
     if (!ball) {
         log()->debug("could not get valid ball from launcher");
         return false;
@@ -1700,6 +1704,10 @@ Ball* GameScene::launchBonusBall() {
         return nullptr;
     }
     auto ball = _launcherBall.lock();
+    // The ball fired last may be gone already while the next one is still on its way up (the
+    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
+    if (!ball && _hopperToLauncher_migrate != 0)
+        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
     if (!ball) {
         log()->debug("could not get valid ball from launcher");
         return nullptr;
