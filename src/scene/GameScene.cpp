@@ -459,7 +459,11 @@ void GameScene::changeMenu(const std::string& uiName, const std::any& callerData
             data = _curMenu->uiName();
         }
     }
-    if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
+    // The intro is for the level selected now: after a win's "Next" that is the next one, not
+    // the level still running behind the outro.
+    if (uiName == "introMenu/Intro" && CommonScene::selectLevelObj)
+        data = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
+    else if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
         data = _world ? _world->levelName() : std::string();
     else if (uiName == SEND_BONUS_UINAME)
         data = _bffFriends;
