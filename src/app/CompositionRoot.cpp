@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/PondaroPellix.h"
+#include "app/ScriptCheats.h"
 #include "game/world/ShellLevelServices.h"
 #include "pellix/Pellix.h"
 #include "platform/DesktopDeviceExtension.h"
@@ -111,8 +112,10 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
         game_.reset();
     });
     game_ = PondaroPellix::create(game);
+    ScriptCheats::registerCodes();
     if (script && game_->pellix()) {
         player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
+        player_->setCheatHandler([](const std::string& code) { return ScriptCheats::enter(code); });
         player_->attach();
     }
 }
