@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,10 @@ void timed(FrameStats& stats, F&& work) {
     work();
     stats.add(w.seconds());
 }
+
+// The iterations a benchmark runs: n, or 1 when PONDARO_BENCH_SMOKE is set (each program run
+// once, quickly, to see that it still works).
+inline int64_t iterations(int64_t n) { return std::getenv("PONDARO_BENCH_SMOKE") ? 1 : n; }
 
 // ---- memory
 
