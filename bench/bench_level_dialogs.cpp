@@ -1,5 +1,5 @@
 // The first opening of each level dialog, as a player meets it: the game booted headless in
-// process, the sample player logged in and level 3 entered; then each dialog built from the
+// process, the sample player logged in and level 9 entered; then each dialog built from the
 // game's loaded menu pack, bound, filled, put on the level scene and its first frame run (the
 // loop's update and the software painter's draw). That whole stretch is the hitch. Beside it,
 // the intro's frames while its leaderboard strip drifts.
@@ -50,7 +50,7 @@ uitest::ScreenHarness* game() {
         s_game = std::make_unique<uitest::ScreenHarness>();
         if (!s_game->startupError().empty() || s_game->currentMenu() != GameMain::TITLE_MENU) return nullptr;
         s_game->login();
-        s_game->enterLevel(3);
+        s_game->enterLevel(9);
         if (!GameGlobal::gameScene) return nullptr;
     }
     return GameGlobal::gameScene ? s_game.get() : nullptr;
@@ -122,9 +122,9 @@ const std::vector<Dialog>& dialogs() {
         std::vector<Dialog> d = {
             // The level's own frame under no dialog, the floor of every figure below.
             {"none_level_frame_only", [] { return std::function<void()>([] {}); }},
-            {"intro", menuOpener("introMenu/Intro", kShared, std::string("3"))},
+            {"intro", menuOpener("introMenu/Intro", kShared, std::string("9"))},
             {"desperate_buy", menuOpener(GameScene::RUN_OUT_BUBBLES_UINAME, kInGame, std::any())},
-            {"pause", menuOpener(GameScene::PAUSE_MENU_UINAME, kInGame, std::string("3"))},
+            {"pause", menuOpener(GameScene::PAUSE_MENU_UINAME, kInGame, std::string("9"))},
             {"powerup_panel", panelOpener(GameScene::POWER_UP_UINAME)},
             {"help", menuOpener(GameScene::HELP_UINAME, kShared, std::string(GameScene::PAUSE_MENU_UINAME))},
             {"result_won", menuOpener(OutroMenu::MENU_ID, kInGame, std::any(3u), [] { OutroMenu::VIEW_TYPE = 1; })},
@@ -175,7 +175,7 @@ void BM_IntroFrameWithDriftingStrip(benchmark::State& state) {
         state.SkipWithError("the game did not boot into a level (is the content built?)");
         return;
     }
-    auto intro = openOnScene("introMenu/Intro", kShared, std::string("3"));
+    auto intro = openOnScene("introMenu/Intro", kShared, std::string("9"));
     g->seconds(1); // the slide-in, so the frames below are the strip's
     bench::FrameStats frames;
     for (auto _ : state) bench::timed(frames, [g] { g->frames(1); });
