@@ -71,7 +71,7 @@ void BM_ThousandShotsOnAFullRack(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(all.frames) / runs;
     state.counters["board_us_per_frame"] = all.meanUs();
 }
-BENCHMARK(BM_ThousandShotsOnAFullRack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThousandShotsOnAFullRack)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 

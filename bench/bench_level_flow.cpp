@@ -94,7 +94,7 @@ void BM_FireBurstOnAFullRack(benchmark::State& state) {
     state.counters["blasts_per_burst"] = static_cast<double>(blasts) / bursts;
     state.counters["landings_per_burst"] = static_cast<double>(landings) / bursts;
 }
-BENCHMARK(BM_FireBurstOnAFullRack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FireBurstOnAFullRack)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 
