@@ -5,7 +5,6 @@
 #include "logging/Logger.h"
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
-#include "qdk/util/Trace.h"
 
 namespace qdk {
 
@@ -34,10 +33,11 @@ std::string CallBackTable::registerCallBack(Callback callback, const std::string
 void CallBackTable::removeCallBack(const std::string& id) { entries_.erase(id); }
 
 void CallBackTable::statusUpdate(const platform::NativeStatus& status) {
-    Trace::line("Got call back for " + status.code);
+    static const auto log = Logger::getLogger<CallBackTable>();
+    // A developer's trace of every answer: debug level, so the console (at ERROR) stays quiet.
+    log->debug("Got call back for {0}", status.code);
     if (status.code == ADNET_FS_DISPLAY_EVENT || status.code == ADNET_FS_CACHE_EVENT || status.code == NOTIFICATION_EVENT)
         return;
-    static const auto log = Logger::getLogger<CallBackTable>();
     std::string error;
     auto data = platform::parseJsonStrict(status.level, &error);
     if (!data) {

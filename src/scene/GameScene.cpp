@@ -459,7 +459,11 @@ void GameScene::changeMenu(const std::string& uiName, const std::any& callerData
             data = _curMenu->uiName();
         }
     }
-    if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
+    // The intro is for the level selected now: after a win's "Next" that is the next one, not
+    // the level still running behind the outro.
+    if (uiName == "introMenu/Intro" && CommonScene::selectLevelObj)
+        data = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
+    else if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
         data = _world ? _world->levelName() : std::string();
     else if (uiName == SEND_BONUS_UINAME)
         data = _bffFriends;
@@ -1172,6 +1176,10 @@ bool GameScene::launchBall(bool force) {
         }
     }
     auto ball = _launcherBall.lock();
+    // The ball fired last may be gone already while the next one is still on its way up (the
+    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
+    if (!ball && _hopperToLauncher_migrate != 0)
+        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
     if (!ball) {
         log()->debug("could not get valid ball from launcher");
         return false;
@@ -1700,6 +1708,10 @@ Ball* GameScene::launchBonusBall() {
         return nullptr;
     }
     auto ball = _launcherBall.lock();
+    // The ball fired last may be gone already while the next one is still on its way up (the
+    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
+    if (!ball && _hopperToLauncher_migrate != 0)
+        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
     if (!ball) {
         log()->debug("could not get valid ball from launcher");
         return nullptr;

@@ -20,6 +20,14 @@ protected:
             if (e.level == qdk::LogEventLevel::ERROR && e.message.find(text) != std::string::npos) return true;
         return false;
     }
+    // The trace of an answer: a debug line of the table's logger, never the console.
+    bool tracedAnswer(const std::string& code) const {
+        const std::string line = "Got call back for " + code;
+        for (const auto& e : capture->events)
+            if (e.level == qdk::LogEventLevel::DEBUG && e.category == "qdk.CallBackTable" && e.message == line)
+                return !consoleHas(line);
+        return false;
+    }
     std::shared_ptr<qdktest::CaptureTarget> capture;
 };
 
@@ -47,7 +55,7 @@ TEST_F(CallBackTableTest, OneShotRunsOncePersistentRunsEveryTime) {
     EXPECT_EQ(always, 3);
     EXPECT_FALSE(table().has(a));
     EXPECT_TRUE(table().has(b));
-    EXPECT_TRUE(consoleHas("Got call back for " + a));
+    EXPECT_TRUE(tracedAnswer(a));
 }
 
 TEST_F(CallBackTableTest, NoticeCodesRunNothingAndAreNotDecoded) {
@@ -58,10 +66,10 @@ TEST_F(CallBackTableTest, NoticeCodesRunNothingAndAreNotDecoded) {
         std::string id = table().registerCallBack([&](const Json&) { ++runs; }, code);
         table().statusUpdate({code, "not json at all"});
         EXPECT_EQ(runs, 0) << code;
-        EXPECT_TRUE(consoleHas("Got call back for " + code));
+        EXPECT_TRUE(tracedAnswer(code));
         EXPECT_TRUE(table().has(id));
     }
-    EXPECT_TRUE(capture->events.empty());
+    for (const auto& e : capture->events) EXPECT_EQ(e.level, qdk::LogEventLevel::DEBUG) << e.message;
 }
 
 TEST_F(CallBackTableTest, AnUndecodableLevelIsReportedWithItsCodeAndTheEntryStays) {
@@ -116,7 +124,7 @@ TEST_F(CallBackTableTest, UnknownIdsAreIgnored) {
     table().statusUpdate({"nothing7", "{}"});
     table().fire("nothing7", Json());
     EXPECT_EQ(table().size(), before);
-    EXPECT_TRUE(capture->events.empty());
+    for (const auto& e : capture->events) EXPECT_EQ(e.level, qdk::LogEventLevel::DEBUG) << e.message;
 }
 
 TEST_F(CallBackTableTest, ACallbackMayRegisterRemoveAndFireWhileItRuns) {

@@ -2,49 +2,32 @@
 // own verdicts on a program that fails, crashes, reports a sanitizer error or hangs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using namespace testsupport;
 
 namespace {
-
-const fs::path kBuild = PONDARO_BINARY_DIR;
-
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
 
 class PondaroSoakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kBuild / "pondaro-soak") || !fs::exists(kBuild / "pondaro"))
+        if (!fs::exists(builtProgram("pondaro-soak")) || !fs::exists(builtProgram("pondaro")))
             GTEST_SKIP() << "pondaro-soak or the game is not built";
-        dir = fs::temp_directory_path() / ("pondaro-soak-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        scratch = std::make_unique<ScratchDir>("soak-test");
+        dir = scratch->path();
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-    Outcome soak(const std::string& args) {
-        fs::path err = dir / "soak.err";
-        std::string cmd = "'" + (kBuild / "pondaro-soak").string() + "' --work '" + (dir / "work").string() + "' " +
-                          args + " >/dev/null 2>'" + err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(err);
-        std::stringstream s;
-        s << in.rdbuf();
-        o.err = s.str();
-        return o;
+    // The arguments as one line of words (none of them holds a space).
+    ProgramRun soak(const std::string& args) {
+        std::vector<std::string> all = {"--work", (dir / "work").string()};
+        std::istringstream words(args);
+        for (std::string w; words >> w;) all.push_back(w);
+        return runProgram(builtProgram("pondaro-soak"), all, std::chrono::seconds(290));
     }
     fs::path fakeGame(const std::string& body) {
         fs::path p = dir / "fake-game";
@@ -52,11 +35,12 @@ protected:
         fs::permissions(p, fs::perms::owner_all);
         return p;
     }
+    std::unique_ptr<ScratchDir> scratch;
     fs::path dir;
 };
 
 TEST_F(PondaroSoakTest, RandomSessionsOfTheGameEndWellAndItStartsAgainOnWhatTheyLeft) {
-    Outcome o = soak("--sessions 2 --seed 11 --frames 900 --hang-seconds 280");
+    ProgramRun o = soak("--sessions 2 --seed 11 --frames 900 --hang-seconds 280");
     EXPECT_EQ(o.status, 0) << o.err;
 }
 
@@ -76,7 +60,7 @@ TEST_F(PondaroSoakTest, AFailingGameIsReportedWithTheSeedAndTheScriptKept) {
         SCOPED_TRACE(c.body);
         fs::remove_all(dir / "work");
         fs::path game = fakeGame(c.body);
-        Outcome o = soak(std::string("--sessions 3 --seed 40 --program '") + game.string() + "' " + c.args);
+        ProgramRun o = soak("--sessions 3 --seed 40 --program " + game.string() + " " + c.args);
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("(seed 40) failed"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;

@@ -23,6 +23,7 @@
 #include "ui/HowToPlayMenu.h"
 #include "ui/PowerUpHUD.h"
 #include "ui/ScoreBarHUD.h"
+#include "ui/SidePanelHUD.h"
 
 namespace pondaro {
 
@@ -76,13 +77,11 @@ void LevelFlowWiring::install() {
         if (GameGlobal::effectManager) GameGlobal::effectManager->showTxt(text, newText);
     };
     LevelFlowHooks::showPanel = [](ILevelMenu& panel, bool show) {
-        if (auto* pu = dynamic_cast<PowerUpHUD*>(&panel)) show ? pu->showPowerUps() : pu->removePowerUps();
-        else if (auto* bff = dynamic_cast<BubbleFromFriendsHUD*>(&panel)) show ? bff->showBffPanel() : bff->removeBffPanel();
+        if (auto* side = dynamic_cast<SidePanelHUD*>(&panel)) show ? side->showPanel() : side->removePanel();
     };
     LevelFlowHooks::panelShown = [](ILevelMenu& panel) {
-        if (auto* pu = dynamic_cast<PowerUpHUD*>(&panel)) return pu->panelShow();
-        if (auto* bff = dynamic_cast<BubbleFromFriendsHUD*>(&panel)) return bff->panelShow();
-        return false;
+        auto* side = dynamic_cast<SidePanelHUD*>(&panel);
+        return side && side->panelShow();
     };
     MenuClassTable::registerMenu("FTUE/how_to_play", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
         return std::static_pointer_cast<BaseUI>(BaseDisplayObject::create<HowToPlayMenu>(std::move(pack), id));

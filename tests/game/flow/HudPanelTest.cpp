@@ -85,6 +85,10 @@ TEST_F(HudPanelTest, ThePanelSlidesInAndOutOrGoesAtOnce) {
     EXPECT_TRUE(panel->parent()) << "still sliding out";
     slide(0.16);
     EXPECT_FALSE(panel->parent());
+    // Closed by its own button, it leaves as at once: the tab is back to open it again.
+    EXPECT_FALSE(h->panelShow());
+    EXPECT_TRUE(tab->visible());
+    EXPECT_FLOAT_EQ(panel->x(), static_cast<float>(hideX));
 }
 
 TEST_F(HudPanelTest, ALockedTabShowsItsLockAndAPressOnlyFlashesTheButton) {
@@ -97,6 +101,8 @@ TEST_F(HudPanelTest, ALockedTabShowsItsLockAndAPressOnlyFlashesTheButton) {
     auto button = std::dynamic_pointer_cast<pellix::VffClip>(tab->getProperty("button_powerups"));
     press(*tab, platform::TouchPhase::Began);
     EXPECT_EQ(button->currentFrame(), 2);
+    press(*tab, platform::TouchPhase::Moved);
+    EXPECT_EQ(button->currentFrame(), 1) << "this tab's button comes up while the touch moves";
     press(*tab, platform::TouchPhase::Ended);
     EXPECT_EQ(button->currentFrame(), 1);
     EXPECT_FALSE(h->panelShow());

@@ -62,6 +62,13 @@ TEST_F(GameSceneFlowTest, EachMenuIsGivenItsReturnTargetOrItsOwnData) {
             EXPECT_EQ(menu(k.shown)->view()->parent(), nullptr);
         }
     }
+    // After a win's "Next" the selection has moved on: the intro is the next level's, while the
+    // level behind it is still the one just won.
+    CommonScene::selectLevelObj->name = "LEVEL_13";
+    s.changeMenu("introMenu/Intro", std::string("x"));
+    EXPECT_EQ(textOf(menu("introMenu/Intro")->data.back()), "13");
+    s.changeMenu("pauseMenu/pauseMenu", std::string("x"));
+    EXPECT_EQ(textOf(menu("pauseMenu/pauseMenu")->data.back()), "12") << "the pause is the running level's";
     s.changeMenu("");
     EXPECT_EQ(current(), "<none>");
     EXPECT_EQ(menu("introMenu/Intro")->view()->parent(), nullptr);

@@ -225,6 +225,34 @@ TEST_F(GameSceneQueueTest, BonusAndFountainLaunches) {
     EXPECT_EQ(count(), 0);
 }
 
+// The coin bonus follows a bonus round that fired every bubble: the last fruit has gone when the
+// coins come in, so the launcher is empty while the first coin rises. The launch must wait for
+// it rather than end the loop, or no coin ever leaves and the level never reaches its result.
+TEST_F(GameSceneQueueTest, TheCoinBonusOnAnEmptyLauncherWaitsForTheFirstCoinThenFiresThemAll) {
+    auto& s = enter();
+    settle();
+    fire(19);
+    Ball* last = s.launchBonusBall();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(count(), 0);
+    last->remove(); // the fruit landed and went back to its pool
+    frame();
+    ASSERT_EQ(s.launcherBall(), nullptr);
+
+    s.addCoins(3);
+    Ball* rising = s.launchBonusBall();
+    ASSERT_NE(rising, nullptr) << "the coin on its way up keeps the loop going";
+    EXPECT_EQ(rising->physicsMode(), Ball::PHYSICS_INACTIVE) << "not launched before it is in the launcher";
+    EXPECT_EQ(count(), 3);
+    // Polled as the bonus modes poll it, every few frames, as long as it gives a ball.
+    for (int i = 0; i < 60 && count() > 0; ++i) {
+        ASSERT_NE(s.launchBonusBall(), nullptr) << "the loop ended with " << count() << " coins left";
+        frames(3);
+    }
+    EXPECT_EQ(count(), 0) << "every coin left the launcher";
+    EXPECT_EQ(s.launchBonusBall(), nullptr);
+}
+
 TEST_F(GameSceneQueueTest, TheBonusLaunchWaitsForTheNextBall) {
     auto& s = enter();
     settle();
