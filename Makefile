@@ -16,7 +16,7 @@ TEST_JOBS ?= $(shell scripts/test-jobs $(if $(filter 1,$(SANITIZE)),1600,600))
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: deps configure build play test bench fuzz fuzz-corpus clean contact-sheet
+.PHONY: deps configure build play test bench bench-smoke fuzz fuzz-corpus clean contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -33,8 +33,22 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
+# Every bench_* program, its output and JSON in $(BUILD)/bench-results/, then one table of the
+# figures against their budgets (scripts/bench-report). bench-smoke runs each once, briefly.
+BENCH_OUT = $(BUILD)/bench-results
+define run-benches
+	@rm -rf $(BENCH_OUT); mkdir -p $(BENCH_OUT); \
+	for n in $$(cat $(BUILD)/bench/benches.txt); do b=$(BUILD)/bench/$$n; [ -x "$$b" ] || continue; echo "== $$n"; \
+	  $(1) "$$b" $(2) --benchmark_out=$(BENCH_OUT)/$$n.json --benchmark_out_format=json > $(BENCH_OUT)/$$n.log 2>&1 \
+	    || echo "   $$n failed: see $(BENCH_OUT)/$$n.log"; done; \
+	scripts/bench-report $(BENCH_OUT)
+endef
+
 bench: build
-	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	$(call run-benches,,)
+
+bench-smoke: build
+	$(call run-benches,PONDARO_BENCH_SMOKE=1,--benchmark_min_time=0.001)
 
 # Fuzz targets (clang with libFuzzer, ASan and UBSan, in build-fuzz/): each for FUZZ_SECONDS.
 fuzz: deps

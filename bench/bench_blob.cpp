@@ -15,6 +15,8 @@
 #include "game/models/PowerUp.h"
 #include "game/models/Promotion.h"
 #include "app/GlobalEngine.h"
+#include "dorvak/client/qcdiffv2/RDiff.h"
+#include "platform/Codec.h"
 #include "platform/ResetList.h"
 
 using namespace pondaro;
@@ -91,6 +93,39 @@ void BM_BlobReadBack(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_BlobReadBack)->Args({100, 100})->Args({900, 500})->Unit(benchmark::kMicrosecond);
+
+// The save after a level on a full profile (every level reached, hundreds of friends): one
+// level's score and stars and the wallet changed, the blob written, its patch against the copy
+// the server holds made and the whole copy's checksum taken, as the save does before it sends.
+// Reported: the whole upload's bytes against the patch's.
+void BM_FullProfileSaveAfterALevel(benchmark::State& state) {
+    auto blob = bigBlob(900, 500);
+    std::string held = blob->serialize().dump();
+    size_t full = 0, patch = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto levels = blob->levelsInfo();
+        auto& level = levels[size_t(round * 37) % levels.size()];
+        level->setHighScore(level->highScore() + 1234);
+        level->setStars(3);
+        blob->setCoins(int32_t(5000 + round));
+        blob->setCash(int32_t(900 - round % 100));
+        ++round;
+        state.ResumeTiming();
+        std::string text = blob->serialize().dump();
+        std::string p = dorvak::RDiff().genDiff2(held, text);
+        std::string sum = platform::md5Hex(text);
+        benchmark::DoNotOptimize(sum);
+        full = text.size();
+        patch = p.size();
+        held = std::move(text);
+    }
+    state.counters["full_bytes"] = double(full);
+    state.counters["patch_bytes"] = double(patch);
+    state.counters["patch_ratio"] = full ? double(patch) / double(full) : 0;
+}
+BENCHMARK(BM_FullProfileSaveAfterALevel)->Unit(benchmark::kMillisecond);
 
 // One pull's answer of n deltas from in-game friends: read, deduplicated, applied and recorded
 // in the blob (the save goes to no server here).

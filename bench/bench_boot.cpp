@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "app/CompositionRoot.h"
 #include "app/GameMain.h"
 #include "platform/MainLoop.h"
@@ -22,11 +23,7 @@ namespace {
 // The frames the in-process boot took to its title menu's first frame (0 when it did not get there).
 uint64_t s_titleFrames = 0;
 
-bool contentBuilt() {
-    const fs::path build = PONDARO_BINARY_DIR;
-    return fs::exists(build / "assets/soundConfig.xml") && fs::exists(build / "assets/sharedMenus.vsa") &&
-           fs::exists(build / "data/loc_language.xml");
-}
+bool contentBuilt() { return bench::contentBuilt({"assets/soundConfig.xml", "assets/sharedMenus.vsa", "data/loc_language.xml"}); }
 
 void BM_BootToTitleInProcess(benchmark::State& state) {
     if (!contentBuilt()) {
@@ -64,7 +61,7 @@ void BM_BootToTitleInProcess(benchmark::State& state) {
         state.counters["frames"] = double(frames);
     }
 }
-BENCHMARK(BM_BootToTitleInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BootToTitleInProcess)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_BootToTitleProgram(benchmark::State& state) {
     if (!contentBuilt() || s_titleFrames == 0) {
@@ -84,7 +81,7 @@ void BM_BootToTitleProgram(benchmark::State& state) {
     fs::remove_all(dataDir);
     state.counters["frames"] = double(s_titleFrames);
 }
-BENCHMARK(BM_BootToTitleProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BootToTitleProgram)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "../tests/pellix/CoreTestSupport.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/ImageResource.h"
@@ -105,7 +106,7 @@ void BM_LoadCommonSceneResources(benchmark::State& state) {
     state.counters["pages"] = double(pages);
     core::resetAll();
 }
-BENCHMARK(BM_LoadCommonSceneResources)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadCommonSceneResources)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 } // namespace
 

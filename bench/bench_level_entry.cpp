@@ -1,13 +1,14 @@
 // Entering and leaving level 1 a hundred times headless, in process: the time per entry (scene
-// switch, level set-up, first frame, teardown back to the map) and the resident memory grown over
-// the run, where a leak of the level shows.
+// switch, level set-up, first frame, teardown back to the map) and resident memory at the title,
+// in the level and after the hundred entries, with its growth over the run, where a leak of the
+// level shows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "BenchSupport.h"
 #include "app/CompositionRoot.h"
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
@@ -22,13 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done, int maxFrames = 2000) {
     for (int i = 0; i < maxFrames && root.startupError().empty(); ++i) {
@@ -62,6 +56,7 @@ void BM_EnterAndLeaveLevel1(benchmark::State& state) {
         return;
     }
     main = pondaro::GameMain::instanceOrNull();
+    const double atTitleMiB = bench::residentMiB();
     const nlohmann::json* table = pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE);
     std::string error;
     if (!table || !pondaro::LevelSelection::buildRegions(*table).empty() || !pondaro::LevelSelection::selectLevel(1, error)) {
@@ -77,25 +72,31 @@ void BM_EnterAndLeaveLevel1(benchmark::State& state) {
                main->currentMenuID() != pondaro::GameMain::LOADING_MENU;
     };
     bool ok = true;
+    double inLevelMiB = 0;
     auto once = [&] {
         main->changeMenu("", pondaro::GameMain::GAME_SCENE);
         ok = runUntil(root, inLevel) && ok;
         root.loop().run(2);
+        if (inLevelMiB == 0) inLevelMiB = bench::residentMiB();
         main->changeMenu("regionNavigation/regionMenu", pondaro::GameMain::GAME_MENU_SCENE);
         ok = runUntil(root, inMap) && ok;
     };
     once(); // warm: pools, pictures and fonts made on first use
-    const double before = residentMiB();
+    const double before = bench::residentMiB();
     int entries = 0;
     for (auto _ : state) {
         once();
         ++entries;
     }
     if (!ok) state.SkipWithError("an entry or a return did not arrive");
-    state.counters["rss_growth_MiB"] = residentMiB() - before;
+    const double after = bench::residentMiB();
+    state.counters["rss_title_MiB"] = atTitleMiB;
+    state.counters["rss_in_level_MiB"] = inLevelMiB;
+    state.counters["rss_after_MiB"] = after;
+    state.counters["rss_growth_MiB"] = after - before;
     state.counters["entries"] = entries;
 }
-BENCHMARK(BM_EnterAndLeaveLevel1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EnterAndLeaveLevel1)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(100));
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "BenchSupport.h"
 #include "GameServer.h"
 #include "ServerDatabase.h"
 #include "ServerSecrets.h"
@@ -221,7 +222,7 @@ gameserver::ServerOptions options(const std::string& db) {
 
 void registerAll() {
     // About the same number of saves per run whatever the client count, bounded.
-    auto each = [](int clients, int total) { return std::max(100, total / clients); };
+    auto each = [](int clients, int total) { return bench::iterations(std::max(100, total / clients)); };
     for (int clients : {1, 8, 16, 64}) {
         benchmark::RegisterBenchmark("DurableSaves/server", [](benchmark::State& s) { serverSaves(s, g_file.get()); })
             ->Threads(clients)

@@ -30,32 +30,8 @@ void SlotMachineLever::init() {
 
 void SlotMachineLever::onPossibleSwipe(platform::Event& event) {
     if ((screen_ && screen_->isSpinning()) || autoMoving_) return;
-    auto* touchEvent = platform::TouchEvent::from(event);
-    const platform::Touch* touch = touchEvent ? touchEvent->getTouch(this) : nullptr;
-    if (!touch) return;
-    const platform::Point at{touch->globalX, touch->globalY};
-    switch (touch->phase) {
-    case platform::TouchPhase::Began:
-        _beginPos = _swipPrevPos = at;
-        break;
-    case platform::TouchPhase::Moved:
-        if (std::fabs(at.y - _beginPos.y) > SWIPE_VALUE) {
-            if (!_swipping) startSwipe(*touch);
-            _swipCurOffset.x = at.x - _swipPrevPos.x;
-            _swipCurOffset.y = at.y - _swipPrevPos.y;
-            _swipPrevPos = at;
-            swipping(_swipCurOffset);
-        }
-        break;
-    case platform::TouchPhase::Ended: {
-        const platform::Touch ended = *touch;
-        onTouchEnded(event);
-        if (_swipping) endSwipe(ended);
-        break;
-    }
-    default:
-        break;
-    }
+    // The widget's detector, on the lever's track.
+    detectSwipe(event, SWIPE_VALUE, false, Axis::Vertical);
 }
 
 void SlotMachineLever::swipping(platform::Point& offset) {

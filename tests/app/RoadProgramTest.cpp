@@ -11,6 +11,7 @@
 
 #include "support/ImageCompare.h"
 #include "support/ProgramRun.h"
+#include "support/ScriptMilestones.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -20,45 +21,6 @@ namespace {
 const fs::path kScript = sourceDir() / "docs" / "examples" / "title-to-level1.txt";
 const fs::path kPictures = testData() / "screens";
 
-struct Milestone {
-    int frame;
-    std::string name;
-};
-
-std::vector<Milestone> milestones(const fs::path& script) {
-    std::ifstream in(script);
-    std::vector<Milestone> out;
-    std::string text;
-    while (std::getline(in, text)) {
-        std::istringstream words(text);
-        std::string hash, word, name;
-        int frame = -1;
-        if (words >> hash >> word >> frame >> name && hash == "#" && word == "milestone" && frame >= 0)
-            out.push_back({frame, name});
-    }
-    return out;
-}
-
-// The script with a "shot" line for each milestone, in frame order.
-std::string withShots(const fs::path& script, const std::vector<Milestone>& stones, const fs::path& dir) {
-    std::ifstream in(script);
-    std::ostringstream out;
-    std::string text;
-    size_t next = 0;
-    auto shotsUpTo = [&](uint64_t frame) {
-        for (; next < stones.size() && uint64_t(stones[next].frame) <= frame; ++next)
-            out << stones[next].frame << " shot " << (dir / (stones[next].name + ".png")).string() << "\n";
-    };
-    while (std::getline(in, text)) {
-        std::istringstream words(text);
-        uint64_t frame = 0;
-        if (words >> frame) shotsUpTo(frame);
-        out << text << "\n";
-    }
-    shotsUpTo(UINT64_MAX);
-    return out.str();
-}
-
 // Plays the script (its "# milestone" lines name the frames to compare) and compares each milestone
 // with tests/data/screens/road-NAME.png.
 void playRoad(const std::string& label, const std::string& scriptText) {
@@ -67,11 +29,11 @@ void playRoad(const std::string& label, const std::string& scriptText) {
     ScratchDir root(label);
     fs::path plain = root / "plain.txt";
     std::ofstream(plain) << scriptText;
-    auto stones = milestones(plain);
+    auto stones = scriptMilestones(plain);
     ASSERT_GE(stones.size(), 2u) << "no milestones in the " << label << " script";
     for (size_t i = 1; i < stones.size(); ++i) ASSERT_LT(stones[i - 1].frame, stones[i].frame) << stones[i].name;
     fs::path script = root / "road.txt";
-    std::ofstream(script) << withShots(plain, stones, root);
+    std::ofstream(script) << scriptWithShots(plain, stones, root);
     // One run: the shots are written as the frames go by.
     ProgramRun r = runProgram(builtProgram("pondaro"),
                               {"--headless", "--offline", "--seed", "1", "--data-dir", (root / "data").string(),

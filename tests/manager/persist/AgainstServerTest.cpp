@@ -269,8 +269,13 @@ TEST_F(AgainstServerTest, AKillDuringAHeldSaveLeavesTheAcknowledgedOrTheWholeNew
     // The game dies here: nothing of it survives but the storage folder.
     ModelManager::resetForTests();
     qdk::ServiceLocator::getInstance().removeService<IStorageHandler>();
+    std::weak_ptr<dorvak::Dorvak> deadRun = GlobalEngine::dorvak;
     GlobalEngine::dorvak.reset();
     server.faults().releaseHeld();
+    // A dead process hears no answer. Here the held request's broken answer still comes to this
+    // process, and would mark the next run's blob dirty again after its last save: the next run
+    // starts once the dead run's client has let go, its last answer handled.
+    waitFor([&] { return deadRun.expired(); });
 
     auto again = login("alice");
     ASSERT_TRUE(again);

@@ -127,19 +127,25 @@ TEST_F(CashCoinMenuTest, EachSandboxOutcomeEndsWithTheStoreInPlaceAndGrantsOnlyO
         int granted;
         bool alert;
     };
+    // One run for the whole table: each outcome starts from the map with the store closed, as the
+    // one before it left things.
+    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"cash", 3}})));
+    main().changeMenu("regionNavigation/regionMenu");
+    settle();
     for (const Case& c : {Case{"approve", 10, false}, Case{"cancel", 0, false}, Case{"error", 0, true},
                           Case{"warning", 0, true}, Case{"deliverTwice", 10, false}}) {
         SCOPED_TRACE(c.mode);
-        TearDown();
-        SetUp();
-        ASSERT_NO_FATAL_FAILURE(login(blobWith({{"cash", 3}})));
         platform::SdkEconomyHandler::setPurchaseModeOverride(c.mode);
-        auto s = openStore(CashCoinMenu::CASH_VIEW);
-        ASSERT_TRUE(s);
+        CashCoinMenu::VIEW_TYPE = CashCoinMenu::CASH_VIEW;
+        open(CashCoinMenu::MENU_ID);
+        auto s = menu<CashCoinMenu>(CashCoinMenu::MENU_ID);
+        ASSERT_TRUE(s && shown(s));
         const int before = ppm().myCash();
         // The shipped catalog's first cash row: 10 cash.
         ASSERT_NO_FATAL_FAILURE(tap(buyButton(s, 1)));
-        for (int i = 0; i < 120; ++i) frames(1);
+        // The sandbox answers at once; a second of play shows that nothing more comes (a second
+        // grant, a slide away).
+        settle();
         EXPECT_EQ(ppm().myCash(), before + c.granted);
         EXPECT_EQ(ArtDialogManager::isShowing(), c.alert);
         if (c.alert) ArtDialogManager::close();

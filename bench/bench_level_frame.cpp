@@ -1,0 +1,151 @@
+// A level's frame in the real game: booted headless in process, the sample player logged in,
+// level 9 entered with its HUD (past the early levels' tutorial tips), its rack replaced by a
+// full one (14 rows) and blasted by a fire shot's chain of 40 bubbles, everything left hanging released, the fruit falling into the
+// baskets with pop and basket texts, On Fire, a screen shake and the score bar easing. Each loop
+// frame is split into its update (queued work, frame listeners, the frame event, the tweens) and
+// its draw by the software painter; both are reported, mean and worst. A 30 fps frame has 33 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "game/events/ScoreEvent.h"
+#include "game/events/ScreenShakeEvent.h"
+#include "game/gamemode/GMFire.h"
+#include "game/managers/EffectManager.h"
+#include "game/managers/GameScoreManager.h"
+#include "game/objects/Ball.h"
+#include "game/objects/BallRack.h"
+#include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "platform/MainLoop.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/Stage.h"
+#include "scene/GameScene.h"
+#include "ui/harness/ScreenHarness.h"
+
+using namespace pondaro;
+
+namespace {
+
+// Takes over the loop's frame handler to time the draw apart from the rest of the frame; the
+// work is the display kit's own frame, step for step.
+class SplitFrames {
+public:
+    explicit SplitFrames(platform::DisplayKit& kit) : kit_(kit), loop_(platform::MainLoop::instance()) {
+        loop_.setFrameHandler([this](int64_t elapsedMs) {
+            if (!loop_.isRendering()) return;
+            const double fixed = kit_.fixedFrameRate();
+            double seconds = fixed > 0 ? 1.0 / fixed : double(elapsedMs) / 1000.0;
+            if (seconds < 0) seconds = 0;
+            kit_.stage()->broadcastEnterFrame(seconds);
+            kit_.nativeOverlay()->broadcastEnterFrame(seconds);
+            platform::Juggler::main().advanceTime(seconds);
+            bench::Stopwatch draw;
+            kit_.renderFrame();
+            lastDraw_ = draw.seconds();
+        });
+    }
+    ~SplitFrames() {
+        loop_.setFrameHandler([this](int64_t elapsedMs) {
+            if (loop_.isRendering()) kit_.advanceFrame(elapsedMs);
+        });
+    }
+    // One loop frame, into the whole-frame, update-only and draw figures.
+    void frame(uitest::ScreenHarness& game) {
+        lastDraw_ = 0;
+        bench::Stopwatch whole;
+        game.frames(1);
+        const double all = whole.seconds();
+        total.add(all);
+        update.add(all - lastDraw_);
+        draw.add(lastDraw_);
+    }
+
+    bench::FrameStats total, update, draw;
+
+private:
+    platform::DisplayKit& kit_;
+    platform::MainLoop& loop_;
+    double lastDraw_ = 0;
+};
+
+bool busy() {
+    auto* world = GameGlobal::world;
+    if (!world || !GameGlobal::gameScene) return false;
+    if (world->effectManager() && world->effectManager()->getNumQueuedBallEffects() > 0) return true;
+    for (const auto& b : GameGlobal::gameScene->balls())
+        if (!b->isRemoved() && b->physicsMode() != Ball::PHYSICS_INACTIVE) return true;
+    return false;
+}
+
+// A full rack, then the fire chain over its lower rows.
+int burst() {
+    auto* world = GameGlobal::world;
+    auto* rack = world->ballRack();
+    std::vector<std::vector<std::string>> full(14, std::vector<std::string>(11, "random"));
+    // A new rack makes a new group: it goes where the scene put the old one.
+    auto* old = rack->rackGroup();
+    auto* holder = old ? old->parent() : nullptr;
+    const int at = holder ? holder->getChildIndex(old) : -1;
+    rack->setRackData(full, false);
+    if (holder && rack->rackGroup())
+        holder->addChildAt(std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
+                           std::max(at, 0));
+    GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
+    ScreenShakeEvent shake(ScreenShakeEvent::START_SCREEN_SHAKE, 0.5, 30, 1.0 / 30);
+    GameGlobal::gameScene->dispatchEvent(shake);
+    auto& effects = *world->effectManager();
+    int n = 0;
+    for (Ball* b : rack->rackedBallList()) {
+        if (!b || b->_rackY < 8 || n >= 40) continue;
+        b->setState(Ball::BALL_STATE_REMOVING);
+        effects.queueBallEffect(b, EffectManager::QUEUED_BALL_EFFECT_FIRE_EXPLODE, n * 6 / 60.0, b->x(),
+                                b->y() + rack->slidePosition(), b->_rackX, b->_rackY);
+        ++n;
+    }
+    return n;
+}
+
+void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
+    if (!bench::contentBuilt({"assets/inGame256.vsa", "assets/InGame/BallAnimation.ani"})) {
+        state.SkipWithError("the game content is not built");
+        return;
+    }
+    uitest::ScreenHarness game;
+    game.login();
+    game.enterLevel(9);
+    if (!GameGlobal::world || !GameGlobal::gameScene || !GameGlobal::gameModeFire) {
+        state.SkipWithError("level 9 did not start");
+        return;
+    }
+    game.seconds(2); // the level's own start
+    SplitFrames split(game.displayKit());
+    long blasted = 0;
+    for (auto _ : state) {
+        blasted += burst();
+        for (int f = 0; f < 30 * 40 && (f < 30 || busy()); ++f) {
+            if (f % 10 == 0) {
+                ScoreEvent e(static_cast<unsigned>(GameGlobal::world->scoreManager()->levelScore() + 500), 500);
+                GameGlobal::gameScene->dispatchEvent(e);
+            }
+            split.frame(game);
+        }
+    }
+    state.counters["frames"] = double(split.total.frames);
+    state.counters["blasted_per_burst"] = double(blasted) / double(state.iterations());
+    state.counters["frame_mean_ms"] = split.total.meanMs();
+    state.counters["frame_worst_ms"] = split.total.worstMs();
+    state.counters["update_mean_ms"] = split.update.meanMs();
+    state.counters["update_worst_ms"] = split.update.worstMs();
+    state.counters["draw_mean_ms"] = split.draw.meanMs();
+    state.counters["draw_worst_ms"] = split.draw.worstMs();
+}
+BENCHMARK(BM_LevelFrameFullRackWithEffects)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+
+} // namespace
+
+BENCHMARK_MAIN();
