@@ -1,5 +1,5 @@
 // The map and meta screens as the game draws them: each tools/pondaro-screens/scripts/map-*.script
-// is played by the program and every shot it takes must look like its stored picture
+// is played by pondaro-screens and every shot it takes must look like its stored picture
 // (tests/data/screens/NAME.png, half size). One test per script, so they run side by side.
 #include <gtest/gtest.h>
 
@@ -82,20 +82,11 @@ TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
     for (const auto& shot : script.shots) ASSERT_EQ(shot.rfind("map-", 0), 0u) << shot << ": map shots are named map-*";
 
     ScratchDir root(GetParam());
-    // The shots land in the scratch folder: the script is played from there.
-    const bool offline = std::find(script.args.begin(), script.args.end(), "--offline") != script.args.end();
-    ProgramRun r;
-    if (offline) {
-        std::vector<std::string> args = {"--headless", "--seed", "1", "--data-dir", (root / "data").string(),
-                                         "--frames", std::to_string(script.lastFrame + 1), "--script", file.string()};
-        args.insert(args.end(), script.args.begin(), script.args.end());
-        RunOptions options;
-        options.env = {"PONDARO_CHEAT_MODE=true"};
-        options.workDir = root.path();
-        r = runProgram(builtProgram("pondaro"), args, std::chrono::seconds(120), options);
-    } else {
-        GTEST_SKIP() << "scripts over the sample player need pondaro-screens";
-    }
+    // The tool plays the script over the sample player on a server of its own (or offline, as its
+    // args say) and writes the shots into the folder given.
+    const fs::path tool = builtProgram("pondaro-screens");
+    if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-screens is not built";
+    ProgramRun r = runProgram(tool, {"--out", root.path().string(), "--jobs", "1", GetParam()}, std::chrono::seconds(300));
     ASSERT_TRUE(r.ok()) << r.describe();
     for (const auto& shot : script.shots) {
         SCOPED_TRACE(shot);
