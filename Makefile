@@ -62,5 +62,10 @@ fuzz-corpus:
 contact-sheet: build
 	@cmake --build $(BUILD) --target contact-sheet
 
+# Every screen script of tools/pondaro-screens/scripts played over the sample player: the shots
+# and their captioned contact sheet index.png in $(BUILD)/screens/ (SCREENS="NAME..." for a few).
+screens: build
+	./$(BUILD)/pondaro-screens --jobs $(JOBS) $(SCREENS)
+
 clean:
 	rm -rf build build-san build-fuzz

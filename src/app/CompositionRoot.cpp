@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/PondaroPellix.h"
+#include "app/ScriptCheats.h"
 #include "game/world/ShellLevelServices.h"
 #include "pellix/Pellix.h"
 #include "platform/DesktopDeviceExtension.h"
@@ -17,6 +18,7 @@
 #include "platform/SoundBackend.h"
 #include "platform/SystemBrowser.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/display/ScriptPlayer.h"
 #include "services/ServiceStartup.h"
 
@@ -111,8 +113,16 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
         game_.reset();
     });
     game_ = PondaroPellix::create(game);
+    ScriptCheats::registerCodes();
     if (script && game_->pellix()) {
         player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
+        player_->setCheatHandler([](const std::string& code) { return ScriptCheats::enter(code); });
+        // No one touches a scripted run's debug corner (its cheats come as script events): it is
+        // kept out of the frames, so shots look as the player's screen does.
+        pellix::Pellix* root = game_->pellix();
+        root->addEventListener(pellix::Pellix::ROOT_CREATED, [root](platform::Event&) {
+            if (root->statsPanel()) root->statsPanel()->setVisible(false);
+        });
         player_->attach();
     }
 }

@@ -15,6 +15,8 @@ public:
     static void resetForTests();
     // The economy key's setting: the environment variable wins over the built-in default.
     static constexpr const char* HMAC_ENV = "PONDARO_HMAC";
+    // The cheat mode's setting ("true" / "false"): when set it stands for the built-in cheatMode.
+    static constexpr const char* CHEAT_MODE_ENV = "PONDARO_CHEAT_MODE";
 };
 
 } // namespace pondaro

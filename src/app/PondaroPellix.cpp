@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -145,7 +146,10 @@ void PondaroPellix::init() {
         return;
     }
     pugi::xml_node cheat = platform::xml::child(config->root(), "cheatMode");
-    bool debugOverride = debugOverrideFor(platform::xml::text(cheat), bool(cheat));
+    // The setting stands for the built-in value (same default: off); a release build ignores both.
+    const char* cheatSetting = std::getenv(GlobalConfig::CHEAT_MODE_ENV);
+    bool debugOverride = cheatSetting ? debugOverrideFor(cheatSetting, true)
+                                      : debugOverrideFor(platform::xml::text(cheat), bool(cheat));
     int build = parseBuild(platform::xml::text(platform::xml::child(config->root(), "build")));
     int heightAdjust = heightAdjustFor(model);
     if (isKindleModel(model)) GlobalValue::isKindle = true;

@@ -119,19 +119,21 @@ std::optional<int> ChildProcess::waitForExit(int64_t timeoutMs) {
     }
 }
 
-void ChildProcess::terminate(int64_t graceMs) {
+std::optional<int> ChildProcess::terminate(int64_t graceMs) {
     if (out_ >= 0) {
         close(out_);
         out_ = -1;
     }
-    if (pid_ <= 0) return;
+    if (pid_ <= 0) return std::nullopt;
     kill(pid_t(pid_), SIGTERM);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
     while (std::chrono::steady_clock::now() < end) {
         int status = 0;
         if (waitpid(pid_t(pid_), &status, WNOHANG) == pid_t(pid_)) {
             pid_ = -1;
-            return;
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -139,6 +141,7 @@ void ChildProcess::terminate(int64_t graceMs) {
     int status = 0;
     waitpid(pid_t(pid_), &status, 0);
     pid_ = -1;
+    return std::nullopt;
 }
 
 void ChildProcess::detach() {

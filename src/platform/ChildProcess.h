@@ -29,8 +29,9 @@ public:
     // when it still runs.
     std::optional<int> waitForExit(int64_t timeoutMs);
     int64_t pid() const { return pid_; }
-    // Asks it to stop (SIGTERM), waits up to `graceMs`, then kills it.
-    void terminate(int64_t graceMs = 3000);
+    // Asks it to stop (SIGTERM), waits up to `graceMs`, then kills it. Its exit code (or 128 +
+    // the signal) when it stopped within the grace time, nullopt when it had to be killed.
+    std::optional<int> terminate(int64_t graceMs = 3000);
     // Keeps it running after this object goes (its output is no longer read).
     void detach();
 

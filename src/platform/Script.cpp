@@ -24,6 +24,7 @@ const KindName kKinds[] = {
     {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
     {"advance", Script::Kind::Advance, false},   {"notify-open", Script::Kind::NotifyOpen, false},
     {"push-open", Script::Kind::PushOpen, false}, {"shot", Script::Kind::Shot, false},
+    {"cheat", Script::Kind::Cheat, false},
 };
 
 bool parseCoord(const std::string& t, double& out) {
@@ -71,6 +72,7 @@ std::optional<Script> Script::load(const std::string& path, std::string* error) 
 
 std::optional<Script> Script::parse(const std::string& text, const std::string& fileName, std::string* error) {
     Script script;
+    script.fileName_ = fileName;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -98,7 +100,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (w[1] == k.name) kind = &k;
         if (!kind)
             return fail("unknown event \"" + w[1] +
-                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot)");
+                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot, cheat)");
         e.kind = kind->kind;
         if (kind->point) {
             if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
@@ -124,6 +126,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         } else if (e.kind == Kind::Shot) {
             if (w.size() != 3) return fail("shot needs one file name (no blanks), such as map.png");
             e.file = w[2];
+        } else if (e.kind == Kind::Cheat) {
+            if (w.size() < 3) return fail("cheat needs a cheat code, such as win or cash 0");
+            for (size_t i = 2; i < w.size(); ++i) e.code += (i > 2 ? " " : "") + w[i];
         } else if (w.size() != 2) {
             return fail(w[1] + " takes nothing after it");
         }

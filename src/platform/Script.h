@@ -9,7 +9,7 @@ namespace platform {
 // The events of a --script file (format: docs/script-format.md), in frame order.
 class Script {
 public:
-    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot };
+    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot, Cheat };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
@@ -21,6 +21,7 @@ public:
         int64_t durationMs = 0; // for Advance
         std::string id;         // the notification's id, for NotifyOpen
         std::string file;       // where the picture goes, for Shot
+        std::string code;       // the cheat code and its arguments, single blanks between, for Cheat
     };
 
     // nullopt and "FILE:LINE: what is wrong" on a malformed line or an unreadable file.
@@ -29,6 +30,8 @@ public:
                                        std::string* error = nullptr);
 
     const std::vector<Event>& events() const { return events_; }
+    // The file it was read from (for messages about its lines).
+    const std::string& fileName() const { return fileName_; }
     // The events of one frame, in the order written.
     std::vector<Event> eventsAt(uint64_t frame) const;
     // The frame of the last event (0 when there is none).
@@ -40,6 +43,7 @@ public:
 
 private:
     std::vector<Event> events_;
+    std::string fileName_;
 };
 
 } // namespace platform

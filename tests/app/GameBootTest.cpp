@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameTestSupport.h"
+#include "app/ShellBootTest.h"
 #include "app/PondaroPellix.h"
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
@@ -22,53 +23,11 @@ using namespace pondaro;
 
 namespace {
 
-// A stand-in for the level scene of the level world.
-class TestLevelScene : public pellix::BaseScene {
-public:
-    static inline std::vector<std::string> menus;
-    void changeMenu(const std::string& id, const std::any&) override { menus.push_back(id); }
-};
+using gametest::RecordingLevelScene;
 
-// Start-up and the scene flow over scenes without resources, so no content is needed.
-class GameBootTest : public ::testing::Test {
+class GameBootTest : public gametest::ShellBootTest {
 protected:
-    void SetUp() override {
-        gametest::resetAll();
-        TestLevelScene::menus.clear();
-        gametest::writeAppFile("data/region_levels.json", R"({"1":{"nameKey":"$region_01_name","1":{"nameKey":"LEVEL_1"}}})");
-        gametest::writeAppFile("data/game_setting.json", "// settings\n{\"PowerupsUnlockLevel\": 9}");
-        gametest::writeAppFile("data/loc_language.xml", R"(<localization><item id="$OK" English="OK"/></localization>)");
-        gametest::writeAppFile("data/registerInfo", "{}");
-        pellix::ConfigFileList::SCENE_CONFIG.replaceForTests(
-            "<config><scene name=\"gameLoadingAndMask\" class=\"com.kelbrin.scene.CommonScene\"><resource/></scene>"
-            "<scene name=\"gameMenu\" class=\"com.kelbrin.scene.GameMenuScene\"><resource/></scene>"
-            "<scene name=\"gamePlay\" class=\"com.kelbrin.scene.GameScene\"><resource/></scene></config>");
-        for (auto* list : {&pellix::ConfigFileList::IMAGE_RESOURCE_CONFIG, &pellix::ConfigFileList::ANIMATION_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::VFF_RESOURCE_CONFIG, &pellix::ConfigFileList::XML_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::JSON_RESOURCE_CONFIG})
-            list->replaceForTests("<list/>");
-    }
-    void TearDown() override {
-        if (doc) doc->dispose();
-        doc.reset();
-        gametest::resetAll();
-    }
-    void boot() {
-        PondaroPellix::Options options;
-        options.stage.backend = platform::DisplayKit::Backend::Null;
-        doc = PondaroPellix::create(options);
-        pellix::SceneRegistry::registerScene<TestLevelScene>("GameScene");
-    }
-    // Frames at the stage rate (60 a second) on the virtual clock.
-    void frames(int n) { platform::MainLoop::instance().run(uint64_t(n)); }
-    void bootToTitle() {
-        boot();
-        for (int i = 0; i < 200 && !(GameMain::instanceOrNull() && GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU); ++i)
-            frames(1);
-        ASSERT_TRUE(GameMain::instanceOrNull());
-        ASSERT_EQ(GameMain::getInstance().currentMenuID(), GameMain::TITLE_MENU) << doc->startupError();
-    }
-    std::shared_ptr<PondaroPellix> doc;
+    GameBootTest() : ShellBootTest("// settings\n{\"PowerupsUnlockLevel\": 9}") {}
 };
 
 TEST_F(GameBootTest, TheSplashStaysForTheBrandTimeThenTheTitleMenuOpens) {
@@ -113,7 +72,7 @@ TEST_F(GameBootTest, IntoALevelAndBackToTheMenus) {
     EXPECT_TRUE(GlobalEngine::disableNetwork());
     EXPECT_EQ(main.currentSceneName(), GameMain::GAME_SCENE);
     EXPECT_EQ(main.currentMenuID(), GameMain::LOADING_MENU);
-    EXPECT_TRUE(TestLevelScene::menus.empty());
+    EXPECT_TRUE(RecordingLevelScene::menus.empty());
 
     // Leaving the level before any sync manager exists skips the save instead of failing.
     GlobalValue::playerProManager->setBFFFull(true);
@@ -160,7 +119,7 @@ TEST_F(GameBootTest, SocialModeOpensTheNetworkBetweenLevels) {
     EXPECT_FALSE(GlobalEngine::disableNetwork());
     main.changeMenu("introMenu/Intro");
     EXPECT_TRUE(GlobalEngine::disableNetwork());
-    EXPECT_EQ(TestLevelScene::menus, (std::vector<std::string>{"outroMenu/Outro_page", "outroMenu/Outro_page", "introMenu/Intro"}));
+    EXPECT_EQ(RecordingLevelScene::menus, (std::vector<std::string>{"outroMenu/Outro_page", "outroMenu/Outro_page", "introMenu/Intro"}));
 }
 
 TEST_F(GameBootTest, MenuSceneRouting) {
@@ -234,7 +193,7 @@ TEST_F(GameBootTest, BackKeyAndActivationReachTheApplication) {
     // In a level the back key opens the pause menu.
     main.changeMenu("", GameMain::GAME_SCENE);
     app.backKey();
-    EXPECT_EQ(TestLevelScene::menus.back(), "pauseMenu/pauseMenu");
+    EXPECT_EQ(RecordingLevelScene::menus.back(), "pauseMenu/pauseMenu");
     // Deactivation stops rendering and writes the settings; activation resumes.
     main.changeMenu(GameMain::TITLE_MENU, GameMain::GAME_MENU_SCENE);
     app.deactivate();

@@ -23,6 +23,7 @@ TEST(Script, ReadsEveryEventKindInFrameOrder) {
                            "play.txt", &error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->events().size(), 10u);
+    EXPECT_EQ(s->fileName(), "play.txt");
     const auto& e = s->events();
     EXPECT_EQ(e[0].frame, 10u);
     EXPECT_EQ(e[0].kind, Script::Kind::Tap);
@@ -46,6 +47,19 @@ TEST(Script, ReadsEveryEventKindInFrameOrder) {
     EXPECT_TRUE(s->eventsAt(11).empty());
 }
 
+// A cheat's code keeps its words (the arguments too), blanks between them made single.
+TEST(Script, ACheatKeepsItsCodeAndArguments) {
+    std::string error;
+    auto s = Script::parse("5 cheat win\n6 cheat cash   0 # broke\n7 cheat menu\tslotMachine/slotMachine\n", "c.txt",
+                           &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events().size(), 3u);
+    EXPECT_EQ(s->events()[0].kind, Script::Kind::Cheat);
+    EXPECT_EQ(s->events()[0].code, "win");
+    EXPECT_EQ(s->events()[1].code, "cash 0");
+    EXPECT_EQ(s->events()[2].code, "menu slotMachine/slotMachine");
+}
+
 TEST(Script, AMalformedLineNamesFileAndLine) {
     struct Case {
         const char* text;
@@ -65,6 +79,8 @@ TEST(Script, AMalformedLineNamesFileAndLine) {
         {"5 shot", "s.txt:1: shot needs one file name"},
         {"5 shot a b.png", "s.txt:1: shot needs one file name"},
         {"9 tap 1 2\n8 tap 1 2", "s.txt:2: frame 8 comes before frame 9"},
+        {"5 cheat", "s.txt:1: cheat needs a cheat code"},
+        {"5 cheat # win", "s.txt:1: cheat needs a cheat code"},
     };
     for (auto& c : cases) {
         std::string error;

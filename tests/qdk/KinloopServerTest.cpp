@@ -2,14 +2,10 @@
 // loopback: the sessions it hands out for both networks log in, and only those.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -25,6 +21,7 @@
 #include "platform/sdk/SdkSocialNetwork.h"
 #include "qdk/Qdk.h"
 #include "qdk/kinloop/IKinloop.h"
+#include "server/ServerProgram.h"
 
 namespace {
 
@@ -32,45 +29,17 @@ using Json = nlohmann::ordered_json;
 using platform::SdkAnonymousAccount;
 
 // pondaro-server as a child process on a free port, on the key file the SDK stand-in uses.
-class ServerProcess {
+class ServerProcess : public servertest::ServerProgram {
 public:
-    static std::string binary() { return std::string(PONDARO_BINARY_DIR) + "/pondaro-server"; }
-    static bool built() { return access(binary().c_str(), X_OK) == 0; }
-
     bool start(const std::string& keyFile) {
-        const std::string binary = ServerProcess::binary();
-        int out[2];
-        if (pipe(out) != 0) return false;
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
-            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", ":memory:", "--session-key-file",
-                  keyFile.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        std::smatch m;
-        if (!std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) return false;
-        port_ = std::stoi(m[1]);
-        return true;
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        return ServerProgram::start({{"--port", "0", "--db", ":memory:", "--session-key-file", keyFile},
+                                     {},
+                                     {SdkAnonymousAccount::KEY_ENV + "="},
+                                     {}});
     }
     // The login form as the game posts it; the status and the token, if any.
     std::pair<int, std::string> login(const std::string& session) const {
-        httplib::Client client("127.0.0.1", port_);
+        httplib::Client client("127.0.0.1", port());
         auto r = client.Post("/mobile_login.json", httplib::Params{{"platform", "ANDROID"}, {"session", session}});
         if (!r) return {0, ""};
         auto body = nlohmann::json::parse(r->body, nullptr, false);
@@ -79,9 +48,6 @@ public:
         return {r->status, token};
     }
 
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
 };
 
 class KinloopServerTest : public ::testing::Test {

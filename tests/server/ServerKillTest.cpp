@@ -12,16 +12,15 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string_view>
 #include <thread>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ServerProgram.h"
 #include "ServerTestSupport.h"
 #include "TokenAuthority.h"
 
@@ -35,71 +34,18 @@ const char* const kSessionKey = "kill-test-session-key";
 const char* const kTokenSecret = "kill-test-token-secret";
 
 // One run of the program; killed (never stopped) at the end.
-class ServerProcess {
+class ServerProcess : public servertest::ServerProgram {
 public:
-    ServerProcess(const std::string& binary, const std::string& db, const std::string& log) {
-        std::vector<std::string> env{std::string("PONDARO_SESSION_KEY=") + kSessionKey,
-                                     std::string("PONDARO_TOKEN_SECRET=") + kTokenSecret};
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).substr(0, 8) != "PONDARO_") env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args{binary, "--port", "0", "--db", db};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // Spawned, not forked: the devices' threads run meanwhile, and a fork would copy the whole
-        // process under them.
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (pid_ > 0) port_ = readPort(out[0]);
-        close(out[0]);
+    ServerProcess(const std::string& db, const std::string& log) {
+        start({{"--port", "0", "--db", db},
+               {std::string("PONDARO_SESSION_KEY=") + kSessionKey, std::string("PONDARO_TOKEN_SECRET=") + kTokenSecret},
+               {"PONDARO_"},
+               log});
     }
     ~ServerProcess() { kill(); }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port() const { return port_; }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    // The "listening on 127.0.0.1:PORT" line, or 0 when it does not come within 20 s.
-    static int readPort(int fd) {
-        std::string line;
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c = 0;
-            if (read(fd, &c, 1) != 1) return 0;
-            if (c == '\n') break;
-            line += c;
-        }
-        std::smatch m;
-        return std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))")) ? std::stoi(m[1]) : 0;
-    }
-
-    pid_t pid_ = -1;
-    int port_ = 0;
+    void kill() { stop(SIGKILL); }
 };
 
-// Where the devices find the server: a port while one runs, 0 while it is down.
 class Address {
 public:
     void publish(int port) {
@@ -245,8 +191,7 @@ std::vector<std::vector<std::string>> query(sqlite3* db, const std::string& sql,
 }
 
 TEST(ServerKillTest, AcknowledgedSavesSurviveSigkillAndTheFileStaysSound) {
-    const std::string binary = std::string(PONDARO_BINARY_DIR) + "/pondaro-server";
-    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
+    if (!servertest::ServerProgram::built()) GTEST_SKIP() << "pondaro-server not built";
     servertest::TempDir dir;
     const std::string db = dir / "kill.db";
     const unsigned seed = std::random_device{}();
@@ -266,7 +211,7 @@ TEST(ServerKillTest, AcknowledgedSavesSurviveSigkillAndTheFileStaysSound) {
     int kills = 0;
     const auto deadline = std::chrono::steady_clock::now() + 25s; // a slow build stops early
     for (int round = 0; round < kRestarts && std::chrono::steady_clock::now() < deadline; ++round) {
-        ServerProcess server(binary, db, dir / "server.log");
+        ServerProcess server(db, dir / "server.log");
         if (server.port() == 0) {
             ADD_FAILURE() << "the server did not start, round " << round;
             break;

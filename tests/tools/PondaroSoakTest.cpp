@@ -44,6 +44,40 @@ TEST_F(PondaroSoakTest, RandomSessionsOfTheGameEndWellAndItStartsAgainOnWhatThey
     EXPECT_EQ(o.status, 0) << o.err;
 }
 
+TEST_F(PondaroSoakTest, RandomSessionsOnOneSharedGameServerEndWellAndLeaveItWell) {
+    if (!fs::exists(builtProgram("pondaro-server"))) GTEST_SKIP() << "pondaro-server is not built";
+    ProgramRun o = soak("--sessions 2 --seed 21 --frames 900 --hang-seconds 280 --server local");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("sessions played on http://127.0.0.1:"), std::string::npos) << o.out;
+}
+
+// The server the sessions share fails the soak when it dies, reports a sanitizer error or never
+// says where it listens; the game here always ends well.
+TEST_F(PondaroSoakTest, AFailingGameServerIsReported) {
+    struct Case {
+        const char* body;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"echo 'listening on 127.0.0.1:9'; exit 3", 1, "the game server ended"},
+        {"echo 'listening on 127.0.0.1:9'; echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2; exec sleep 30", 1,
+         "the game server reported: ERROR: AddressSanitizer"},
+        {"echo 'starting'; exit 0", 2, "did not say where it listens"},
+    };
+    fs::path game = fakeGame("exit 0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        fs::remove_all(dir / "work");
+        fs::path server = dir / "fake-server";
+        std::ofstream(server) << "#!/bin/sh\n" << c.body << "\n";
+        fs::permissions(server, fs::perms::owner_all);
+        ProgramRun o = soak("--sessions 2 --seed 40 --program " + game.string() + " --server local --server-program " +
+                            server.string());
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    }
+}
+
 TEST_F(PondaroSoakTest, AFailingGameIsReportedWithTheSeedAndTheScriptKept) {
     struct Case {
         const char* body;
@@ -72,6 +106,8 @@ TEST_F(PondaroSoakTest, WrongArgumentsAreRefused) {
     EXPECT_EQ(soak("--sessions 0").status, 2);
     EXPECT_EQ(soak("--frames many").status, 2);
     EXPECT_EQ(soak("--program /nonexistent/pondaro").status, 2);
+    EXPECT_EQ(soak("--server ftp://example.com").status, 2);
+    EXPECT_EQ(soak("--server local --server-program /nonexistent/pondaro-server").status, 2);
 }
 
 } // namespace

@@ -170,6 +170,18 @@ void addProfileSteps(Runner& r) {
         else
             s.fail(usage);
     });
+    // A change of one power-up's stock, by its price-table name (the stock stays at 0 or more).
+    r.addStep("powerup", [](Runner& r, const Step& s) {
+        s.argc(3);
+        r.needProfile(s);
+        auto& p = r.ppm();
+        const int change = int(parseInt(s.w[2], s.where));
+        if (s.w[1] == "extra_bubbles") p.updatePowerupExtraBubbles(change);
+        else if (s.w[1] == "add_friends") p.updatePowerupAddFriends(change);
+        else if (s.w[1] == "extended_guide") p.updatePowerupExtendedGuide(change);
+        else if (s.w[1] == "scroll_peak") p.updatePowerupScrollPeak(change);
+        else s.fail("powerup extra_bubbles|add_friends|extended_guide|scroll_peak N");
+    });
     r.addStep("spin", [](Runner& r, const Step& s) {
         if (s.w.size() < 2 || s.w.size() > 3) s.fail("spin KIND [R]");
         r.needProfile(s);
@@ -190,6 +202,13 @@ void addProfileSteps(Runner& r) {
         r.advance(ms);
     });
     r.addStep("clock", [](Runner& r, const Step& s) {
+        // "clock at SECONDS": the wall clock set to that epoch time (a headless game's own start).
+        if (s.w.size() == 3 && s.w[1] == "at") {
+            const int64_t at = parseInt(s.w[2], s.where);
+            if (at < 0 || at > 32503680000LL) s.fail("clock at SECONDS: an epoch time in seconds, up to the year 3000");
+            r.moveWallClock(at * 1000 - r.wallOrigin());
+            return;
+        }
         s.argc(2);
         r.moveWallClock(parseDuration(s.w[1], s.where));
     });

@@ -2,6 +2,9 @@
 // drags, back keys, leaving and coming back and clock jumps, made from the session's seed, and then
 // starts the game once more on the same storage folder. A crash, a hang, a sanitizer report or a
 // game that no longer starts fails the run, naming the seed and keeping the script that repeats it.
+// Sessions play offline, or with --server against one game server that every session's player
+// shares (a pondaro-server the soak starts, or one already running); a server that dies or
+// reports a sanitizer error fails the run too.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +28,20 @@ struct Options {
     uint64_t hangSeconds = 600;
     std::string program;
     std::string work;
+    std::string server;        // empty: offline; "local": one the soak starts; else its address
+    std::string serverProgram; // for "local"
 };
 
 const char* kUsage =
     "usage: pondaro-soak [--sessions N] [--seed S] [--frames F] [--hang-seconds T] [--program PATH] [--work DIR]\n"
+    "                    [--server local|URL] [--server-program PATH]\n"
     "  plays N sessions of F frames with random input, seeds S, S+1, ...; the scripts and storage\n"
-    "  folders go under DIR (default: a folder in the temporary directory, removed when all pass)\n";
+    "  folders go under DIR (default: a folder in the temporary directory, removed when all pass)\n"
+    "  --server local  every session plays on one pondaro-server the soak starts (the program beside\n"
+    "                  pondaro-soak, or --server-program), its database and key under DIR\n"
+    "  --server URL    every session plays on that server (plain http only to loopback); the game\n"
+    "                  signs its sessions with PONDARO_SESSION_KEY, which the server must share\n"
+    "  without --server the sessions play offline\n";
 
 // A script of random input for one session: what a restless player does on any screen.
 std::string randomScript(uint64_t seed, uint64_t frames) {
@@ -147,6 +158,14 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.program)) return false;
         } else if (a == "--work") {
             if (!value(o.work)) return false;
+        } else if (a == "--server") {
+            if (!value(o.server)) return false;
+            if (o.server != "local" && o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0) {
+                error = "--server takes \"local\" or an http or https address, not \"" + o.server + "\"";
+                return false;
+            }
+        } else if (a == "--server-program") {
+            if (!value(o.serverProgram)) return false;
         } else if (a == "--help") {
             std::cout << kUsage;
             std::exit(0);
@@ -157,6 +176,91 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     }
     return true;
 }
+
+// The game server the sessions share, when there is one.
+class SharedServer {
+public:
+    // "" when it is up (or when no server is wanted), else why not.
+    std::string start(const Options& o, const fs::path& work) {
+        if (o.server.empty()) return "";
+        if (o.server != "local") {
+            url_ = o.server;
+            return "";
+        }
+        program_ = o.serverProgram.empty() ? (fs::path(platform::ChildProcess::selfDir()) / "pondaro-server").string()
+                                           : o.serverProgram;
+        if (!fs::exists(program_)) return "no pondaro-server at " + program_ + " (see --server-program)";
+        keyFile_ = work / "session.key";
+        {
+            // The key the game's SDK stand-in signs sessions with: a copy goes into each storage folder.
+            std::random_device rd;
+            std::ostringstream key;
+            for (int i = 0; i < 8; ++i) key << std::hex << rd();
+            std::ofstream out(keyFile_);
+            out << key.str() << "\n";
+            if (!out) return "cannot write " + keyFile_.string();
+        }
+        log_ = work / "server.err";
+        std::string why;
+        if (!child_.start(program_, {"--port", "0", "--db", (work / "server.db").string(), "--session-key-file", keyFile_.string()},
+                          &why, log_.string()))
+            return "could not start " + program_ + ": " + why;
+        // Under the sanitizers it takes a while to come up.
+        while (auto line = child_.readLine(60000)) {
+            auto at = line->find("listening on ");
+            if (at == std::string::npos) continue;
+            url_ = "http://" + line->substr(at + 13);
+            return "";
+        }
+        child_.terminate(2000);
+        return program_ + " did not say where it listens" + errorOutput();
+    }
+
+    bool wanted() const { return !url_.empty(); }
+    const std::string& url() const { return url_; }
+
+    // Gives a session's storage folder what it needs to play on the server.
+    std::string prepare(const fs::path& data) const {
+        if (keyFile_.empty()) return "";
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        fs::copy_file(keyFile_, data / "session.key", fs::copy_options::overwrite_existing, ec);
+        return ec ? "cannot copy the session key into " + data.string() + ": " + ec.message() : "";
+    }
+
+    // "" while the server the soak started is well.
+    std::string check() {
+        if (program_.empty()) return "";
+        if (!child_.running()) return "the game server ended" + errorOutput();
+        std::string problem = problemIn(readFile(log_));
+        return problem.empty() ? "" : "the game server reported: " + problem;
+    }
+
+    // Stops it; "" when it ended well.
+    std::string stop() {
+        if (program_.empty() || stopped_) return "";
+        stopped_ = true;
+        if (!child_.running()) return "the game server ended" + errorOutput();
+        auto status = child_.terminate(60000);
+        if (!status) return "the game server did not stop within 60 s of SIGTERM";
+        std::string problem = problemIn(readFile(log_));
+        if (*status != 0) return "the game server stopped with status " + std::to_string(*status) + errorOutput();
+        return problem.empty() ? "" : "the game server reported: " + problem;
+    }
+
+private:
+    std::string errorOutput() const {
+        std::string err = readFile(log_);
+        return err.empty() ? "" : "\n--- its error output ---\n" + err.substr(0, 4000);
+    }
+
+    platform::ChildProcess child_;
+    std::string program_;
+    std::string url_;
+    fs::path keyFile_;
+    fs::path log_;
+    bool stopped_ = false;
+};
 
 } // namespace
 
@@ -180,6 +284,20 @@ int main(int argc, char** argv) {
         std::cerr << "pondaro-soak: cannot make the folder " << work << ": " << ec.message() << "\n";
         return 2;
     }
+    SharedServer server;
+    if (std::string why = server.start(o, work); !why.empty()) {
+        std::cerr << "pondaro-soak: " << why << "\n";
+        return 2;
+    }
+    // Where the sessions play: the same for the session and the start after it.
+    const std::vector<std::string> where =
+        server.wanted() ? std::vector<std::string>{"--server", server.url()} : std::vector<std::string>{"--offline"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, where.begin(), where.end());
+        return args;
+    };
+    std::string whereText;
+    for (const auto& w : where) whereText += " " + w;
 
     for (uint64_t n = 0; n < o.sessions; ++n) {
         const uint64_t seed = o.seed + n;
@@ -193,26 +311,37 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        const std::vector<std::string> play = {"--headless", "--offline", "--seed", std::to_string(seed), "--frames",
-                                               std::to_string(o.frames), "--data-dir", data.string(), "--script",
-                                               script.string()};
-        std::string why = runGame(o, play, work / "play.err");
+        std::string why = server.prepare(data);
+        if (!why.empty()) {
+            std::cerr << "pondaro-soak: " << why << "\n";
+            return 2;
+        }
+        const std::vector<std::string> play = with({"--headless", "--seed", std::to_string(seed), "--frames",
+                                                    std::to_string(o.frames), "--data-dir", data.string(), "--script",
+                                                    script.string()});
+        why = runGame(o, play, work / "play.err");
         // Whatever the session left in its storage folder, the game must start on it again.
         if (why.empty())
-            why = runGame(o, {"--headless", "--offline", "--seed", std::to_string(seed), "--frames", "300", "--data-dir",
-                              data.string()},
+            why = runGame(o, with({"--headless", "--seed", std::to_string(seed), "--frames", "300", "--data-dir", data.string()}),
                           work / "restart.err");
+        if (why.empty()) why = server.check();
         if (!why.empty()) {
+            server.stop();
             std::cerr << "pondaro-soak: session " << n + 1 << " of " << o.sessions << " (seed " << seed
                       << ") failed: " << why << "\n  script kept: " << script.string()
-                      << "\n  repeat with: " << o.program << " --headless --offline --seed " << seed << " --frames "
-                      << o.frames << " --data-dir <empty folder> --script " << script.string() << "\n";
+                      << "\n  repeat with: " << o.program << " --headless" << whereText << " --seed " << seed
+                      << " --frames " << o.frames << " --data-dir <empty folder> --script " << script.string() << "\n";
             return 1;
         }
         std::cout << "session " << n + 1 << " (seed " << seed << "): ok\n" << std::flush;
         fs::remove_all(data, ec);
     }
+    if (std::string why = server.stop(); !why.empty()) {
+        std::cerr << "pondaro-soak: after " << o.sessions << " sessions: " << why << "\n";
+        return 1;
+    }
     if (ownWork) fs::remove_all(work, ec);
-    std::cout << "pondaro-soak: " << o.sessions << " sessions played, none failed\n";
+    std::cout << "pondaro-soak: " << o.sessions << " sessions played" << (server.wanted() ? " on " + server.url() : "")
+              << ", none failed\n";
     return 0;
 }

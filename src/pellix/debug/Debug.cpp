@@ -64,6 +64,14 @@ bool Debug::activateCheat(const std::string& code) {
     return true;
 }
 
+bool Debug::activateCheat(const std::string& code, const nlohmann::json& args) {
+    auto it = cheats().find(code);
+    if (it == cheats().end() || !it->second.function) return false;
+    Cheat c = it->second;
+    c.function(args);
+    return true;
+}
+
 bool Debug::hasCheatCode(const std::string& code) { return cheats().count(code) > 0; }
 
 IDebugDevice& Debug::device() {

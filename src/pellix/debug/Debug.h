@@ -43,6 +43,8 @@ public:
     static void unregistCheatCode(const std::string& code);
     // Runs the code typed exactly (no trimming, case-sensitive); answers whether one ran.
     static bool activateCheat(const std::string& code);
+    // The same with arguments given now instead of those registered with the code.
+    static bool activateCheat(const std::string& code, const nlohmann::json& args);
     static bool hasCheatCode(const std::string& code);
     static constexpr bool cheatCodesEnabled() {
 #ifdef PONDARO_RELEASE_BUILD

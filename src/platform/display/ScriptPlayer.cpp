@@ -1,5 +1,7 @@
 #include "platform/display/ScriptPlayer.h"
 
+#include <iostream>
+
 #include "platform/AppEvents.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
@@ -91,6 +93,14 @@ void ScriptPlayer::frame(uint64_t frame) {
             // The frame drawn last, as --frames N --screenshot would write it for N = this frame.
             kit_.screenshot(e.file);
             break;
+        case Script::Kind::Cheat: {
+            // A refused cheat is said and the run goes on: the script's later events still play.
+            std::string why = cheats_ ? cheats_(e.code) : std::string("refused: cheat mode is off");
+            if (!why.empty())
+                std::cerr << "pondaro: " << script_.fileName() << ":" << e.line << ": cheat \"" << e.code << "\" " << why
+                          << "\n";
+            break;
+        }
         }
         // Later events of this frame see what the earlier ones did, as headless.
         if (posted) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "platform/Script.h"
 
@@ -17,9 +19,14 @@ public:
     // Delivers every event of `frame` (and any earlier one not yet delivered).
     void frame(uint64_t frame);
     bool finished() const { return next_ >= script_.events().size(); }
+    // Runs a `cheat` event's code and answers why it did not run ("" when it did). Without one,
+    // every cheat is refused as cheat mode being off.
+    using CheatHandler = std::function<std::string(const std::string& code)>;
+    void setCheatHandler(CheatHandler handler) { cheats_ = std::move(handler); }
 
 private:
     Script script_;
+    CheatHandler cheats_;
     DisplayKit& kit_;
     size_t next_ = 0;
 };

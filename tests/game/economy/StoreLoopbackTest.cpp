@@ -3,20 +3,16 @@
 // them. Each "run" is one start of the game on the same storage folder and the same server.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "manager/player/PlayerTestSupport.h"
+#include "server/ServerProgram.h"
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
@@ -56,45 +52,14 @@ const std::string kKey(64, '7');
 const std::string kCashPack = "com.quarn.pd.cash.1"; // 10 cash in the shipped catalog
 
 // pondaro-server as a child process on a free port, on the key file the SDK stand-in uses.
-class ServerProcess {
+class ServerProcess : public servertest::ServerProgram {
 public:
-    static std::string binary() { return std::string(PONDARO_BINARY_DIR) + "/pondaro-server"; }
-    static bool built() { return access(binary().c_str(), X_OK) == 0; }
-
     bool start(const std::string& keyFile) {
-        const std::string program = binary();
-        int out[2];
-        if (pipe(out) != 0) return false;
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            // Gone with the test, even when the test dies.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(out[1], 1);
-            close(out[0]);
-            unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
-            execl(program.c_str(), program.c_str(), "--port", "0", "--db", ":memory:", "--session-key-file",
-                  keyFile.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        std::smatch m;
-        if (!std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) return false;
-        port_ = std::stoi(m[1]);
-        return true;
+        return ServerProgram::start({{"--port", "0", "--db", ":memory:", "--session-key-file", keyFile},
+                                     {},
+                                     {SdkAnonymousAccount::KEY_ENV + "="},
+                                     {}});
     }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     // The login form as the game posts it, through the game's HTTP client: the token.
     std::string login(const std::string& session) const {
         platform::HttpRequest req;
@@ -111,9 +76,6 @@ public:
                    : "";
     }
 
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
 };
 
 class StoreLoopbackTest : public ::testing::Test {

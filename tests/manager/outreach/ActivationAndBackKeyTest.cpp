@@ -2,6 +2,7 @@
 
 #include "app/GameMain.h"
 #include "app/GameTestSupport.h"
+#include "app/ShellBootTest.h"
 #include "app/GlobalValue.h"
 #include "app/PondaroPellix.h"
 #include "app/events/ApplicationEvents.h"
@@ -17,47 +18,15 @@ using namespace pondaro;
 
 namespace {
 
-// The level scene of the level world, reduced to the menus it is asked to open.
-class RecordingLevelScene : public pellix::BaseScene {
-public:
-    static inline std::vector<std::string> menus;
-    void changeMenu(const std::string& id, const std::any&) override { menus.push_back(id); }
-};
+using gametest::RecordingLevelScene;
 
 // The whole start-up over scenes without resources, up to the title screen.
-class ActivationAndBackKeyTest : public ::testing::Test {
+class ActivationAndBackKeyTest : public gametest::ShellBootTest {
 protected:
-    void SetUp() override {
-        gametest::resetAll();
-        RecordingLevelScene::menus.clear();
-        gametest::writeAppFile("data/region_levels.json", R"({"1":{"nameKey":"$region_01_name","1":{"nameKey":"LEVEL_1"}}})");
-        gametest::writeAppFile("data/game_setting.json", "{}");
-        gametest::writeAppFile("data/loc_language.xml", R"(<localization><item id="$OK" English="OK"/></localization>)");
-        gametest::writeAppFile("data/registerInfo", "{}");
-        pellix::ConfigFileList::SCENE_CONFIG.replaceForTests(
-            "<config><scene name=\"gameLoadingAndMask\" class=\"com.kelbrin.scene.CommonScene\"><resource/></scene>"
-            "<scene name=\"gameMenu\" class=\"com.kelbrin.scene.GameMenuScene\"><resource/></scene>"
-            "<scene name=\"gamePlay\" class=\"com.kelbrin.scene.GameScene\"><resource/></scene></config>");
-        for (auto* list : {&pellix::ConfigFileList::IMAGE_RESOURCE_CONFIG, &pellix::ConfigFileList::ANIMATION_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::VFF_RESOURCE_CONFIG, &pellix::ConfigFileList::XML_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::JSON_RESOURCE_CONFIG})
-            list->replaceForTests("<list/>");
-    }
-    void TearDown() override {
-        if (doc) doc->dispose();
-        doc.reset();
-        gametest::resetAll();
-    }
     void bootToTitle(const std::string& os = "Linux 6.1 (desktop)") {
         platform::Device::setOsDescription(os);
-        PondaroPellix::Options options;
-        options.stage.backend = platform::DisplayKit::Backend::Null;
-        doc = PondaroPellix::create(options);
-        pellix::SceneRegistry::registerScene<RecordingLevelScene>("GameScene");
-        for (int i = 0; i < 300 && !(GameMain::instanceOrNull() && main().currentMenuID() == GameMain::TITLE_MENU); ++i)
-            platform::MainLoop::instance().run(1);
-        ASSERT_TRUE(GameMain::instanceOrNull());
-        ASSERT_EQ(main().currentMenuID(), GameMain::TITLE_MENU) << doc->startupError();
+        ShellBootTest::bootToTitle();
+        if (HasFatalFailure()) return;
         continues = 0;
         auto& app = *GlobalValue::nativeApplicationMannager;
         app.addEventListener(ContinueGameEvent::CONTINUE_GAME, [this](platform::Event&) { ++continues; });
@@ -77,7 +46,6 @@ protected:
         for (const auto& m : RecordingLevelScene::menus) n += m == NativeApplicationMannager::PAUSE_MENU;
         return n;
     }
-    std::shared_ptr<PondaroPellix> doc;
     int continues = 0;
 };
 

@@ -78,12 +78,12 @@ public:
     void TearDown() override { gametest::resetAll(); }
 
     // The data files, the configuration and the managers of GlobalValue::init.
-    void start(const std::string& settings = shippedSettings(), const std::string& regions = regionTable()) {
+    void start(const std::string& settings = shippedSettings(), const std::string& regions = regionTable(),
+               const std::string& texts =
+                   R"(<localization><item id="$firstReward" English="%1 cash and %2 coins"/></localization>)") {
         gametest::writeAppFile("data/region_levels.json", regions);
         gametest::writeAppFile("data/game_setting.json", settings);
-        gametest::writeAppFile(
-            "data/loc_language.xml",
-            R"(<localization><item id="$firstReward" English="%1 cash and %2 coins"/></localization>)");
+        gametest::writeAppFile("data/loc_language.xml", texts);
         gametest::writeAppFile("data/registerInfo", "{}");
         config = std::make_shared<ConfigManager>();
         GlobalValue::configManager = config;

@@ -47,6 +47,7 @@
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
 #include "ui/components/ClipPath.h"
+#include "ui/harness/OfflineGameTest.h"
 
 namespace introtest {
 
@@ -72,42 +73,17 @@ inline nlohmann::json servedReply() {
     return nlohmann::json::parse(in);
 }
 
-class IntroFixture : public ::testing::Test {
+class IntroFixture : public uitest::OfflineGameTest {
 protected:
+    IntroFixture() : OfflineGameTest("intro") {}
     void SetUp() override {
-        if (!fs::exists(kBuild / "assets/inGameMenu.vsa") || !fs::exists(kBuild / "assets/sharedMenus.vsa"))
-            GTEST_SKIP() << "the built content is not there yet";
-        platform::ResetList::resetForTests(platform::Layer::pondaro);
-        dir_ = fs::temp_directory_path() / ("pondaro-intro-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        platform::Storage::setApplicationDir(kBuild.string());
-        platform::Storage::setStorageDir((dir_ / "data").string());
-        platform::Random::seed(7);
-        ServerSelection::Request request;
-        request.offline = true;
-        std::string why;
-        ASSERT_TRUE(server_.choose(request, &why)) << why;
-        CompositionRoot::Options o;
-        o.headless = true;
-        o.screenWidth = 640;
-        o.screenHeight = 960;
-        root_ = std::make_unique<CompositionRoot>(o);
-        root_->startGame();
-        ASSERT_TRUE(runUntil([] { return GameMain::instanceOrNull() && GlobalValue::snManager &&
-                                         GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU; }, 1200))
-            << root_->startupError();
-        bool loggedIn = false;
-        GlobalValue::snManager->connectToSN(SNManager::MODE_ANONYMOUS, [&loggedIn] { loggedIn = true; });
-        ASSERT_TRUE(runUntil([&loggedIn] { return loggedIn; }, 1200));
+        OfflineGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         qdk::Log::addTarget(logs_);
     }
     void TearDown() override {
         qdk::Log::removeTarget(logs_);
-        root_.reset();
-        platform::ResetList::resetForTests(platform::Layer::pondaro);
-        if (!dir_.empty()) fs::remove_all(dir_);
+        OfflineGameTest::TearDown();
     }
 
     // The runtime values as served, with the price table replaced (null removes it).
@@ -118,23 +94,6 @@ protected:
             else reply["runtimeData"]["MOBILE_POWERUP_PRICES"] = *prices;
         }
         ASSERT_EQ(OfflineLogin::applyReply(reply), "");
-    }
-    bool runUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            root_->loop().run(1);
-        }
-        return done();
-    }
-    void frames(int n) { root_->loop().run(n); }
-    // The menu the level scene shows, else the last one the game opened.
-    std::string menu() const {
-        if (auto* scene = GameGlobal::gameScene) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
-        return GameMain::getInstance().currentMenuID();
-    }
-    void tap(float x, float y) {
-        root_->displayKit()->stagePointer(platform::TouchPhase::Began, x, y);
-        root_->displayKit()->stagePointer(platform::TouchPhase::Ended, x, y);
     }
     // The menu object of the id in the scene on show.
     std::shared_ptr<BaseUI> shown(const std::string& id) const {
@@ -181,9 +140,6 @@ protected:
         return clip ? clip->currentFrame() : -1;
     }
 
-    fs::path dir_;
-    ServerSelection server_;
-    std::unique_ptr<CompositionRoot> root_;
     std::shared_ptr<LogLines> logs_ = std::make_shared<LogLines>();
 };
 

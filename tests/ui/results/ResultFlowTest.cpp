@@ -40,45 +40,17 @@
 #include "ui/panel/BubbleFromFriendsItem.h"
 #include "ui/panel/BubbleFromFriendsPanel.h"
 #include "ui/SendBonusMenu.h"
+#include "ui/harness/OfflineGameTest.h"
 
 namespace fs = std::filesystem;
 using namespace pondaro;
 
 namespace {
 
-const fs::path kBuild = PONDARO_BINARY_DIR;
-
-class ResultFlowTest : public ::testing::Test {
+// As a player who skipped the social login on the title screen.
+class ResultFlowTest : public uitest::OfflineGameTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(kBuild / "assets/inGameMenu.vsa") || !fs::exists(kBuild / "assets/sharedMenus.vsa"))
-            GTEST_SKIP() << "the built content is not there yet";
-        platform::ResetList::resetForTests(platform::Layer::pondaro);
-        dir_ = fs::temp_directory_path() / ("pondaro-results-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        platform::Storage::setApplicationDir(kBuild.string());
-        platform::Storage::setStorageDir((dir_ / "data").string());
-        platform::Random::seed(7);
-        ServerSelection::Request request;
-        request.offline = true;
-        std::string why;
-        ASSERT_TRUE(server_.choose(request, &why)) << why;
-        CompositionRoot::Options o;
-        o.headless = true;
-        o.screenWidth = 640;
-        o.screenHeight = 960;
-        root_ = std::make_unique<CompositionRoot>(o);
-        root_->startGame();
-        // As a player who skipped the social login on the title screen.
-        ASSERT_TRUE(runUntil([] { return GameMain::instanceOrNull() && GlobalValue::snManager &&
-                                         GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU; }, 1200))
-            << root_->startupError();
-        bool loggedIn = false;
-        GlobalValue::snManager->connectToSN(SNManager::MODE_ANONYMOUS, [&loggedIn] { loggedIn = true; });
-        ASSERT_TRUE(runUntil([&loggedIn] { return loggedIn; }, 1200));
-    }
+    ResultFlowTest() : OfflineGameTest("results") {}
     // Into level n as the map would, past its tutorial board.
     void play(int n) {
         LevelEntry::arm(n);
@@ -101,27 +73,6 @@ protected:
         auto& main = GameMain::getInstance();
         return main.currentSceneName() == GameMain::GAME_MENU_SCENE && main.currentMenuID() == id;
     }
-    void TearDown() override {
-        root_.reset();
-        platform::ResetList::resetForTests(platform::Layer::pondaro);
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-    bool runUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            root_->loop().run(1);
-        }
-        return done();
-    }
-    // The menu the level scene shows, else the last one the game opened.
-    std::string menu() const {
-        if (auto* scene = GameGlobal::gameScene) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
-        return GameMain::getInstance().currentMenuID();
-    }
-    void tap(float x, float y) {
-        root_->displayKit()->stagePointer(platform::TouchPhase::Began, x, y);
-        root_->displayKit()->stagePointer(platform::TouchPhase::Ended, x, y);
-    }
     // The level ends won with that score, as its play mode reports it to the scene.
     void win(int score) {
         GameGlobal::world->scoreManager()->setLevelScore(score);
@@ -134,10 +85,6 @@ protected:
         runUntil([this] { return menu() != "FTUE/how_to_play"; }, 120);
         root_->loop().run(60);
     }
-
-    fs::path dir_;
-    ServerSelection server_;
-    std::unique_ptr<CompositionRoot> root_;
 };
 
 TEST_F(ResultFlowTest, AWinRunsGreatJobThenTheResultThenTheNextIntro) {

@@ -128,19 +128,7 @@ public:
     }
     // The player services as start() makes them, with the game's own texts.
     void startWithTexts(const std::string& settings) {
-        gametest::writeAppFile("data/region_levels.json", playertest::regionTable());
-        gametest::writeAppFile("data/game_setting.json", settings);
-        gametest::writeAppFile("data/loc_language.xml", readFile(kBuild / "data/loc_language.xml"));
-        gametest::writeAppFile("data/registerInfo", "{}");
-        config = std::make_shared<ConfigManager>();
-        GlobalValue::configManager = config;
-        config->load();
-        loop().runUntil([&] { return config->completed() || !config->loadError().empty(); });
-        ASSERT_TRUE(config->completed()) << config->loadError();
-        GlobalValue::slotCD = 86400;
-        GlobalValue::energyPerSend = 3;
-        GlobalValue::init(nullptr);
-        store = MemoryStorageHandler::install();
+        start(settings, playertest::regionTable(), readFile(kBuild / "data/loc_language.xml"));
     }
     std::shared_ptr<pellix::VffResource> load(const std::string& file) {
         auto res = std::make_shared<pellix::VffResource>("assets/" + file);

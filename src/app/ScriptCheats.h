@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace pondaro {
+
+// The cheat codes scripted runs use to reach screens quickly ("lose 2", "cash 0", "coins 500",
+// "menu ID"), and the entry of a script's `cheat` event. Codes are registered in every build but
+// a release one; they run only while cheat mode is on.
+class ScriptCheats {
+public:
+    static void registerCodes();
+    // Runs "CODE [ARGS]": the whole text when a code of that name exists, else the longest
+    // leading words that name one, the rest as its arguments. Answers why it did not run ("" when
+    // it did).
+    static std::string enter(const std::string& text);
+};
+
+} // namespace pondaro
