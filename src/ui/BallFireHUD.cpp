@@ -10,7 +10,7 @@
 namespace pondaro {
 
 BallFireHUD::BallFireHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName)
-    : BaseUI(std::dynamic_pointer_cast<pellix::VffResource>(resource), uiName) {}
+    : LevelHUD(std::move(resource), uiName) {}
 
 BallFireHUD::~BallFireHUD() = default;
 

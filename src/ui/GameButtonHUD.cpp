@@ -9,7 +9,7 @@
 namespace pondaro {
 
 GameButtonHUD::GameButtonHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName)
-    : BaseUI(std::dynamic_pointer_cast<pellix::VffResource>(resource), uiName) {}
+    : LevelHUD(std::move(resource), uiName) {}
 
 GameButtonHUD::~GameButtonHUD() = default;
 

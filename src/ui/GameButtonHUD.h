@@ -1,10 +1,8 @@
 #pragma once
-#include <any>
 #include <memory>
 #include <string>
 
-#include "scene/ILevelMenu.h"
-#include "ui/base/BaseUI.h"
+#include "ui/LevelHUD.h"
 
 namespace pellix {
 class BaseResource;
@@ -14,16 +12,12 @@ class VffClip;
 namespace pondaro {
 
 // The help and pause buttons.
-class GameButtonHUD : public BaseUI, public ILevelMenu {
+class GameButtonHUD : public LevelHUD {
 public:
     // Built from the clip of that UI name in the menu-timeline resource.
     GameButtonHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName);
     ~GameButtonHUD() override;
 
-    const std::string& uiName() const override { return BaseUI::uiName(); }
-    void setData(const std::any& data) override { BaseUI::setData(data); }
-    void toTop() override { BaseUI::toTop(); }
-    std::shared_ptr<platform::DisplayObject> view() override { return shared_from_this(); }
     void dispose() override;
     void init() override;
 

@@ -133,30 +133,15 @@ void LoginMenu::onTouchEnded(platform::Event& event) {
     else if (is("button_about")) GameMain::getInstance().changeMenu("about/about");
 }
 
-void LoginMenu::playSocial() {
-    if (!enabled_) return;
-    enabled_ = false;
-    if (profileLoaded() && mode() == SNManager::MODE_SN) {
-        enabled_ = true;
-        GameMain::getInstance().changeMenu(REGION_MENU);
-        return;
-    }
-    if (!GlobalValue::snManager) {
-        enabled_ = true;
-        return;
-    }
-    SNStateManager::instance().setCurrentOperation("SN_OPERATION_LOGIN_MENU_SOCIAL_BUTTON_TOUCHED");
-    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    GlobalValue::snManager->connectToSN(
-        SNManager::MODE_SN,
-        [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(true); },
-        [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(false); }, true);
-}
+void LoginMenu::playSocial() { play(SNManager::MODE_SN, "SN_OPERATION_LOGIN_MENU_SOCIAL_BUTTON_TOUCHED"); }
 
-void LoginMenu::playAnonymous() {
+void LoginMenu::playAnonymous() { play(SNManager::MODE_ANONYMOUS, "SN_OPERATION_LOGIN_MENU_SKIP_BUTTON_TOUCHED"); }
+
+void LoginMenu::play(const std::string& snMode, const std::string& operation) {
     if (!enabled_) return;
     enabled_ = false;
-    if (profileLoaded() && mode() == SNManager::MODE_ANONYMOUS) {
+    // Already in that mode with the profile loaded: straight on to the map.
+    if (profileLoaded() && mode() == snMode) {
         enabled_ = true;
         GameMain::getInstance().changeMenu(REGION_MENU);
         return;
@@ -165,10 +150,10 @@ void LoginMenu::playAnonymous() {
         enabled_ = true;
         return;
     }
-    SNStateManager::instance().setCurrentOperation("SN_OPERATION_LOGIN_MENU_SKIP_BUTTON_TOUCHED");
+    SNStateManager::instance().setCurrentOperation(operation);
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     GlobalValue::snManager->connectToSN(
-        SNManager::MODE_ANONYMOUS,
+        snMode,
         [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(true); },
         [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(false); }, true);
 }

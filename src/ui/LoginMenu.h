@@ -38,6 +38,8 @@ private:
     void onSocialTouch(platform::Event& event);
     void playSocial();
     void playAnonymous();
+    // Either button: the login in that social-network mode, once at a time.
+    void play(const std::string& snMode, const std::string& operation);
     void loginEnded(bool success);
     std::shared_ptr<pellix::VffClip> panel() const;
     std::shared_ptr<platform::DisplayObject> socialButton() const;

@@ -12,7 +12,7 @@
 namespace pondaro {
 
 ScoreBarHUD::ScoreBarHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName)
-    : BaseUI(std::dynamic_pointer_cast<pellix::VffResource>(resource), uiName) {}
+    : LevelHUD(std::move(resource), uiName) {}
 
 ScoreBarHUD::~ScoreBarHUD() { disposeTimer(); }
 

@@ -1,11 +1,9 @@
 #pragma once
-#include <any>
 #include <memory>
 #include <string>
 
 #include "platform/MainLoop.h"
-#include "scene/ILevelMenu.h"
-#include "ui/base/BaseUI.h"
+#include "ui/LevelHUD.h"
 
 namespace pellix {
 class BaseResource;
@@ -16,7 +14,7 @@ namespace pondaro {
 
 class GameWorldLevel;
 // The level score with its star meter.
-class ScoreBarHUD : public BaseUI, public ILevelMenu {
+class ScoreBarHUD : public LevelHUD {
 public:
     static constexpr double ONE_STAR_METER_WIDTH = 140;
     static constexpr double TWO_STAR_METER_WIDTH = 180;
@@ -28,10 +26,6 @@ public:
     ScoreBarHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName);
     ~ScoreBarHUD() override;
 
-    const std::string& uiName() const override { return BaseUI::uiName(); }
-    void setData(const std::any& data) override { BaseUI::setData(data); }
-    void toTop() override { BaseUI::toTop(); }
-    std::shared_ptr<platform::DisplayObject> view() override { return shared_from_this(); }
     void dispose() override;
     void init() override;
 

@@ -21,7 +21,7 @@ void backgroundTouchable() {
 } // namespace
 
 SidePanelHUD::SidePanelHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName, Parts parts)
-    : BaseUI(std::dynamic_pointer_cast<pellix::VffResource>(resource), uiName), parts_(std::move(parts)) {}
+    : LevelHUD(std::move(resource), uiName), parts_(std::move(parts)) {}
 
 void SidePanelHUD::setUpPanel(std::shared_ptr<platform::DisplayObject> panel) {
     _tab = component(parts_.tab);

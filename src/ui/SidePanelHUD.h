@@ -1,10 +1,8 @@
 #pragma once
-#include <any>
 #include <memory>
 #include <string>
 
-#include "scene/ILevelMenu.h"
-#include "ui/base/BaseUI.h"
+#include "ui/LevelHUD.h"
 
 namespace pellix {
 class BaseResource;
@@ -15,14 +13,10 @@ namespace pondaro {
 // A tab at one edge of the level that slides its panel in from that edge (the power-ups on the right,
 // the friends' bubbles on the left). The tab locks by a rule of the subclass, re-checked on every
 // "updateproperty" of the profile; while the panel is out the play field takes no touches.
-class SidePanelHUD : public BaseUI, public ILevelMenu {
+class SidePanelHUD : public LevelHUD {
 public:
     static constexpr double TWEEN_DURATION = 0.3;
 
-    const std::string& uiName() const override { return BaseUI::uiName(); }
-    void setData(const std::any& data) override { BaseUI::setData(data); }
-    void toTop() override { BaseUI::toTop(); }
-    std::shared_ptr<platform::DisplayObject> view() override { return shared_from_this(); }
     void dispose() override;
 
     bool panelShow() const { return _panelShow; }

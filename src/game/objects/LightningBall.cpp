@@ -101,12 +101,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
 }
 
 void LightningBall::onBoltUpdate() {
-    if (++flicker_ >= _nextFrameToggle) {
-        flicker_ = 0;
-        _nextFrameToggle = 4 + static_cast<int>(std::floor(special::random() * 4));
-        if (bolt_) bolt_->gotoAndStop(bolt_->currentFrame() == 1 ? 0 : 1);
-    }
-    if (flash_) flash_->setVisible(flicker_ >= 3);
+    special::flickerBolt(flicker_, _nextFrameToggle, bolt_.get(), flash_.get());
 }
 
 void LightningBall::onBoltEnd() {

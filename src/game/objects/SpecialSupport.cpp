@@ -1,5 +1,7 @@
 #include "game/objects/SpecialSupport.h"
 
+#include <cmath>
+
 #include "game/components/GameUtil.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
@@ -90,5 +92,14 @@ BallRef refOf(Ball* ball) {
 }
 
 double random() { return GameUtil::getSeededRandom(); }
+
+void flickerBolt(int& flicker, int& nextFrameToggle, pellix::Animation* bolt, platform::DisplayObject* flash) {
+    if (++flicker >= nextFrameToggle) {
+        flicker = 0;
+        nextFrameToggle = 4 + static_cast<int>(std::floor(random() * 4));
+        if (bolt) bolt->gotoAndStop(bolt->currentFrame() == 1 ? 0 : 1);
+    }
+    if (flash) flash->setVisible(flicker >= 3);
+}
 
 } // namespace pondaro::special

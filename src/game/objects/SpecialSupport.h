@@ -11,6 +11,9 @@
 namespace pellix {
 class Animation;
 }
+namespace platform {
+class DisplayObject;
+}
 
 namespace pondaro {
 
@@ -49,6 +52,10 @@ BallRef refOf(Ball* ball);
 
 // [0, 1) from the level's board stream.
 double random();
+
+// One step of a lightning bolt on show (the cloud's and the lightning bubble's): the bolt changes
+// frame every 4 to 7 steps, the screen flash shows on the steps from the third on.
+void flickerBolt(int& flicker, int& nextFrameToggle, pellix::Animation* bolt, platform::DisplayObject* flash);
 
 } // namespace special
 } // namespace pondaro
