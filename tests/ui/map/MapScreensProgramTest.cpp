@@ -71,6 +71,13 @@ std::vector<std::string> scriptNames() {
     return names;
 }
 
+// The title's logo loops once a second, and over the sample player its phase follows the moment
+// the login answered (a few frames either way under load): that shot allows a larger patch.
+Tolerance toleranceFor(const std::string& shot) {
+    if (shot == "map-title-social.png") return Tolerance{1.5, 24.0};
+    return Tolerance{};
+}
+
 class MapScreensProgramTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
@@ -92,7 +99,7 @@ TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
         SCOPED_TRACE(shot);
         fs::path got = root / shot;
         ASSERT_TRUE(fs::exists(got)) << "the run wrote no " << shot;
-        EXPECT_TRUE(looksLikeStored(got, testData() / "screens" / shot, Tolerance{}, Stored::HalfSize));
+        EXPECT_TRUE(looksLikeStored(got, testData() / "screens" / shot, toleranceFor(shot), Stored::HalfSize));
     }
 }
 
