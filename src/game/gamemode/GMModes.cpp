@@ -56,10 +56,52 @@ void removeBonusListeners(platform::EventDispatcher*& target, platform::Listener
 }
 } // namespace
 
+// The rounds after play.
+
+BonusRoundMode::BonusRoundMode(int gameModeId) : GameMode(gameModeId), _gameWorld(GameGlobal::world) {}
+BonusRoundMode::~BonusRoundMode() { removeListeners(); }
+
+void BonusRoundMode::announce(const std::string& textId) {
+    showHeadline(bonusHeadline(_bonusTxt, textId));
+    listenTarget_ = GameGlobal::gameScene;
+    if (listenTarget_)
+        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+}
+
+bool BonusRoundMode::headlineDone() {
+    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    return _gameWorld != nullptr;
+}
+
+void BonusRoundMode::launchAndCountDrops() {
+    _numDroppingBalls = 0;
+    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
+    if (listenTarget_) {
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
+        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
+    }
+}
+
+void BonusRoundMode::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
+
+void BonusRoundMode::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
+
+void BonusRoundMode::cleanup() {
+    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
+        listenTarget_->removeEventListener(txtShowedToken_);
+    txtShowedToken_ = {};
+    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
+    stopBonusLaunch(_bonusTimer);
+    GameMode::cleanup();
+    removeListeners();
+    _gameWorld = nullptr;
+    _bonusTxt.reset();
+}
+
 // Bonus round.
 
-GMBonus::GMBonus() : GameMode(GM_BONUS), _gameWorld(GameGlobal::world) {}
-GMBonus::~GMBonus() { removeListeners(); }
+GMBonus::GMBonus() : BonusRoundMode(GM_BONUS) {}
 
 void GMBonus::begin() {
     GameMode::begin();
@@ -74,32 +116,20 @@ void GMBonus::begin() {
         complete();
         return;
     }
-    showHeadline(bonusHeadline(_bonusTxt, "$bonusFruits"));
-    listenTarget_ = GameGlobal::gameScene;
-    if (listenTarget_)
-        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+    announce("$bonusFruits");
 }
 
 void GMBonus::startRound() {
-    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (!_gameWorld) return;
+    if (!headlineDone()) return;
     _gameWorld->setIsBonusRound(true);
     if (GameScoreManager* scorer = _gameWorld->scoreManager())
         scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
     _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
     _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
     LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
-    _numDroppingBalls = 0;
-    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
-    if (listenTarget_) {
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
-    }
+    launchAndCountDrops();
     dispatch(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
 }
-
-void GMBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
 
 void GMBonus::onBallEndDrop(platform::Event& event) {
     --_numDroppingBalls;
@@ -110,26 +140,9 @@ void GMBonus::onBallEndDrop(platform::Event& event) {
     complete();
 }
 
-void GMBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
-
-void GMBonus::cleanup() {
-    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
-        listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
-    stopBonusLaunch(_bonusTimer);
-    GameMode::cleanup();
-    removeListeners();
-    _gameWorld = nullptr;
-    _bonusTxt.reset();
-}
-
-void GMBonus::update() { GameMode::update(); }
-
 // Three-star coin bonus.
 
-GMCoinBonus::GMCoinBonus() : GameMode(GM_COIN_BONUS), _gameWorld(GameGlobal::world) {}
-GMCoinBonus::~GMCoinBonus() { removeListeners(); }
+GMCoinBonus::GMCoinBonus() : BonusRoundMode(GM_COIN_BONUS) {}
 
 void GMCoinBonus::begin() {
     GameMode::begin();
@@ -143,27 +156,15 @@ void GMCoinBonus::begin() {
         complete();
         return;
     }
-    showHeadline(bonusHeadline(_bonusTxt, "$3starsBonus"));
-    listenTarget_ = GameGlobal::gameScene;
-    if (listenTarget_)
-        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+    announce("$3starsBonus");
 }
 
 void GMCoinBonus::startRound() {
-    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (!_gameWorld) return;
+    if (!headlineDone()) return;
     _gameWorld->setIsBonusRound(true);
     LevelSceneHooks::get().addCoins(LevelServices::get().getInt("gameSetting", "num3StarBonusCoins", 20));
-    _numDroppingBalls = 0;
-    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
-    if (listenTarget_) {
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
-    }
+    launchAndCountDrops();
 }
-
-void GMCoinBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
 
 void GMCoinBonus::onBallEndDrop(platform::Event& event) {
     --_numDroppingBalls;
@@ -171,22 +172,6 @@ void GMCoinBonus::onBallEndDrop(platform::Event& event) {
     if (_gameWorld) _gameWorld->setIsBonusRound(false);
     complete();
 }
-
-void GMCoinBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
-
-void GMCoinBonus::cleanup() {
-    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
-        listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
-    stopBonusLaunch(_bonusTimer);
-    GameMode::cleanup();
-    removeListeners();
-    _gameWorld = nullptr;
-    _bonusTxt.reset();
-}
-
-void GMCoinBonus::update() { GameMode::update(); }
 
 // End mode.
 
