@@ -24,11 +24,6 @@
 namespace pondaro {
 
 namespace {
-void dispatch(const std::string& type, nlohmann::json value = 0) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
 unsigned rankOf(GameWorldLevel* world) {
     if (!world || !world->levelDef() || !world->scoreManager()) return 0;
     return world->levelDef()->getRankFromScore(static_cast<unsigned>(world->scoreManager()->levelScore()));
@@ -105,12 +100,12 @@ GMBonus::GMBonus() : BonusRoundMode(GM_BONUS) {}
 
 void GMBonus::begin() {
     GameMode::begin();
-    dispatch(GameEvent::HIDE_GUIDE);
+    sendGameEvent(GameEvent::HIDE_GUIDE);
     if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
     GameWorldLevel::SCALE_DELTA = 36;
     GameWorldLevel::MIGRATE_DELTA = 108;
-    if (GameGlobal::onFireState == 2) dispatch(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
+    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
     LevelSceneHooks::get().checkBubbleScore();
     if (!_gameWorld || _gameWorld->bubbleCounter() <= 0) {
         complete();
@@ -128,14 +123,14 @@ void GMBonus::startRound() {
     _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
     LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
     launchAndCountDrops();
-    dispatch(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
+    sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
 }
 
 void GMBonus::onBallEndDrop(platform::Event& event) {
     --_numDroppingBalls;
     if (_numDroppingBalls > 0 && !LevelSceneHooks::get().balls().empty()) return;
     if (anyDropping(event)) return;
-    if (rankOf(_gameWorld) < 1) dispatch(GameEvent::LEVEL_LOST, GameWorldLevel::GAME_LOSS_LOW_SCORE);
+    if (rankOf(_gameWorld) < 1) sendGameEvent(GameEvent::LEVEL_LOST, GameWorldLevel::GAME_LOSS_LOW_SCORE);
     if (_gameWorld) _gameWorld->setIsBonusRound(false);
     complete();
 }
@@ -146,7 +141,7 @@ GMCoinBonus::GMCoinBonus() : BonusRoundMode(GM_COIN_BONUS) {}
 
 void GMCoinBonus::begin() {
     GameMode::begin();
-    dispatch(GameEvent::HIDE_GUIDE);
+    sendGameEvent(GameEvent::HIDE_GUIDE);
     unsigned rank = rankOf(_gameWorld);
     unsigned best = 0;
     if (_gameWorld && _gameWorld->levelDef())
@@ -182,7 +177,7 @@ GMEnd::~GMEnd() {
 
 void GMEnd::begin() {
     GameMode::begin();
-    dispatch(GameEvent::GAME_MODE_CHANGED, GM_END);
+    sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_END);
     auto points = [this] {
         return _gameWorld && _gameWorld->scoreManager() ? _gameWorld->scoreManager()->levelScore() : 0;
     };
@@ -207,7 +202,7 @@ void GMEnd::fountainLauncher() {
 void GMEnd::onComplete() {
     if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
     scoreToken_ = {};
-    dispatch(GameEvent::GAME_SHUT_DOWN);
+    sendGameEvent(GameEvent::GAME_SHUT_DOWN);
 }
 
 void GMEnd::update() { GameMode::update(); }
