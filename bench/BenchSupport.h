@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CompositionRoot.h"
+#include "app/GameMain.h"
 #include "game/factory/BallFactory.h"
 #include "game/gamemode/GMPlay.h"
 #include "game/managers/EffectManager.h"
@@ -113,6 +115,32 @@ inline bool contentBuilt(std::initializer_list<const char*> files) {
     return true;
 }
 #endif
+
+// ---- the whole game in process
+
+// A headless game on the device's default screen.
+inline pondaro::CompositionRoot::Options headlessGame() {
+    pondaro::CompositionRoot::Options o;
+    o.headless = true;
+    o.screenWidth = 640;
+    o.screenHeight = 960;
+    return o;
+}
+
+inline bool atTitle() {
+    auto* main = pondaro::GameMain::instanceOrNull();
+    return main && main->currentMenuID() == pondaro::GameMain::TITLE_MENU;
+}
+
+// Runs frames until `done` holds (asked before each); answers the frames run, or -1 when it did
+// not come within maxFrames or start-up stopped.
+inline int runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && root.startupError().empty(); ++i) {
+        if (done()) return i;
+        root.loop().run(1);
+    }
+    return done() ? maxFrames : -1;
+}
 
 #ifdef PONDARO_SOURCE_DIR
 inline std::string contentSource(const std::string& name) {

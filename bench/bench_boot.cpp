@@ -1,12 +1,16 @@
 // The headless boot: from nothing to the first frame of the title menu, once in process (the
 // start-up chain, the common scene's nineteen resources, the menu scene) and once as the whole
-// program from process start.
+// program, from its spawn (the local server it starts included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 #include "BenchSupport.h"
@@ -35,53 +39,77 @@ void BM_BootToTitleInProcess(benchmark::State& state) {
         platform::ResetList::resetForTests(platform::Layer::pondaro);
         platform::Storage::setApplicationDir(PONDARO_BINARY_DIR);
         state.ResumeTiming();
-        pondaro::CompositionRoot::Options o;
-        o.headless = true;
-        o.screenWidth = 640;
-        o.screenHeight = 960;
-        pondaro::CompositionRoot root(o);
+        pondaro::CompositionRoot root(bench::headlessGame());
         root.startGame();
-        auto& loop = root.loop();
-        uint64_t frames = 0;
-        auto atTitle = [] {
-            auto* main = pondaro::GameMain::instanceOrNull();
-            return main && main->currentMenuID() == pondaro::GameMain::TITLE_MENU;
-        };
-        while (!atTitle() && frames < 2000 && root.startupError().empty()) {
-            loop.run(1);
-            ++frames;
-        }
-        loop.run(1); // the title menu's first frame
-        ++frames;
-        if (!atTitle()) {
+        const int toTitle = bench::runUntil(root, bench::atTitle);
+        if (toTitle < 0) {
             state.SkipWithError(("no title menu: " + root.startupError()).c_str());
             break;
         }
+        root.loop().run(1); // the title menu's first frame
+        const uint64_t frames = uint64_t(toTitle) + 1;
         s_titleFrames = frames;
         state.counters["frames"] = double(frames);
     }
 }
 BENCHMARK(BM_BootToTitleInProcess)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
-void BM_BootToTitleProgram(benchmark::State& state) {
+// The real program as a child: from its spawn to the moment the title menu's first frame is drawn,
+// marked by the picture of that frame that a script asks for (a `shot` event writes the frame drawn
+// last); the exit after it is reported apart (to_exit_ms).
+void BM_StartToTitleProgram(benchmark::State& state) {
     if (!contentBuilt() || s_titleFrames == 0) {
         state.SkipWithError("needs the in-process run first (and the built content)");
         return;
     }
-    const std::string dataDir = (fs::temp_directory_path() / ("pondaro-bench-" + std::to_string(::getpid()))).string();
-    const std::string cmd = std::string("'") + PONDARO_BINARY_DIR + "/pondaro' --headless --frames " +
-                            std::to_string(s_titleFrames) + " --data-dir '" + dataDir + "' >/dev/null 2>&1";
+    const fs::path scratch = fs::temp_directory_path() / ("pondaro-bench-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const fs::path shot = scratch / "title.png";
+    const fs::path script = scratch / "title.script";
+    {
+        std::ofstream out(script);
+        out << s_titleFrames << " shot " << shot.string() << "\n";
+    }
+    const std::string program = std::string(PONDARO_BINARY_DIR) + "/pondaro";
+    const std::string frames = std::to_string(s_titleFrames + 2);
+    const std::string dataDir = (scratch / "data").string();
+    const std::string scriptPath = script.string();
+    std::vector<const char*> argv = {program.c_str(), "--headless", "--frames", frames.c_str(), "--data-dir",
+                                     dataDir.c_str(), "--script", scriptPath.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    bench::FrameStats exits;
     for (auto _ : state) {
-        int rc = std::system(cmd.c_str());
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-            state.SkipWithError("pondaro did not reach its title menu");
+        fs::remove(shot);
+        bench::Stopwatch w;
+        pid_t child = 0;
+        if (posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
+            state.SkipWithError("pondaro did not start");
+            break;
+        }
+        bool drawn = false;
+        int status = 0;
+        while (!(drawn = fs::exists(shot)) && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(200);
+        state.SetIterationTime(w.seconds());
+        if (!drawn) {
+            state.SkipWithError("pondaro ended before its title menu's first frame");
+            break;
+        }
+        ::waitpid(child, &status, 0);
+        exits.add(w.seconds());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("pondaro failed after its title menu");
             break;
         }
     }
-    fs::remove_all(dataDir);
+    posix_spawn_file_actions_destroy(&quiet);
+    fs::remove_all(scratch);
     state.counters["frames"] = double(s_titleFrames);
+    state.counters["to_exit_ms"] = exits.meanMs();
 }
-BENCHMARK(BM_BootToTitleProgram)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_StartToTitleProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::iterations(5));
 
 } // namespace
 

@@ -136,7 +136,8 @@ const std::vector<Dialog>& dialogs() {
             {"great_job", menuOpener(GameScene::GREAT_JOB_MONKEY_UINAME, kInGame, std::any(3))},
             {"modal", [] {
                  ArtDialogManager::release(); // made on first use: drop it so each opening is a first
-                 ArtDialogManager::showConfirm("$Error", "$RetryInternet", "$Retry", "$Cancel");
+                 ArtDialogManager::showConfirm("Error", "Please check your internet connection and try again.", "Retry",
+                                               "Cancel");
                  return std::function<void()>([] {
                      ArtDialogManager::close();
                      ArtDialogManager::release();

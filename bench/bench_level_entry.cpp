@@ -24,12 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames && root.startupError().empty(); ++i) {
-        if (done()) return true;
-        root.loop().run(1);
-    }
-    return done();
+bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done) {
+    return bench::runUntil(root, done) >= 0;
 }
 
 void BM_EnterAndLeaveLevel1(benchmark::State& state) {
@@ -40,22 +36,13 @@ void BM_EnterAndLeaveLevel1(benchmark::State& state) {
     }
     platform::ResetList::resetForTests(platform::Layer::pondaro);
     platform::Storage::setApplicationDir(PONDARO_BINARY_DIR);
-    pondaro::CompositionRoot::Options o;
-    o.headless = true;
-    o.screenWidth = 640;
-    o.screenHeight = 960;
-    pondaro::CompositionRoot root(o);
+    pondaro::CompositionRoot root(bench::headlessGame());
     root.startGame();
-    auto* main = [] { return pondaro::GameMain::instanceOrNull(); }();
-    auto atTitle = [] {
-        auto* m = pondaro::GameMain::instanceOrNull();
-        return m && m->currentMenuID() == pondaro::GameMain::TITLE_MENU;
-    };
-    if (!runUntil(root, atTitle)) {
+    if (!runUntil(root, bench::atTitle)) {
         state.SkipWithError(("no title menu: " + root.startupError()).c_str());
         return;
     }
-    main = pondaro::GameMain::instanceOrNull();
+    auto* main = pondaro::GameMain::instanceOrNull();
     const double atTitleMiB = bench::residentMiB();
     const nlohmann::json* table = pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE);
     std::string error;

@@ -2,7 +2,7 @@
 // logged in, the map dragged page by page across every region and back, then each region's level
 // navigation opened in turn (behind its loading screen, its atlas swapped in) and the map shown
 // again between them. Reported: the mean and worst frame of each (the loop's update and the
-// software painter's draw), and resident memory after region 1 and after the last region, with
+// software painter's draw; the frames behind the loading screen apart), and resident memory after region 1 and after the last region, with
 // the peak, which must not grow with the number of regions.
 #include <benchmark/benchmark.h>
 
@@ -80,8 +80,10 @@ void BM_MapDragAndLevelNavigation(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) frame(into);
     };
 
-    bench::FrameStats drag, levels;
-    double afterFirst = 0, afterLast = 0;
+    // The level navigation's frames apart from those behind its loading screen (where the
+    // region's atlas is read).
+    bench::FrameStats drag, levels, loading;
+    double afterFirst = 0, afterLast = 0, afterSweep1 = 0;
     // The map opens on the last region reached; the sweep starts from the first.
     bench::FrameStats unused;
     for (int guard = 0; map->current() > 1 && guard < 50; ++guard) swipe(80, unused);
@@ -95,12 +97,14 @@ void BM_MapDragAndLevelNavigation(benchmark::State& state) {
         for (size_t r = 0; r < regions.size(); ++r) {
             CommonScene::selectRegionObj = regions[r];
             GameMain::getInstance().changeMenu(kLevels);
-            for (int f = 0; f < 600 && (f < 60 || loadingShown() || game.currentMenu() != kLevels); ++f) frame(levels);
+            for (int f = 0; f < 600 && (f < 60 || loadingShown() || game.currentMenu() != kLevels); ++f)
+                frame(loadingShown() ? loading : levels);
             if (r == 0 && afterFirst == 0) afterFirst = bench::residentMiB();
             GameMain::getInstance().changeMenu(kMap);
             for (int f = 0; f < 60; ++f) frame(levels);
         }
         afterLast = bench::residentMiB();
+        if (afterSweep1 == 0) afterSweep1 = afterLast;
     }
     state.counters["regions"] = double(regions.size());
     // The farthest region the drags reached: the sweep really went across the map.
@@ -109,11 +113,15 @@ void BM_MapDragAndLevelNavigation(benchmark::State& state) {
     state.counters["drag_worst_ms"] = drag.worstMs();
     state.counters["levels_mean_ms"] = levels.meanMs();
     state.counters["levels_worst_ms"] = levels.worstMs();
+    state.counters["loading_mean_ms"] = loading.meanMs();
+    state.counters["loading_worst_ms"] = loading.worstMs();
     state.counters["rss_region1_MiB"] = afterFirst;
     state.counters["rss_last_region_MiB"] = afterLast;
+    // The sweeps after the first, where nothing is made for the first time any more.
+    state.counters["rss_growth_later_sweeps_MiB"] = afterLast - afterSweep1;
     state.counters["peak_rss_MiB"] = bench::peakResidentMiB();
 }
-BENCHMARK(BM_MapDragAndLevelNavigation)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
+BENCHMARK(BM_MapDragAndLevelNavigation)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 

@@ -31,7 +31,7 @@ using namespace testsupport;
 
 namespace {
 
-// A guest buys 10 cash in the store, enters level 1, fires twice, pauses and leaves.
+// A guest buys 10 cash in the store, enters level 1, fires, pauses and leaves.
 const char* kSession = R"(150 tap 320 822
 400 tap 358 42
 510 tap 488 326
@@ -41,9 +41,8 @@ const char* kSession = R"(150 tap 320 822
 900 tap 455 790
 1120 tap 320 803
 1160 tap 320 500
-1230 tap 320 500
-1300 key BACK
-1340 quit
+1220 key BACK
+1260 quit
 )";
 // Logs in again and stays a moment on the map, so that whatever the device still holds goes out.
 const char* kSettle = R"(150 tap 320 822
@@ -166,6 +165,18 @@ protected:
         return ids;
     }
 
+    // Nothing the server had before is gone now. Nothing in the session spends cash.
+    static void expectKept(Held& before, Held& now, const std::string& log) {
+        if (!before.any) return;
+        ASSERT_TRUE(now.any) << log << "the server's blob is gone";
+        std::set<std::string> kept(now.deliveries.begin(), now.deliveries.end());
+        for (const auto& d : before.deliveries) EXPECT_TRUE(kept.count(d)) << log << "delivery " << d << " lost: " << now.text;
+        EXPECT_GE(now.cash, before.cash) << log << before.text << "\n-> " << now.text;
+        EXPECT_GE(now.open, before.open) << log << now.text;
+        for (const auto& [level, stars] : before.stars)
+            EXPECT_GE(now.stars[level], stars) << log << "level " << level + 1 << ": " << now.text;
+    }
+
     static std::string transactionOf(const std::string& delivery) { return delivery.substr(0, delivery.find('#')); }
 
     ScratchDir dir_{"kill-restart"};
@@ -182,36 +193,34 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowl
     using Kind = gameserver::FaultSwitches::Kind;
     Held before;
     std::string log;
-    const int kills = 3;
-    for (int round = 0; round <= kills + 1; ++round) {
-        const bool last = round > kills;
+    // The first start is killed early (while it makes its player), the next one plays to the end
+    // and gives the session's length here (sanitizer builds are slower), the others are killed
+    // anywhere in it.
+    int64_t sessionMs = 8000;
+    const int rounds = 4;
+    for (int round = 0; round < rounds; ++round) {
+        const bool whole = round == 1;
         // The server's saves answer late (a kill then lands while one is in flight), or one is
         // stored without an answer (the device cannot know it was kept), or all goes well.
         server_->faults().clear();
         server_->faults().releaseHeld();
-        const int64_t fault = last ? 0 : draw(0, 2);
+        const int64_t fault = whole ? 0 : draw(0, 2);
         if (fault == 1) server_->faults().set(Kind::Delay, "user.blob.set", -1, int(draw(100, 600)));
         if (fault == 2) server_->faults().set(Kind::Drop, "user.blob.set", 1);
-        const int64_t killAfter = last ? 600000 : draw(300, 8000);
+        const int64_t killAfter = whole ? 600000 : round == 0 ? draw(300, 3000) : draw(sessionMs / 20, sessionMs);
         log += "round " + std::to_string(round) + ": fault " + std::to_string(fault) +
-               (last ? ", played to the end" : ", kill after " + std::to_string(killAfter) + " ms");
+               (whole ? ", played to the end" : ", kill after " + std::to_string(killAfter) + " ms");
+        const auto started = std::chrono::steady_clock::now();
         bool killed = false;
         std::string why = run("session.txt", uint64_t(draw(1, 1000)), killAfter, &killed);
         log += killed ? " (killed)\n" : " (ended)\n";
         ASSERT_EQ(why, "") << log;
+        if (whole)
+            sessionMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
         server_->faults().releaseHeld();
 
-        // Nothing the server had before is gone now.
         Held now = held(guest());
-        if (before.any) {
-            ASSERT_TRUE(now.any) << log << "the server's blob is gone";
-            std::set<std::string> kept(now.deliveries.begin(), now.deliveries.end());
-            for (const auto& d : before.deliveries) EXPECT_TRUE(kept.count(d)) << log << "delivery " << d << " lost: " << now.text;
-            EXPECT_GE(now.cash, before.cash) << log << before.text << "\n-> " << now.text;
-            EXPECT_GE(now.open, before.open) << log << now.text;
-            for (const auto& [level, stars] : before.stars)
-                EXPECT_GE(now.stars[level], stars) << log << "level " << level + 1 << ": " << now.text;
-        }
+        expectKept(before, now, log);
         if (HasFailure()) return;
         before = now;
     }
@@ -221,6 +230,7 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowl
     ASSERT_EQ(run("settle.txt", 1, 600000, &killed), "") << log;
     Held end = held(guest());
     ASSERT_TRUE(end.any) << log << "no blob on the server";
+    expectKept(before, end, log);
     const std::set<std::string> bought = storeDeliveries();
     ASSERT_FALSE(bought.empty()) << log << "the store delivered nothing: the session never reached it";
     std::multiset<std::string> credited;
