@@ -18,11 +18,7 @@
 
 namespace pondaro::special {
 
-void sendGame(const std::string& type, nlohmann::json value) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
+void sendGame(const std::string& type, nlohmann::json value) { sendGameEvent(type, std::move(value)); }
 
 void sendBall(const std::string& type, Ball* ball) {
     if (!GameGlobal::gameScene) return;
