@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         for (const auto& e : script->events()) shots |= e.kind == Script::Kind::Shot;
     options.keepLastFrame = !opt.screenshot.empty() || shots;
     options.scripted = !opt.script.empty();
+    options.checkText = opt.checkText;
     pondaro::CompositionRoot root(options);
     try {
         root.startGame(std::move(script));

@@ -117,6 +117,7 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     if (script && game_->pellix()) {
         player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
         player_->setCheatHandler([](const std::string& code) { return ScriptCheats::enter(code); });
+        player_->setCheckText(options_.checkText);
         // No one touches a scripted run's debug corner (its cheats come as script events): it is
         // kept out of the frames, so shots look as the player's screen does.
         pellix::Pellix* root = game_->pellix();

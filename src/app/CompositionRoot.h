@@ -35,6 +35,7 @@ public:
         int screenHeight = 0;
         bool keepLastFrame = false; // a screenshot is wanted at the end
         bool scripted = false;      // a script drives the run: the clock is virtual in a window too
+        bool checkText = false;     // the script's shots also name the texts cut at their box
     };
 
     explicit CompositionRoot(const Options& options);

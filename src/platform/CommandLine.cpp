@@ -130,6 +130,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
         } else if (opt == "--offline") {
             if (!flag()) return false;
             o.offline = true;
+        } else if (opt == "--check-text") {
+            if (!flag()) return false;
+            o.checkText = true;
         } else if (opt.rfind("-", 0) == 0) {
             error = "unknown option " + opt + " (see --help)";
             return false;
@@ -155,6 +158,7 @@ std::string CommandLine::usage(const std::string& program) {
            "  --server URL       the game server's address (plain http only to loopback); default: the\n"
            "                     pondaro-server started for the storage folder\n"
            "  --offline          play without a game server (saves are synced at the next online run)\n"
+           "  --check-text       at each script shot, name every visible text cut at its box\n"
            "  --level N          development: once started, play level N of the map\n"
            "  --launch-notification ID  the app is started from the local notification ID\n"
            "  --help             this text\n";

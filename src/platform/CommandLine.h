@@ -21,6 +21,7 @@ public:
         std::string script;
         std::string server;           // the game server's address
         bool offline = false;         // play without a game server
+        bool checkText = false;       // each script shot names the visible texts cut at their box
         int level = 0;                // development: enter this level once started (0: none)
         std::string launchNotification; // the app is started from the local notification of this id
         bool help = false;

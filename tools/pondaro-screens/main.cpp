@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage =
-    "usage: pondaro-screens [--out DIR] [--scripts DIR] [--sample DIR] [--jobs N] [--keep] [NAME...]\n"
+    "usage: pondaro-screens [--out DIR] [--scripts DIR] [--sample DIR] [--jobs N] [--keep] [--check-text] [NAME...]\n"
     "  plays every scripts/*.script (or only the NAMEs given) and writes its shots and index.png into\n"
     "  DIR (default: screens/ beside this program); --keep keeps each run's storage folder and logs\n"
-    "  in DIR/work/NAME\n";
+    "  in DIR/work/NAME. Texts cut at their box are named; --check-text makes each one fail its script\n";
 
 struct Options {
     fs::path out;
@@ -39,6 +39,7 @@ struct Options {
     fs::path sample;
     unsigned jobs = 4;
     bool keep = false;
+    bool checkText = false;
     std::vector<std::string> only;
 };
 
@@ -132,8 +133,23 @@ std::string seedSample(const Tools& tools, const fs::path& sample, const std::st
 struct Outcome {
     std::string name;
     std::vector<std::string> shots;
+    std::vector<std::string> cutTexts; // "SHOT: PATH: ..." of each text cut at its box
     std::string failure;
 };
+
+// The lines pondaro's --check-text wrote: "pondaro: FILE:LINE: shot X: text does not fit: ...".
+std::vector<std::string> cutTextsIn(const fs::path& log) {
+    std::ifstream in(log);
+    std::vector<std::string> out;
+    const std::string mark = ": text does not fit: ";
+    for (std::string l; std::getline(in, l);) {
+        auto at = l.find(mark);
+        auto shot = l.find(": shot ");
+        if (at == std::string::npos || shot == std::string::npos || shot > at) continue;
+        out.push_back(l.substr(shot + 7, at - shot - 7) + ": " + l.substr(at + mark.size()));
+    }
+    return out;
+}
 
 Outcome playScript(const Tools& tools, const Options& opt, const fs::path& file) {
     Outcome o;
@@ -187,6 +203,9 @@ Outcome playScript(const Tools& tools, const Options& opt, const fs::path& file)
     for (const auto& shot : script->shots)
         if (!fs::exists(opt.out / shot)) missing += " " + shot;
     if (!missing.empty()) o.failure = "no picture was written for" + missing + "\n" + tail(log, 8);
+    o.cutTexts = cutTextsIn(log);
+    if (o.failure.empty() && opt.checkText && !o.cutTexts.empty())
+        o.failure = std::to_string(o.cutTexts.size()) + " texts do not fit their boxes";
     if (o.failure.empty() && !opt.keep) fs::remove_all(work, ec);
     return o;
 }
@@ -218,6 +237,8 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
             ++i;
         } else if (a == "--keep") {
             opt.keep = true;
+        } else if (a == "--check-text") {
+            opt.checkText = true;
         } else if (a == "--help" || a == "-h") {
             error.clear();
             return false;
@@ -318,6 +339,9 @@ int main(int argc, char** argv) {
     std::vector<pondaroscreens::SheetEntry> entries;
     int failed = 0;
     for (const auto& o : outcomes) {
+        for (const auto& cut : o.cutTexts)
+            std::cerr << "pondaro-screens: " << o.name << ".script: " << (opt.checkText ? "" : "warning: ")
+                      << "text does not fit: " << cut << "\n";
         if (!o.failure.empty()) {
             ++failed;
             std::cerr << "pondaro-screens: " << o.name << ".script failed: " << o.failure << "\n";

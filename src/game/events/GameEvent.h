@@ -67,4 +67,7 @@ private:
     nlohmann::json value_;
 };
 
+// A game event on the level scene's bus; nothing while no level scene stands.
+void sendGameEvent(const std::string& type, nlohmann::json value = 0);
+
 } // namespace pondaro

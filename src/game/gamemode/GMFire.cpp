@@ -24,14 +24,9 @@
 namespace pondaro {
 
 namespace {
-void dispatch(const std::string& type, nlohmann::json value = 0) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
 void endFireEvents() {
-    dispatch(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
+    sendGameEvent(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
 }
 constexpr double FLAME_Y = 960;
 } // namespace
@@ -81,14 +76,14 @@ void GMFire::cleanup() {
 void GMFire::setNumConsecutiveDrops(int value) {
     if (GameGlobal::lightningBlasting) return;
     if (value == 0 || value == 1) {
-        if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
+        if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
         _fireBall = nullptr;
     } else if (value == CONSECUTIVE_DROPS_TO_SMOKE) {
         GameWorldLevel* world = GameGlobal::world;
-        if (world && world->bubbleCounter() != 0) dispatch(GameEvent::ON_SMOKING_STARTED);
+        if (world && world->bubbleCounter() != 0) sendGameEvent(GameEvent::ON_SMOKING_STARTED);
     } else if (value == CONSECUTIVE_DROPS_TO_FIRE) {
         if (GameGlobal::ftue) GameGlobal::ftue->showFTUEByTrigger(FTUEManager::TRIGGER_TYPE_ON_FIRE);
-        dispatch(GameEvent::ON_FIRE_START_REQUESTED);
+        sendGameEvent(GameEvent::ON_FIRE_START_REQUESTED);
         value = 0;
     }
     _numConsecutiveDrops = value;
@@ -118,7 +113,7 @@ void GMFire::onSmokingEnded(platform::Event&) { GameGlobal::onFireState = ON_FIR
 void GMFire::onFireStartRequested(platform::Event&) {
     GameWorldLevel* world = GameGlobal::world;
     if (world && world->isBonusRound()) return;
-    dispatch(GameEvent::ON_FIRE_STARTED);
+    sendGameEvent(GameEvent::ON_FIRE_STARTED);
     GameGlobal::onFireState = ON_FIRE_STATE_ACTIVE;
     _onFireTimePassed = -0.95;
     _onFireSecsRemaining = static_cast<int>(ON_FIRE_DEFAULT_DURATION);

@@ -24,11 +24,6 @@
 namespace pondaro {
 
 namespace {
-void dispatch(const std::string& type, nlohmann::json value = 0) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
 unsigned rankOf(GameWorldLevel* world) {
     if (!world || !world->levelDef() || !world->scoreManager()) return 0;
     return world->levelDef()->getRankFromScore(static_cast<unsigned>(world->scoreManager()->levelScore()));
@@ -56,63 +51,38 @@ void removeBonusListeners(platform::EventDispatcher*& target, platform::Listener
 }
 } // namespace
 
-// Bonus round.
+// The rounds after play.
 
-GMBonus::GMBonus() : GameMode(GM_BONUS), _gameWorld(GameGlobal::world) {}
-GMBonus::~GMBonus() { removeListeners(); }
+BonusRoundMode::BonusRoundMode(int gameModeId) : GameMode(gameModeId), _gameWorld(GameGlobal::world) {}
+BonusRoundMode::~BonusRoundMode() { removeListeners(); }
 
-void GMBonus::begin() {
-    GameMode::begin();
-    dispatch(GameEvent::HIDE_GUIDE);
-    if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
-    GameWorldLevel::SCALE_DELTA = 36;
-    GameWorldLevel::MIGRATE_DELTA = 108;
-    if (GameGlobal::onFireState == 2) dispatch(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
-    LevelSceneHooks::get().checkBubbleScore();
-    if (!_gameWorld || _gameWorld->bubbleCounter() <= 0) {
-        complete();
-        return;
-    }
-    showHeadline(bonusHeadline(_bonusTxt, "$bonusFruits"));
+void BonusRoundMode::announce(const std::string& textId) {
+    showHeadline(bonusHeadline(_bonusTxt, textId));
     listenTarget_ = GameGlobal::gameScene;
     if (listenTarget_)
         txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
 }
 
-void GMBonus::startRound() {
+bool BonusRoundMode::headlineDone() {
     if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
     txtShowedToken_ = {};
-    if (!_gameWorld) return;
-    _gameWorld->setIsBonusRound(true);
-    if (GameScoreManager* scorer = _gameWorld->scoreManager())
-        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
-    _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
-    _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
-    LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
+    return _gameWorld != nullptr;
+}
+
+void BonusRoundMode::launchAndCountDrops() {
     _numDroppingBalls = 0;
     bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
     if (listenTarget_) {
         dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
         dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
     }
-    dispatch(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
 }
 
-void GMBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
+void BonusRoundMode::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
 
-void GMBonus::onBallEndDrop(platform::Event& event) {
-    --_numDroppingBalls;
-    if (_numDroppingBalls > 0 && !LevelSceneHooks::get().balls().empty()) return;
-    if (anyDropping(event)) return;
-    if (rankOf(_gameWorld) < 1) dispatch(GameEvent::LEVEL_LOST, GameWorldLevel::GAME_LOSS_LOW_SCORE);
-    if (_gameWorld) _gameWorld->setIsBonusRound(false);
-    complete();
-}
+void BonusRoundMode::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
 
-void GMBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
-
-void GMBonus::cleanup() {
+void BonusRoundMode::cleanup() {
     if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
         listenTarget_->removeEventListener(txtShowedToken_);
     txtShowedToken_ = {};
@@ -124,16 +94,54 @@ void GMBonus::cleanup() {
     _bonusTxt.reset();
 }
 
-void GMBonus::update() { GameMode::update(); }
+// Bonus round.
+
+GMBonus::GMBonus() : BonusRoundMode(GM_BONUS) {}
+
+void GMBonus::begin() {
+    GameMode::begin();
+    sendGameEvent(GameEvent::HIDE_GUIDE);
+    if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
+    GameWorldLevel::SCALE_DELTA = 36;
+    GameWorldLevel::MIGRATE_DELTA = 108;
+    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
+    LevelSceneHooks::get().checkBubbleScore();
+    if (!_gameWorld || _gameWorld->bubbleCounter() <= 0) {
+        complete();
+        return;
+    }
+    announce("$bonusFruits");
+}
+
+void GMBonus::startRound() {
+    if (!headlineDone()) return;
+    _gameWorld->setIsBonusRound(true);
+    if (GameScoreManager* scorer = _gameWorld->scoreManager())
+        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
+    _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
+    _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
+    LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
+    launchAndCountDrops();
+    sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
+}
+
+void GMBonus::onBallEndDrop(platform::Event& event) {
+    --_numDroppingBalls;
+    if (_numDroppingBalls > 0 && !LevelSceneHooks::get().balls().empty()) return;
+    if (anyDropping(event)) return;
+    if (rankOf(_gameWorld) < 1) sendGameEvent(GameEvent::LEVEL_LOST, GameWorldLevel::GAME_LOSS_LOW_SCORE);
+    if (_gameWorld) _gameWorld->setIsBonusRound(false);
+    complete();
+}
 
 // Three-star coin bonus.
 
-GMCoinBonus::GMCoinBonus() : GameMode(GM_COIN_BONUS), _gameWorld(GameGlobal::world) {}
-GMCoinBonus::~GMCoinBonus() { removeListeners(); }
+GMCoinBonus::GMCoinBonus() : BonusRoundMode(GM_COIN_BONUS) {}
 
 void GMCoinBonus::begin() {
     GameMode::begin();
-    dispatch(GameEvent::HIDE_GUIDE);
+    sendGameEvent(GameEvent::HIDE_GUIDE);
     unsigned rank = rankOf(_gameWorld);
     unsigned best = 0;
     if (_gameWorld && _gameWorld->levelDef())
@@ -143,27 +151,15 @@ void GMCoinBonus::begin() {
         complete();
         return;
     }
-    showHeadline(bonusHeadline(_bonusTxt, "$3starsBonus"));
-    listenTarget_ = GameGlobal::gameScene;
-    if (listenTarget_)
-        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
+    announce("$3starsBonus");
 }
 
 void GMCoinBonus::startRound() {
-    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (!_gameWorld) return;
+    if (!headlineDone()) return;
     _gameWorld->setIsBonusRound(true);
     LevelSceneHooks::get().addCoins(LevelServices::get().getInt("gameSetting", "num3StarBonusCoins", 20));
-    _numDroppingBalls = 0;
-    bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
-    if (listenTarget_) {
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::START_DROPPING, [this](platform::Event& e) { onBallStartDrop(e); }));
-        dropTokens_.push_back(listenTarget_->addEventListener(BallEvent::FINISHED_DROPPING, [this](platform::Event& e) { onBallEndDrop(e); }));
-    }
+    launchAndCountDrops();
 }
-
-void GMCoinBonus::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
 
 void GMCoinBonus::onBallEndDrop(platform::Event& event) {
     --_numDroppingBalls;
@@ -171,22 +167,6 @@ void GMCoinBonus::onBallEndDrop(platform::Event& event) {
     if (_gameWorld) _gameWorld->setIsBonusRound(false);
     complete();
 }
-
-void GMCoinBonus::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
-
-void GMCoinBonus::cleanup() {
-    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
-        listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
-    if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
-    stopBonusLaunch(_bonusTimer);
-    GameMode::cleanup();
-    removeListeners();
-    _gameWorld = nullptr;
-    _bonusTxt.reset();
-}
-
-void GMCoinBonus::update() { GameMode::update(); }
 
 // End mode.
 
@@ -197,7 +177,7 @@ GMEnd::~GMEnd() {
 
 void GMEnd::begin() {
     GameMode::begin();
-    dispatch(GameEvent::GAME_MODE_CHANGED, GM_END);
+    sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_END);
     auto points = [this] {
         return _gameWorld && _gameWorld->scoreManager() ? _gameWorld->scoreManager()->levelScore() : 0;
     };
@@ -222,7 +202,7 @@ void GMEnd::fountainLauncher() {
 void GMEnd::onComplete() {
     if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
     scoreToken_ = {};
-    dispatch(GameEvent::GAME_SHUT_DOWN);
+    sendGameEvent(GameEvent::GAME_SHUT_DOWN);
 }
 
 void GMEnd::update() { GameMode::update(); }

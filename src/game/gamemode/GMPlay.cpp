@@ -25,11 +25,6 @@
 namespace pondaro {
 
 namespace {
-void dispatch(const std::string& type, nlohmann::json value = 0) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
 void dispatchAim(double x, double y) {
     if (!GameGlobal::gameScene) return;
     GameEvent e(GameEvent::MOUSE_FOLLOWER_SET_POSITION, {{"x", x}, {"y", y}});
@@ -74,9 +69,9 @@ void GMPlay::begin() {
     _tickableList = std::make_unique<TickableList>();
     _tickableList->addTickableTask(std::make_shared<GMFire>());
     _tickableList->addTickableTask(std::make_shared<GMScreenShake>());
-    dispatch(GameEvent::NEW_GAME);
-    dispatch(GameEvent::SHOW_GUIDE);
-    dispatch(GameEvent::GAME_MODE_CHANGED, GM_PLAY);
+    sendGameEvent(GameEvent::NEW_GAME);
+    sendGameEvent(GameEvent::SHOW_GUIDE);
+    sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_PLAY);
 }
 
 void GMPlay::update() {
@@ -150,23 +145,23 @@ void GMPlay::onFruitDropped(platform::Event&) {
     } else {
         ++_numConsecutiveFruitDrops;
     }
-    dispatch(GameEvent::FRUIT_DROP_COMBO_CHANGE, _numConsecutiveFruitDrops);
-    dispatch(GameEvent::TURN_COMPLETE);
+    sendGameEvent(GameEvent::FRUIT_DROP_COMBO_CHANGE, _numConsecutiveFruitDrops);
+    sendGameEvent(GameEvent::TURN_COMPLETE);
 }
 
 void GMPlay::onBubblesPoppedThisTurn(platform::Event& e) {
     const auto& v = static_cast<GameEvent&>(e).value();
     bool popped = v.is_number() ? v.get<double>() != 0 : !v.is_null();
     _numConsecutiveSuccessfulPoppedTurns = popped ? _numConsecutiveSuccessfulPoppedTurns + 1 : 0;
-    dispatch(GameEvent::BUBBLE_POPPED_COMBO_CHANGE, _numConsecutiveSuccessfulPoppedTurns);
+    sendGameEvent(GameEvent::BUBBLE_POPPED_COMBO_CHANGE, _numConsecutiveSuccessfulPoppedTurns);
 }
 
 void GMPlay::onRackHitMiss(platform::Event&) {
     _numConsecutiveFruitDrops = 0;
     _numConsecutiveSuccessfulPoppedTurns = 0;
-    dispatch(GameEvent::FRUIT_DROP_COMBO_CHANGE, 0);
-    dispatch(GameEvent::BUBBLE_POPPED_COMBO_CHANGE, 0);
-    dispatch(GameEvent::TURN_COMPLETE);
+    sendGameEvent(GameEvent::FRUIT_DROP_COMBO_CHANGE, 0);
+    sendGameEvent(GameEvent::BUBBLE_POPPED_COMBO_CHANGE, 0);
+    sendGameEvent(GameEvent::TURN_COMPLETE);
     for (Ball* b : LevelSceneHooks::get().balls())
         if (b->physicsMode() == Ball::PHYSICS_LAUNCHING || b->physicsMode() == Ball::PHYSICS_DROPPING) return;
     if (!_gameWorld || _gameWorld->bubbleCounter() > 0 || _gameWorld->gameOver()) return;
@@ -230,14 +225,14 @@ void GMPlay::onBallEndDrop(platform::Event& event) {
 }
 
 void GMPlay::onLevelWon(platform::Event&) {
-    dispatch(GameEvent::HIDE_GUIDE);
+    sendGameEvent(GameEvent::HIDE_GUIDE);
     if (!_gameWorld) return;
     _gameWorld->setLevelWon(true);
     _gameWorld->setBubblesLeft();
 }
 
 void GMPlay::onLevelLost(platform::Event&) {
-    dispatch(GameEvent::HIDE_GUIDE);
+    sendGameEvent(GameEvent::HIDE_GUIDE);
     if (!_gameWorld) return;
     _gameWorld->setLevelLost(true);
     _gameWorld->setBubblesLeft();
@@ -246,8 +241,8 @@ void GMPlay::onLevelLost(platform::Event&) {
 
 void GMPlay::onGameOver(platform::Event&) {
     bool star = hasStar();
-    if (GameGlobal::onFireState == 2) dispatch(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) dispatch(GameEvent::ON_SMOKING_ENDED);
+    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
     if (star) {
         complete();
         return;
@@ -286,7 +281,7 @@ void GMPlay::onBeesAttacking() {
         endBeeAttack();
         return;
     }
-    dispatch(GameEvent::MOUSE_FOLLOWER_STATE, false);
+    sendGameEvent(GameEvent::MOUSE_FOLLOWER_STATE, false);
     dispatchAim(-123, -65);
 }
 

@@ -46,11 +46,6 @@ struct BasketSpot {
 };
 constexpr std::array<BasketSpot, 3> BASKETS = {{{250, 100, 870}, {500, 320, 890}, {250, 540, 870}}};
 
-void dispatch(const std::string& type, nlohmann::json value = 0) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
 
 double anchorYOffset() {
     auto* root = pellix::Pellix::current();
@@ -76,7 +71,7 @@ GameScoreManager::GameScoreManager(LevelDef* levelDef) : _levelDef(levelDef) {
     tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_SUCCESS, [this](platform::Event&) { onRackHitSuccess(); }));
     tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
         _numConsecutiveShots = 0;
-        dispatch(GameEvent::BIRD_DISAPPEAR);
+        sendGameEvent(GameEvent::BIRD_DISAPPEAR);
     }));
     tokens_.push_back(scene->addEventListener(BallEvent::EXPLODE, [this](platform::Event& e) {
         onExplode(static_cast<BallEvent&>(e).ball);
@@ -95,8 +90,8 @@ void GameScoreManager::setLevelScore(int score) {
     unsigned oldRank = _levelDef ? _levelDef->getRankFromScore(static_cast<unsigned>(_levelScore)) : 0;
     _levelScore = score < 0 ? 0 : score;
     unsigned newRank = _levelDef ? _levelDef->getRankFromScore(static_cast<unsigned>(_levelScore)) : 0;
-    if (newRank > oldRank) dispatch(GameEvent::STAR_EARNED, newRank);
-    else if (newRank < oldRank) dispatch(GameEvent::STAR_REMOVED, newRank);
+    if (newRank > oldRank) sendGameEvent(GameEvent::STAR_EARNED, newRank);
+    else if (newRank < oldRank) sendGameEvent(GameEvent::STAR_REMOVED, newRank);
 }
 
 unsigned GameScoreManager::getStarLevel(unsigned score) const { return _levelDef ? _levelDef->getStarLevel(score) : 0; }
@@ -112,12 +107,12 @@ void GameScoreManager::setBubblePopScore(int score) {
 
 void GameScoreManager::onRackHitSuccess() {
     ++_numConsecutiveShots;
-    dispatch(GameEvent::BIRD_APPEAR);
+    sendGameEvent(GameEvent::BIRD_APPEAR);
     for (const Award& row : BONUS_APPEARING_LOGIC) {
         if (row.combo != _numConsecutiveShots) continue;
         std::string award = row.award;
-        if (award == "2x") dispatch(GameEvent::BIRD_CHANGE, "_2x");
-        else if (award == "Splitter") dispatch(GameEvent::BIRD_CHANGE, "_splitter");
+        if (award == "2x") sendGameEvent(GameEvent::BIRD_CHANGE, "_2x");
+        else if (award == "Splitter") sendGameEvent(GameEvent::BIRD_CHANGE, "_splitter");
     }
 }
 

@@ -18,11 +18,7 @@
 
 namespace pondaro::special {
 
-void sendGame(const std::string& type, nlohmann::json value) {
-    if (!GameGlobal::gameScene) return;
-    GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
-}
+void sendGame(const std::string& type, nlohmann::json value) { sendGameEvent(type, std::move(value)); }
 
 void sendBall(const std::string& type, Ball* ball) {
     if (!GameGlobal::gameScene) return;
@@ -100,6 +96,14 @@ void flickerBolt(int& flicker, int& nextFrameToggle, pellix::Animation* bolt, pl
         if (bolt) bolt->gotoAndStop(bolt->currentFrame() == 1 ? 0 : 1);
     }
     if (flash) flash->setVisible(flicker >= 3);
+}
+
+void addBoltFlash(const std::shared_ptr<platform::DisplayObject>& flash, platform::DisplayObjectContainer& scene) {
+    flash->setWidth(640);
+    flash->setHeight(960);
+    flash->setAlpha(0.25f);
+    flash->setVisible(false);
+    scene.addChild(flash);
 }
 
 } // namespace pondaro::special

@@ -5,6 +5,8 @@
 #include "platform/AppEvents.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextFit.h"
 #include "platform/display/Window.h"
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkPushNotificationsHandler.h"
@@ -92,6 +94,10 @@ void ScriptPlayer::frame(uint64_t frame) {
         case Script::Kind::Shot:
             // The frame drawn last, as --frames N --screenshot would write it for N = this frame.
             kit_.screenshot(e.file);
+            if (checkText_ && kit_.stage())
+                for (const auto& cut : TextFit::overflowing(*kit_.stage()))
+                    std::cerr << "pondaro: " << script_.fileName() << ":" << e.line << ": shot " << e.file
+                              << ": text does not fit: " << cut << "\n";
             break;
         case Script::Kind::Cheat: {
             // A refused cheat is said and the run goes on: the script's later events still play.

@@ -23,10 +23,13 @@ public:
     // every cheat is refused as cheat mode being off.
     using CheatHandler = std::function<std::string(const std::string& code)>;
     void setCheatHandler(CheatHandler handler) { cheats_ = std::move(handler); }
+    // With it on, each shot also names on the error output every visible text cut at its box.
+    void setCheckText(bool on) { checkText_ = on; }
 
 private:
     Script script_;
     CheatHandler cheats_;
+    bool checkText_ = false;
     DisplayKit& kit_;
     size_t next_ = 0;
 };
