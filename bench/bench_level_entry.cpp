@@ -4,7 +4,6 @@
 // level shows.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,8 +19,6 @@
 #include "platform/Storage.h"
 #include "scene/LevelSelection.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done) {
@@ -29,8 +26,7 @@ bool runUntil(pondaro::CompositionRoot& root, const std::function<bool()>& done)
 }
 
 void BM_EnterAndLeaveLevel1(benchmark::State& state) {
-    const fs::path build = PONDARO_BINARY_DIR;
-    if (!fs::exists(build / "assets/InGame/BallAnimation.ani")) {
+    if (!bench::contentBuilt({"assets/InGame/BallAnimation.ani"})) {
         state.SkipWithError("the game content is not built");
         return;
     }

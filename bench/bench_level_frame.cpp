@@ -54,8 +54,9 @@ public:
             if (loop_.isRendering()) kit_.advanceFrame(elapsedMs);
         });
     }
-    // One loop frame, into the whole-frame, update-only and draw figures.
-    void frame(uitest::ScreenHarness& game) {
+    // One loop frame, into the whole-frame, update-only and draw figures (and into `later` once
+    // everything the burst shows has been drawn once).
+    void frame(uitest::ScreenHarness& game, bool firstBurst) {
         lastDraw_ = 0;
         bench::Stopwatch whole;
         game.frames(1);
@@ -63,9 +64,10 @@ public:
         total.add(all);
         update.add(all - lastDraw_);
         draw.add(lastDraw_);
+        if (!firstBurst) later.add(all);
     }
 
-    bench::FrameStats total, update, draw;
+    bench::FrameStats total, update, draw, later;
 
 private:
     platform::DisplayKit& kit_;
@@ -125,6 +127,7 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
     game.seconds(2); // the level's own start
     SplitFrames split(game.displayKit());
     long blasted = 0;
+    bool firstBurst = true;
     for (auto _ : state) {
         blasted += burst();
         for (int f = 0; f < 30 * 40 && (f < 30 || busy()); ++f) {
@@ -132,8 +135,9 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
                 ScoreEvent e(static_cast<unsigned>(GameGlobal::world->scoreManager()->levelScore() + 500), 500);
                 GameGlobal::gameScene->dispatchEvent(e);
             }
-            split.frame(game);
+            split.frame(game, firstBurst);
         }
+        firstBurst = false;
     }
     state.counters["frames"] = double(split.total.frames);
     state.counters["blasted_per_burst"] = double(blasted) / double(state.iterations());
@@ -141,6 +145,8 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
     state.counters["frame_worst_ms"] = split.total.worstMs();
     state.counters["update_mean_ms"] = split.update.meanMs();
     state.counters["update_worst_ms"] = split.update.worstMs();
+    // The first burst draws On Fire's panel, the texts and the fruit for the first time.
+    state.counters["frame_worst_later_bursts_ms"] = split.later.worstMs();
     state.counters["draw_mean_ms"] = split.draw.meanMs();
     state.counters["draw_worst_ms"] = split.draw.worstMs();
 }

@@ -261,13 +261,7 @@ void Cloud::enterState(int state) {
         if (_rack) _rack->setCloudShocking(true);
         break;
     case CLOUD_SHOCKING: {
-        if (flash_ && scene) {
-            flash_->setWidth(640);
-            flash_->setHeight(960);
-            flash_->setAlpha(0.25f);
-            flash_->setVisible(false);
-            scene->addChild(flash_);
-        }
+        if (flash_ && scene) special::addBoltFlash(flash_, *scene);
         double cx = x() + width() / 2, cy = y() + height() / 2;
         if (!boltHolder_) boltHolder_ = std::make_shared<platform::Sprite>();
         boltHolder_->setX(static_cast<float>(cx));

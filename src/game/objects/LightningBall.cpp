@@ -90,13 +90,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     boltTween_ = special::timer(
         _lightningHit ? hitDuration_ : missDuration_, [this] { onBoltUpdate(); }, [this] { onBoltEnd(); });
     special::sendGame(GameEvent::LIGHTNING_BALL, true);
-    if (flash_ && scene) {
-        flash_->setWidth(640);
-        flash_->setHeight(960);
-        flash_->setAlpha(0.25f);
-        flash_->setVisible(false);
-        scene->addChild(flash_);
-    }
+    if (flash_ && scene) special::addBoltFlash(flash_, *scene);
     if (!boltTween_) onBoltEnd();
 }
 

@@ -98,4 +98,12 @@ void flickerBolt(int& flicker, int& nextFrameToggle, pellix::Animation* bolt, pl
     if (flash) flash->setVisible(flicker >= 3);
 }
 
+void addBoltFlash(const std::shared_ptr<platform::DisplayObject>& flash, platform::DisplayObjectContainer& scene) {
+    flash->setWidth(640);
+    flash->setHeight(960);
+    flash->setAlpha(0.25f);
+    flash->setVisible(false);
+    scene.addChild(flash);
+}
+
 } // namespace pondaro::special

@@ -13,6 +13,7 @@ class Animation;
 }
 namespace platform {
 class DisplayObject;
+class DisplayObjectContainer;
 }
 
 namespace pondaro {
@@ -56,6 +57,9 @@ double random();
 // One step of a lightning bolt on show (the cloud's and the lightning bubble's): the bolt changes
 // frame every 4 to 7 steps, the screen flash shows on the steps from the third on.
 void flickerBolt(int& flicker, int& nextFrameToggle, pellix::Animation* bolt, platform::DisplayObject* flash);
+// The bolt's screen flash on the scene: a faint cover of the whole screen, hidden until the
+// flicker shows it.
+void addBoltFlash(const std::shared_ptr<platform::DisplayObject>& flash, platform::DisplayObjectContainer& scene);
 
 } // namespace special
 } // namespace pondaro
