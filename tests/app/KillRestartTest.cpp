@@ -225,9 +225,19 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowl
         before = now;
     }
 
-    // One more start that only logs in: the device's last copy goes out, open purchases come back.
-    bool killed = false;
-    ASSERT_EQ(run("settle.txt", 1, 600000, &killed), "") << log;
+    // Starts that only log in: the device's last copy goes out, open purchases come back. A
+    // purchase granted on a copy the server had overtaken (a save stored whose answer was lost)
+    // is refused as out of date, and credited by the start after; three starts settle anything.
+    auto pendingPurchases = [&] {
+        auto p = nlohmann::json::parse(readAll(data() / "sdk" / "economy_pending.json"), nullptr, false);
+        return p.is_object() && p.contains("purchases") ? p["purchases"] : nlohmann::json::array();
+    };
+    for (int settle = 0; settle < 3; ++settle) {
+        bool killed = false;
+        ASSERT_EQ(run("settle.txt", uint64_t(settle + 1), 600000, &killed), "") << log;
+        log += "settling start " + std::to_string(settle + 1) + "\n";
+        if (pendingPurchases().empty()) break;
+    }
     Held end = held(guest());
     ASSERT_TRUE(end.any) << log << "no blob on the server";
     expectKept(before, end, log);
