@@ -1,6 +1,7 @@
 // The map and meta screens as the game draws them: each tools/pondaro-screens/scripts/map-*.script
 // is played by pondaro-screens and every shot it takes must look like its stored picture
 // (tests/data/screens/NAME.png, half size). One test per script, so they run side by side.
+// Every visible text must fit its box (--check-text).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +94,9 @@ TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
     // args say) and writes the shots into the folder given.
     const fs::path tool = builtProgram("pondaro-screens");
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-screens is not built";
-    ProgramRun r = runProgram(tool, {"--out", root.path().string(), "--jobs", "1", GetParam()}, std::chrono::seconds(300));
+    // --check-text: a text cut at its box fails the script, naming menu, instance and text.
+    ProgramRun r = runProgram(tool, {"--out", root.path().string(), "--jobs", "1", "--check-text", GetParam()},
+                              std::chrono::seconds(300));
     ASSERT_TRUE(r.ok()) << r.describe();
     for (const auto& shot : script.shots) {
         SCOPED_TRACE(shot);
