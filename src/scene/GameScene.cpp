@@ -756,6 +756,8 @@ void GameScene::dispose() {
     _removeBallTimer = -1;
     if (_launcher) _launcher->dispose();
     if (_pinRack) {
+        // The world's modes still clean up when it goes below; they must not reach a freed rack.
+        if (_world) _world->setPinRack(nullptr);
         _pinRack->disappearAll(false);
         _pinRack->dispose();
         _pinRack.reset();
