@@ -91,17 +91,20 @@ bool ChildProcess::running() {
     return r == 0;
 }
 
+std::optional<int> ChildProcess::reapIfEnded() {
+    int status = 0;
+    if (waitpid(pid_t(pid_), &status, WNOHANG) != pid_t(pid_)) return std::nullopt;
+    pid_ = -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
 std::optional<int> ChildProcess::waitForExit(int64_t timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (pid_ <= 0) return std::nullopt;
-        int status = 0;
-        if (waitpid(pid_t(pid_), &status, WNOHANG) == pid_t(pid_)) {
-            pid_ = -1;
-            if (WIFEXITED(status)) return WEXITSTATUS(status);
-            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-            return -1;
-        }
+        if (auto code = reapIfEnded()) return code;
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;
         if (out_ >= 0) {
             pollfd p{out_, POLLIN, 0};
@@ -128,13 +131,7 @@ std::optional<int> ChildProcess::terminate(int64_t graceMs) {
     kill(pid_t(pid_), SIGTERM);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
     while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid_t(pid_), &status, WNOHANG) == pid_t(pid_)) {
-            pid_ = -1;
-            if (WIFEXITED(status)) return WEXITSTATUS(status);
-            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-            return -1;
-        }
+        if (auto code = reapIfEnded()) return code;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid_t(pid_), SIGKILL);

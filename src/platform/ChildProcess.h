@@ -44,6 +44,8 @@ public:
     static std::string selfDir();
 
 private:
+    // Its exit code (or 128 + signal) once it has ended, reaping it; nullopt while it runs.
+    std::optional<int> reapIfEnded();
     int64_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
