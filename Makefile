@@ -37,7 +37,8 @@ test: build
 # figures against their budgets (scripts/bench-report). bench-smoke runs each once, briefly.
 BENCH_OUT = $(BUILD)/bench-results
 define run-benches
-	@rm -rf $(BENCH_OUT); mkdir -p $(BENCH_OUT); \
+	@[ -f $(BUILD)/bench/benches.txt ] || { echo "no benchmarks in $(BUILD): they are built in the plain build only"; exit 1; }; \
+	rm -rf $(BENCH_OUT); mkdir -p $(BENCH_OUT); \
 	for n in $$(cat $(BUILD)/bench/benches.txt); do b=$(BUILD)/bench/$$n; [ -x "$$b" ] || continue; echo "== $$n"; \
 	  $(1) "$$b" $(2) --benchmark_out=$(BENCH_OUT)/$$n.json --benchmark_out_format=json > $(BENCH_OUT)/$$n.log 2>&1 \
 	    || echo "   $$n failed: see $(BENCH_OUT)/$$n.log"; done; \
