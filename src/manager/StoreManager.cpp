@@ -235,7 +235,9 @@ void StoreManager::addSpending(const Item& item) {
     if (GlobalValue::consumingMoney > GlobalValue::thresholdForHidingAd) services_->hideAd();
 }
 
-void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&) {
+void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&) { deliver(purchase, std::nullopt); }
+
+void StoreManager::deliver(const RealMoneyPurchase& purchase, std::optional<bool> again) {
     const std::string sku = purchase.itemSku().value_or("");
     log_->debug("Successful purchase of '" + sku + "'");
     const std::string transaction = purchase.transactionIdentifier().value_or("");
@@ -255,7 +257,10 @@ void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&
     // A delivery seen before (delivered twice, or again after a restart) was counted then.
     bool fresh = count == 0;
     for (size_t i = 0; i < count; ++i) fresh = fresh || !services_->isDelivered(transaction, int32_t(i));
-    if (fresh) addSpending(*item);
+    if (again)
+        fresh = *again;
+    else if (fresh)
+        addSpending(*item);
     // Finished with the economy once every save holding a grant succeeded; one failure leaves
     // it unfinished, so it comes back.
     struct Wait {
@@ -293,8 +298,17 @@ void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&
             --wait->open; // nothing granted, nothing to wait for
     }
     if (granted == 0) {
-        // Granted before (or nothing to grant): make sure that is saved before finishing.
-        services_->saveGrants(settle);
+        // Granted before (or nothing to grant): make sure that is saved before finishing. Should
+        // the server's copy replace the device's meanwhile, those grants may be gone with it: the
+        // delivery is handled once more on the server's copy (a second time it stays unfinished).
+        services_->saveGrants(settle, [this, alive, settle, transaction, purchase, fresh, again] {
+            if (!alive) return;
+            if (again) return settle(false);
+            log_->info("The profile was replaced by the server's copy while purchase " + transaction +
+                       " was saved: it is delivered again.");
+            saving_.erase(transaction);
+            deliver(purchase, fresh);
+        });
         return;
     }
     settle(true);

@@ -81,6 +81,10 @@ private:
     // Logs the error, tells the player the purchase failed and ends it.
     void failPurchase(const std::string& error);
     void addSpending(const Item& item);
+    // Grants a delivered purchase and finishes it once saved. `again` holds the first pass's
+    // freshness when the server's copy replaced the device's under it and the delivery is handled
+    // once more (so spending and the receipt are not counted twice).
+    void deliver(const RealMoneyPurchase& purchase, std::optional<bool> again);
     void onRiskReply(const std::string& body, const std::string& productId);
     void endPurchase();
 

@@ -56,8 +56,17 @@ struct FakeServices : IStoreServices {
         return buy("coins", amount, tx, pos, std::move(onSaved));
     }
     void completePurchase() override { seen.push_back("complete"); }
-    void saveGrants(Saved done) override {
+    // Saves of earlier grants that a newer copy on the server overtakes, in order: true when
+    // that copy lacks the grants.
+    std::vector<bool> replacements;
+    void saveGrants(Saved done, Callback onReplaced) override {
         seen.push_back("save");
+        if (!replacements.empty()) {
+            if (replacements.front()) delivered.clear();
+            replacements.erase(replacements.begin());
+            seen.push_back("replaced");
+            return onReplaced();
+        }
         done(saveOk);
     }
     void hideAd() override { seen.push_back("hideAd"); }
@@ -290,6 +299,46 @@ TEST_F(StoreManagerTest, ADeliveryArrivingTwiceWhileItsSavesRunIsFinishedOnce) {
     EXPECT_EQ(finished().size(), 1u);
     slot("handlePurchase", delivery("t2"));
     EXPECT_EQ(services->pendingSaves.size(), 6u) << "another transaction is granted";
+}
+
+// A delivery granted before, whose save meets a newer copy on the server: that copy stands and
+// the delivery is handled once more on it; replaced a second time, it is left for the next start.
+TEST_F(StoreManagerTest, AProfileReplacedUnderTheGrantsSaveHandlesTheDeliveryOnceMore) {
+    using Seen = std::vector<std::string>;
+    const Seen asked = {"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2"}; // refused or granted
+    const Seen replaced = {"save", "replaced"};
+    auto join = [](std::initializer_list<Seen> parts) {
+        Seen out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<bool> replacements;
+        Seen seen;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"the server's copy lacks the grants", {true}, join({asked, replaced, asked, {"complete"}}), true},
+        {"the server's copy has them", {false}, join({asked, replaced, asked, {"save", "complete"}}), true},
+        {"replaced twice", {false, false}, join({asked, replaced, asked, replaced, {"complete"}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSdk();
+        native->setResult("economy_itemWithSku", kCashAndCoins);
+        make();
+        GlobalValue::consumingMoney = 0;
+        services->delivered = {"t1#0", "t1#1", "t1#2"};
+        services->replacements = c.replacements;
+        slot("handlePurchase", delivery("t1"));
+        EXPECT_EQ(services->seen, c.seen) << "no receipt: it went out when first granted";
+        EXPECT_EQ(finished().size(), c.finishes ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 0) << "spending counted when first granted, not again";
+        if (!c.finishes) {
+            EXPECT_TRUE(logged("stays unfinished"));
+        }
+    }
 }
 
 TEST_F(StoreManagerTest, OtherOutcomesEndThePurchase) {

@@ -2,6 +2,7 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
@@ -42,11 +43,36 @@ void GameStoreServices::completePurchase() {
     if (auto& p = GlobalValue::playerProManager) p->completePurchase();
 }
 
-void GameStoreServices::saveGrants(Saved done) {
-    ModelManager::instance().saveBlobsNow(
-        [done](bool success, const std::string& message, int32_t, const std::shared_ptr<StoreDelivery>&) {
+void GameStoreServices::saveGrants(Saved done, Callback onReplaced) {
+    // A conflicted save never calls its callback (the model manager only sends "model_sync"), so
+    // the sync is heard too; whichever comes first settles this save.
+    struct Wait {
+        bool over = false;
+        platform::ListenerToken sync;
+    };
+    auto wait = std::make_shared<Wait>();
+    auto& mm = ModelManager::instance();
+    auto settle = [wait](std::function<void()> then) {
+        if (wait->over) return;
+        wait->over = true;
+        ModelManager::instance().removeEventListener(wait->sync);
+        then();
+    };
+    wait->sync = mm.addEventListener(ModelSaveEvent::MODEL_SYNC, [settle, done, onReplaced](platform::Event& e) {
+        const bool synced = static_cast<ModelSaveEvent&>(e).success;
+        settle([&] {
+            if (synced && onReplaced)
+                onReplaced();
+            else if (done)
+                done(false);
+        });
+    });
+    mm.saveBlobsNow(
+        [settle, done](bool success, const std::string& message, int32_t, const std::shared_ptr<StoreDelivery>&) {
             // Held on the device only (offline), not yet saved as far as the purchase goes.
-            if (done) done(success && !ModelManager::keptOnDeviceOnly(message));
+            settle([&] {
+                if (done) done(success && !ModelManager::keptOnDeviceOnly(message));
+            });
         });
 }
 

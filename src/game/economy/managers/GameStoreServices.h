@@ -12,7 +12,7 @@ public:
     bool buyCash(double amount, const std::string& transactionId, int32_t position, Saved onSaved) override;
     bool buyCoins(double amount, const std::string& transactionId, int32_t position, Saved onSaved) override;
     void completePurchase() override;
-    void saveGrants(Saved done) override;
+    void saveGrants(Saved done, Callback onReplaced) override;
     void hideAd() override;
     void alert(const std::string& title, const std::string& text, const std::string& button) override;
     void confirm(const std::string& title, const std::string& text, const std::string& first,

@@ -23,8 +23,10 @@ public:
     virtual bool buyCash(double amount, const std::string& transactionId, int32_t position, Saved onSaved) = 0;
     virtual bool buyCoins(double amount, const std::string& transactionId, int32_t position, Saved onSaved) = 0;
     virtual void completePurchase() = 0;
-    // Saves the user blob now (a delivery granted before but not yet known to be saved).
-    virtual void saveGrants(Saved done) = 0;
+    // Saves the user blob now (a delivery granted before but not yet known to be saved). When the
+    // server's copy replaces the device's meanwhile (a conflict sync), onReplaced is called instead
+    // of done: the grants may be gone with the device's copy, so the delivery is worth handling again.
+    virtual void saveGrants(Saved done, Callback onReplaced) = 0;
 
     virtual void hideAd() = 0;
     virtual void alert(const std::string& title, const std::string& text, const std::string& button) = 0;
