@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Storage.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/TextLayout.h"
@@ -152,11 +153,10 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlT
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptionPath) {
-    std::ifstream in(descriptionPath, std::ios::binary);
-    if (!in) throw Error("bitmap font '" + descriptionPath + "': cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto font = std::make_shared<BitmapFont>(nullptr, ss.str(), descriptionPath);
+    std::string why;
+    auto text = Storage::readFile(descriptionPath, &why);
+    if (!text) throw Error("bitmap font '" + descriptionPath + "': " + why);
+    auto font = std::make_shared<BitmapFont>(nullptr, *text, descriptionPath);
     const std::string& page = font->pageFile();
     if (page.empty()) throw Error("bitmap font '" + descriptionPath + "': no <page file=...> names the image");
     std::filesystem::path rel(page);
@@ -167,7 +167,7 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptionPath)
     std::filesystem::path full = std::filesystem::path(descriptionPath).parent_path() / rel;
     auto texture = Texture::fromBitmap(BitmapIO::load(full.string()));
     // Check the characters against the page now that it is known.
-    auto checked = std::make_shared<BitmapFont>(texture, ss.str(), descriptionPath);
+    auto checked = std::make_shared<BitmapFont>(texture, *text, descriptionPath);
     return checked;
 }
 
