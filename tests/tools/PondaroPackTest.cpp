@@ -95,7 +95,9 @@ TEST_F(PondaroPack, AnimationsLoadWithTheirFrameTimes) {
     EXPECT_EQ(pop->textures[2]->width(), 16);
     // The pictures' pixels arrive unchanged.
     const auto& region = blue->textures[1]->region();
-    EXPECT_EQ(blue->textures[1]->root().pixels()->pixel(int(region.x), int(region.y)), 0xFF00FF00u);
+    auto texel = blue->textures[1]->readPixels(int(region.x), int(region.y), 1, 1);
+    ASSERT_TRUE(texel && !texel->empty());
+    EXPECT_EQ(texel->pixel(0, 0), 0xFF00FF00u);
 }
 
 TEST_F(PondaroPack, TimelinesGetEveryPlacementAttribute) {

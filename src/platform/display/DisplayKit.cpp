@@ -137,6 +137,7 @@ void DisplayKit::advanceFrame(int64_t elapsedMs) {
 void DisplayKit::renderFrame() {
     // Nothing is drawn between a lost context and the new one.
     if (!started_ || !contextReady_) return;
+    Texture::tickDrawClock();
     Painter& p = painter();
     p.setProjection(projection_);
     p.beginFrame(0xFF000000u | stage_->color());
