@@ -6,8 +6,10 @@
 
 namespace pellix {
 
-// Lays named pictures out on atlas pages of at most maxSide x maxSide pixels (power-of-two
-// sides, no trimming), using maximal free rectangles with the best short-side fit.
+// Lays named pictures out on atlas pages of at most maxSide x maxSide pixels, using maximal free
+// rectangles with the best short-side fit (no trimming). Pictures of one group (drawn together:
+// one menu, one animation) share pages of their own, so a screen holds the pages of what it
+// shows and little else; each page is then made as small as its pictures allow, of any size.
 class ContainerAtlasPacker {
 public:
     static constexpr int MAX_SIDE = 2048;
@@ -15,6 +17,8 @@ public:
     struct Picture {
         std::string name;
         platform::Bitmap bitmap;
+        // Pictures of one group share pages; groups come out in the order of their numbers.
+        int group = 0;
     };
     struct Region {
         std::string name;

@@ -98,6 +98,9 @@ struct SdlPainter::Handle : GpuCopy {
     // Headless, for quads drawn on the CPU: the regions drawn so, premultiplied, made when first
     // needed (x0, y0, x1, y1 of the root's texels).
     std::map<std::array<int, 4>, std::vector<uint32_t>> premultiplied;
+    // Regions found wholly opaque (or not), for the software renderer: those are copied, not
+    // blended, which gives the same pixels several times faster.
+    std::map<std::array<int, 4>, bool> opaque;
 
     ~Handle() override {
         // After the renderer is gone SDL has freed its textures already.
@@ -114,6 +117,29 @@ struct SdlPainter::Handle : GpuCopy {
                         size_t(w) * 4);
         SDL_UnlockTexture(texture);
         return true;
+    }
+    bool opaqueRegion(int x0, int y0, int x1, int y1) {
+        auto key = std::array<int, 4>{x0, y0, x1, y1};
+        auto it = opaque.find(key);
+        if (it != opaque.end()) return it->second;
+        bool all = false;
+        if (streaming && texture && renderer.alive()) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            void* px = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture, &r, &px, &pitch) == 0) {
+                all = true;
+                for (int row = 0; row < r.h && all; ++row) {
+                    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const char*>(px) + size_t(row) * size_t(pitch));
+                    uint32_t a = 0xFF000000u;
+                    for (int i = 0; i < r.w; ++i) a &= p[i];
+                    all = a == 0xFF000000u;
+                }
+                SDL_UnlockTexture(texture);
+            }
+        }
+        opaque.emplace(key, all);
+        return all;
     }
     // The region's texels premultiplied, from the texture itself.
     const std::vector<uint32_t>* premultipliedRegion(int x0, int y0, int x1, int y1) {
@@ -237,12 +263,16 @@ void SdlPainter::beginFrame(uint32_t c) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = {0, 0, width(), height()};
     SDL_RenderGetScale(renderer_, &outputScaleX_, &outputScaleY_);
-    // The bars around the device screen stay black; the screen takes the stage colour.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The bars around the device screen stay black; the screen takes the stage colour. Without a
+    // logical size the screen is the whole output, and there are no bars to clear.
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(renderer_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     screenW_ = w;
     screenH_ = h;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -443,8 +473,16 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
                 return;
             SDL_SetTextureAlphaMod(t, a);
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-            if (flip) SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
-            else SDL_RenderCopyF(renderer_, t, &part, &dst);
+            if (flip) {
+                SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            } else if (software_ && a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h)) {
+                // Blending opaque texels over anything gives the texels: copy them.
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+            }
             return;
         }
     } else if (surface_) {
@@ -488,7 +526,10 @@ void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix,
         if (x1 <= x0 || y1 <= y0) return;
         SDL_SetRenderDrawColor(renderer_, Uint8((argb >> 16) & 0xFF), Uint8((argb >> 8) & 0xFF), Uint8(argb & 0xFF), a);
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        // An opaque fill blended gives its own colour: fill without blending.
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &r);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     geometry(nullptr, m, local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));
