@@ -70,10 +70,16 @@ private:
     std::vector<Rect> free_;
 };
 
+int powerOfTwoAtLeast(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
 } // namespace
 
-ContainerAtlasPacker::ContainerAtlasPacker(int maxSide, int padding)
-    : maxSide_(std::clamp(maxSide, 1, MAX_SIDE)), padding_(std::max(0, padding)) {}
+ContainerAtlasPacker::ContainerAtlasPacker(int maxSide, int padding, Sides sides)
+    : maxSide_(std::clamp(maxSide, 1, MAX_SIDE)), padding_(std::max(0, padding)), sides_(sides) {}
 
 std::string ContainerAtlasPacker::Page::atlasXml(const std::string& imagePath) const {
     pugi::xml_document doc;
@@ -245,6 +251,10 @@ bool ContainerAtlasPacker::pack(std::vector<Picture> pictures, std::vector<Page>
             spots[which[k]] = {b, best[k]};
             usedW = std::max(usedW, best[k].x + pictures[which[k]].bitmap.width);
             usedH = std::max(usedH, best[k].y + pictures[which[k]].bitmap.height);
+        }
+        if (sides_ == Sides::PowerOfTwo) {
+            usedW = powerOfTwoAtLeast(usedW);
+            usedH = powerOfTwoAtLeast(usedH);
         }
         pages[b].bitmap = platform::Bitmap(std::min(usedW, maxSide_), std::min(usedH, maxSide_), 0);
     }

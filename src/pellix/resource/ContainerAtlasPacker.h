@@ -31,7 +31,11 @@ public:
         std::string atlasXml(const std::string& imagePath) const;
     };
 
-    explicit ContainerAtlasPacker(int maxSide = MAX_SIDE, int padding = 1);
+    // How a page's sides are chosen: as small as the pictures allow, or rounded up to powers of
+    // two (for a picture file shown whole, whose look must not change with the packing).
+    enum class Sides { Tight, PowerOfTwo };
+
+    explicit ContainerAtlasPacker(int maxSide = MAX_SIDE, int padding = 1, Sides sides = Sides::Tight);
 
     // False (error set) when a picture is empty or larger than a page, or two pictures share
     // a name. Pages come out in order; every picture is on exactly one page.
@@ -40,6 +44,7 @@ public:
 private:
     int maxSide_;
     int padding_;
+    Sides sides_;
 };
 
 } // namespace pellix
