@@ -9,6 +9,9 @@
 #include "objects/PlayerInfo.h"
 #include "pellix/display/VffClip.h"
 #include "scene/GameScene.h"
+#include "manager/SNManager.h"
+#include "pellix/display/ImageLoader.h"
+#include "ui/AskBubblesMenu.h"
 #include "ui/GreatJobMenu.h"
 #include "ui/HelpMenu.h"
 #include "ui/PauseMenu.h"
@@ -212,6 +215,48 @@ TEST(DialogStackInGame, TheBackKeyClosesOnlyTheDialogOnTopOfTheIntro) {
     EXPECT_TRUE(intro->stage()) << "the intro below stays";
     EXPECT_EQ(lastMenu(game), "introMenu/Intro") << "the ask-bubbles dialog returns to where it was opened";
     EXPECT_EQ(DialogUI::topDialog(), intro.get());
+}
+
+// The ask-bubbles dialog lists the player's friends who play, with the pictures of their own
+// records (the ones every friend screen shows), and says plainly when there is nobody to ask.
+TEST(AskBubblesMenuInGame, ListsThePlayersFriendsWithTheirPicturesOrSaysThereAreNone) {
+    uitest::ScreenHarness game;
+    game.login();
+    auto& profile = *GlobalValue::playerProManager;
+    profile.setPlayerSNFriend({{"100000000000002", {{"firstName", "Ann"}, {"picSquare", "assets/Portraits/portrait_02.png"}}},
+                               {"100000000000003", {{"firstName", "Bartholomew"}, {"picSquare", ""}}}});
+    game.open("bubbleFromFriends/bubblesFromFriends");
+    game.seconds(1);
+    auto ask = std::dynamic_pointer_cast<AskBubblesMenu>(game.screen("bubbleFromFriends/bubblesFromFriends"));
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->listed()[0], "100000000000002");
+    EXPECT_EQ(ask->listed()[1], "100000000000003");
+    for (size_t i = 2; i < AskBubblesMenu::SLOT_NUM; ++i) EXPECT_EQ(ask->listed()[i], "") << i;
+    EXPECT_EQ(BaseUI::partText(game.find("friend01/friend_name_txt").get()), "Ann");
+    EXPECT_EQ(BaseUI::partText(game.find("friend02/friend_name_txt").get()), "Bartholomew");
+    EXPECT_TRUE(shown(game, "friend02"));
+    EXPECT_FALSE(shown(game, "friend03")) << "no placeholder friends";
+    EXPECT_FALSE(shown(game, "select03"));
+    EXPECT_FALSE(shown(game, "none_txt"));
+    ASSERT_TRUE(ask->loader(0));
+    EXPECT_EQ(ask->loader(0)->url(), "assets/Portraits/portrait_02.png");
+    EXPECT_TRUE(ask->loader(0)->loaded());
+    EXPECT_FALSE(ask->loader(1) && ask->loader(1)->visible()) << "Bartholomew has no picture: the empty frame";
+
+    struct Case {
+        const char* mode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"1", "$askBubbles_none"}, Case{"24", "$askBubbles_connect"}}) {
+        SCOPED_TRACE(c.mode);
+        profile.playerInfo()->inGameFriends = nlohmann::ordered_json::object();
+        GlobalValue::snManager->curMode = c.mode;
+        ask->setData(std::any());
+        EXPECT_FALSE(shown(game, "friend01"));
+        EXPECT_FALSE(shown(game, "select01"));
+        EXPECT_TRUE(shown(game, "none_txt"));
+        EXPECT_EQ(BaseUI::partText(game.find("none_txt").get()), GlobalValue::locString(c.says));
+    }
 }
 
 TEST(GreatJobMenuInGame, TheMonkeyRisesThenTheTextAndForThreeStarsTheSparkles) {
