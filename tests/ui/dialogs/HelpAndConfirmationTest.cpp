@@ -8,6 +8,7 @@
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/display/VffClip.h"
+#include "platform/display/Bitmap.h"
 #include "scene/GameScene.h"
 #include "manager/SNManager.h"
 #include "pellix/display/ImageLoader.h"
@@ -113,6 +114,34 @@ TEST(HelpMenuInGame, BackToAnIntroOverAPausedLevelTheLevelStaysPaused) {
     game.seconds(1);
     EXPECT_EQ(lastMenu(game), "introMenu/Intro");
     EXPECT_TRUE(paused()) << "the intro is up: play has not come back";
+}
+
+// The paused level stands well dimmed around the pause dialog, whichever way the pause came.
+TEST(PauseMenuInGame, ThePausedLevelIsDimmedAroundTheDialog) {
+    uitest::ScreenHarness game;
+    game.login();
+    game.enterLevel(3);
+    game.seconds(1);
+    auto light = [](uint32_t argb) { return 0.3 * ((argb >> 16) & 0xFF) + 0.59 * ((argb >> 8) & 0xFF) + 0.11 * (argb & 0xFF); };
+    // Outside the dialog's board: the top row, the side wall, the bottom corner.
+    const std::pair<int, int> spots[] = {{51, 67}, {306, 67}, {20, 400}, {600, 880}};
+    auto before = game.frameBitmap();
+    ASSERT_TRUE(before);
+    for (const char* way : {"pause button", "back key"}) {
+        SCOPED_TRACE(way);
+        if (std::string(way) == "pause button") ASSERT_TRUE(game.tap("button_pause"));
+        else game.backKey();
+        game.seconds(1.5);
+        ASSERT_EQ(lastMenu(game), "pauseMenu/pauseMenu");
+        auto after = game.frameBitmap();
+        for (auto [x, y] : spots) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_LE(light(after->pixel(x, y)), 0.4 * light(before->pixel(x, y)) + 2);
+        }
+        ASSERT_TRUE(game.tap("button_resume"));
+        game.seconds(1.5);
+        EXPECT_FALSE(paused());
+    }
 }
 
 TEST(HelpMenuInGame, FromThePowerUpPanelItClosesBackToPlay) {
