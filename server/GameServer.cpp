@@ -184,6 +184,7 @@ int GameServer::httpThreads(int configured) {
 }
 
 std::string GameServer::issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid) const {
+    records_->playerLogin(qid, snid, "", clock_.nowSeconds());
     return tokens_->issue(snid, qid, clock_.nowSeconds() + ttlSeconds);
 }
 

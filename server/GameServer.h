@@ -62,7 +62,8 @@ public:
     FaultSwitches& faults() { return faults_; }
     ServerClock& clock() { return clock_; }
 
-    // While running.
+    // While running. The player is recorded as a login records them: tokens work only for
+    // players the server knows.
     std::string issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid = "1") const;
     // A session text signed with this server's session key, as the SDK stand-in makes them.
     std::string sessionText(const std::string& snid, const std::string& qid) const;

@@ -446,6 +446,12 @@ void HttpFront::serve(const ConnectionPtr& c) {
         ReceivedRequestStream stream(c->fd, c->buffer, length, limits_.minBytesPerSecond, limits_.requestTimeoutMs);
         answered = process_request(stream, closeAfter, closedByRequest, nullptr);
     }
+    if (!whole && answered) {
+        // The body was refused unread and may still be on its way: closing now would reset the
+        // connection and lose the answer.
+        if (startLingering(c, Clock::now())) handBack(c);
+        return;
+    }
     if (!answered || closedByRequest || closeAfter || stopping_) {
         finish(c);
         return;
@@ -473,6 +479,10 @@ void HttpFront::refuse(const ConnectionPtr& c, int status, const std::string& me
                        std::vector<ConnectionPtr>& keep) {
     std::string answer = jsonAnswer(status, statusText(status), codeFor(status), message);
     ::send(c->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (startLingering(c, now)) keep.push_back(c);
+}
+
+bool HttpFront::startLingering(const ConnectionPtr& c, Clock::time_point now) {
     ::shutdown(c->fd, SHUT_WR);
     // It no longer counts against its peer: what is left is only the close.
     {
@@ -485,7 +495,7 @@ void HttpFront::refuse(const ConnectionPtr& c, int status, const std::string& me
         if (lingering_ >= kMaxLingering || stopping_) {
             ::close(c->fd);
             c->fd = -1;
-            return;
+            return false;
         }
         ++lingering_;
     }
@@ -493,7 +503,7 @@ void HttpFront::refuse(const ConnectionPtr& c, int status, const std::string& me
     c->buffer.shrink_to_fit();
     c->phase = Connection::Phase::Lingering;
     c->deadline = now + std::chrono::milliseconds(kLingerMs);
-    keep.push_back(c);
+    return true;
 }
 
 void HttpFront::finish(const ConnectionPtr& c) {

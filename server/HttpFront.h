@@ -68,6 +68,9 @@ private:
     // before the close (closing with unread bytes would reset the connection and lose it).
     void refuse(const ConnectionPtr& c, int status, const std::string& message, Clock::time_point now,
                 std::vector<ConnectionPtr>& keep);
+    // Half-closes and hands the connection to the reactor to drain for a moment; false when it
+    // was closed at once instead (too many lingering, or stopping).
+    bool startLingering(const ConnectionPtr& c, Clock::time_point now);
     void finish(const ConnectionPtr& c);
     void wake();
 

@@ -168,7 +168,11 @@ ServiceHandler::ServiceHandler(const ServerOptions& options, ServerClock& clock,
 
 void ServiceHandler::authenticate(ServiceRequest& r) const {
     switch (tokens_.verify(r.authorization, clock_.nowSeconds(), &r.player)) {
-    case TokenAuthority::Check::Valid: return;
+    case TokenAuthority::Check::Valid:
+        // A token outlives nothing its player does not: once the player is gone it would write
+        // blobs and deltas for nobody. The game answers 403 by logging in again.
+        if (!records_.playerExists(r.player.qid)) throw ServiceError(codes::FORBIDDEN, 403, "no such player");
+        return;
     case TokenAuthority::Check::Missing:
         throw ServiceError(codes::AUTHORIZATION_REQUIRED, 401, "no Q-Authorization token");
     case TokenAuthority::Check::Expired: throw ServiceError(codes::FORBIDDEN, 403, "token expired");

@@ -250,6 +250,29 @@ TEST_F(ServerProtocolTest, TokensAreCheckedOnEveryRequest) {
     }
 }
 
+TEST_F(ServerProtocolTest, ARemovedPlayersTokenNoLongerWorksUntilTheyLogInAgain) {
+    ASSERT_EQ(setBlob(alice, "v1").error(), 0);
+    server.database().write([](gameserver::SqlTransaction& tx) {
+        tx.prepare("DELETE FROM players WHERE qid = 'alice'").run();
+        tx.prepare("DELETE FROM blobs WHERE qid = 'alice'").run();
+        tx.commit();
+        return 0;
+    });
+    const std::string before = server.database().snapshot();
+    EXPECT_EQ(setBlob(alice, "v2").error(), 403) << "a blob for a player who is gone";
+    EXPECT_EQ(getBlobs(alice, "mobileuser").error(), 403);
+    EXPECT_EQ(client->op("/dv/user.auth_token.refresh.php", "user.auth_token.refresh", alice, "{}").error(), 403);
+    EXPECT_EQ(server.database().snapshot(), before);
+    EXPECT_EQ(getBlobs(bob, "mobileuser").error(), 0) << "other players are not touched";
+
+    // Logging in again (what the game does on a 403) records the player, and the new token works.
+    auto login = client->form("/mobile_login.json", {{"platform", "ANDROID"}, {"session", server.sessionText("1", "alice")}});
+    ASSERT_EQ(login.status, 200) << login.body;
+    std::string renewed = login.json["dvAuthToken"];
+    EXPECT_EQ(setBlob(renewed, "v2").error(), 0);
+    EXPECT_EQ(server.records().count("players"), 2);
+}
+
 TEST_F(ServerProtocolTest, TokensHaveTheClientsFormAndCanBeRefreshed) {
     // "<snid>:<qid>.<expiry>.<flags>|<signature>", flags four bytes of base64.
     size_t bar = alice.find('|');
