@@ -1,6 +1,7 @@
 #include "platform/JsonWriter.h"
 
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,7 @@ namespace platform {
 
 namespace {
 
-// Deeper documents are refused by the reader so that nothing walking them can run out of stack.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = kMaxJsonDepth;
 
 // Length of a well-formed UTF-8 sequence at s[i], 0 when the bytes there are not one.
 size_t utf8SequenceLength(const std::string& s, size_t i) {
@@ -77,8 +77,17 @@ void writeString(const std::string& s, std::string& out) {
     out += '"';
 }
 
+// Writes a scalar whole; opens a container, whose frame the caller then walks. No recursion: a
+// value built in memory can be deeper than any reader would take.
 template <class J>
-void writeValue(const J& v, std::string& out) {
+struct WriteFrame {
+    const J* value;
+    typename J::const_iterator next;
+    bool first;
+};
+
+template <class J>
+void writeOpen(const J& v, std::string& out, std::vector<WriteFrame<J>>& stack) {
     using T = nlohmann::json::value_t;
     switch (v.type()) {
     case T::null:
@@ -102,30 +111,14 @@ void writeValue(const J& v, std::string& out) {
     case T::string:
         writeString(v.template get_ref<const std::string&>(), out);
         break;
-    case T::array: {
+    case T::array:
         out += '[';
-        bool first = true;
-        for (const auto& e : v) {
-            if (!first) out += ',';
-            first = false;
-            writeValue(e, out);
-        }
-        out += ']';
+        stack.push_back({&v, v.cbegin(), true});
         break;
-    }
-    case T::object: {
+    case T::object:
         out += '{';
-        bool first = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first) out += ',';
-            first = false;
-            writeString(it.key(), out);
-            out += ':';
-            writeValue(it.value(), out);
-        }
-        out += '}';
+        stack.push_back({&v, v.cbegin(), true});
         break;
-    }
     case T::binary: {
         // Byte buffers have no JSON form of their own: written as a list of byte values.
         out += '[';
@@ -141,9 +134,47 @@ void writeValue(const J& v, std::string& out) {
     }
 }
 
+template <class J>
+void writeValue(const J& root, std::string& out) {
+    std::vector<WriteFrame<J>> stack;
+    writeOpen(root, out, stack);
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        const bool object = top.value->is_object();
+        if (top.next == top.value->cend()) {
+            out += object ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first) out += ',';
+        top.first = false;
+        if (object) {
+            writeString(top.next.key(), out);
+            out += ':';
+        }
+        const J& child = *top.next;
+        ++top.next;
+        writeOpen(child, out, stack); // may grow the stack: `top` is not used after this
+    }
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+template <class J>
+J parseOrDiscarded(const std::string& text, bool comments) {
+    if (JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt != JsonNesting::npos) return J(nlohmann::json::value_t::discarded);
+    return J::parse(text, nullptr, false, comments);
+}
+
 } // namespace
+
+nlohmann::json parseJsonOrDiscarded(const std::string& text, bool comments) {
+    return parseOrDiscarded<nlohmann::json>(text, comments);
+}
+
+nlohmann::ordered_json parseOrderedJsonOrDiscarded(const std::string& text, bool comments) {
+    return parseOrDiscarded<nlohmann::ordered_json>(text, comments);
+}
 
 std::string writeJson(const nlohmann::ordered_json& value) {
     std::string out;

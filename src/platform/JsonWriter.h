@@ -13,8 +13,18 @@ namespace platform {
 std::string writeJson(const nlohmann::ordered_json& value);
 std::string writeJson(const nlohmann::json& value);
 
+// The deepest nesting any reader of outside JSON accepts: nothing that walks a value read from a
+// file or the network (copies, comparisons, dumps) then recurses further than this.
+inline constexpr int kMaxJsonDepth = 512;
+
 // Strict reader: exactly one value, anything after it (but blanks) is an error. Nesting deeper
 // than 512 levels is refused. The error text names the offset.
 std::optional<nlohmann::ordered_json> parseJsonStrict(const std::string& text, std::string* error = nullptr);
+
+// The lenient readers' form, for callers that test is_discarded(): nlohmann's parse without
+// exceptions, with the depth bound above (deeper text is discarded too). `comments` allows
+// comments in the text.
+nlohmann::json parseJsonOrDiscarded(const std::string& text, bool comments = false);
+nlohmann::ordered_json parseOrderedJsonOrDiscarded(const std::string& text, bool comments = false);
 
 } // namespace platform

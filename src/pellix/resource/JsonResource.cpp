@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pellix/net/ResourceLoader.h"
+#include "platform/JsonWriter.h"
 
 namespace pellix {
 
@@ -27,12 +28,12 @@ bool JsonResource::load() {
 
 nlohmann::json JsonResource::getData() const {
     if (text_.empty()) return nullptr;
-    return nlohmann::json::parse(text_, nullptr, false, true);
+    return platform::parseJsonOrDiscarded(text_, true);
 }
 
 nlohmann::ordered_json JsonResource::getOrderedData() const {
     if (text_.empty()) return nullptr;
-    return nlohmann::ordered_json::parse(text_, nullptr, false, true);
+    return platform::parseOrderedJsonOrDiscarded(text_, true);
 }
 
 void JsonResource::dispose() {
