@@ -168,6 +168,72 @@ J parseOrDiscarded(const std::string& text, bool comments) {
 
 } // namespace
 
+namespace {
+
+std::string pointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string lineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
+
+std::string jsonDocumentFault(const std::string& text, bool comments) {
+    const size_t deepAt = JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt;
+    if (deepAt != JsonNesting::npos)
+        return "nested deeper than " + std::to_string(kMaxDepth) + " levels at " + lineAndColumn(text, deepAt);
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text, nullptr, true, comments);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        size_t colon = what.find("; ");
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return "not valid JSON at " + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + detail;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // "number overflow parsing '1e999'": the reader gives no offset, the literal finds it.
+        std::string what = e.what();
+        size_t q = what.find('\'');
+        std::string literal = q == std::string::npos ? std::string() : what.substr(q + 1, what.rfind('\'') - q - 1);
+        size_t at = literal.empty() ? std::string::npos : text.find(literal);
+        return "a number too large to hold" + (at == std::string::npos ? std::string() : " at " + lineAndColumn(text, at));
+    } catch (const std::exception& e) {
+        return std::string("not valid JSON: ") + e.what();
+    }
+    if (!value.is_object() && !value.is_array())
+        return std::string("holds a bare ") + value.type_name() + ", not an object or a list";
+    // Numbers the reader took as infinite (1e999): no setting or level can use them.
+    std::vector<std::pair<const nlohmann::json*, std::string>> todo{{&value, ""}};
+    while (!todo.empty()) {
+        auto [v, where] = todo.back();
+        todo.pop_back();
+        if (v->is_number_float() && !std::isfinite(v->get<double>()))
+            return "the number at " + (where.empty() ? std::string("/") : where) + " is too large";
+        if (v->is_object())
+            for (auto it = v->begin(); it != v->end(); ++it) todo.push_back({&*it, where + "/" + pointerToken(it.key())});
+        else if (v->is_array())
+            for (size_t i = 0; i < v->size(); ++i) todo.push_back({&(*v)[i], where + "/" + std::to_string(i)});
+    }
+    return "";
+}
+
 nlohmann::json parseJsonOrDiscarded(const std::string& text, bool comments) {
     return parseOrDiscarded<nlohmann::json>(text, comments);
 }

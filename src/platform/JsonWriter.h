@@ -24,6 +24,11 @@ std::optional<nlohmann::ordered_json> parseJsonStrict(const std::string& text, s
 // The lenient readers' form, for callers that test is_discarded(): nlohmann's parse without
 // exceptions, with the depth bound above (deeper text is discarded too). `comments` allows
 // comments in the text.
+// What is wrong with a data file's JSON, naming the place, or "" when nothing is: nesting past the
+// bound (offset), a syntax error such as NaN (line and column), a number too large to hold such
+// as 1e999 (its JSON pointer), or a document that is a bare value instead of an object or a list.
+std::string jsonDocumentFault(const std::string& text, bool comments = false);
+
 nlohmann::json parseJsonOrDiscarded(const std::string& text, bool comments = false);
 nlohmann::ordered_json parseOrderedJsonOrDiscarded(const std::string& text, bool comments = false);
 

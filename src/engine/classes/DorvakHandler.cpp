@@ -133,6 +133,12 @@ void DorvakHandler::fetchUserBlobs(const std::vector<std::string>& blobNames, Fe
                 fail("Blob get failed.  Blob " + name + " - Result: " + blobsText(blobs).dump());
                 return;
             }
+            // Bigger than any server keeps: refused by its length before it is read.
+            if (e.value->size() > MAX_BLOB_BYTES) {
+                fail("Blob get failed.  Blob " + name + " is " + std::to_string(e.value->size()) +
+                     " bytes, more than the " + std::to_string(MAX_BLOB_BYTES) + " a copy may hold");
+                return;
+            }
             Json value = platform::parseOrderedJsonOrDiscarded(*e.value);
             if (value.is_discarded() || !value.is_object()) {
                 fail("Blob get failed.  Blob " + name + " is not a JSON object (" + std::to_string(e.value->size()) +

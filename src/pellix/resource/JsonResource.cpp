@@ -16,8 +16,9 @@ bool JsonResource::load() {
     if (isDisposed()) return false;
     loadFile(path_, ResourceLoader::LOADER_TYPE_TEXT, [this](std::string text, std::string& why) {
         // Checked here, decoded only when asked for.
-        if (!nlohmann::json::accept(text, true)) {
-            why = path_ + ": the file is not valid JSON";
+        const std::string fault = platform::jsonDocumentFault(text, true);
+        if (!fault.empty()) {
+            why = path_ + ": " + fault;
             return false;
         }
         text_ = std::move(text);
