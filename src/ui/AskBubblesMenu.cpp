@@ -22,8 +22,8 @@ AskBubblesMenu::AskBubblesMenu(std::shared_ptr<pellix::VffResource> pack, std::s
     : DialogUI(std::move(pack), std::move(uiName)) {}
 
 void AskBubblesMenu::init() {
-    _comps = {"button_close", "button_bfs", "button_afs", "button_send", "select01",
-              "select02",     "select03",   "select04",   "select05",    "select06", "none_txt"};
+    _comps = {"button_close", "button_bfs", "button_afs", "button_send", "select01", "select02",
+              "select03",     "select04",   "select05",   "select06",    "none_txt"};
     for (size_t i = 0; i < SLOT_NUM; ++i) _comps.push_back(slotName("friend0", i));
     DialogUI::init();
     for (int i = 1; i <= 6; ++i) showPartFrame(component("select0" + std::to_string(i)).get(), 1);
@@ -33,8 +33,10 @@ void AskBubblesMenu::init() {
 
 void AskBubblesMenu::setData(const std::any& data) {
     DialogUI::setData(data);
-    if (auto* s = std::any_cast<std::string>(&data)) backMenu_ = *s;
-    else backMenu_.clear();
+    if (auto* s = std::any_cast<std::string>(&data))
+        backMenu_ = *s;
+    else
+        backMenu_.clear();
     listFriends();
 }
 
