@@ -70,7 +70,9 @@ protected:
         game->open(kMap);
         game->seconds(2.5);
         auto promotion = screenAs<PromotionMenu>(kPromotion);
-        if (promotion) EXPECT_EQ(game->currentMenu(), kPromotion);
+        if (promotion) {
+            EXPECT_EQ(game->currentMenu(), kPromotion);
+        }
         return promotion;
     }
     // The dialog's statistics queued so far: the phyla of its "dialog" counts.
