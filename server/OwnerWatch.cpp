@@ -108,8 +108,10 @@ void OwnerWatch::run() {
                 const ssize_t got = read(fd, buffer, sizeof buffer);
                 closed = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
             }
-            if (closed) close(fd);
-            else left.push_back(fd);
+            if (closed)
+                close(fd);
+            else
+                left.push_back(fd);
         }
         // Connections accepted in this turn are not in the poll set yet: keep them.
         for (size_t i = fds.size() - first; i < owners_.size(); ++i) left.push_back(owners_[i]);

@@ -25,7 +25,8 @@ std::string readable(const std::string& frame) {
     const std::string mangled = frame.substr(open + 1, nameEnd - open - 1);
     if (mangled.empty()) return module + frame.substr(open, close - open + 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
     return (status == 0 && name ? std::string(name.get()) : mangled) + " (" + module + ")";
 }
 

@@ -42,7 +42,8 @@ std::unique_ptr<OwnerLink> OwnerLink::claim(const std::string& name, int64_t tim
     // The helper answers one byte once it counts this connection among its owners.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
         pollfd p{fd, POLLIN, 0};
         const int n = left > 0 ? poll(&p, 1, int(left)) : 0;
         if (n < 0 && errno == EINTR) continue;

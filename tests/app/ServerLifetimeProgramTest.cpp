@@ -40,7 +40,8 @@ protected:
                                 (dir_ / "data").string()},
                                nullptr, (dir_ / "game.log").string()));
         for (int i = 0; i < 1000; ++i) {
-            if (const int64_t pid = addressPid(); pid > 0 && pid != before && platform::ChildProcess::runningWith(pid, db()))
+            if (const int64_t pid = addressPid();
+                pid > 0 && pid != before && platform::ChildProcess::runningWith(pid, db()))
                 return pid;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -52,7 +53,8 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         auto rec = nlohmann::json::parse(s.str(), nullptr, false);
-        return rec.is_object() && rec.contains("pid") && rec["pid"].is_number_integer() ? rec["pid"].get<int64_t>() : -1;
+        return rec.is_object() && rec.contains("pid") && rec["pid"].is_number_integer() ? rec["pid"].get<int64_t>()
+                                                                                        : -1;
     }
     // Every pondaro-server process of this folder's database.
     std::vector<int64_t> servers() const {
@@ -63,7 +65,8 @@ protected:
             const int64_t pid = std::stoll(name);
             std::ifstream in(e.path() / "cmdline", std::ios::binary);
             std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (cmd.find("pondaro-server") != std::string::npos && cmd.find(db()) != std::string::npos) out.push_back(pid);
+            if (cmd.find("pondaro-server") != std::string::npos && cmd.find(db()) != std::string::npos)
+                out.push_back(pid);
         }
         return out;
     }
@@ -81,7 +84,8 @@ TEST_F(ServerLifetimeProgramTest, NoWayOutOfTheGameLeavesItsServerRunning) {
         const char* how;
         int signal; // 0: the game's last frame
     };
-    for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"SIGKILL", SIGKILL}, Case{"its end", 0}}) {
+    for (const Case& c :
+         {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"SIGKILL", SIGKILL}, Case{"its end", 0}}) {
         SCOPED_TRACE(c.how);
         platform::ChildProcess game;
         ASSERT_GT(startGame(game, c.signal ? 0 : 150), 0);

@@ -31,7 +31,9 @@ TEST(OwnerWatchTest, TheLastOwnerGoingStopsTheServerOnceAndNoneMayClaimItThen) {
     std::atomic<int> gone{0};
     OwnerWatch watch;
     std::string why;
-    ASSERT_TRUE(watch.start(pipeFds[0], name, [&] { ++gone; }, &why)) << why;
+    ASSERT_TRUE(watch.start(
+        pipeFds[0], name, [&] { ++gone; }, &why))
+        << why;
     EXPECT_EQ(watch.owners(), 1u);
 
     // Two later games take it over; the first game (the pipe) and one of them go.

@@ -107,7 +107,8 @@ TEST_F(ServerSelectionTest, TheServerStaysWhileAnyRunOwnsItAndAnUnownedOneIsRepl
     if (access(serverProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
     const std::string db = platform::Storage::storagePath("server/pondaro.db");
     auto addressPid = [] {
-        auto rec = nlohmann::json::parse(platform::Storage::readFile(ServerSelection::addressFile()).value_or(""), nullptr, false);
+        auto rec = nlohmann::json::parse(platform::Storage::readFile(ServerSelection::addressFile()).value_or(""),
+                                         nullptr, false);
         return rec.is_object() && rec.contains("pid") ? rec["pid"].get<int64_t>() : int64_t(-1);
     };
     auto first = std::make_unique<ServerSelection>();

@@ -215,8 +215,10 @@ TEST_F(PromotionMenuTest, TheCloseButtonRecordsTheDialogIgnoredAndTheBackKeyNoth
         ASSERT_TRUE(promotion);
         const double seen = promo().lastSeenTime();
         game->seconds(2); // the clock moves on: a new "seen" is a later time
-        if (back) game->backKey();
-        else ASSERT_TRUE(game->tap("button_close"));
+        if (back)
+            game->backKey();
+        else
+            ASSERT_TRUE(game->tap("button_close"));
         game->seconds(1.5);
         EXPECT_EQ(game->currentMenu(), kMap);
         if (back) {

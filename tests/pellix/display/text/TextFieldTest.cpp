@@ -68,10 +68,13 @@ TEST(TextFilterParser, ATextNotReadAsWrittenIsAnErrorNamingWhatIsWrong) {
         std::vector<const char*> said;
     };
     const Case cases[] = {
-        {"name=glowFilter:color=0x000000:alpha=0.8:blurX=6:blurY=6:strength=4", 0,
+        {"name=glowFilter:color=0x000000:alpha=0.8:blurX=6:blurY=6:strength=4",
+         0,
          {"unknown key \"name=glowFilter\"", "specification 1 names no filter"}},
         {"name:glowFilter,colour:0x000000", 1, {"unknown key \"colour\""}},
-        {"name:glowFilter,blurX:six,quality:best", 1, {"blurX \"six\" is not a number", "quality \"best\" is not a number"}},
+        {"name:glowFilter,blurX:six,quality:best",
+         1,
+         {"blurX \"six\" is not a number", "quality \"best\" is not a number"}},
         {"name:glowFilter,inner", 1, {"\"inner\" has no value"}},
         {"name:blurFilter,blurX:3", 0, {"specification 1: unknown filter \"blurFilter\""}},
         {"color:0xff0000;name:glowFilter", 1, {"specification 1 names no filter"}},
