@@ -586,6 +586,7 @@ void GameScene::showOutro(int points, bool winMode, int lostReason) {
     }
     profile.saveProfile();
     _outroShow = true;
+    _lostReason = lostReason;
     playSound("sfx_level_Fail");
     if (_world) _world->setGameOverFlag(true);
     const std::string text = GlobalValue::locString("$lose_describe" + std::to_string(lostReason));

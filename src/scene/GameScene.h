@@ -193,6 +193,8 @@ public:
     void scrollPeakEnd();
     void scrollPeakComplete();
     bool levelComplete() const { return _levelComplete; }
+    // Why the level was lost last (a GAME_LOST_REASON_ of GameGlobal), 0 before any loss.
+    int lostReason() const { return _lostReason; }
     bool scrollPeakTaken() const { return _scrollPeakTaken; }
 
     // Queue internals, also used by the special launches and insertions.
@@ -260,6 +262,7 @@ protected:
     bool _friendBallLaunched = false;
     int _scrollPeakNum = 0;
     bool _levelComplete = false;
+    int _lostReason = 0;
     std::vector<std::shared_ptr<Ball>> _balls;
     std::shared_ptr<GameWorldLevel> _world;
     std::shared_ptr<PinRack> _pinRack;
