@@ -32,10 +32,15 @@ public:
     int64_t energyRefillPeriod() const { return _energyRefillPeriod; }
     // period - (now - refill start); callers clamp it.
     int64_t timeUntilRefill() const;
-    // The refill step now.
+    // The refill step now: credits the whole periods since the refill start. Every change of
+    // energy runs it first, so a change never throws away what was already earned.
     void executeRefillTimer();
-    // Re-arms the refill timer and restarts the refill clock; after every change of energy.
+    // Re-arms the refill timer and restarts the refill clock; after every change of energy. A
+    // start in the future (a clock set back) is left where it is.
     void checkTimer();
+    // Runs the refill timer while energy is below the top, without restarting the refill clock
+    // (a profile that finished loading below the top).
+    void resumeTimer();
     bool spendEnergy(int amount);
     void energyPurchased(int amount);
     void levelWon();
