@@ -179,13 +179,24 @@ void EnergyManager::levelWon() {
 
 bool EnergyManager::startLevel(bool checkIntro) {
     executeRefillTimer();
+    const int before = myEnergy();
     int cost = _energyRefillAmount;
     if (myEnergy() >= 1 && myEnergy() < cost) setEnergy(cost);
     if (myEnergy() - cost < 0) return false;
     if (!checkIntro) {
         setEnergy(myEnergy() - cost);
+        levelCharge_ = std::max(before - myEnergy(), 0);
         ModelManager::instance().saveBlobsNow();
     }
+    return true;
+}
+
+bool EnergyManager::refundLevelStart() {
+    const int charge = levelCharge_;
+    levelCharge_ = 0;
+    if (charge <= 0 || !record()) return false;
+    executeRefillTimer();
+    setEnergy(std::min(myEnergy() + charge, GlobalValue::MAX_ENERGY));
     return true;
 }
 

@@ -44,8 +44,13 @@ public:
     bool spendEnergy(int amount);
     void energyPurchased(int amount);
     void levelWon();
-    // Whether a level may start; charges the cost (and saves) unless checkIntro.
+    // Whether a level may start; charges the cost (and saves) unless checkIntro. The charge is
+    // held as the level's until the level starts or is refused.
     bool startLevel(bool checkIntro = false);
+    // The level being entered was set up: its charge is spent for good.
+    void levelStarted() { levelCharge_ = 0; }
+    // The level being entered could not be set up: its charge comes back. True when there was one.
+    bool refundLevelStart();
     void receiveFriendEnergy();
     // In-game friends never asked, or asked at least age seconds ago, in the friends' order.
     std::vector<std::string> getEligibleEnergyAskFriends(int64_t age) const;
@@ -67,6 +72,7 @@ private:
     void stopTimer();
 
     int _energyRefillAmount = 3;
+    int levelCharge_ = 0;
     int64_t _energyRefillPeriod = 600;
     bool timerExists_ = false;
     int64_t timerDelayMs_ = 0;

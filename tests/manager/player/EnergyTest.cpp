@@ -73,6 +73,28 @@ TEST_F(EnergyTest, StartingALevel) {
     }
 }
 
+TEST_F(EnergyTest, TheChargeOfALevelThatNeverStartedComesBackOnce) {
+    struct Case {
+        int energyBefore;
+        bool started;
+        int energyAfter;
+    };
+    // A player with less than the cost plays for what is left, and gets exactly that back.
+    const Case cases[] = {{15, false, 15}, {2, false, 2}, {15, true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.energyBefore) + (c.started ? " started" : " refused"));
+        TearDown();
+        SetUp();
+        play(c.energyBefore);
+        ASSERT_TRUE(energy().startLevel());
+        if (c.started) energy().levelStarted();
+        EXPECT_EQ(energy().refundLevelStart(), !c.started);
+        EXPECT_EQ(energy().myEnergy(), c.energyAfter);
+        EXPECT_FALSE(energy().refundLevelStart()) << "given back once";
+        EXPECT_EQ(energy().myEnergy(), c.energyAfter);
+    }
+}
+
 TEST_F(EnergyTest, SmallChangesStayWithinTheRange) {
     play(14);
     energy().levelWon();
