@@ -365,14 +365,15 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
     if (!account || account->qid.empty()) return later("no account");
     if (account->client) return later("");
     if (!account->session) return later("no client and no session for " + account->qid);
-    // The login endpoint's token form, with the other account's own session.
+    // The login request of the other account's own session: a guest who played offline only is
+    // known to the server from then on.
     const std::string url = GlobalValue::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) return later("token request not sent: " + why);
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    request.setForm({{"session", *account->session}});
+    request.setForm({{"platform", GlobalValue::platform}, {"session", *account->session}});
     auto watch = alive_.watch();
     platform::HttpClient::instance().send(std::move(request), [watch, account, then](const platform::HttpResponse& response) {
         if (!watch) return;
