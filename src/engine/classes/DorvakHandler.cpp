@@ -375,34 +375,36 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
     request.url = url;
     request.setForm({{"platform", GlobalValue::platform}, {"session", *account->session}});
     auto watch = alive_.watch();
-    platform::HttpClient::instance().send(std::move(request), [watch, account, then](const platform::HttpResponse& response) {
-        if (!watch) return;
-        if (!response.ok()) {
-            then("token request failed: " + (response.error.empty() ? std::to_string(response.status) : response.error));
-            return;
-        }
-        Json reply = platform::parseOrderedJsonOrDiscarded(response.body);
-        auto it = reply.is_object() ? reply.find("dvAuthToken") : reply.end();
-        if (!reply.is_object() || it == reply.end() || !it->is_string()) {
-            then("token reply without a token");
-            return;
-        }
-        auto client = dorvak::Dorvak::create();
-        client->init("0.0.0", {{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
-        try {
-            client->authService().setAuthorization(it->get<std::string>());
-        } catch (const std::exception&) {
-            then("token reply holds an unreadable token");
-            return;
-        }
-        // The session names the account; a token for another one is not used.
-        if (client->authService().Qid() != account->qid) {
-            then("the token names another player than " + account->qid);
-            return;
-        }
-        account->client = client;
-        then("");
-    });
+    platform::HttpClient::instance().send(
+        std::move(request), [watch, account, then](const platform::HttpResponse& response) {
+            if (!watch) return;
+            if (!response.ok()) {
+                then("token request failed: " +
+                     (response.error.empty() ? std::to_string(response.status) : response.error));
+                return;
+            }
+            Json reply = platform::parseOrderedJsonOrDiscarded(response.body);
+            auto it = reply.is_object() ? reply.find("dvAuthToken") : reply.end();
+            if (!reply.is_object() || it == reply.end() || !it->is_string()) {
+                then("token reply without a token");
+                return;
+            }
+            auto client = dorvak::Dorvak::create();
+            client->init("0.0.0", {{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
+            try {
+                client->authService().setAuthorization(it->get<std::string>());
+            } catch (const std::exception&) {
+                then("token reply holds an unreadable token");
+                return;
+            }
+            // The session names the account; a token for another one is not used.
+            if (client->authService().Qid() != account->qid) {
+                then("the token names another player than " + account->qid);
+                return;
+            }
+            account->client = client;
+            then("");
+        });
 }
 
 void DorvakHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
@@ -414,25 +416,28 @@ void DorvakHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>& accoun
                                              const std::optional<dorvak::BlobsResult>& result) {
             const int32_t code = statusCode(status);
             if (code != 0 || !result || !result->blobs)
-                return completion(code ? code : dorvak::ErrorCodes::UNKNOWN, "Blob get failed.  Status: " + status.dump(),
-                                  nullptr, "");
+                return completion(code ? code : dorvak::ErrorCodes::UNKNOWN,
+                                  "Blob get failed.  Status: " + status.dump(), nullptr, "");
             auto it = result->blobs->find(blobName);
             if (it == result->blobs->end())
-                return completion(dorvak::ErrorCodes::UNKNOWN, "Blob get failed.  No entry for blob " + blobName, nullptr, "");
+                return completion(dorvak::ErrorCodes::UNKNOWN, "Blob get failed.  No entry for blob " + blobName,
+                                  nullptr, "");
             const dorvak::BlobEntry& e = it->second;
             if (e.error == dorvak::ErrorCodes::BLOB_NOT_FOUND) return completion(0, "", nullptr, "");
             if (e.error != 0 || !e.value || !e.cas)
                 return completion(e.error ? e.error : dorvak::ErrorCodes::UNKNOWN,
-                                  "Blob get failed.  Blob " + blobName + " - Result: " + blobsText(*result->blobs).dump(),
+                                  "Blob get failed.  Blob " + blobName +
+                                      " - Result: " + blobsText(*result->blobs).dump(),
                                   nullptr, "");
             if (e.value->size() > MAX_BLOB_BYTES)
                 return completion(dorvak::ErrorCodes::BAD_FORMAT,
-                                  "Blob " + blobName + " is " + std::to_string(e.value->size()) + " bytes, more than the " +
-                                      std::to_string(MAX_BLOB_BYTES) + " a copy may hold",
+                                  "Blob " + blobName + " is " + std::to_string(e.value->size()) +
+                                      " bytes, more than the " + std::to_string(MAX_BLOB_BYTES) + " a copy may hold",
                                   nullptr, "");
             Json value = platform::parseOrderedJsonOrDiscarded(*e.value);
             if (value.is_discarded() || !value.is_object())
-                return completion(dorvak::ErrorCodes::BAD_FORMAT, "Blob " + blobName + " is not a JSON object", nullptr, "");
+                return completion(dorvak::ErrorCodes::BAD_FORMAT, "Blob " + blobName + " is not a JSON object", nullptr,
+                                  "");
             completion(0, "", value, *e.cas);
         };
         try {
@@ -451,7 +456,8 @@ void DorvakHandler::saveAccountBlob(const std::shared_ptr<OtherAccount>& account
         // A copy the server never had rests on no version and goes as the first one.
         std::optional<std::string> base;
         if (!version.empty() && version != "null" + DIRTY) base = version;
-        auto answer = [completion](const dorvak::IStorage::Status& status, const std::optional<dorvak::CasResult>& result) {
+        auto answer = [completion](const dorvak::IStorage::Status& status,
+                                   const std::optional<dorvak::CasResult>& result) {
             const int32_t code = statusCode(status);
             if (code == 0 && result && result->cas) return completion(0, "", *result->cas);
             completion(code ? code : dorvak::ErrorCodes::BAD_FORMAT, "Blob save failed.  Status: " + status.dump(), "");

@@ -6,7 +6,8 @@
 
 namespace pondaro {
 
-void IStorageHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>&, const std::string&, AccountFetch completion) {
+void IStorageHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>&, const std::string&,
+                                       AccountFetch completion) {
     platform::MainLoop::instance().post([completion] {
         if (completion) completion(1, "no other accounts", nullptr, "");
     });

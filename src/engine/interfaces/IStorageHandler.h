@@ -54,8 +54,8 @@ public:
     // Code 0 and the other account's blob (null when it has none) with its version: "" for none,
     // ending in "+dirty" for a copy this device holds that the server has not seen yet. Any other
     // code: the copy could not be read (message says why).
-    using AccountFetch = std::function<void(int32_t code, const std::string& message, const nlohmann::ordered_json& blob,
-                                            const std::string& version)>;
+    using AccountFetch = std::function<void(int32_t code, const std::string& message,
+                                            const nlohmann::ordered_json& blob, const std::string& version)>;
     // Code 0 and the new version; 409 when the account's copy moved on from the version given.
     using AccountSave = std::function<void(int32_t code, const std::string& message, const std::string& version)>;
     // Answered later on the main loop, never inside the call. A handler that reaches no other

@@ -161,8 +161,10 @@ void MemoryStorageHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>&
         if (auto u = blobs_.find(qid); u != blobs_.end())
             if (auto b = u->second.find(blobName); b != u->second.end()) s = &b->second;
         if (!completion) return;
-        if (!s) completion(0, "", nullptr, "");
-        else completion(0, "", s->value, std::to_string(s->version));
+        if (!s)
+            completion(0, "", nullptr, "");
+        else
+            completion(0, "", s->value, std::to_string(s->version));
     });
 }
 

@@ -40,9 +40,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::shared_ptr<IStorageHandler> handler() {
-    return qdk::ServiceLocator::getInstance().getService<IStorageHandler>();
-}
+std::shared_ptr<IStorageHandler> handler() { return qdk::ServiceLocator::getInstance().getService<IStorageHandler>(); }
 
 // The copy as the game's own saves write it: read by the blob record, written back by it. Null
 // with the reason when it is no readable user blob.
@@ -81,47 +79,49 @@ void readAndSettle(const std::shared_ptr<Settling>& s) {
         return;
     }
     ++s->reads;
-    h->fetchAccountBlob(s->guest, MobileUserData::BLOB_NAME,
-                        [s, h](int32_t code, const std::string& message, const Json& blob, const std::string& version) {
-        AnonymousMerge::Outcome o;
-        if (code != 0) {
-            o.problem = "the guest's copy cannot be read: " + message;
-            finish(s, o);
-            return;
-        }
-        Json copy = nullptr;
-        if (!blob.is_null()) {
-            copy = normalised(blob, o.problem);
-            if (copy.is_null()) {
+    h->fetchAccountBlob(
+        s->guest, MobileUserData::BLOB_NAME,
+        [s, h](int32_t code, const std::string& message, const Json& blob, const std::string& version) {
+            AnonymousMerge::Outcome o;
+            if (code != 0) {
+                o.problem = "the guest's copy cannot be read: " + message;
                 finish(s, o);
                 return;
             }
-        }
-        o.hasCopy = !copy.is_null();
-        o.plan = AnonymousMerge::plan(copy, endsWith(version, "+dirty"), s->socialQid, s->applied);
-        o.reach = AnonymousMerge::reachOf(copy.is_object() ? copy.value("levelsInfo", Json()) : Json(), s->regionSizes);
-        if (!o.plan.write) {
-            o.read = true;
-            finish(s, o);
-            return;
-        }
-        h->saveAccountBlob(s->guest, MobileUserData::BLOB_NAME, o.plan.copy, version,
-                           [s, o](int32_t saved, const std::string& why, const std::string&) mutable {
-            if (saved == 0) {
+            Json copy = nullptr;
+            if (!blob.is_null()) {
+                copy = normalised(blob, o.problem);
+                if (copy.is_null()) {
+                    finish(s, o);
+                    return;
+                }
+            }
+            o.hasCopy = !copy.is_null();
+            o.plan = AnonymousMerge::plan(copy, endsWith(version, "+dirty"), s->socialQid, s->applied);
+            o.reach =
+                AnonymousMerge::reachOf(copy.is_object() ? copy.value("levelsInfo", Json()) : Json(), s->regionSizes);
+            if (!o.plan.write) {
                 o.read = true;
                 finish(s, o);
                 return;
             }
-            // Another device of the guest saved meanwhile: its copy is the one to move.
-            if (saved == VERSION_MISMATCH && s->reads < MAX_READS) {
-                readAndSettle(s);
-                return;
-            }
-            o.plan = AnonymousMerge::Plan{};
-            o.problem = "the guest's copy cannot be saved: " + why;
-            finish(s, o);
+            h->saveAccountBlob(s->guest, MobileUserData::BLOB_NAME, o.plan.copy, version,
+                               [s, o](int32_t saved, const std::string& why, const std::string&) mutable {
+                                   if (saved == 0) {
+                                       o.read = true;
+                                       finish(s, o);
+                                       return;
+                                   }
+                                   // Another device of the guest saved meanwhile: its copy is the one to move.
+                                   if (saved == VERSION_MISMATCH && s->reads < MAX_READS) {
+                                       readAndSettle(s);
+                                       return;
+                                   }
+                                   o.plan = AnonymousMerge::Plan{};
+                                   o.problem = "the guest's copy cannot be saved: " + why;
+                                   finish(s, o);
+                               });
         });
-    });
 }
 
 } // namespace
@@ -225,17 +225,18 @@ void AnonymousMerge::settle(std::shared_ptr<OtherAccount> guest, const std::stri
 void AnonymousMerge::confirm(std::shared_ptr<OtherAccount> guest, int32_t seq) {
     auto h = handler();
     if (!h || seq <= 0) return;
-    h->fetchAccountBlob(guest, MobileUserData::BLOB_NAME,
-                        [h, guest, seq](int32_t code, const std::string&, const Json& blob, const std::string& version) {
-        if (code != 0 || !blob.is_object()) return;
-        std::string problem;
-        Json copy = normalised(blob, problem);
-        if (!copy.is_object()) return;
-        Json out = copy.value("mergeOut", Json());
-        if (!out.is_object() || intAt(out, "seq") != seq || boolAt(out, "done")) return;
-        copy["mergeOut"]["done"] = true;
-        h->saveAccountBlob(guest, MobileUserData::BLOB_NAME, copy, version, nullptr);
-    });
+    h->fetchAccountBlob(
+        guest, MobileUserData::BLOB_NAME,
+        [h, guest, seq](int32_t code, const std::string&, const Json& blob, const std::string& version) {
+            if (code != 0 || !blob.is_object()) return;
+            std::string problem;
+            Json copy = normalised(blob, problem);
+            if (!copy.is_object()) return;
+            Json out = copy.value("mergeOut", Json());
+            if (!out.is_object() || intAt(out, "seq") != seq || boolAt(out, "done")) return;
+            copy["mergeOut"]["done"] = true;
+            h->saveAccountBlob(guest, MobileUserData::BLOB_NAME, copy, version, nullptr);
+        });
 }
 
 } // namespace pondaro

@@ -49,7 +49,7 @@ public:
         std::string problem; // why not
         bool hasCopy = false;
         Plan plan;
-        Reach reach;         // of the guest's copy
+        Reach reach; // of the guest's copy
     };
     using Done = std::function<void(const Outcome&)>;
     // Reads the guest's copy through the storage handler and saves it as the plan says (a copy

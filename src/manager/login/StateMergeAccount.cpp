@@ -45,8 +45,10 @@ struct Hint {
 };
 
 void logError(const std::string& text) {
-    if (GlobalValue::errorManager) GlobalValue::errorManager->logError(text);
-    else qdk::Logger::getLogger<StateMergeAccount>()->error(text);
+    if (GlobalValue::errorManager)
+        GlobalValue::errorManager->logError(text);
+    else
+        qdk::Logger::getLogger<StateMergeAccount>()->error(text);
 }
 
 std::vector<size_t> regionSizes() {
@@ -106,25 +108,26 @@ void StateMergeAccount::findGuest(const std::shared_ptr<Run>& run) {
         finish(run, nullptr);
     });
     // The guest is the device's anonymous account; its own session reaches its saved copy.
-    qdk::Qdk::kinloop()->connectToSN(SNManager::MODE_ANONYMOUS, GlobalValue::qAppLiveId, std::nullopt,
-                                     [this, watch, run](const nlohmann::ordered_json& answer) {
-        if (!watch || !current(run) || !run->connectTimer) return;
-        platform::MainLoop::instance().clearTimer(run->connectTimer);
-        run->connectTimer = 0;
-        const bool usable = answer.is_object() && answer.value("errorCode", nlohmann::ordered_json(0)) == 0 &&
-                            answer.contains("data") && answer["data"].is_object() && answer["data"].contains("qid") &&
-                            answer["data"]["qid"].is_string();
-        const std::string qid = usable ? answer["data"]["qid"].get<std::string>() : std::string();
-        if (qid.empty() || qid == "0" || qid == GlobalEngine::qid) {
-            log()->warn("The device's guest account cannot be reached: its progress is merged at a later login");
-            finish(run, nullptr);
-            return;
-        }
-        run->guest = std::make_shared<OtherAccount>();
-        run->guest->qid = qid;
-        run->guest->session = SNManager::sessionFor(SNManager::MODE_ANONYMOUS);
-        settleGuest(run);
-    });
+    qdk::Qdk::kinloop()->connectToSN(
+        SNManager::MODE_ANONYMOUS, GlobalValue::qAppLiveId, std::nullopt,
+        [this, watch, run](const nlohmann::ordered_json& answer) {
+            if (!watch || !current(run) || !run->connectTimer) return;
+            platform::MainLoop::instance().clearTimer(run->connectTimer);
+            run->connectTimer = 0;
+            const bool usable = answer.is_object() && answer.value("errorCode", nlohmann::ordered_json(0)) == 0 &&
+                                answer.contains("data") && answer["data"].is_object() &&
+                                answer["data"].contains("qid") && answer["data"]["qid"].is_string();
+            const std::string qid = usable ? answer["data"]["qid"].get<std::string>() : std::string();
+            if (qid.empty() || qid == "0" || qid == GlobalEngine::qid) {
+                log()->warn("The device's guest account cannot be reached: its progress is merged at a later login");
+                finish(run, nullptr);
+                return;
+            }
+            run->guest = std::make_shared<OtherAccount>();
+            run->guest->qid = qid;
+            run->guest->session = SNManager::sessionFor(SNManager::MODE_ANONYMOUS);
+            settleGuest(run);
+        });
 }
 
 void StateMergeAccount::settleGuest(const std::shared_ptr<Run>& run) {
@@ -137,13 +140,14 @@ void StateMergeAccount::settleGuest(const std::shared_ptr<Run>& run) {
     auto watch = alive_.watch();
     AnonymousMerge::settle(run->guest, GlobalEngine::qid, applied, regionSizes(),
                            [this, watch, run](const AnonymousMerge::Outcome& outcome) {
-        if (!watch || !current(run)) return;
-        if (!outcome.read)
-            log()->warn(outcome.problem + ": nothing of the guest moves now, a later social login tries again");
-        else if (!outcome.plan.note.empty())
-            log()->warn("The guest's currency stays with the guest: " + outcome.plan.note);
-        finish(run, &outcome);
-    });
+                               if (!watch || !current(run)) return;
+                               if (!outcome.read)
+                                   log()->warn(outcome.problem +
+                                               ": nothing of the guest moves now, a later social login tries again");
+                               else if (!outcome.plan.note.empty())
+                                   log()->warn("The guest's currency stays with the guest: " + outcome.plan.note);
+                               finish(run, &outcome);
+                           });
 }
 
 void StateMergeAccount::finish(const std::shared_ptr<Run>& run, const AnonymousMerge::Outcome* outcome) {
