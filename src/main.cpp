@@ -5,6 +5,7 @@
 
 #include "app/CompositionRoot.h"
 #include "app/ServerSelection.h"
+#include "engine/model/ModelManager.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
@@ -86,6 +87,11 @@ int main(int argc, char** argv) {
             std::cerr << "pondaro: " << e.what() << "\n";
             return 1;
         }
+    }
+    // A run that could not keep the player's progress on this device does not end as if it had.
+    if (auto unkept = pondaro::ModelManager::unkeptAtExit(); !unkept.ok) {
+        std::cerr << "pondaro: progress not kept on this device: " << unkept.error << "\n";
+        return 1;
     }
     return 0;
 }

@@ -319,24 +319,63 @@ void Storage::offlineSave(const std::string& type, const std::string& blob, cons
         status = Envelope::status(ErrorCodes::VERSION_MISMATCH);
         result = CasResult{std::nullopt};
     }
-    cache().sync();
+    // Offline the device's disk is the only place the save goes: one that did not reach it failed.
+    const platform::WriteResult written = cache().sync();
+    if (!written && result && result->cas) {
+        status = Envelope::status(ErrorCodes::IO_ERROR, written.error);
+        result = CasResult{std::nullopt};
+    }
     if (cb) cb(status, result);
+}
+
+Storage::Placed Storage::placeDirtyCopy(const std::string& type, const std::string& blob,
+                                        const std::optional<std::string>& base) {
+    auto p = readCas(pristineKey(type));
+    auto l = readCas(latestKey(type));
+    if (p == base) {
+        const std::string key = dirtyKey(type, base.value_or("null"));
+        auto held = readCopy(key);
+        if (held && held->value == blob) return Placed::Unchanged;
+        if (!held && base) {
+            auto version = readCopy(copyKey(type, *base));
+            if (version && version->value == blob) return Placed::Unchanged;
+        }
+        writeCopy(key, blob, newHeader(blob));
+        return Placed::Written;
+    }
+    if (base && l == base) {
+        cache().set(pristineKey(type), *base);
+        writeCopy(dirtyKey(type, *base), blob, newHeader(blob));
+        if (p) dropVersion(type, *p);
+        return Placed::Written;
+    }
+    return Placed::UnknownBase;
+}
+
+platform::WriteResult Storage::keepLocalCopy(const std::string& type, const std::string& blob,
+                                             std::optional<std::string> cas) {
+    std::optional<std::string> base;
+    if (cas) base = stripDirty(*cas);
+    // The text a copy that never had a server version is answered with.
+    if (base == std::optional<std::string>("null")) base.reset();
+    try {
+        if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) {
+            // Only after a conflict: the server's copy, being fetched, replaces this state.
+            DebugLog::write("Storage: local copy of " + type + " not kept: version " + base.value_or("null") +
+                            " is no longer in the cache");
+            return platform::WriteResult::success();
+        }
+        // Written through even when unchanged: an earlier write of the same bytes may have failed.
+        return cache().sync();
+    } catch (const std::exception& e) {
+        return platform::WriteResult::failure(std::string("the local copy of ") + type + " was not kept: " + e.what());
+    }
 }
 
 void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base) {
     try {
-        auto p = readCas(pristineKey(type));
-        auto l = readCas(latestKey(type));
-        if (p == base) {
-            writeCopy(dirtyKey(type, base.value_or("null")), blob, newHeader(blob));
-        } else if (base && l == base) {
-            cache().set(pristineKey(type), *base);
-            writeCopy(dirtyKey(type, *base), blob, newHeader(blob));
-            if (p) dropVersion(type, *p);
-        } else {
-            return; // a base the cache does not know: the server refuses the save anyway
-        }
-        cache().sync();
+        // A base the cache does not know: the server refuses the save anyway.
+        if (placeDirtyCopy(type, blob, base) == Placed::Written) cache().sync();
     } catch (const std::exception& e) {
         DebugLog::write(std::string("Storage: dirty copy not kept: ") + e.what());
     }
@@ -397,6 +436,10 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         if (n && usableCas(*n)) {
             auto oldP = readCas(pristineKey(type));
             auto oldL = readCas(latestKey(type));
+            // A change kept on the device after these bytes left is newer than the saved version
+            // and rests on it now.
+            auto newer = readCopy(dirtyKey(type, baseText));
+            if (newer && newer->value == blob) newer.reset();
             writeCopy(copyKey(type, *n), blob, newHeader(blob));
             cache().set(latestKey(type), *n);
             cache().set(pristineKey(type), *n);
@@ -404,6 +447,7 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
             // Nothing names the older versions any more; without this the store grows with every save.
             for (const auto& old : {oldP, oldL, base})
                 if (old && *old != *n) dropVersion(type, *old);
+            if (newer) writeCopy(dirtyKey(type, *n), newer->value, newer->header);
             result = CasResult{*n};
             failed = false;
         } else {

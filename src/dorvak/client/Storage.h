@@ -15,8 +15,9 @@ namespace dorvak {
 //
 // Cache records of one blob type T: "T:pristine" (the server version local changes rest on),
 // "T:latest" (the newest server version seen), "T:<cas>" (a copy of that version) and
-// "T:<cas>+dirty" (a change made offline on that base). Only copies named by the pristine or
-// the latest record are kept.
+// "T:<cas>+dirty" (a local change on that base: made offline, kept before a save leaves, or kept
+// by keepLocalCopy while the upload waits). Only copies named by the pristine or the latest
+// record are kept.
 class Storage : public DorvakService, public IStorage {
 public:
     explicit Storage(Dorvak* parent) : DorvakService(parent) {}
@@ -26,6 +27,8 @@ public:
     void saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas, SaveCallback cb,
                       MergeCallback merge = nullptr) override;
     void saveUserBlobs(const std::map<std::string, BlobSave>& blobs, SaveBlobsCallback cb) override;
+    platform::WriteResult keepLocalCopy(const std::string& type, const std::string& blob,
+                                        std::optional<std::string> cas) override;
     void multisetUserBlobs(const std::map<std::string, BlobSave>& blobs, MultisetCallback cb) override;
     void getUserDeltas(DeltasCallback cb, std::optional<std::string> type = std::nullopt) override;
     void deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) override;
@@ -56,6 +59,12 @@ private:
     void dropVersion(const std::string& type, const std::string& cas);
     static nlohmann::ordered_json newHeader(const std::string& blob);
     void offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb);
+    // Where a local change on `base` goes: the dirty copy on the pristine version (the pristine
+    // record moving to `base` when that is the latest version seen). Unchanged when the cache
+    // already holds these bytes there; UnknownBase when it holds neither version (after a
+    // conflict, which the server's copy settles).
+    enum class Placed { Unchanged, Written, UnknownBase };
+    Placed placeDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base);
     void keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base);
     void offlineSave(const std::string& type, const std::string& blob, const std::optional<std::string>& base,
                      const SaveCallback& cb);

@@ -8,7 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/WriteResult.h"
+
 namespace pondaro {
+
+class BaseModel;
 
 // The save request record the model manager carries through a save (request number, callback,
 // models and client of its time); defined with the model manager.
@@ -35,6 +39,11 @@ public:
     virtual void fetchFriendBlobs(const std::string& userId, const std::vector<std::string>& blobNames,
                                   FetchCompletion completion) = 0;
     virtual void checkBlobSync(const std::string& blobName, CheckCompletion completion) = 0;
+    // Writes the blob's content as it is now to the device's own copy, before it returns and
+    // without a request, whole or not at all (ModelManager::keepLocalCopy). A failure says why;
+    // a handler that keeps no copy on the device answers success.
+    virtual platform::WriteResult keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                const BaseModel& model) = 0;
     virtual void reset() = 0;
 };
 

@@ -1,0 +1,144 @@
+// A won level is the player's the moment it is shown: closed on the result screen, or after
+// "Next" on the next level's intro, the game keeps it on the device, and the next start finds it
+// and takes it to the server (which the level's network switch kept from it until the level's end).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BlobStore.h"
+#include "GameServer.h"
+#include "platform/Codec.h"
+#include "server/ServerTestSupport.h"
+#include "support/ProgramRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+using Json = nlohmann::json;
+
+namespace {
+
+const fs::path kFirst = sourceDir() / "docs" / "examples" / "first-session.txt";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The example's lines up to (not including) the first one at `frame` or later.
+std::string firstSessionBefore(int frame) {
+    std::istringstream lines(readAll(kFirst));
+    std::string line, out;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        int at = -1;
+        if (words >> at && at >= frame) break;
+        out += line + "\n";
+    }
+    return out;
+}
+
+// What a win of level 1 with three stars leaves in the profile.
+void expectLevel1Won(const Json& blob, const std::string& where) {
+    ASSERT_TRUE(blob.is_object()) << where << ": no copy";
+    const Json& levels = blob.value("levelsInfo", Json::array());
+    ASSERT_GE(levels.size(), 2u) << where << ": level 2 is locked: " << blob.dump();
+    EXPECT_EQ(levels[0].value("stars", 0), 3) << where << ": " << blob.dump();
+    EXPECT_GT(levels[0].value("highScore", 0), 0) << where;
+    EXPECT_FALSE(levels[1].value("isLocked", true)) << where;
+    // 1500 coins at the start, the level's and its stars' coins on top.
+    EXPECT_GT(blob.value("bonusCoin", 0), 1500) << where << ": " << blob.dump();
+}
+
+class ProgressKeptProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(builtProgram("assets") / "outGameMenus.vsa") || !fs::exists(builtProgram("pondaro")))
+            GTEST_SKIP() << "the game or its built content is not there yet";
+        auto o = servertest::testOptions();
+        o.dbPath = (dir_ / "server.db").string();
+        server_ = std::make_unique<gameserver::GameServer>(o);
+        server_->start(0);
+    }
+    void TearDown() override {
+        if (server_) server_->stop();
+    }
+
+    ProgramRun play(const fs::path& data, const std::string& name, const std::string& script) {
+        fs::create_directories(data);
+        // The SDK stand-in signs its sessions with the key the server checks.
+        std::ofstream(data / "session.key") << servertest::kSessionKey << "\n";
+        const fs::path file = dir_ / (name + ".txt");
+        std::ofstream(file) << script;
+        return runProgram(builtProgram("pondaro"),
+                          {"--headless", "--seed", "3", "--data-dir", data.string(), "--server", server_->baseUrl(),
+                           "--script", file.string()},
+                          std::chrono::seconds(600));
+    }
+
+    static std::string guest(const fs::path& data) {
+        auto j = Json::parse(readAll(data / "sdk" / "anonymous.json"), nullptr, false);
+        return j.is_object() && j.value("qid", Json()).is_string() ? j["qid"].get<std::string>() : "";
+    }
+
+    // The newest copy on the device: the local change when there is one, else the server version
+    // it rests on.
+    static Json deviceCopy(const fs::path& data, const std::string& qid) {
+        auto store = Json::parse(readAll(data / "stores" / ("dorvak-" + qid + ".json")), nullptr, false);
+        if (!store.is_object() || !store.value("mobileuser:pristine", Json()).is_string()) return nullptr;
+        const std::string pristine = store["mobileuser:pristine"];
+        for (const std::string& key : {"mobileuser:" + pristine + "+dirty", "mobileuser:" + pristine}) {
+            if (!store.contains(key)) continue;
+            auto bytes = platform::base64Decode(store[key]["value"].value("$bytes", ""));
+            return bytes ? Json::parse(*bytes, nullptr, false) : Json();
+        }
+        return nullptr;
+    }
+
+    Json serverCopy(const std::string& qid) {
+        gameserver::BlobStore blobs(server_->database(), size_t(8) << 20);
+        auto found = blobs.read(qid, {"mobileuser"});
+        auto it = found.find("mobileuser");
+        return it == found.end() ? Json() : Json::parse(it->second.data, nullptr, false);
+    }
+
+    ScratchDir dir_{"progress-kept"};
+    std::unique_ptr<gameserver::GameServer> server_;
+};
+
+TEST_F(ProgressKeptProgramTest, AWinClosedBeforeTheMapIsFoundOnTheNextStart) {
+    struct Case {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        // The session of docs/examples/first-session.txt to its result screen, then closed there.
+        {"quit-on-result", firstSessionBefore(2160) + "2155 quit\n"},
+        // "Next", and closed on level 2's intro.
+        {"quit-on-next-intro", firstSessionBefore(2270) + "2265 quit\n"},
+    };
+    // Logs in again as the same guest and stays on the map past the save timer's tick.
+    const std::string again = "150 tap 320 822\n400 tap 320 440\n1500 quit\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir_ / c.name;
+        ProgramRun first = play(data, std::string(c.name) + "-first", c.script);
+        ASSERT_TRUE(first.ok()) << first.describe();
+        const std::string qid = guest(data);
+        ASSERT_FALSE(qid.empty()) << "no guest id";
+        expectLevel1Won(deviceCopy(data, qid), "the device's copy after the close");
+
+        ProgramRun next = play(data, std::string(c.name) + "-again", again);
+        ASSERT_TRUE(next.ok()) << next.describe();
+        EXPECT_EQ(guest(data), qid) << "the same guest";
+        expectLevel1Won(serverCopy(qid), "the server's copy after the next start");
+        expectLevel1Won(deviceCopy(data, qid), "the device's copy after the next start");
+    }
+}
+
+} // namespace
