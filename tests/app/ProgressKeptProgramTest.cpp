@@ -1,6 +1,7 @@
-// A won level is the player's the moment it is shown: closed on the result screen, or after
-// "Next" on the next level's intro, the game keeps it on the device, and the next start finds it
-// and takes it to the server (which the level's network switch kept from it until the level's end).
+// What the player was shown is the player's: a won level closed on the result screen or after
+// "Next", a social login's reward and the energy a level took, killed in that level. The game
+// keeps it on the device before it shows it, and the next start finds it there and takes it to
+// the server (which the level's network switch kept from it until the level's end).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,18 +71,23 @@ protected:
         if (server_) server_->stop();
     }
 
-    ProgramRun play(const fs::path& data, const std::string& name, const std::string& script) {
+    // Without a quit the run ends after `frames` as a kill would: no deactivation, answers lost.
+    ProgramRun play(const fs::path& data, const std::string& name, const std::string& script, int frames = 0) {
         fs::create_directories(data);
         // The SDK stand-in signs its sessions with the key the server checks.
         std::ofstream(data / "session.key") << servertest::kSessionKey << "\n";
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
-        return runProgram(builtProgram("pondaro"),
-                          {"--headless", "--seed", "3", "--data-dir", data.string(), "--server", server_->baseUrl(),
-                           "--script", file.string()},
-                          std::chrono::seconds(600));
+        std::vector<std::string> args{"--headless", "--seed",   "3", "--data-dir", data.string(), "--server",
+                                      server_->baseUrl(), "--script", file.string()};
+        if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
+        return runProgram(builtProgram("pondaro"), args, std::chrono::seconds(600));
     }
 
+    static std::string socialMe(const fs::path& data) {
+        auto j = Json::parse(readAll(data / "sdk" / "social.json"), nullptr, false);
+        return j.is_object() && j.value("me", Json()).is_string() ? j["me"].get<std::string>() : "";
+    }
     static std::string guest(const fs::path& data) {
         auto j = Json::parse(readAll(data / "sdk" / "anonymous.json"), nullptr, false);
         return j.is_object() && j.value("qid", Json()).is_string() ? j["qid"].get<std::string>() : "";
@@ -139,6 +145,34 @@ TEST_F(ProgressKeptProgramTest, AWinClosedBeforeTheMapIsFoundOnTheNextStart) {
         expectLevel1Won(serverCopy(qid), "the server's copy after the next start");
         expectLevel1Won(deviceCopy(data, qid), "the device's copy after the next start");
     }
+}
+
+// "Play with Friends" for a new account: the first-login reward ("Cool!"), level 1's intro, Play
+// (three energy), and the game killed in the level, where the network switch is off.
+TEST_F(ProgressKeptProgramTest, ASocialRewardAndALevelsEnergyOutliveAKillInTheLevel) {
+    const fs::path data = dir_ / "social";
+    const std::string session = "150 tap 320 665\n"  // "Play with Friends"
+                                "310 tap 320 610\n"  // "Cool!" on the reward: +12 cash, +2000 coins
+                                "420 tap 320 440\n"  // region 1
+                                "530 tap 140 311\n"  // level 1's card
+                                "640 tap 455 790\n"; // the intro's "Play"
+    ProgramRun first = play(data, "social-first", session, 760);
+    ASSERT_TRUE(first.ok()) << first.describe();
+    const std::string me = socialMe(data);
+    ASSERT_FALSE(me.empty()) << "no social account";
+    auto expectKept = [](const Json& blob, const std::string& where) {
+        ASSERT_TRUE(blob.is_object()) << where << ": no copy";
+        EXPECT_EQ(blob.value("bonusCoin", 0), 3500) << where << ": " << blob.dump();
+        EXPECT_EQ(blob.value("bonusCash", 0), 27) << where;
+        EXPECT_EQ(blob.value("energy", 0), 12) << where;
+        EXPECT_TRUE(blob.value("hasLoggedSN", false)) << where;
+    };
+    expectKept(deviceCopy(data, me), "the device's copy after the kill");
+
+    // Logs in again and stays on the map past the save timer's tick.
+    ProgramRun next = play(data, "social-again", "150 tap 320 665\n1500 quit\n");
+    ASSERT_TRUE(next.ok()) << next.describe();
+    expectKept(serverCopy(me), "the server's copy after the next start");
 }
 
 } // namespace
