@@ -44,9 +44,13 @@ std::string stripDirty(std::string cas) {
 }
 
 // A server version must be usable as part of a cache key without meeting the record names.
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 bool usableCas(const std::string& cas) {
     if (cas.empty() || cas == "pristine" || cas == "latest") return false;
-    return cas.size() < DIRTY.size() || cas.compare(cas.size() - DIRTY.size(), DIRTY.size(), DIRTY) != 0;
+    return !endsWith(cas, DIRTY) && !endsWith(cas, "+sent");
 }
 
 // The answer's "error", an answer without one counting as badly formed.
@@ -184,6 +188,21 @@ std::optional<std::string> Storage::readCas(const std::string& key) {
 void Storage::dropVersion(const std::string& type, const std::string& cas) {
     cache().unset(copyKey(type, cas));
     cache().unset(dirtyKey(type, cas));
+    cache().unset(sentKey(type, cas));
+}
+
+void Storage::adoptOwnSave(const std::string& type, const std::string& cas, const std::string& value) {
+    auto p = readCas(pristineKey(type));
+    if (p == std::optional<std::string>(cas)) return;
+    const std::string base = p.value_or("null");
+    auto sent = readCas(sentKey(type, base));
+    if (!sent || *sent != platform::md5Hex(value)) return;
+    // The server's version holds the very bytes this device sent on `base` before it went (the
+    // answer never came): the local change made since rests on that version now.
+    auto dirty = readCopy(dirtyKey(type, base));
+    cache().set(pristineKey(type), cas);
+    dropVersion(type, base);
+    if (dirty && dirty->value != value) writeCopy(dirtyKey(type, cas), dirty->value, dirty->header);
 }
 
 // ---- blobs ----
@@ -248,6 +267,7 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 writeCopy(copyKey(type, *cas), *value, header);
                 auto oldLatest = readCas(latestKey(type));
                 cache().set(latestKey(type), *cas);
+                adoptOwnSave(type, *cas, *value);
                 auto p = readCas(pristineKey(type));
                 std::optional<Copy> dirty = p ? readCopy(dirtyKey(type, *p)) : std::nullopt;
                 if (dirty) {
@@ -375,7 +395,11 @@ platform::WriteResult Storage::keepLocalCopy(const std::string& type, const std:
 void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base) {
     try {
         // A base the cache does not know: the server refuses the save anyway.
-        if (placeDirtyCopy(type, blob, base) == Placed::Written) cache().sync();
+        if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) return;
+        // What leaves is noted, so that a read after a kill knows the server's next version
+        // for this device's own when the answer never came.
+        cache().set(sentKey(type, base.value_or("null")), platform::md5Hex(blob));
+        cache().sync();
     } catch (const std::exception& e) {
         DebugLog::write(std::string("Storage: dirty copy not kept: ") + e.what());
     }
@@ -444,6 +468,7 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
             cache().set(latestKey(type), *n);
             cache().set(pristineKey(type), *n);
             cache().unset(dirtyKey(type, baseText));
+            cache().unset(sentKey(type, baseText));
             // Nothing names the older versions any more; without this the store grows with every save.
             for (const auto& old : {oldP, oldL, base})
                 if (old && *old != *n) dropVersion(type, *old);
@@ -474,6 +499,7 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         if (oldP) cache().unset(copyKey(type, *oldP));
         if (oldL) cache().unset(copyKey(type, *oldL));
         cache().unset(dirtyKey(type, baseText));
+        cache().unset(sentKey(type, baseText));
         cache().unset(copyKey(type, baseText));
         cache().unset(latestKey(type));
         cache().unset(pristineKey(type));

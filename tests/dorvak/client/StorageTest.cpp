@@ -183,7 +183,9 @@ TEST_F(StorageTest, OtherFailedSavesKeepTheirDirtyCopy) {
         EXPECT_NE(lastSave.status["error"], 0);
         EXPECT_EQ(record("mobileuser:pristine"), "c1");
         EXPECT_EQ(copyValue("c1+dirty"), "two");
-        EXPECT_EQ(cache->size(), 4u);
+        // ... and so does the note of what was sent, in case the server stored it.
+        EXPECT_EQ(record("mobileuser:c1+sent"), platform::md5Hex("two"));
+        EXPECT_EQ(cache->size(), 5u);
     }
 }
 
@@ -465,4 +467,45 @@ TEST_F(StorageTest, AWriteTheDiskRefusesIsAFailureAndKeepsTheOlderCopy) {
     ASSERT_TRUE(disk->flushed.contains("mobileuser:c1+dirty"));
     EXPECT_EQ(platform::KeyValueStore::bytesOf(disk->flushed["mobileuser:c1+dirty"]["value"]), "offline");
     root->setOffline(false);
+}
+
+// Killed while a save was on its way and after a newer change was kept: the next read finds the
+// server's version holding the bytes sent (its answer never came), so the newer change rests on
+// that version and goes out on it, instead of meeting it in a conflict. Another device's version
+// is no such thing.
+TEST_F(StorageTest, AReadAfterALostAnswerTakesTheServersVersionForThisDevicesOwn) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> base; // the version the save rested on; none: a new player
+        const char* server;              // what the server holds at the next read
+        const char* newer;               // a change kept after the save left; null: none
+        const char* answered;            // what the read answers
+        const char* cas;
+        const char* pristine;            // the version local changes rest on after it
+    } cases[] = {
+        {"own save, newer change", "c1", "sent", "newer", "newer", "c2+dirty", "c2"},
+        {"own save, nothing newer", "c1", "sent", nullptr, "sent", "c2", "c2"},
+        {"own first save, newer change", std::nullopt, "sent", "newer", "newer", "c2+dirty", "c2"},
+        {"another device's version", "c1", "theirs", "newer", "newer", "c1+dirty", "c1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->clear();
+        if (c.base) {
+            readVersion(*c.base, "one");
+        } else {
+            read();
+            answer(Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 404}}}}}});
+        }
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "sent", c.base).ok);
+        save("sent", c.base); // never answered: the game is killed
+        if (c.newer) {
+            ASSERT_TRUE(storage().keepLocalCopy("mobileuser", c.newer, c.base).ok);
+        }
+        readVersion("c2", c.server);
+        const BlobEntry& e = lastRead.blobs->blobs->at("mobileuser");
+        EXPECT_EQ(e.value, c.answered);
+        EXPECT_EQ(e.cas, c.cas);
+        EXPECT_EQ(record("mobileuser:pristine"), c.pristine);
+    }
 }
