@@ -2,6 +2,11 @@
 // friend deltas.
 #include <benchmark/benchmark.h>
 
+#include "app/GlobalEngine.h"
+#include "dorvak/client/Dorvak.h"
+#include "dorvak/client/IStorage.h"
+#include "dorvak/client/base/PersistentLocalStore.h"
+#include "dorvak/client/qcdiffv2/RDiff.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "engine/classes/ProfileLink.h"
 #include "engine/model/ModelManager.h"
@@ -14,11 +19,6 @@
 #include "game/models/MobileUserData.h"
 #include "game/models/PowerUp.h"
 #include "game/models/Promotion.h"
-#include "app/GlobalEngine.h"
-#include "dorvak/client/qcdiffv2/RDiff.h"
-#include "dorvak/client/Dorvak.h"
-#include "dorvak/client/IStorage.h"
-#include "dorvak/client/base/PersistentLocalStore.h"
 #include "platform/Codec.h"
 #include "platform/FileKeyValueStore.h"
 #include "platform/KeyValueStore.h"

@@ -16,6 +16,7 @@
 #include "platform/Codec.h"
 #include "server/ServerTestSupport.h"
 #include "support/ProgramRun.h"
+#include "support/SmallDisk.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -78,8 +79,8 @@ protected:
         std::ofstream(data / "session.key") << servertest::kSessionKey << "\n";
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
-        std::vector<std::string> args{"--headless", "--seed",   "3", "--data-dir", data.string(), "--server",
-                                      server_->baseUrl(), "--script", file.string()};
+        std::vector<std::string> args{"--headless", "--seed",           "3",        "--data-dir", data.string(),
+                                      "--server",   server_->baseUrl(), "--script", file.string()};
         if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
         return runProgram(builtProgram("pondaro"), args, std::chrono::seconds(600));
     }
@@ -173,6 +174,43 @@ TEST_F(ProgressKeptProgramTest, ASocialRewardAndALevelsEnergyOutliveAKillInTheLe
     ProgramRun next = play(data, "social-again", "150 tap 320 665\n1500 quit\n");
     ASSERT_TRUE(next.ok()) << next.describe();
     expectKept(serverCopy(me), "the server's copy after the next start");
+}
+
+// On a disk that fills up the game plays on (the player is told once, on screen) and does not end
+// as if the session were kept: status 1 and the cause; the copy written before stays whole.
+TEST(ProgressOnAFullDisk, TheGameEndsSayingWhatWasNotKeptAndTheLastCopyStaysWhole) {
+    if (!fs::exists(builtProgram("assets") / "outGameMenus.vsa") || !fs::exists(builtProgram("pondaro")))
+        GTEST_SKIP() << "the game or its built content is not there yet";
+    ScratchDir dir("progress-full-disk");
+    SmallDisk disk(dir / "disk", "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    const fs::path data = dir / "disk" / "data";
+    auto play = [&](const std::string& name, const std::string& script) {
+        std::ofstream(dir / name) << script;
+        return runProgram(
+            builtProgram("pondaro"),
+            {"--headless", "--offline", "--seed", "3", "--data-dir", data.string(), "--script", (dir / name).string()},
+            std::chrono::seconds(300));
+    };
+    // A guest's first start: the map, and quit.
+    ProgramRun first = play("first.txt", "150 tap 320 822\n400 quit\n");
+    ASSERT_TRUE(first.ok()) << first.describe();
+    fs::path store;
+    for (const auto& e : fs::directory_iterator(data / "stores"))
+        if (e.path().filename().string().rfind("dorvak-", 0) == 0) store = e.path();
+    ASSERT_FALSE(store.empty()) << "no local copy after the first start";
+    const std::string kept = readAll(store);
+
+    disk.fill();
+    // Level 1's intro and Play: three energy spent, and the change cannot reach the disk.
+    ProgramRun second = play("second.txt", "150 tap 320 822\n400 tap 320 440\n510 tap 140 311\n610 tap 455 790\n"
+                                           "800 quit\n");
+    EXPECT_EQ(second.status, 1) << second.describe();
+    EXPECT_NE(second.err.find("pondaro: progress not kept on this device: "), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("No space left on device"), std::string::npos) << second.err;
+    disk.empty();
+    EXPECT_EQ(readAll(store), kept) << "the copy before the full disk";
+    EXPECT_TRUE(Json::parse(kept, nullptr, false).is_object());
 }
 
 } // namespace

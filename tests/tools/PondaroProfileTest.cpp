@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -127,36 +127,10 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
     EXPECT_NE(read("err.txt").find("usage: pondaro-profile STEPS"), std::string::npos);
 }
 
-// A small file system of its own (tmpfs), mounted on a folder of the test's; nothing when this
-// machine lets no test mount one.
-class SmallDisk {
-public:
-    SmallDisk(const fs::path& where, const char* size) : where_(where) {
-        fs::create_directories(where);
-        mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    // Takes every free byte; its removal gives them back.
-    void fill() {
-        std::ofstream out(where_ / "filler", std::ios::binary);
-        const std::string chunk(4096, 'x');
-        while (out.write(chunk.data(), std::streamsize(chunk.size())) && out.flush()) {
-        }
-    }
-    void empty() { fs::remove(where_ / "filler"); }
-
-private:
-    fs::path where_;
-    bool mounted_ = false;
-};
-
 // Offline on a disk that fills up: the save that cannot reach the disk says it failed (never
 // "saved"), and the copy before it stays whole for the next run.
 TEST_F(PondaroProfileTest, AnOfflineSaveOnAFullDiskFailsAndKeepsTheLastGoodCopy) {
-    SmallDisk disk(dir / "disk", "256k");
+    testsupport::SmallDisk disk(dir / "disk", "256k");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
     const std::string device = " --offline --data-dir '" + (dir / "disk" / "device").string() + "' ";
     write("first.steps", "login 24\nwin 1 1 30000 3\nsave\nexpect maxLevel 2\n");

@@ -2,8 +2,8 @@
 
 #include "dorvak/client/DorvakError.h"
 #include "dorvak/client/Storage.h"
-#include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "dorvak/client/base/PersistentLocalStore.h"
+#include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "platform/KeyValueStore.h"
 #include "platform/MemoryKeyValueStore.h"
 
@@ -481,7 +481,7 @@ TEST_F(StorageTest, AReadAfterALostAnswerTakesTheServersVersionForThisDevicesOwn
         const char* newer;               // a change kept after the save left; null: none
         const char* answered;            // what the read answers
         const char* cas;
-        const char* pristine;            // the version local changes rest on after it
+        const char* pristine; // the version local changes rest on after it
     } cases[] = {
         {"own save, newer change", "c1", "sent", "newer", "newer", "c2+dirty", "c2"},
         {"own save, nothing newer", "c1", "sent", nullptr, "sent", "c2", "c2"},
