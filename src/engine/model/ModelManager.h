@@ -57,7 +57,7 @@ struct SaveMeta {
 // saveBlobsNow, whatever the network switch says: a kill loses nothing the player was shown.
 // Only the upload waits (for the level to end, for the network, for a retry), on the designed
 // timer and queue. A local write that fails is told to the player once, on screen, and play goes
-// on; the program then ends saying so.
+// on; while a change is not on disk, the program's end says so (unkeptAtExit).
 class ModelManager : public platform::EventDispatcher {
 public:
     static ModelManager& instance();
@@ -99,8 +99,8 @@ public:
     // Writes every blob changed since its last local write to the device's copy at once, whole or
     // not at all (no request, no event). Success when all of them are on disk, also when nothing
     // had changed; a failure says why (a full disk, no permission), the older copy staying whole
-    // and the blobs listed until a later write succeeds (the next change, frame, deactivation or
-    // call tries again). What a store needs before it calls a grant safe.
+    // and the blobs listed until a later write succeeds (the next change, deactivation or call
+    // tries again). What a store needs to know before it calls a grant safe.
     platform::WriteResult keepLocalCopy();
     // The failure of the last local write while a change is still not on the device's disk;
     // a success when every change is.
