@@ -131,33 +131,130 @@ int SdlPainter::height() const {
     return h;
 }
 
+void SdlPainter::setReuseRepeatedDraws(bool reuse) {
+    reuse_ = reuse;
+    if (!reuse) {
+        lastDraws_.clear();
+        kept_ = {};
+        keptCount_ = 0;
+    }
+}
+
 void SdlPainter::beginFrame(uint32_t c) {
     inFrame_ = true;
     resetStacks();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = appliedClipped_ = false;
     clip_ = {0, 0, width(), height()};
     SDL_RenderGetScale(renderer_, &outputScaleX_, &outputScaleY_);
-    // The bars around the device screen stay black; the screen takes the stage colour.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
     screenW_ = w;
     screenH_ = h;
+    clearArgb_ = c;
+    counts_ = {};
+    draws_.clear();
+    holding_ = surface_ && reuse_;
+    if (holding_) {
+        frameKey_ = {c, w, h, outputScaleX_, outputScaleY_};
+        // Another screen size or colour: nothing of the last frame carries over.
+        if (!(frameKey_ == lastFrameKey_)) {
+            lastDraws_.clear();
+            keptCount_ = 0;
+            surfaceIsLast_ = false;
+        }
+        return;
+    }
+    clearScreen();
+}
+
+void SdlPainter::clearScreen() {
+    // The bars around the device screen stay black; the screen takes the stage colour.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const uint32_t c = clearArgb_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
-    if (w > 0 && h > 0) {
-        SDL_Rect all{0, 0, w, h};
+    if (screenW_ > 0 && screenH_ > 0) {
+        SDL_Rect all{0, 0, screenW_, screenH_};
         SDL_RenderFillRect(renderer_, &all);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlPainter::Draw::operator==(const Draw& o) const {
+    return upload == o.upload && m == o.m && local == o.local && region == o.region && argb == o.argb &&
+           alpha == o.alpha && smoothing == o.smoothing && clipped == o.clipped &&
+           std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) &&
+           std::equal(std::begin(cpuClip), std::end(cpuClip), std::begin(o.cpuClip));
+}
+
+void SdlPainter::submit(Draw&& d) {
+    d.clipped = clipped_;
+    if (clipped_) std::copy(std::begin(clipRect_), std::end(clipRect_), std::begin(d.clip));
+    d.cpuClip[0] = clip_.x;
+    d.cpuClip[1] = clip_.y;
+    d.cpuClip[2] = clip_.w;
+    d.cpuClip[3] = clip_.h;
+    if (holding_) {
+        const size_t i = draws_.size();
+        draws_.push_back(std::move(d));
+        if (i < lastDraws_.size() && draws_[i] == lastDraws_[i]) return;
+        release(i);
+        execute(draws_.back());
+        ++counts_.drawn;
+        return;
+    }
+    if (surface_ && reuse_) draws_.push_back(d);
+    execute(d);
+    ++counts_.drawn;
+}
+
+void SdlPainter::release(size_t repeated) {
+    holding_ = false;
+    const size_t pixels = size_t(surface_->pitch / 4) * size_t(surface_->h);
+    size_t from = 0;
+    if (keptCount_ > 0 && repeated >= keptCount_ && kept_.size() == pixels) {
+        SDL_RenderFlush(renderer_);
+        std::memcpy(surface_->pixels, kept_.data(), pixels * 4);
+        from = keptCount_;
+        counts_.reused = keptCount_;
+    } else {
+        clearScreen();
+    }
+    for (size_t k = from; k < repeated; ++k) execute(draws_[k]);
+    counts_.drawn += repeated - from;
+    if (repeated != from || from == 0) {
+        // The run reaches further than the copy (or the copy is gone): keep the new run.
+        keptCount_ = repeated;
+        if (repeated > 0) {
+            SDL_RenderFlush(renderer_);
+            kept_.resize(pixels);
+            std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
+        }
+    }
+}
+
 void SdlPainter::endFrame() {
+    if (holding_) {
+        if (surfaceIsLast_ && draws_.size() == lastDraws_.size()) {
+            // The same frame again: the surface shows it already.
+            holding_ = false;
+            counts_.reused = draws_.size();
+        } else {
+            release(draws_.size());
+        }
+    }
     inFrame_ = false;
     ++frames_;
     if (surface_) {
+        if (reuse_) {
+            lastDraws_.swap(draws_);
+            draws_.clear();
+            lastFrameKey_ = frameKey_;
+            surfaceIsLast_ = true;
+        }
         // The surface is the frame; frame() reads it when asked.
         SDL_RenderFlush(renderer_);
         return;
@@ -207,11 +304,10 @@ const std::optional<Bitmap>& SdlPainter::lastFrame() const {
 void SdlPainter::savePNG(const std::string& path) const { BitmapIO::savePNG(frame(), path); }
 
 void SdlPainter::clipChanged() {
+    // The renderer takes the clip when the next draw is made (a held-back draw may never be).
     clip_ = {0, 0, width(), height()};
-    if (!hasClip()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+    clipped_ = hasClip();
+    if (!clipped_) return;
     Rectangle r = projection().transformRect(clipRect());
     // A pixel belongs to the clip when its centre does; a NaN clip holds nothing.
     auto edge = [](float v) { return int(pixelEdge(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); };
@@ -225,7 +321,10 @@ void SdlPainter::clipChanged() {
     const int l = std::max(c.x, clip_.x), t = std::max(c.y, clip_.y);
     clip_ = {l, t, std::max(0, std::min(c.x + c.w, clip_.w) - l), std::max(0, std::min(c.y + c.h, clip_.h) - t)};
     if (c.w == 0 || c.h == 0) c = {-1, -1, 1, 1}; // SDL treats an empty clip as none
-    SDL_RenderSetClipRect(renderer_, &c);
+    clipRect_[0] = c.x;
+    clipRect_[1] = c.y;
+    clipRect_[2] = c.w;
+    clipRect_[3] = c.h;
 }
 
 SdlPainter::Handle* SdlPainter::upload(const Texture& texture) {
@@ -275,21 +374,70 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
     if (!(d.width > 0) || !(d.height > 0)) return;
     const Matrix m = snapped(matrix.concat(projection()));
     if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
+    if (!withinReach(m.transformRect(d))) return;
+    if (!upload(texture)) return;
+    Draw draw;
+    draw.upload = texture.gpu().handle;
+    draw.texture = &texture;
+    draw.m = m;
+    draw.local = d;
+    draw.region = texture.region();
+    draw.alpha = a;
+    draw.smoothing = smoothing_;
+    submit(std::move(draw));
+}
+
+void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
+    if (!(w > 0) || !(h > 0)) return;
+    const Uint8 a = alphaByte(alpha, argb);
+    if (a == 0) return;
+    const Matrix m = snapped(matrix.concat(projection()));
+    if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
+    const Rectangle local{0, 0, w, h};
+    if (!withinReach(m.transformRect(local))) return;
+    Draw draw;
+    draw.m = m;
+    draw.local = local;
+    draw.argb = argb;
+    draw.alpha = a;
+    submit(std::move(draw));
+}
+
+void SdlPainter::execute(const Draw& d) {
+    if (d.clipped != appliedClipped_ ||
+        (d.clipped && !std::equal(std::begin(d.clip), std::end(d.clip), std::begin(appliedClip_)))) {
+        if (d.clipped) {
+            const SDL_Rect c{d.clip[0], d.clip[1], d.clip[2], d.clip[3]};
+            SDL_RenderSetClipRect(renderer_, &c);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        appliedClipped_ = d.clipped;
+        std::copy(std::begin(d.clip), std::end(d.clip), std::begin(appliedClip_));
+    }
+    if (d.upload) executeTexture(d);
+    else executeQuad(d);
+}
+
+void SdlPainter::executeTexture(const Draw& draw) {
+    const Texture& texture = *draw.texture;
+    const Matrix& m = draw.m;
+    const Rectangle& d = draw.local;
+    const Uint8 a = draw.alpha;
+    const bool smoothing = draw.smoothing;
     const Rectangle bounds = m.transformRect(d);
-    if (!withinReach(bounds)) return;
-    Handle* handle = upload(texture);
-    if (!handle) return;
+    auto* handle = static_cast<Handle*>(draw.upload.get());
     SDL_Texture* t = handle->texture;
     const Bitmap* bmp = texture.pixels();
     const int tw = bmp->width, th = bmp->height;
     // The region's texels, inside the root whatever the region says.
-    const Rectangle& reg = texture.region();
+    const Rectangle& reg = draw.region;
     auto texel = [](float v, int hi) { return std::isfinite(v) ? int(std::clamp(std::lround(v), 0L, long(hi))) : 0; };
     const int sx0 = texel(reg.left(), tw), sx1 = std::max(sx0, texel(reg.right(), tw));
     const int sy0 = texel(reg.top(), th), sy1 = std::max(sy0, texel(reg.bottom(), th));
     if (sx1 == sx0 || sy1 == sy0) return;
     const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_SetTextureScaleMode(t, smoothing_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(t, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Headless, rotated and skewed quads are drawn here, after what SDL has queued so far: SDL's
     // filtered rotation is several times slower and its geometry inexact. (Its scaler is faster
     // than this for unrotated quads, so those stay with SDL.)
@@ -297,9 +445,10 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
         SDL_RenderFlush(renderer_);
         if (handle->premultiplied.empty()) handle->premultiplied = TransformedBlit::premultiplied(*bmp);
         const TransformedBlit::Target target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
-                                             clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
+                                             draw.cpuClip[0], draw.cpuClip[1], draw.cpuClip[0] + draw.cpuClip[2],
+                                             draw.cpuClip[1] + draw.cpuClip[3]};
         const TransformedBlit::Source source{handle->premultiplied.data(), tw, th, sx0, sy0, sx1 - 1, sy1 - 1};
-        TransformedBlit::draw(target, source, m, d, reg, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing_);
+        TransformedBlit::draw(target, source, m, d, reg, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing);
     };
 
     if (m.b == 0 && m.c == 0) {
@@ -310,7 +459,7 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Exact in output pixels: a window the user enlarged scales every copy.
         const bool exact = int(dst.w) == src.w && int(dst.h) == src.h && outputScaleX_ == 1 && outputScaleY_ == 1;
-        if (software_ || exact || !smoothing_) {
+        if (software_ || exact || !smoothing) {
             SDL_Rect part = src;
             // SDL's scaler steps in 16.16 fixed point: far off the screen it drifts, past 65535 it
             // gives up. Only the texels that show are handed over.
@@ -343,22 +492,18 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
         }
     }
     // Filtering blends a texel with its neighbours: keep the samples half a texel inside.
-    const float ix = smoothing_ ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing_ ? std::min(0.5f, src.h / 2.0f) : 0;
+    const float ix = smoothing ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing ? std::min(0.5f, src.h / 2.0f) : 0;
     SDL_SetTextureAlphaMod(t, 255);
     geometry(t, m, d, (sx0 + ix) / float(tw), (sy0 + iy) / float(th), (sx1 - ix) / float(tw), (sy1 - iy) / float(th),
              (uint32_t(a) << 24) | 0xFFFFFFu);
 }
 
-void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
-    if (!(w > 0) || !(h > 0)) return;
-    const Uint8 a = alphaByte(alpha, argb);
-    if (a == 0) return;
-    const Matrix m = snapped(matrix.concat(projection()));
-    if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
-    const Rectangle local{0, 0, w, h};
-    const Rectangle bounds = m.transformRect(local);
-    if (!withinReach(bounds)) return;
+void SdlPainter::executeQuad(const Draw& draw) {
+    const Matrix& m = draw.m;
+    const Uint8 a = draw.alpha;
+    const uint32_t argb = draw.argb;
     if (m.b == 0 && m.c == 0) {
+        const Rectangle bounds = m.transformRect(draw.local);
         const float x0 = pixelEdge(bounds.left()), x1 = pixelEdge(bounds.right());
         const float y0 = pixelEdge(bounds.top()), y1 = pixelEdge(bounds.bottom());
         if (x1 <= x0 || y1 <= y0) return;
@@ -367,7 +512,7 @@ void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix,
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
-    geometry(nullptr, m, local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));
+    geometry(nullptr, m, draw.local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/LivenessToken.h"
 #include "platform/display/Bitmap.h"
@@ -27,6 +28,13 @@ namespace platform {
 // SDL_RenderCopyEx instead, and headless through TransformedBlit straight into the surface (SDL's
 // filtered rotation is several times slower). Transforms that are not finite, degenerate, or
 // that put a corner beyond kMaxCoordinate pixels are skipped.
+//
+// Headless, most of a frame repeats the one before: the backdrop, the panels, a rack at rest. The
+// painter holds back the leading draws of a frame for as long as they repeat the last frame's
+// (same picture upload, region, placement, alpha, filtering and clip), keeps a copy of the pixels
+// the repeated run left, and starts the next frame from that copy instead of drawing the run
+// again. Whatever differs in the run (a picture refilled, a number redrawn, a ball moved) ends it
+// there, so the copy never shows anything stale; a frame equal to the last one draws nothing.
 class SdlPainter : public Painter {
 public:
     // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
@@ -59,6 +67,14 @@ public:
     void savePNG(const std::string& path) const;
     uint64_t framesDrawn() const { return frames_; }
 
+    // Headless: start frames from the kept copy of their repeated leading draws (on by default).
+    void setReuseRepeatedDraws(bool reuse);
+    // The last frame's draws: how many came from the kept copy and how many were made.
+    struct DrawCounts {
+        size_t reused = 0, drawn = 0;
+    };
+    DrawCounts lastFrameCounts() const { return counts_; }
+
     void beginFrame(uint32_t clearArgb) override;
     void endFrame() override;
     void drawTexture(const Texture& texture, const Matrix& matrix, float alpha) override;
@@ -69,7 +85,29 @@ protected:
 
 private:
     struct Handle;
+    // One draw, everything that decides its pixels.
+    struct Draw {
+        std::shared_ptr<void> upload; // the texture's upload (its identity); empty for a solid quad
+        const Texture* texture = nullptr; // valid during the frame that made the draw
+        Matrix m;                         // local to output pixels
+        Rectangle local;                  // the texture's draw rect, or the quad's box
+        Rectangle region;
+        uint32_t argb = 0; // a quad's colour
+        uint8_t alpha = 0;
+        bool smoothing = true;
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};    // the renderer's clip when clipped
+        int cpuClip[4] = {0, 0, 0, 0}; // the pixels a draw made on the CPU may touch
+        bool operator==(const Draw& o) const;
+    };
     Handle* upload(const Texture& texture);
+    void submit(Draw&& draw);
+    void execute(const Draw& draw);
+    void executeTexture(const Draw& draw);
+    void executeQuad(const Draw& draw);
+    // Puts the held-back draws [0, repeated) on the surface, from the kept copy where it serves.
+    void release(size_t repeated);
+    void clearScreen();
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 
@@ -88,6 +126,25 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } clip_;
+    // The renderer's clip wanted by the next draw, and the one it has.
+    bool clipped_ = false, appliedClipped_ = false;
+    int clipRect_[4] = {0, 0, 0, 0}, appliedClip_[4] = {0, 0, 0, 0};
+    uint32_t clearArgb_ = 0;
+
+    // Reuse of repeated draws (headless only).
+    bool reuse_ = true;
+    bool holding_ = false;        // this frame's draws still repeat the last frame's
+    bool surfaceIsLast_ = false;  // the surface shows the last frame, whole
+    std::vector<Draw> draws_, lastDraws_;
+    std::vector<uint32_t> kept_;  // the surface after lastDraws_[0, keptCount_)
+    size_t keptCount_ = 0;
+    struct FrameKey {
+        uint32_t clear = 0;
+        int w = 0, h = 0;
+        float sx = 1, sy = 1;
+        bool operator==(const FrameKey&) const = default;
+    } frameKey_, lastFrameKey_;
+    DrawCounts counts_;
     uint64_t frames_ = 0;
     mutable uint64_t readFrame_ = ~uint64_t(0);
     mutable std::optional<Bitmap> lastFrame_;
