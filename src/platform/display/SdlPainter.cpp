@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -133,11 +134,8 @@ int SdlPainter::height() const {
 
 void SdlPainter::setReuseRepeatedDraws(bool reuse) {
     reuse_ = reuse;
-    if (!reuse) {
-        lastDraws_.clear();
-        kept_ = {};
-        keptCount_ = 0;
-    }
+    lastDraws_.clear();
+    surfaceIsLast_ = false;
 }
 
 void SdlPainter::beginFrame(uint32_t c) {
@@ -155,31 +153,34 @@ void SdlPainter::beginFrame(uint32_t c) {
     clearArgb_ = c;
     counts_ = {};
     draws_.clear();
-    holding_ = surface_ && reuse_;
-    if (holding_) {
+    recording_ = surface_ && reuse_;
+    if (recording_) {
         frameKey_ = {c, w, h, outputScaleX_, outputScaleY_};
         // Another screen size or colour: nothing of the last frame carries over.
-        if (!(frameKey_ == lastFrameKey_)) {
-            lastDraws_.clear();
-            keptCount_ = 0;
-            surfaceIsLast_ = false;
-        }
+        if (!(frameKey_ == lastFrameKey_)) surfaceIsLast_ = false;
         return;
     }
     clearScreen();
 }
 
-void SdlPainter::clearScreen() {
-    // The bars around the device screen stay black; the screen takes the stage colour.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+void SdlPainter::clearScreen(const int* limit) {
+    SDL_Rect all{0, 0, screenW_, screenH_};
+    if (limit) {
+        all = {limit[0], limit[1], limit[2] - limit[0], limit[3] - limit[1]};
+        SDL_RenderSetClipRect(renderer_, &all);
+        appliedClipped_ = true;
+        std::copy(limit, limit + 4, appliedClip_);
+        appliedClip_[2] = all.w; // the renderer's clip is x, y, w, h
+        appliedClip_[3] = all.h;
+    } else {
+        // The bars around the device screen stay black; the screen takes the stage colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const uint32_t c = clearArgb_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
-    if (screenW_ > 0 && screenH_ > 0) {
-        SDL_Rect all{0, 0, screenW_, screenH_};
-        SDL_RenderFillRect(renderer_, &all);
-    }
+    if (all.w > 0 && all.h > 0) SDL_RenderFillRect(renderer_, &all);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -197,54 +198,221 @@ void SdlPainter::submit(Draw&& d) {
     d.cpuClip[1] = clip_.y;
     d.cpuClip[2] = clip_.w;
     d.cpuClip[3] = clip_.h;
-    if (holding_) {
-        const size_t i = draws_.size();
+    if (recording_) {
+        measure(d);
         draws_.push_back(std::move(d));
-        if (i < lastDraws_.size() && draws_[i] == lastDraws_[i]) return;
-        release(i);
-        execute(draws_.back());
-        ++counts_.drawn;
         return;
     }
-    if (surface_ && reuse_) draws_.push_back(d);
     execute(d);
     ++counts_.drawn;
 }
 
-void SdlPainter::release(size_t repeated) {
-    holding_ = false;
-    const size_t pixels = size_t(surface_->pitch / 4) * size_t(surface_->h);
-    size_t from = 0;
-    if (keptCount_ > 0 && repeated >= keptCount_ && kept_.size() == pixels) {
-        SDL_RenderFlush(renderer_);
-        std::memcpy(surface_->pixels, kept_.data(), pixels * 4);
-        from = keptCount_;
-        counts_.reused = keptCount_;
-    } else {
-        clearScreen();
+void SdlPainter::measure(Draw& d) const {
+    const Rectangle b = d.m.transformRect(d.local);
+    // A pixel of margin on each side for rounding and filtering.
+    const int x0 = std::max(d.cpuClip[0], int(std::floor(b.left())) - 1);
+    const int y0 = std::max(d.cpuClip[1], int(std::floor(b.top())) - 1);
+    const int x1 = std::min(d.cpuClip[0] + d.cpuClip[2], int(std::ceil(b.right())) + 1);
+    const int y1 = std::min(d.cpuClip[1] + d.cpuClip[3], int(std::ceil(b.bottom())) + 1);
+    d.box[0] = x0;
+    d.box[1] = y0;
+    d.box[2] = std::max(x0, x1);
+    d.box[3] = std::max(y0, y1);
+    const bool axisAligned = d.m.b == 0 && d.m.c == 0;
+    if (!d.upload) {
+        // Filled rectangles cut exactly; SDL's geometry is left whole.
+        d.cuttable = axisAligned;
+        return;
     }
-    for (size_t k = from; k < repeated; ++k) execute(draws_[k]);
-    counts_.drawn += repeated - from;
-    if (repeated != from || from == 0) {
-        // The run reaches further than the copy (or the copy is gone): keep the new run.
-        keptCount_ = repeated;
-        if (repeated > 0) {
-            SDL_RenderFlush(renderer_);
-            kept_.resize(pixels);
-            std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
-        }
+    if (!axisAligned) {
+        d.cuttable = true; // drawn on the CPU, pixel by pixel
+        return;
+    }
+    // Unscaled, unmirrored copies cut exactly; SDL's scaler steps differently from a cut edge.
+    const Bitmap* bmp = d.texture->pixels();
+    auto texel = [](float v, int hi) { return std::isfinite(v) ? int(std::clamp(std::lround(v), 0L, long(hi))) : 0; };
+    const int sx0 = texel(d.region.left(), bmp->width), sx1 = std::max(sx0, texel(d.region.right(), bmp->width));
+    const int sy0 = texel(d.region.top(), bmp->height), sy1 = std::max(sy0, texel(d.region.bottom(), bmp->height));
+    const float w = pixelEdge(b.right()) - pixelEdge(b.left()), h = pixelEdge(b.bottom()) - pixelEdge(b.top());
+    d.cuttable = d.m.a > 0 && d.m.d > 0 && int(w) == sx1 - sx0 && int(h) == sy1 - sy0;
+}
+
+namespace {
+
+using Box = std::array<int, 4>; // x0, y0, x1, y1
+
+bool emptyBox(const Box& b) { return b[2] <= b[0] || b[3] <= b[1]; }
+bool meets(const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+bool holds(const Box& a, const Box& b) { return a[0] <= b[0] && a[1] <= b[1] && a[2] >= b[2] && a[3] >= b[3]; }
+Box joined(const Box& a, const Box& b) {
+    return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]), std::max(a[3], b[3])};
+}
+long long area(const Box& b) { return emptyBox(b) ? 0 : (long long)(b[2] - b[0]) * (b[3] - b[1]); }
+
+// Joins boxes that overlap until none do; past `most` boxes, all become one.
+void mergeBoxes(std::vector<Box>& boxes, size_t most) {
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < boxes.size() && !again; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (meets(boxes[i], boxes[j])) {
+                    boxes[i] = joined(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + long(j));
+                    again = true;
+                    break;
+                }
+    }
+    if (boxes.size() > most) {
+        Box all = boxes[0];
+        for (const Box& b : boxes) all = joined(all, b);
+        boxes = {all};
     }
 }
 
-void SdlPainter::endFrame() {
-    if (holding_) {
-        if (surfaceIsLast_ && draws_.size() == lastDraws_.size()) {
-            // The same frame again: the surface shows it already.
-            holding_ = false;
-            counts_.reused = draws_.size();
+} // namespace
+
+void SdlPainter::drawChanges() {
+    const Box screen{0, 0, screenW_, screenH_};
+    const size_t n = draws_.size();
+    const auto& was = lastDraws_;
+    const auto& is = draws_;
+    size_t same = 0; // the leading draws both frames share
+    if (surfaceIsLast_)
+        while (same < n && same < was.size() && was[same] == is[same]) ++same;
+    const size_t pixels = size_t(surface_->pitch / 4) * size_t(surface_->h);
+    if (!surfaceIsLast_ || kept_.size() != pixels) keptCount_ = 0;
+    if (keptCount_ > same) keptCount_ = 0; // the copy shows a draw that changed
+    // Everything again: from the kept copy where it holds, the copy renewed up to what repeats.
+    auto everything = [&] {
+        size_t from = 0;
+        if (keptCount_ > 0) {
+            std::memcpy(surface_->pixels, kept_.data(), pixels * 4);
+            from = keptCount_;
         } else {
-            release(draws_.size());
+            clearScreen();
         }
+        for (size_t k = from; k < n; ++k) {
+            if (k == same && same > from) {
+                SDL_RenderFlush(renderer_);
+                kept_.resize(pixels);
+                std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
+                keptCount_ = same;
+            }
+            execute(is[k]);
+        }
+        if (same == n && same > from) {
+            SDL_RenderFlush(renderer_);
+            kept_.resize(pixels);
+            std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
+            keptCount_ = same;
+        }
+        counts_.drawn = n - from;
+        counts_.reused = from;
+        counts_.pixels = size_t(area(screen));
+    };
+    SDL_RenderFlush(renderer_);
+    if (!surfaceIsLast_ || (keptCount_ == 0 && same > 0)) {
+        everything();
+        return;
+    }
+    std::vector<Box> dirty;
+    auto mark = [&](const Draw& d) {
+        const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
+                    std::min(d.box[3], screen[3])};
+        if (!emptyBox(b)) dirty.push_back(b);
+    };
+    {
+        // Lines the two frames' draws up, a draw that came or went skipped on its side.
+        constexpr size_t kLookAhead = 24;
+        size_t i = same, j = same;
+        while (i < was.size() && j < n) {
+            if (was[i] == is[j]) {
+                ++i, ++j;
+                continue;
+            }
+            size_t gone = 0, came = 0;
+            for (size_t k = 1; k <= kLookAhead && i + k < was.size(); ++k)
+                if (was[i + k] == is[j]) {
+                    gone = k;
+                    break;
+                }
+            for (size_t k = 1; k <= kLookAhead && j + k < n; ++k)
+                if (is[j + k] == was[i]) {
+                    came = k;
+                    break;
+                }
+            if (gone && (!came || gone <= came)) {
+                for (size_t k = 0; k < gone; ++k) mark(was[i + k]);
+                i += gone;
+            } else if (came) {
+                for (size_t k = 0; k < came; ++k) mark(is[j + k]);
+                j += came;
+            } else {
+                mark(was[i++]);
+                mark(is[j++]);
+            }
+        }
+        for (; i < was.size(); ++i) mark(was[i]);
+        for (; j < n; ++j) mark(is[j]);
+    }
+    mergeBoxes(dirty, 16);
+    // A draw that must not be cut makes the box it reaches into hold it whole (the kept copy's
+    // draws are never made again).
+    const size_t base = keptCount_;
+    bool grew = true;
+    while (grew && !dirty.empty()) {
+        grew = false;
+        for (size_t k = base; k < n; ++k) {
+            const Draw& d = is[k];
+            if (d.cuttable) continue;
+            const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
+                        std::min(d.box[3], screen[3])};
+            if (emptyBox(b)) continue;
+            for (Box& r : dirty)
+                if (meets(r, b) && !holds(r, b)) {
+                    r = joined(r, b);
+                    grew = true;
+                }
+        }
+        if (grew) mergeBoxes(dirty, 16);
+    }
+    long long total = 0;
+    for (const Box& b : dirty) total += area(b);
+    // Most of the screen changed: one pass over all of it costs less.
+    if (total * 10 > area(screen) * 7) {
+        everything();
+        return;
+    }
+    std::vector<char> made(n, 0);
+    const int stride = surface_->pitch / 4;
+    auto* px = static_cast<uint32_t*>(surface_->pixels);
+    for (const Box& r : dirty) {
+        counts_.pixels += size_t(area(r));
+        if (base > 0) {
+            SDL_RenderFlush(renderer_);
+            for (int y = r[1]; y < r[3]; ++y)
+                std::memcpy(px + size_t(y) * stride + r[0], kept_.data() + size_t(y) * stride + r[0],
+                            size_t(r[2] - r[0]) * 4);
+        } else {
+            clearScreen(r.data());
+        }
+        for (size_t k = base; k < n; ++k) {
+            const Draw& d = is[k];
+            const Box b{d.box[0], d.box[1], d.box[2], d.box[3]};
+            if (!meets(b, r)) continue;
+            execute(d, r.data());
+            made[k] = 1;
+            ++counts_.drawn;
+        }
+    }
+    counts_.reused = n - size_t(std::count(made.begin(), made.end(), 1));
+}
+
+void SdlPainter::endFrame() {
+    if (recording_) {
+        recording_ = false;
+        drawChanges();
     }
     inFrame_ = false;
     ++frames_;
@@ -403,20 +571,40 @@ void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix,
     submit(std::move(draw));
 }
 
-void SdlPainter::execute(const Draw& d) {
-    if (d.clipped != appliedClipped_ ||
-        (d.clipped && !std::equal(std::begin(d.clip), std::end(d.clip), std::begin(appliedClip_)))) {
-        if (d.clipped) {
-            const SDL_Rect c{d.clip[0], d.clip[1], d.clip[2], d.clip[3]};
-            SDL_RenderSetClipRect(renderer_, &c);
+void SdlPainter::execute(const Draw& d, const int* limit) {
+    bool clipped = d.clipped;
+    int c[4] = {d.clip[0], d.clip[1], d.clip[2], d.clip[3]};
+    Draw narrowed;
+    const Draw* draw = &d;
+    if (limit) {
+        // Inside the limit and the draw's own clip (x, y, w, h for the renderer).
+        const int x0 = clipped ? std::max(c[0], limit[0]) : limit[0], y0 = clipped ? std::max(c[1], limit[1]) : limit[1];
+        const int x1 = clipped ? std::min(c[0] + c[2], limit[2]) : limit[2];
+        const int y1 = clipped ? std::min(c[1] + c[3], limit[3]) : limit[3];
+        if (x1 <= x0 || y1 <= y0) return;
+        clipped = true;
+        c[0] = x0, c[1] = y0, c[2] = x1 - x0, c[3] = y1 - y0;
+        narrowed = d;
+        const int cx0 = std::max(d.cpuClip[0], x0), cy0 = std::max(d.cpuClip[1], y0);
+        const int cx1 = std::min(d.cpuClip[0] + d.cpuClip[2], x1), cy1 = std::min(d.cpuClip[1] + d.cpuClip[3], y1);
+        narrowed.cpuClip[0] = cx0;
+        narrowed.cpuClip[1] = cy0;
+        narrowed.cpuClip[2] = std::max(0, cx1 - cx0);
+        narrowed.cpuClip[3] = std::max(0, cy1 - cy0);
+        draw = &narrowed;
+    }
+    if (clipped != appliedClipped_ || (clipped && !std::equal(c, c + 4, appliedClip_))) {
+        if (clipped) {
+            const SDL_Rect r{c[0], c[1], c[2], c[3]};
+            SDL_RenderSetClipRect(renderer_, &r);
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        appliedClipped_ = d.clipped;
-        std::copy(std::begin(d.clip), std::end(d.clip), std::begin(appliedClip_));
+        appliedClipped_ = clipped;
+        std::copy(c, c + 4, appliedClip_);
     }
-    if (d.upload) executeTexture(d);
-    else executeQuad(d);
+    if (draw->upload) executeTexture(*draw);
+    else executeQuad(*draw);
 }
 
 void SdlPainter::executeTexture(const Draw& draw) {

@@ -30,11 +30,12 @@ namespace platform {
 // that put a corner beyond kMaxCoordinate pixels are skipped.
 //
 // Headless, most of a frame repeats the one before: the backdrop, the panels, a rack at rest. The
-// painter holds back the leading draws of a frame for as long as they repeat the last frame's
-// (same picture upload, region, placement, alpha, filtering and clip), keeps a copy of the pixels
-// the repeated run left, and starts the next frame from that copy instead of drawing the run
-// again. Whatever differs in the run (a picture refilled, a number redrawn, a ball moved) ends it
-// there, so the copy never shows anything stale; a frame equal to the last one draws nothing.
+// painter records a frame's draws and compares them with the last frame's (same upload, region,
+// placement, alpha, filtering and clip); the surface still shows the last frame, so only the
+// rectangles where a draw came, went or changed are cleared and drawn again, with every draw that
+// reaches into them. A draw that SDL would sample differently when cut (a scaled or mirrored copy,
+// a rotated solid) is never cut: the rectangle grows to hold it whole. A frame equal to the last
+// one draws nothing.
 class SdlPainter : public Painter {
 public:
     // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
@@ -67,11 +68,12 @@ public:
     void savePNG(const std::string& path) const;
     uint64_t framesDrawn() const { return frames_; }
 
-    // Headless: start frames from the kept copy of their repeated leading draws (on by default).
+    // Headless: redraw only where the frame differs from the last (on by default).
     void setReuseRepeatedDraws(bool reuse);
-    // The last frame's draws: how many came from the kept copy and how many were made.
+    // The last frame's draws: how many were left as the last frame showed them, how many made
+    // (a draw reaching into two rectangles is made twice), and the pixels redrawn.
     struct DrawCounts {
-        size_t reused = 0, drawn = 0;
+        size_t reused = 0, drawn = 0, pixels = 0;
     };
     DrawCounts lastFrameCounts() const { return counts_; }
 
@@ -98,16 +100,22 @@ private:
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};    // the renderer's clip when clipped
         int cpuClip[4] = {0, 0, 0, 0}; // the pixels a draw made on the CPU may touch
+        // Headless: the pixels it may touch (x0, y0, x1, y1), and whether cutting it by a clip
+        // leaves the pixels inside as they were.
+        int box[4] = {0, 0, 0, 0};
+        bool cuttable = true;
         bool operator==(const Draw& o) const;
     };
     Handle* upload(const Texture& texture);
     void submit(Draw&& draw);
-    void execute(const Draw& draw);
+    // `limit` (x0, y0, x1, y1) narrows the draw's clip, where given.
+    void execute(const Draw& draw, const int* limit = nullptr);
+    void measure(Draw& draw) const;
+    // Headless: draws the recorded frame where it differs from the last.
+    void drawChanges();
     void executeTexture(const Draw& draw);
     void executeQuad(const Draw& draw);
-    // Puts the held-back draws [0, repeated) on the surface, from the kept copy where it serves.
-    void release(size_t repeated);
-    void clearScreen();
+    void clearScreen(const int* limit = nullptr);
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 
@@ -133,10 +141,11 @@ private:
 
     // Reuse of repeated draws (headless only).
     bool reuse_ = true;
-    bool holding_ = false;        // this frame's draws still repeat the last frame's
-    bool surfaceIsLast_ = false;  // the surface shows the last frame, whole
+    bool recording_ = false;     // this frame's draws wait for endFrame
+    bool surfaceIsLast_ = false; // the surface shows the last frame, whole
     std::vector<Draw> draws_, lastDraws_;
-    std::vector<uint32_t> kept_;  // the surface after lastDraws_[0, keptCount_)
+    // The surface after lastDraws_[0, keptCount_): the bottom of the frame that does not move.
+    std::vector<uint32_t> kept_;
     size_t keptCount_ = 0;
     struct FrameKey {
         uint32_t clear = 0;

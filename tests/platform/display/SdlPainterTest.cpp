@@ -412,7 +412,7 @@ struct Scene {
     std::shared_ptr<Texture> backdrop, atlas;
     uint32_t panel = GREEN;
     float ballX = 1;
-    bool clipPanel = false, badge = true, ball = true;
+    bool clipPanel = false, badge = true, ball = true, stretched = false, mirrored = false;
     float backdropAlpha = 1;
 
     Scene() {
@@ -429,6 +429,9 @@ struct Scene {
         p.drawQuad(8, 3, panel, Matrix::translation(1, 0), 0.75f);
         if (clipPanel) p.popClipRect();
         if (badge) p.drawTexture(*atlas, Matrix::rotation(0.5f).concat(Matrix::translation(8, 5)), 1);
+        // Copies SDL scales or mirrors, which the ball passes over.
+        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3, 6)), 1);
+        if (mirrored) p.drawTexture(*atlas, Matrix::scaling(-3, 2).concat(Matrix::translation(13, 8)), 0.8f);
         if (ball) p.drawTexture(*atlas, Matrix::translation(ballX, 7), 1);
         p.endFrame();
     }
@@ -469,6 +472,16 @@ TEST(SdlPainter, ReusedDrawsShowWhatAFreshFrameShows) {
              if (k == 3) s.panel = RED;
          }},
         {"the panel is clipped, then not", [](Scene& s, int k) { s.clipPanel = k >= 2 && k < 4; }},
+        {"the ball passes over a stretched copy",
+         [](Scene& s, int k) {
+             s.stretched = true;
+             s.ballX = 2.0f + float(k) * 0.75f;
+         }},
+        {"the ball passes over a mirrored copy",
+         [](Scene& s, int k) {
+             s.mirrored = true;
+             s.ballX = 6.0f + float(k) * 1.2f;
+         }},
         {"the backdrop fades", [](Scene& s, int k) { s.backdropAlpha = k == 3 ? 0.5f : 1.0f; }},
         {"nothing changes", [](Scene&, int) {}},
         {"the last draws go away, then come back",
@@ -493,30 +506,29 @@ TEST(SdlPainter, ReusedDrawsShowWhatAFreshFrameShows) {
     }
 }
 
-TEST(SdlPainter, ReusesTheRepeatedLeadingDrawsOnly) {
+TEST(SdlPainter, RedrawsOnlyWhereTheFrameChanged) {
     Scene scene;
     SdlPainter p(14, 12);
     scene.draw(p);
-    EXPECT_EQ(p.lastFrameCounts().reused, 0u);
     EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
-    // The second frame makes the copy of what repeats, the third starts from it.
-    for (int k = 2; k <= 3; ++k) {
-        scene.ballX = float(k);
-        scene.draw(p);
-    }
-    EXPECT_EQ(p.lastFrameCounts().reused, 3u);
+    EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
+    // The ball moves: the first time, what stays under it is drawn and kept; then only the
+    // ball's old and new places are redrawn, from the kept copy and the ball.
+    scene.ballX = 2;
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
+    scene.ballX = 3;
+    scene.draw(p);
     EXPECT_EQ(p.lastFrameCounts().drawn, 1u);
+    EXPECT_EQ(p.lastFrameCounts().reused, 3u);
+    EXPECT_LT(p.lastFrameCounts().pixels, 14u * 12u / 4);
     // A frame like the last draws nothing.
     scene.draw(p);
-    EXPECT_EQ(p.lastFrameCounts().reused, 4u);
     EXPECT_EQ(p.lastFrameCounts().drawn, 0u);
-    // A change near the bottom redraws everything from the backdrop up; the copy then grows again.
-    scene.panel = BLUE;
+    EXPECT_EQ(p.lastFrameCounts().reused, 4u);
+    // The backdrop changes: all of it again.
+    scene.backdropAlpha = 0.5f;
     scene.draw(p);
-    EXPECT_EQ(p.lastFrameCounts().reused, 0u);
     EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
-    scene.ballX = 5;
-    scene.draw(p);
-    EXPECT_EQ(p.lastFrameCounts().reused, 1u);
-    EXPECT_EQ(p.lastFrameCounts().drawn, 3u);
+    EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
 }
