@@ -357,26 +357,7 @@ void SdlPainter::drawChanges() {
         for (; j < n; ++j) mark(is[j]);
     }
     mergeBoxes(dirty, 16);
-    // A draw that must not be cut makes the box it reaches into hold it whole (the kept copy's
-    // draws are never made again).
-    const size_t base = keptCount_;
-    bool grew = true;
-    while (grew && !dirty.empty()) {
-        grew = false;
-        for (size_t k = base; k < n; ++k) {
-            const Draw& d = is[k];
-            if (d.cuttable) continue;
-            const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
-                        std::min(d.box[3], screen[3])};
-            if (emptyBox(b)) continue;
-            for (Box& r : dirty)
-                if (meets(r, b) && !holds(r, b)) {
-                    r = joined(r, b);
-                    grew = true;
-                }
-        }
-        if (grew) mergeBoxes(dirty, 16);
-    }
+    const size_t base = keptCount_; // the kept copy's draws are never made again
     long long total = 0;
     for (const Box& b : dirty) total += area(b);
     // Most of the screen changed: one pass over all of it costs less.
@@ -385,6 +366,7 @@ void SdlPainter::drawChanges() {
         return;
     }
     std::vector<char> made(n, 0);
+    std::vector<uint32_t> saved;
     const int stride = surface_->pitch / 4;
     auto* px = static_cast<uint32_t*>(surface_->pixels);
     for (const Box& r : dirty) {
@@ -399,11 +381,34 @@ void SdlPainter::drawChanges() {
         }
         for (size_t k = base; k < n; ++k) {
             const Draw& d = is[k];
-            const Box b{d.box[0], d.box[1], d.box[2], d.box[3]};
+            const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
+                        std::min(d.box[3], screen[3])};
             if (!meets(b, r)) continue;
-            execute(d, r.data());
             made[k] = 1;
             ++counts_.drawn;
+            if (d.cuttable || holds(r, b)) {
+                execute(d, r.data());
+                continue;
+            }
+            // Drawn whole, as in a full frame, and what it did outside the box put back.
+            SDL_RenderFlush(renderer_);
+            const int bw = b[2] - b[0];
+            saved.resize(size_t(bw) * size_t(b[3] - b[1]));
+            for (int y = b[1]; y < b[3]; ++y)
+                std::memcpy(saved.data() + size_t(y - b[1]) * bw, px + size_t(y) * stride + b[0], size_t(bw) * 4);
+            execute(d);
+            SDL_RenderFlush(renderer_);
+            for (int y = b[1]; y < b[3]; ++y) {
+                uint32_t* row = px + size_t(y) * stride;
+                const uint32_t* old = saved.data() + size_t(y - b[1]) * bw;
+                if (y < r[1] || y >= r[3]) {
+                    std::memcpy(row + b[0], old, size_t(bw) * 4);
+                    continue;
+                }
+                const int in0 = std::clamp(r[0], b[0], b[2]), in1 = std::clamp(r[2], b[0], b[2]);
+                std::memcpy(row + b[0], old, size_t(in0 - b[0]) * 4);
+                std::memcpy(row + in1, old + (in1 - b[0]), size_t(b[2] - in1) * 4);
+            }
         }
     }
     counts_.reused = n - size_t(std::count(made.begin(), made.end(), 1));

@@ -34,8 +34,8 @@ namespace platform {
 // placement, alpha, filtering and clip); the surface still shows the last frame, so only the
 // rectangles where a draw came, went or changed are cleared and drawn again, with every draw that
 // reaches into them. A draw that SDL would sample differently when cut (a scaled or mirrored copy,
-// a rotated solid) is never cut: the rectangle grows to hold it whole. A frame equal to the last
-// one draws nothing.
+// a rotated solid) is never cut: it is made whole, as in a full frame, and the pixels it changed
+// outside the rectangle are put back. A frame equal to the last one draws nothing.
 class SdlPainter : public Painter {
 public:
     // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
