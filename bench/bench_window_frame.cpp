@@ -40,8 +40,10 @@ void BM_WindowLevelFrames(benchmark::State& state) {
         state.SkipWithError("the game content is not built");
         return;
     }
-    if (state.range(0) == 0) setenv("SDL_RENDER_DRIVER", "opengl", 1);
-    else unsetenv("SDL_RENDER_DRIVER");
+    if (state.range(0) == 0)
+        setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
     uitest::ScreenHarness::Options options;
     options.window = true;
     uitest::ScreenHarness game(options);
@@ -84,9 +86,8 @@ void BM_WindowLevelFrames(benchmark::State& state) {
         const int at = holder ? holder->getChildIndex(old) : -1;
         rack->setRackData(std::vector<std::vector<std::string>>(14, std::vector<std::string>(11, "random")), false);
         if (holder && rack->rackGroup())
-            holder->addChildAt(
-                std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
-                std::max(at, 0));
+            holder->addChildAt(std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
+                               std::max(at, 0));
         GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
         auto& effects = *GameGlobal::world->effectManager();
         int n = 0;
@@ -106,12 +107,18 @@ void BM_WindowLevelFrames(benchmark::State& state) {
     const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > 0.033; });
     state.counters["frames"] = double(times.size());
     state.counters["frame_mean_ms"] = times.empty() ? 0 : sum / double(times.size()) * 1000;
-    state.counters["frame_p99_ms"] = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] * 1000;
+    state.counters["frame_p99_ms"] =
+        sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] * 1000;
     state.counters["frame_worst_ms"] = sorted.empty() ? 0 : sorted.back() * 1000;
     state.counters["frames_over_33ms"] = double(over);
     state.counters["frame_cpu_mean_ms"] = cpu.meanMs();
 }
-BENCHMARK(BM_WindowLevelFrames)->ArgName("chosen")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_WindowLevelFrames)
+    ->ArgName("chosen")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3));
 
 } // namespace
 

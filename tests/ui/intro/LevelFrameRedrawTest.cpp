@@ -1,5 +1,5 @@
-// A level's frames, drawn where they changed since the last one, are the frames drawn afresh: while the aim swings, a shot flies and lands in the rack, the
-// popped and dropped bubbles go and the score panel's number changes.
+// A level's frames, drawn where they changed since the last one, are the frames drawn afresh: while the aim swings, a
+// shot flies and lands in the rack, the popped and dropped bubbles go and the score panel's number changes.
 #include <gtest/gtest.h>
 
 #include "game/events/ScoreEvent.h"
