@@ -77,6 +77,21 @@ TEST_F(PondaroProfileTest, EachStepPrintsTheStateAfterIt) {
     EXPECT_NE(out.find("\nsaved: "), std::string::npos);
 }
 
+// A restart is a device's: its wall clock goes on, so what the game saved is not in its future
+// (an energy refill that started half an hour into the run is still where it was).
+TEST_F(PondaroProfileTest, ARestartGoesOnFromTheClockTheGameEndedAt) {
+    write("s.steps", "login 24\nenergy spend 2\nadvance 30m\nenergy spend 2\nsave\nrestart\nlogin 24\n");
+    ASSERT_EQ(run("--offline '" + (dir / "s.steps").string() + "'"), 0) << read("err.txt");
+    const std::string out = read("out.txt");
+    auto refillStartAfter = [&](const std::string& step) {
+        auto at = out.find(step);
+        at = at == std::string::npos ? at : out.find("refill start ", at);
+        return at == std::string::npos ? std::string("none") : out.substr(at + 13, out.find(',', at) - at - 13);
+    };
+    EXPECT_NE(refillStartAfter("== 5: save"), "none") << out;
+    EXPECT_EQ(refillStartAfter("== 7: login 24"), refillStartAfter("== 5: save")) << out;
+}
+
 TEST_F(PondaroProfileTest, AFailedExpectationNamesItsLine) {
     write("s.steps", "login 24 7\nexpect energy 3\nexpect bonusCash 15\n");
     EXPECT_EQ(run("--quiet '" + (dir / "s.steps").string() + "'"), 1);

@@ -318,6 +318,9 @@ void Runner::stopGame() {
 }
 
 void Runner::restart() {
+    // The wall clock goes on from where the game ended, as a device's does: a clock started
+    // again at the origin would be behind what the game saved.
+    origin_ = clock_->wallMs();
     stopGame();
     startGame();
 }
