@@ -167,11 +167,36 @@ TEST_F(PondaroSimTest, BadArgumentsAndLevelsAreRefusedClearly) {
         {"--level 3 --aim 90 --data nowhere", "cannot read nowhere/levels_1_to_100.json"},
         {"--level 3 --aim 90 --art nowhere", "cannot read nowhere/BallAnimation.ani"},
         {"--level 3 --aim 90 --art", "--art needs a folder"},
+        // A file without end is not read until the memory runs out.
+        {"--level 3 --aim-file /dev/zero", "the aim file /dev/zero is longer than 1048576 bytes: stopped reading there"},
+        {"--level 3 --aim 90 --draws board:x", "--draws: \"x\" is not a whole number of draws of board"},
+        {"--level 3 --aim 90 --draws meta:3", "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(run(c.args), 0) << c.args;
         EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << c.args << "\n" << read("err.txt");
         EXPECT_EQ(read("out.txt"), "") << c.args << ": nothing on the output";
+    }
+}
+
+// The outcome is the level's own end: the bonus round's fruit counted as the result shows them
+// (level 1 with these aims ends on 33,860 in the game too), and a level that runs out of bubbles
+// is lost, with the reason.
+TEST_F(PondaroSimTest, TheOutcomeIsHowTheLevelEnds) {
+    const struct {
+        const char* args;
+        const char* outcome;
+    } cases[] = {
+        {"--level 1 --seed 3 --aim 90,80,100,67", "outcome: won, score 33860 (29610 in play), stars 3, shots left 17, holes 8"},
+        {"--level 1 --seed 3 --aim 150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150",
+         "outcome: lost (out of bubbles), score 0, stars 0, shots left 0, holes 4"},
+        {"--level 1 --seed 3 --aim 90,80", "outcome: in play, score 0, stars 0, shots left 19, holes 4"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.args), 0) << c.args << "\n" << read("err.txt");
+        const std::string out = read("out.txt");
+        EXPECT_NE(out.find(std::string("\n") + c.outcome + ", frames "), std::string::npos) << c.args << "\n"
+                                                                                            << out.substr(out.rfind("\n\n"));
     }
 }
 
