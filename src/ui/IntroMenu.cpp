@@ -274,12 +274,14 @@ void IntroMenu::refreshAskButton() {
         const bool locked = maxUnlocked() < gameSetting("BFFUnlockLevel", 7) || GlobalValue::askBubbleFromFriendsUsed;
         ask->setTouchable(!locked);
         if (lock) lock->setVisible(locked);
+        ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_bff_name"));
     } else {
+        // The connect frame keeps its own label: it connects, it does not ask yet.
         ClipPath::showFrame(ask.get(), "button_bff", 1);
+        ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_connect_name"));
         ask->setTouchable(true);
         if (lock) lock->setVisible(false);
     }
-    ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_bff_name"));
 }
 
 void IntroMenu::onTouchEnded(platform::Event& event) {
@@ -361,7 +363,7 @@ void IntroMenu::showFlyText() {
     std::string text = GlobalValue::locString("$removeEnergy");
     if (auto at = text.find("-n"); at != std::string::npos) text.replace(at, 2, "-" + std::to_string(cost));
     flyText_ = pellix::TextField::create(238, 50, text, "Arial Rounded MT Bold", 40, 0xFFFFFF, false,
-                                         "name=glowFilter:color=0x000000:alpha=0.8:blurX=6:blurY=6:strength=4");
+                                         "name:glowFilter,color:0x000000,alpha:0.8,blurX:6,blurY:6,strength:4");
     flyText_->setTouchable(false);
     flyText_->setX(257);
     flyText_->setY(715);

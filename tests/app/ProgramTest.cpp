@@ -93,6 +93,32 @@ TEST_F(ProgramTest, AMissingDataFileStopsStartUpNamingIt) {
     EXPECT_NE(r.err.find("data/game_setting.json"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramTest, ADamagedDataFileStopsStartUpNamingTheFileAndThePlace) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"data/game_setting.json", "\"just a text\"", "holds a bare string"},
+        {"data/game_setting.json", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 512 levels"},
+        {"data/game_setting.json", "{\"levelTotalNum\":\n 1e999}", "a number too large to hold at line 2, column 2"},
+        {"data/region_levels.json", "{\"1\": {\"1\": {\"nameKey\": NaN}}}", "line 1, column 25"},
+        {"data/region_levels.json", "{\"1\": {\"nameKey\": 1e999}}", "a number too large to hold"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "app");
+        fs::remove_all(root / "data");
+        fs::path program = privateCopy({});
+        { std::ofstream(root / "app" / c.file, std::ios::trunc) << c.text; }
+        GameRun r = runGame(program, root / "data", "--frames 300");
+        EXPECT_EQ(r.status, 1) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find("start-up stopped"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.place), std::string::npos) << c.place << " in: " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
     fs::create_directories(root / "data");
     { std::ofstream(root / "data" / "registerInfo") << "{\"sound\": tru"; }
@@ -104,7 +130,13 @@ TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
     EXPECT_NE(r.err.find("registerInfo"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
     auto settings = nlohmann::json::parse(readAll(root / "data" / "registerInfo"), nullptr, false);
-    EXPECT_EQ(settings, nlohmann::json::parse(readAll(kBuild / "data" / "registerInfo")));
+    auto packaged = nlohmann::json::parse(readAll(kBuild / "data" / "registerInfo"));
+    // The title screen marks the first start, and a settings change is on disk at once.
+    if (missing.empty() && settings.is_object()) {
+        EXPECT_EQ(settings.value("firstFlag", 0), 1);
+        settings["firstFlag"] = packaged["firstFlag"];
+    }
+    EXPECT_EQ(settings, packaged);
     if (missing.empty()) {
         EXPECT_EQ(r.status, 0) << r.err;
     }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "../pellix/CoreTestSupport.h"
 #include "Manifest.h"
 #include "pellix/display/Animation.h"
@@ -13,6 +15,7 @@
 #include "pellix/resource/ResourceManager.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapFont.h"
+#include "platform/display/BitmapIO.h"
 #include "platform/display/Image.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +145,28 @@ TEST_F(BuiltContentTest, EveryRegionHasABackgroundAndAReducedOne) {
         }
 }
 
+// Every picture the served promotions name is in the build, as a plain picture that fits the
+// promotion dialog's picture area (518 x 369), where it is shown at its own size.
+TEST_F(BuiltContentTest, EveryServedPromotionPictureIsBuiltAndFitsTheDialog) {
+    const auto served = nlohmann::json::parse(readFile(std::string(PONDARO_SOURCE_DIR) + "/server/runtime_data.json"));
+    int pictures = 0;
+    for (const char* key : {"MOBILE_PROMOTION", "MOBILE_PROMOTION_PREVIEW"}) {
+        const auto record = nlohmann::json::parse(served["runtimeData"][key].get<std::string>());
+        for (const char* which : {"imageHigh", "imageLow"}) {
+            SCOPED_TRACE(std::string(key) + " " + which);
+            const std::string address = record.value(which, "");
+            ASSERT_FALSE(address.empty());
+            platform::Bitmap picture = platform::BitmapIO::load(kBuild + "/" + address);
+            EXPECT_GT(picture.width, 400);
+            EXPECT_LE(picture.width, 518);
+            EXPECT_GT(picture.height, 280);
+            EXPECT_LE(picture.height, 369);
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 4);
+}
+
 TEST_F(BuiltContentTest, BitmapFontsFitTheFirstFrameOfTheirGlyphAnimations) {
     auto balls = animations("assets/InGame/BallAnimation.ani");
     struct Case {
@@ -219,4 +244,12 @@ TEST_F(BuiltContentTest, TheCommonSceneLoadsItsNineteenResources) {
     EXPECT_NE(masks->getResource("BlackMask.png"), nullptr);
     auto balls = manager.getReferenceAs<pellix::AnimationResource>("BallAnimation", false);
     EXPECT_NO_THROW(balls->getInstance("ball_pink"));
+}
+
+// The application's data folder holds what the game reads and nothing the build used on the way.
+TEST(BuiltDataFolderTest, HoldsNoTemporaryFiles) {
+    for (const auto& e : std::filesystem::directory_iterator(kBuild + "/data")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
+    }
 }

@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "ScriptedLoginSdk.h"
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
@@ -32,6 +35,7 @@
 #include "platform/Storage.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "qdk/Qdk.h"
+#include "platform/JsonWriter.h"
 
 namespace fs = std::filesystem;
 using namespace pondaro;
@@ -47,7 +51,7 @@ std::string readText(const std::string& path, const std::string& what) {
 }
 
 Json parseJson(const std::string& text, const std::string& where) {
-    Json v = Json::parse(text, nullptr, false, true);
+    Json v = platform::parseOrderedJsonOrDiscarded(text, true);
     if (v.is_discarded()) throw BadInput(where + ": not JSON");
     return v;
 }
@@ -120,6 +124,17 @@ namespace {
 constexpr int64_t kMemoryWallOrigin = 1767225600000LL; // 2026-01-01 00:00:00 UTC
 // Virtual time a server run lets pass between looks at the replies in flight.
 constexpr int64_t kServerSliceMs = 100;
+// Where an in-memory run's game "posts": the fake HTTP client answers the login there.
+constexpr const char* kMemoryServer = "https://in-memory.invalid/";
+
+// The login reply as the server sends it: runtime values that are records or lists travel as
+// JSON text.
+Json wireReply(Json reply) {
+    if (!reply.is_object() || !reply.contains("runtimeData") || !reply["runtimeData"].is_object()) return reply;
+    for (auto& [key, value] : reply["runtimeData"].items())
+        if (value.is_object() || value.is_array()) value = value.dump();
+    return reply;
+}
 } // namespace
 
 const std::vector<void (*)(Runner&)>& Runner::families() {
@@ -159,6 +174,7 @@ void Runner::needProfile(const Step& s) {
 
 MemoryStorageHandler& Runner::memoryStore() { return *store_; }
 platform::ScriptedNativeExtension& Runner::scriptedSdk() { return *native_; }
+ScriptedLoginSdk& Runner::loginSdk() { return *native_; }
 
 int Runner::run(const std::string& stepsPath) {
     std::string text = readText(stepsPath, "step file");
@@ -185,6 +201,8 @@ int Runner::run(const std::string& stepsPath) {
         for (const auto& s : steps) {
             bool ok = apply(s);
             loop().drain();
+            // What a step shows is on the device first, as a frame of the game is.
+            loop().beforeDraw();
             if (!ok) ++failures;
             // An expectation prints only when it fails.
             bool check = s.w[0] == "expect";
@@ -255,9 +273,21 @@ void Runner::startGame() {
         // The dialogs (the retry offer, "$OutOfSync", the friend asks) show over the game's root.
         main_ = GameMain::create();
     } else {
-        native_ = std::make_shared<platform::ScriptedNativeExtension>();
+        native_ = std::make_shared<ScriptedLoginSdk>();
         auto n = native_;
         platform::NativeExtensionRegistry::registerExtension(qdk::Qdk::EXTENSION_ID, [n] { return n; });
+        // The login endpoint answers with the login reply; nothing else is answered, nothing
+        // reaches the network.
+        auto http = std::make_shared<platform::FakeHttpClient>();
+        const Json reply = wireReply(options_.reply);
+        http->setResponder([reply](const platform::HttpRequest& r) -> std::optional<platform::HttpResponse> {
+            if (r.url != std::string(kMemoryServer) + "mobile_login.json") return std::nullopt;
+            platform::HttpResponse answer;
+            answer.status = 200;
+            answer.body = reply.dump();
+            return answer;
+        });
+        platform::HttpClient::setInstance(http);
     }
     config_ = std::make_shared<ConfigManager>();
     GlobalValue::configManager = config_;
@@ -269,6 +299,7 @@ void Runner::startGame() {
     GlobalValue::energyPerSend = 3;
     GlobalValue::qAppLiveId = "pondaro";
     GlobalValue::platform = "ANDROID";
+    if (!onServer()) GlobalValue::serverPath = GlobalValue::dvUrl = GlobalValue::mqsUrl = kMemoryServer;
     try {
         GlobalValue::init(nullptr);
     } catch (const std::exception& e) {
@@ -342,7 +373,7 @@ Json Runner::serverCopy() {
         done = true;
         if (!r || !r->blobs || !r->blobs->count("mobileuser")) return;
         const auto& e = r->blobs->at("mobileuser");
-        if (e.value) out = Json::parse(*e.value, nullptr, false);
+        if (e.value) out = platform::parseOrderedJsonOrDiscarded(*e.value);
         if (out.is_discarded()) out = nullptr;
     });
     for (int i = 0; i < 100 && !done; ++i) {
@@ -375,7 +406,7 @@ Json Runner::value(const std::string& key, const Step& s) {
 bool Runner::expect(const Step& s) {
     const std::string& key = s.w[1];
     const std::string wanted = s.rest(2);
-    Json want = Json::parse(wanted, nullptr, false);
+    Json want = platform::parseOrderedJsonOrDiscarded(wanted);
     if (want.is_discarded()) want = wanted;
     Json got = value(key, s);
     bool same = got == want || (got.is_number() && want.is_number() && got.get<double>() == want.get<double>());

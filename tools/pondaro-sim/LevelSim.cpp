@@ -32,6 +32,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/JsonWriter.h"
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
@@ -182,7 +183,7 @@ std::shared_ptr<SimServices> loadServices(const std::string& dataDir, const std:
             fault = "cannot read " + path;
             return nullptr;
         }
-        auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+        auto parsed = platform::parseJsonOrDiscarded(text, true);
         if (parsed.is_discarded()) {
             fault = path + " is not JSON";
             return nullptr;
