@@ -42,6 +42,7 @@
 #include "manager/GameTweenManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/Pellix.h"
+#include "pellix/debug/Debug.h"
 #include "pellix/display/Animation.h"
 #include "pellix/display/text/TextFilterParser.h"
 #include "pellix/resource/ResourceManager.h"
@@ -238,7 +239,11 @@ bool GameScene::loadLevelOrLeave(const std::string& levelName) {
     _world = std::make_shared<GameWorldLevel>();
     GameGlobal::world = _world.get();
     std::string fault = _world->setLevelName(levelName);
-    if (fault.empty()) return true;
+    if (fault.empty()) {
+        // What a developer needs to play this level again in the simulator, as it starts here.
+        pellix::Debug::LOG("level " + _world->levelName() + " replays with: pondaro-sim " + _world->replayArguments());
+        return true;
+    }
     _world->dispose();
     _world.reset();
     GameGlobal::world = nullptr;

@@ -24,6 +24,7 @@
 #include "pellix/Pellix.h"
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
+#include "platform/Random.h"
 #include "scene/GameScene.h"
 
 namespace pondaro {
@@ -86,10 +87,21 @@ std::string GameWorldLevel::setLevelName(const std::string& levelName) {
         return fault;
     }
     levelName_ = key;
+    entryDraws_.clear();
+    const auto draws = platform::Random::draws();
+    for (const std::string& stream : LEVEL_STREAMS)
+        if (auto it = draws.find(stream); it != draws.end() && it->second > 0) entryDraws_[stream] = it->second;
     nlohmann::json record = std::move(levels[LevelDef::MODULE][key]);
     levelDef_ = std::make_unique<LevelDef>(std::move(record), hoppers);
     hopperHold_ = levelDef_->hopperDef();
     return {};
+}
+
+std::string GameWorldLevel::replayArguments() const {
+    std::string args = "--level " + levelName_ + " --seed " + std::to_string(platform::Random::currentSeed());
+    std::string draws;
+    for (const auto& [stream, n] : entryDraws_) draws += (draws.empty() ? "" : ",") + stream + ":" + std::to_string(n);
+    return draws.empty() ? args : args + " --draws " + draws;
 }
 
 void GameWorldLevel::setBubbleCounter(int value) {
