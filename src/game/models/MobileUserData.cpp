@@ -43,7 +43,7 @@ MobileUserData::~MobileUserData() = default;
 
 std::vector<std::string> MobileUserData::getPropNames() const {
     return {"energy", "cash", "coins", "refillEnergyStartTime", "lastSlotTime", "lastBragTime", "hasUpdateData", "hasLoggedSN", "lastTimeRecorded", "consumeMoney", "bonusCash", "bonusCoin",
-            "levelsInfo", "powerUps", "friendBubbleHash", "promotionHash", "processedDeltaBlobIds", "friendInfoHash", "deliveryIds"};
+            "levelsInfo", "powerUps", "friendBubbleHash", "promotionHash", "processedDeltaBlobIds", "friendInfoHash", "deliveryIds", "ledger"};
 }
 
 BaseModel::RecordClass MobileUserData::getPropClass(const std::string& name) const {
@@ -82,6 +82,7 @@ nlohmann::ordered_json MobileUserData::getPlain(const std::string& name) const {
     if (name == "bonusCash") return bonusCash_;
     if (name == "bonusCoin") return bonusCoin_;
     if (name == "deliveryIds") return deliveryIds_;
+    if (name == "ledger") return ledger_;
     return nullptr;
 }
 
@@ -103,6 +104,10 @@ void MobileUserData::setPlain(const std::string& name, const nlohmann::ordered_j
         std::vector<std::string> ids;
         for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.deliveryIds"));
         setDeliveryIds(ids);
+    }
+    if (name == "ledger") {
+        if (!value.is_object() && !value.is_null()) throw BlobFormatError("MobileUserData.ledger is not an object");
+        setLedger(value);
     }
 }
 
@@ -272,6 +277,20 @@ void MobileUserData::setDeliveryIds(const std::vector<std::string>& ids) {
 bool MobileUserData::hasDeliveryId(const std::string& id) const {
     return std::find(deliveryIds_.begin(), deliveryIds_.end(), id) != deliveryIds_.end();
 }
+
+void MobileUserData::setLedger(const nlohmann::ordered_json& value) {
+    nlohmann::ordered_json v = value.is_object() && value.empty() ? nlohmann::ordered_json() : value;
+    if (v == ledger_) return;
+    ledger_ = std::move(v);
+    markDirty("MobileUserData.ledger");
+}
+
+void MobileUserData::clearDirtyFlag() {
+    BaseModel::clearDirtyFlag();
+    takenSeen_ = ledger_.is_object() && ledger_.contains("seen") ? ledger_["seen"] : nlohmann::ordered_json::object();
+}
+
+void MobileUserData::markStored() { storedSeen_ = takenSeen_; }
 
 void MobileUserData::addDeliveryId(const std::string& id) {
     if (hasDeliveryId(id)) return;

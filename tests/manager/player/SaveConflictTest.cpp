@@ -5,8 +5,8 @@ using playertest::blobWith;
 
 namespace {
 
-// A save answered 409: the server's copy wins and the profile is rebuilt from it; only a store
-// delivery is credited again, and only when the server's copy does not hold it yet.
+// A save answered 409: the profile is rebuilt on the server's copy, and what this device did
+// that the copy lacks (its grants, spends and deliveries) is applied to it again, once.
 class SaveConflictTest : public playertest::PlayerTest {
 protected:
     void SetUp() override {
@@ -26,16 +26,18 @@ protected:
     static void keptSent(nlohmann::ordered_json& stored, const nlohmann::ordered_json& sent) { stored = sent; }
 };
 
-TEST_F(SaveConflictTest, UnsavedGrantsAndSpendsGiveWayToTheServersCopy) {
+TEST_F(SaveConflictTest, UnsavedGrantsAndSpendsAreAppliedAgainOnTheServersCopy) {
     store->answerNextSaveWith409(otherDevice({{"bonusCash", 50}, {"cash", 12}}));
     EXPECT_TRUE(ppm().grantCash(20, "gameplay"));
     EXPECT_TRUE(ppm().spendCoinIfPossible(30, "bubble"));
     settle();
     EXPECT_EQ(info().myCash(), 12);
-    EXPECT_EQ(info().myBonusCash(), 50);
-    EXPECT_EQ(info().myCoins(), 100);
+    EXPECT_EQ(info().myBonusCash(), 70);
+    EXPECT_EQ(info().myCoins(), 70);
     EXPECT_EQ(info().myBonusCoins(), 50);
-    EXPECT_EQ(stored()["bonusCash"], 50);
+    EXPECT_EQ(stored()["bonusCash"], 70);
+    EXPECT_EQ(stored()["coins"], 70);
+    EXPECT_TRUE(info().ledger().open().empty()) << "that save holds them";
 }
 
 TEST_F(SaveConflictTest, ADeliveryIsCreditedAgainOnTopOfTheServersCopy) {
@@ -44,11 +46,11 @@ TEST_F(SaveConflictTest, ADeliveryIsCreditedAgainOnTopOfTheServersCopy) {
     store->answerNextSaveWith409(otherDevice({{"cash", 30}}));
     EXPECT_TRUE(ppm().buyCash(40, {"T1", 0}));
     settle();
-    // The spend is lost with the local copy; the purchase is not.
-    EXPECT_EQ(info().myCash(), 70);
-    EXPECT_EQ(stored()["cash"], 70);
+    // Neither the spend nor the purchase is lost with the device's copy.
+    EXPECT_EQ(info().myCash(), 67);
+    EXPECT_EQ(stored()["cash"], 67);
     EXPECT_EQ(stored()["deliveryIds"].dump(), R"(["T1#0"])");
-    EXPECT_EQ(ppm().purchaseCompletions(), 1);
+    EXPECT_TRUE(ppm().deliveryOnServer("T1", 1)) << "the rebuilt copy is saved at once";
 }
 
 TEST_F(SaveConflictTest, ADeliveryWhoseSaveArrivedButWhoseAnswerWasLostIsCreditedOnce) {
@@ -69,7 +71,7 @@ TEST_F(SaveConflictTest, ADeliveryWhoseSaveArrivedButWhoseAnswerWasLostIsCredite
         int paid = c.cash ? info().myCash() : info().myCoins();
         EXPECT_EQ(paid, paidBefore + c.amount);
         EXPECT_EQ(stored()[c.cash ? "cash" : "coins"], paidBefore + c.amount);
-        EXPECT_TRUE(capture->has(id.text() + " is in the server's copy already"));
+        EXPECT_TRUE(capture->has("0 of this device's changes applied to it again")) << "the copy holds it";
     }
 }
 
@@ -79,7 +81,7 @@ TEST_F(SaveConflictTest, TheRebuiltProfileKeepsTheSocialIdentity) {
     ppm().grantCash(1, "gameplay");
     settle();
     EXPECT_EQ(ppm().myFirstName(), "Ann");
-    EXPECT_EQ(info().myBonusCash(), 1);
+    EXPECT_EQ(info().myBonusCash(), 2) << "the copy's 1 and the grant";
     EXPECT_TRUE(ppm().initialized());
 }
 
