@@ -265,6 +265,7 @@ void PlayerProManager::initPlayerInfoData() {
     _playerInfo->myRegionData = configRegionLevelData();
     nlohmann::json start = config() ? config()->getObject(ConfigManager::GAME_SETTING_FILE, "initPlayerInfo") : nullptr;
     _playerInfo->setMyEnergy(std::clamp(jsonInt(start, "initEnergy"), 0, GlobalValue::MAX_ENERGY));
+    auto batch = batchSaves();
     grantCash(jsonInt(start, "initCash"), "install");
     grantCoins(jsonInt(start, "initCoins"), "install");
     grantCash(jsonInt(start, "initBonusCash"), "install", "bonus");
@@ -392,6 +393,7 @@ void PlayerProManager::checkFirstLoginReward(bool logStartOnPay) {
                                 GlobalValue::locString("$cool"));
     {
         // Paid once per player: on another device's copy again only when that copy never had it.
+        auto batch = batchSaves();
         auto op = _playerInfo->ledger().begin();
         op.firstLogin();
         grantCash(cash, "social_login");
@@ -829,7 +831,19 @@ void PlayerProManager::mergeLevelProgress(const PlayerInfo& other) {
     }
 }
 
-void PlayerProManager::saveNow() { ModelManager::instance().saveBlobsNow(); }
+void PlayerProManager::saveNow() {
+    if (batchDepth_ > 0) {
+        batchedSave_ = true;
+        return;
+    }
+    ModelManager::instance().saveBlobsNow();
+}
+
+PlayerProManager::SaveBatch::~SaveBatch() {
+    if (--owner_.batchDepth_ > 0 || !owner_.batchedSave_) return;
+    owner_.batchedSave_ = false;
+    owner_.saveNow();
+}
 
 void PlayerProManager::completePurchase() {
     ++purchaseCompletions_;
@@ -854,6 +868,7 @@ bool PlayerProManager::useCashBuyEnergy(int energy, double cash, const std::stri
 }
 
 void PlayerProManager::spinReward(double cash, double coins, int energy) {
+    auto batch = batchSaves();
     if (cash > 0 && grantCash(cash, "slots")) GameSoundManager::playSound("sfx_cashRegister");
     if (coins > 0 && grantCoins(coins, "slots")) GameSoundManager::playSound("sfx_coin_Bonus_Pop");
     auto& em = GlobalValue::energyManager;

@@ -82,6 +82,20 @@ public:
     void dispatchUpdate();
     void dispose();
 
+    // Grants save at once; the grants of one operation (a spin's prizes, the first social-login
+    // reward, a win) go out in one save while a batch lives, so a kill never leaves half of them.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(PlayerProManager& owner) : owner_(owner) { ++owner_.batchDepth_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        PlayerProManager& owner_;
+    };
+    [[nodiscard]] SaveBatch batchSaves() { return SaveBatch(*this); }
+
     // --- Wallet, power-ups and purchases --------------------------------------------------
     // Totals (paid + bonus).
     int32_t myCash() const;
@@ -215,6 +229,8 @@ private:
         std::function<void()> done;
     };
     std::vector<Waiter> waiters_;
+    int batchDepth_ = 0;
+    bool batchedSave_ = false;
     const void* saveListenerOn_ = nullptr; // the model manager whose saves are heard
     platform::LivenessToken alive_;
     int desperateBuyNeedCash_ = 0;

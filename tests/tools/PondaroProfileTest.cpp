@@ -208,7 +208,9 @@ void PondaroProfileServerTest::offlineAgainstOtherDevice(const std::string& offl
     EXPECT_EQ(device("first", backOnline), 0) << failure();
 }
 
-TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+// The first device won a level and took the free spin offline, the other device saved first: the
+// server's copy stands with the first device's level, its coins and its spin on it.
+TEST_F(PondaroProfileServerTest, AfterAConflictTheProgressOfBothDevicesIsKeptPerLevel) {
     offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
 }
 
@@ -216,6 +218,87 @@ TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToThe
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
     offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
+}
+
+// Seventeen purchases made offline, one more than the finished deliveries the profile keeps:
+// back online each is credited once and finished.
+TEST_F(PondaroProfileServerTest, SeventeenOfflinePurchasesAreCreditedOnceEach) {
+    ASSERT_EQ(device("device", "store-many-first.steps"), 0) << failure();
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "store-many-offline.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "device").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    EXPECT_EQ(device("device", "store-many-back-online.steps"), 0) << failure();
+}
+
+// Two purchases made offline, the other device's copy saved first: both are credited on that
+// copy and finished, neither lost.
+TEST_F(PondaroProfileServerTest, TwoOfflinePurchasesBothSurviveTheOtherDevicesCopy) {
+    offlineAgainstOtherDevice("store-two-offline.steps", "store-other-device.steps", "store-two-back-online.steps");
+}
+
+// The economy of one session, killed right before each file it writes in turn and started again
+// on what the kill left: every write is a step of the table. A row a killed run may have done is
+// guarded ("unless"), so the start after the kill does what is missing and nothing twice; the
+// session then ends with what one clean run gives. The last case is the clean run itself.
+TEST_F(PondaroProfileServerTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRun) {
+    struct Row {
+        const char* step;
+        const char* what;
+    };
+    const Row session[] = {
+        {"login 1", "Robin logs in; Ann's energy gift is pulled and applied: 9 + 3 energy"},
+        {"unless cash 10 purchase com.quarn.pd.cash.1", "a purchase of 10 cash"},
+        {"unless maxLevel 2 unless energy 9 play", "level 1 starts: 3 energy"},
+        {"unless maxLevel 2 win 1 1 30000 3", "level 1 won with three stars: 150 coins, the 3 energy back"},
+        {"unless stock.ExtraBubbles 3 booster extra_bubbles coins 300", "three extra bubbles bought in the intro"},
+        {"unless freeSpin false spin NormalSpinFreeSpin 0.001", "the free spin wins 25 cash and 5000 coins"},
+        {"save", "the session's end"},
+    };
+    // Robin came with his first social login's reward (12 cash, 2000 coins) and 9 energy.
+    const char* oneCleanRun[] = {"cash 10",         "bonusCash 52",       "coins 0",         "bonusCoins 8350",
+                                 "energy 12",       "stock.ExtraBubbles 3", "stars 3",        "maxLevel 2",
+                                 "freeSpin false",  "pending 0",          "stored.cash 10",  "stored.bonusCash 52",
+                                 "stored.coins 0",  "stored.bonusCoin 8350", "stored.energy 12"};
+    std::string steps;
+    for (const auto& row : session) steps += std::string("# ") + row.what + "\n" + row.step + "\n";
+    for (const char* value : oneCleanRun) steps += std::string("expect ") + value + "\n";
+    write("session.steps", steps);
+    auto social = [](const std::string& me, const std::string& robin, const std::string& ann) {
+        return "social {\"me\": \"" + me + "\", \"accounts\": [{\"qid\": \"" + robin +
+               "\", \"firstName\": \"Robin\"}, {\"qid\": \"" + ann + "\", \"firstName\": \"Ann\"}], " +
+               "\"friendships\": [[\"" + robin + "\", \"" + ann + "\"]]}\n";
+    };
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 200) << "the session never ran to its end";
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        // Each case is a player and a friend of their own on the one server.
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", n);
+        const std::string robin = std::string("3000000000") + number + "01", ann = std::string("3000000000") + number + "02";
+        const std::string folder = (dir / ("robin-" + std::string(number))).string();
+        write("robin.steps", social(robin, robin, ann) + "login 1\nenergy spend 6\nsave\n");
+        write("ann.steps", social(ann, robin, ann) + "login 1\ngift energy " + robin + "\nadvance 1m\n");
+        const std::string server = "--quiet --server " + url + " --data-dir ";
+        ASSERT_EQ(run(server + "'" + folder + "' '" + (dir / "robin.steps").string() + "'"), 0) << failure();
+        ASSERT_EQ(run(server + "'" + (dir / ("ann-" + std::string(number))).string() + "' '" +
+                      (dir / "ann.steps").string() + "'"),
+                  0)
+            << failure();
+        const std::string sessionArgs = server + "'" + folder + "' '" + (dir / "session.steps").string() + "'";
+        const int first = run(sessionArgs + " --kill-at-write " + std::to_string(n));
+        const std::string killed = read("err.txt");
+        if (first == 0) {
+            // Never killed: the clean run, which holds the table's values itself.
+            EXPECT_NE(killed.find(std::to_string(n - 1) + " files written"), std::string::npos) << killed;
+            break;
+        }
+        ASSERT_EQ(first, 137) << failure();
+        ASSERT_NE(killed.find("killed before write " + std::to_string(n)), std::string::npos) << killed;
+        ++kills;
+        EXPECT_EQ(run(sessionArgs), 0) << killed << failure();
+    }
+    EXPECT_GE(kills, 10) << "every write of the session is a step";
 }
 
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every
