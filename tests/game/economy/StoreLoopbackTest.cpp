@@ -212,23 +212,41 @@ TEST_F(StoreLoopbackTest, ADoubleDeliveryGrantsOnce) {
     EXPECT_EQ(cash(), before + 10);
 }
 
-// Killed before the purchase was finished: after the restart it is credited once, finished, and
-// its receipt goes out then, once; its money is counted once (the blob keeps whole dollars).
 TEST_F(StoreLoopbackTest, AKillBetweenGrantAndSaveGrantsExactlyOnceAfterTheRestart) {
     ASSERT_NO_FATAL_FAILURE(run());
     const int32_t before = cash();
     // The save waits for the network; the game ends before it goes out.
     GlobalEngine::setDisableNetwork(true);
+    buy();
+    EXPECT_TRUE(waitFor([&] { return cash() == before + 10; })) << "granted in memory only";
+    waitFor([] { return false; }, 300); // the save would have had its time
+    ASSERT_EQ(pending().size(), 1u) << "not finished";
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10) << "delivered again after the start-up and granted once";
+    EXPECT_TRUE(pending().empty());
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10) << "not delivered a third time";
+}
+
+// The grant is on the device, its save never answered (the server gone), and the game ends
+// before the purchase is finished: at the next start the purchase comes back, is credited no
+// more, is finished, and its receipt goes out then, once; its money was counted once (the blob
+// keeps whole dollars).
+TEST_F(StoreLoopbackTest, APurchaseFinishedAfterARestartPostsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    const int32_t before = cash();
+    server.stop(SIGTERM);
     buy("com.quarn.pd.cash.3"); // 60 cash for 4.99
-    EXPECT_TRUE(waitFor([&] { return cash() == before + 60; })) << "granted in memory only";
+    EXPECT_TRUE(waitFor([&] { return cash() == before + 60; }));
     EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 4.99);
     const std::string transaction = lastTransaction();
     ASSERT_FALSE(transaction.empty());
-    waitFor([] { return false; }, 300); // the save would have had its time
+    waitFor([] { return false; }, 500); // the save's answer would have had its time
     ASSERT_EQ(pending().size(), 1u) << "not finished";
+    ASSERT_TRUE(server.start(key_, folder_ + "/server.db")) << "the server again, on the same database";
     EXPECT_TRUE(receipts(transaction).empty()) << "not before it is finished";
     ASSERT_NO_FATAL_FAILURE(run());
-    EXPECT_EQ(cash(), before + 60) << "delivered again after the start-up and granted once";
+    EXPECT_EQ(cash(), before + 60) << "delivered again and credited no more";
     EXPECT_TRUE(pending().empty());
     EXPECT_TRUE(waitFor([&] { return !receipts(transaction).empty(); })) << "the receipt of the finished purchase";
     EXPECT_EQ(receipts(transaction), std::vector<std::string>{"valid"});
