@@ -1,9 +1,9 @@
-// Level files: read as the game reads them, checked, and every level the check passes built.
+// Level files: read as the game reads them and checked, file and level by level (building a
+// level's objects needs the whole game; its tests cover that).
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
 #include "game/definition/LevelCheck.h"
-#include "game/definition/LevelDef.h"
 #include "platform/JsonWriter.h"
 
 namespace {
@@ -20,13 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json levels(*parsed);
     pondaro::LevelCheck::checkFiles(levels, hoppers);
     if (!levels.is_object() || !levels.contains("game_level") || !levels["game_level"].is_object()) return 0;
-    for (const auto& [key, record] : levels["game_level"].items()) {
-        if (!pondaro::LevelCheck::checkLevel(key, levels, hoppers).empty()) continue;
-        pondaro::LevelDef def(record, hoppers);
-        def.getStarLevel(26000);
-        def.getRankFromScore(12345);
-        def.getScoreFromStars(3);
-        def.dispose();
-    }
+    for (const auto& item : levels["game_level"].items())
+        pondaro::LevelCheck::checkLevel(item.key(), levels, hoppers);
     return 0;
 }

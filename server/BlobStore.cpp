@@ -2,8 +2,11 @@
 
 #include "ServerDatabase.h"
 #include "ServerSecrets.h"
+#include "ServiceError.h"
 #include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "platform/Codec.h"
+#include "platform/JsonNesting.h"
+#include "platform/JsonWriter.h"
 #include "platform/Text.h"
 
 namespace gameserver {
@@ -70,6 +73,14 @@ BlobStore::Outcome BlobStore::save(const std::string& qid, const std::string& ty
     });
 }
 
+void BlobStore::refuseDeepNesting(const std::string& data, const std::string& what) {
+    const size_t at = platform::JsonNesting::scan(data, 0, platform::kMaxJsonDepth).tooDeepAt;
+    if (at != platform::JsonNesting::npos)
+        throw ServiceError(codes::BAD_FORMAT, 400,
+                           what + " nested deeper than " + std::to_string(platform::kMaxJsonDepth) + " levels at offset " +
+                               std::to_string(at));
+}
+
 BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& type, const std::string& patch,
                                     const std::optional<std::string>& ifMatch, const std::string& checksum,
                                     int64_t now) {
@@ -82,6 +93,7 @@ BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& t
         auto applied = dorvak::PatchApplier::apply(current->data, patch, maxBlobSize_);
         if (!applied.ok) return {412, "", applied.error};
         if (platform::md5Hex(applied.blob) != want) return {412, "", "patched blob does not match X-Blob-Checksum"};
+        refuseDeepNesting(applied.blob, "patched blob"); // rolls the group's part of this back
         store(tx.connection(), qid, type, applied.blob, cas, want, now);
         tx.commit();
         return {0, cas, ""};

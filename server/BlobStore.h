@@ -45,6 +45,9 @@ public:
                     std::map<std::string, std::string>* versions);
 
     static std::string newVersion();
+    // Blobs and deltas are JSON to the game, whose readers refuse nesting past 512 levels: such a
+    // copy would be stored and then fail (or worse) on every device. Throws ServiceError 400.
+    static void refuseDeepNesting(const std::string& data, const std::string& what);
 
 private:
     static std::optional<Blob> find(SqlConnection& c, const std::string& qid, const std::string& type);

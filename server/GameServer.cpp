@@ -9,6 +9,7 @@
 
 #include "BlobStore.h"
 #include "DeltaStore.h"
+#include "HttpFront.h"
 #include "MetaStore.h"
 #include "RecordStore.h"
 #include "RuntimeData.h"
@@ -94,9 +95,15 @@ void GameServer::start(int port) {
         service_ =
             std::make_unique<ServiceHandler>(options_, clock_, *tokens_, *blobs_, *deltas_, *graph_, *meta_, *records_);
 
-        server_ = std::make_unique<httplib::Server>();
-        const int threads = httpThreads(options_.threads);
-        server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        HttpFront::Limits limits;
+        limits.workers = httpThreads(options_.threads);
+        limits.maxBody = options_.maxCompressedBody;
+        limits.requestTimeoutMs = options_.requestTimeoutMs;
+        limits.idleTimeoutMs = options_.keepAliveSeconds * 1000;
+        limits.keepAliveMax = options_.keepAlive ? 1000 : 1;
+        limits.maxPerPeer = options_.maxConnectionsPerPeer;
+        limits.maxConnections = options_.maxConnections;
+        server_ = std::make_unique<HttpFront>(limits);
         // httplib's default shares the port (SO_REUSEPORT), which would let a second server on
         // the same port take half of the requests; a busy port must fail instead.
         listenSocket_ = -1;
@@ -177,11 +184,23 @@ int GameServer::httpThreads(int configured) {
 }
 
 std::string GameServer::issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid) const {
+    records_->playerLogin(qid, snid, "", clock_.nowSeconds());
     return tokens_->issue(snid, qid, clock_.nowSeconds() + ttlSeconds);
 }
 
 std::string GameServer::sessionText(const std::string& snid, const std::string& qid) const {
     return SessionVerifier::sessionText(sessionKey_, snid, qid);
+}
+
+GameServer::ConnectionStats GameServer::connectionStats() const {
+    ConnectionStats out;
+    if (!server_) return out;
+    auto s = server_->stats();
+    out.open = s.open;
+    out.refused = s.refused;
+    out.timedOut = s.timedOut;
+    out.malformed = s.malformed;
+    return out;
 }
 
 int64_t GameServer::requestCount(const std::string& operation) const {

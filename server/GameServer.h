@@ -33,6 +33,7 @@ class SocialGraph;
 class TokenAuthority;
 class WebEndpoints;
 class ReceiptVerdicts;
+class HttpFront;
 
 // The local stand-in for the publisher's game server, its meta-query server and the game's web
 // endpoints, on HTTP. start() opens the database and listens; requests are served on the
@@ -61,7 +62,8 @@ public:
     FaultSwitches& faults() { return faults_; }
     ServerClock& clock() { return clock_; }
 
-    // While running.
+    // While running. The player is recorded as a login records them: tokens work only for
+    // players the server knows.
     std::string issueToken(const std::string& qid, int64_t ttlSeconds, const std::string& snid = "1") const;
     // A session text signed with this server's session key, as the SDK stand-in makes them.
     std::string sessionText(const std::string& snid, const std::string& qid) const;
@@ -72,11 +74,16 @@ public:
     WebEndpoints& web() { return *web_; }
     // Requests received per operation (X-Operation name or web endpoint) since start.
     int64_t requestCount(const std::string& operation) const;
+    // Connections held now and those refused or timed out since start (while running).
+    struct ConnectionStats {
+        int64_t open = 0, refused = 0, timedOut = 0, malformed = 0;
+    };
+    ConnectionStats connectionStats() const;
     const std::string& sessionKeySource() const { return sessionKeySource_; }
     const std::string& tokenSecretSource() const { return tokenSecretSource_; }
 
-    // The HTTP pool: `configured` if set, else several threads per core. Each open connection
-    // keeps a thread for as long as it lives, and a save's thread mostly waits for its commit.
+    // The HTTP workers: `configured` if set, else several threads per core. A worker takes only a
+    // request that has arrived whole (HttpFront), and a save's worker mostly waits for its commit.
     static int httpThreads(int configured);
 
 private:
@@ -107,7 +114,7 @@ private:
     std::unique_ptr<ReceiptVerdicts> receiptVerdicts_;
     std::unique_ptr<ServiceHandler> service_;
     std::unique_ptr<WebEndpoints> web_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<HttpFront> server_;
     std::thread thread_;
     int port_ = 0;
     int listenSocket_ = -1;

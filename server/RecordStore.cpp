@@ -21,6 +21,14 @@ void RecordStore::playerLogin(const std::string& qid, const std::string& snid, c
     });
 }
 
+bool RecordStore::playerExists(const std::string& qid) {
+    return db_.read([&](SqlConnection& c) {
+        auto st = c.prepare("SELECT 1 FROM players WHERE qid = ?1");
+        st.bindText(1, qid);
+        return st.step();
+    });
+}
+
 void RecordStore::clientLog(const std::string& qid, const std::vector<std::string>& lines, int64_t now) {
     db_.write([&](SqlTransaction& tx) {
         auto st = tx.prepare("INSERT INTO client_logs(qid, line, received) VALUES(?1, ?2, ?3)");

@@ -20,6 +20,8 @@ public:
     explicit RecordStore(ServerDatabase& db);
 
     void playerLogin(const std::string& qid, const std::string& snid, const std::string& platform, int64_t now);
+    // Whether a login has recorded the player (and nobody removed them since).
+    bool playerExists(const std::string& qid);
     void clientLog(const std::string& qid, const std::vector<std::string>& lines, int64_t now);
     void errorRecords(const std::string& version, const std::string& caps, const std::vector<ErrorRecord>& records,
                       int64_t now);

@@ -30,6 +30,12 @@ struct ServerOptions {
     int threads = 0; // HTTP threads; 0: sized from the machine (see GameServer::httpThreads)
     bool keepAlive = true; // off makes stop() immediate (tests)
     int keepAliveSeconds = 2;
+    // Slow clients: a request's header must arrive within this from its first byte (a new
+    // connection's from its accept), its body within as much again plus a second per 64 KiB;
+    // otherwise 408. Connections beyond the caps are answered 503 and closed.
+    int requestTimeoutMs = 10000;
+    int maxConnectionsPerPeer = 128;
+    int maxConnections = 2048;
 };
 
 } // namespace gameserver

@@ -168,7 +168,11 @@ ServiceHandler::ServiceHandler(const ServerOptions& options, ServerClock& clock,
 
 void ServiceHandler::authenticate(ServiceRequest& r) const {
     switch (tokens_.verify(r.authorization, clock_.nowSeconds(), &r.player)) {
-    case TokenAuthority::Check::Valid: return;
+    case TokenAuthority::Check::Valid:
+        // A token outlives nothing its player does not: once the player is gone it would write
+        // blobs and deltas for nobody. The game answers 403 by logging in again.
+        if (!records_.playerExists(r.player.qid)) throw ServiceError(codes::FORBIDDEN, 403, "no such player");
+        return;
     case TokenAuthority::Check::Missing:
         throw ServiceError(codes::AUTHORIZATION_REQUIRED, 401, "no Q-Authorization token");
     case TokenAuthority::Check::Expired: throw ServiceError(codes::FORBIDDEN, 403, "token expired");
@@ -233,6 +237,7 @@ ServiceReply ServiceHandler::blobGet(const ServiceRequest& r) {
 
 ServiceReply ServiceHandler::blobSet(const ServiceRequest& r) {
     if (!NameRules::isTypeName(r.resource)) badRequest("bad blob type");
+    BlobStore::refuseDeepNesting(r.body, "blob");
     auto out = blobs_.save(r.player.qid, r.resource, r.body, r.ifMatch, clock_.nowSeconds());
     if (out.error) return ServiceReply::json(failed(out.error, out.message));
     Json j = ok();
@@ -275,6 +280,7 @@ ServiceReply ServiceHandler::blobMultiSet(const ServiceRequest& r) {
         }
         auto data = platform::base64Decode(b64->get<std::string>());
         if (!data) badRequest("mset entry is not base64");
+        BlobStore::refuseDeepNesting(*data, "blob " + it.key());
         w.data = std::move(*data);
         writes[it.key()] = std::move(w);
     }
@@ -331,6 +337,7 @@ ServiceReply ServiceHandler::friendAddDelta(const ServiceRequest& r) {
     auto [friendId, type] = friendAndRest(r.resource, true);
     if (!NameRules::isTypeName(type)) badRequest("bad delta type");
     if (r.body.size() > options_.maxDeltaSize) throw ServiceError(codes::OUT_OF_RANGE, 413, "delta too large");
+    BlobStore::refuseDeepNesting(r.body, "delta");
     // Gifts and requests go only between players who added each other.
     requireFriend(r.player.qid, friendId);
     int64_t id = deltas_.add(friendId, r.player.qid, type, r.body, clock_.nowSeconds(), options_.deltaTtlSeconds);

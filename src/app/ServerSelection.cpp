@@ -10,6 +10,7 @@
 #include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -88,7 +89,7 @@ bool ServerSelection::choose(const Request& request, std::string* why) {
 bool ServerSelection::findRunning() {
     auto text = platform::Storage::readFile(addressFile());
     if (!text) return false;
-    auto rec = nlohmann::json::parse(*text, nullptr, false);
+    auto rec = platform::parseJsonOrDiscarded(*text);
     if (!rec.is_object() || !rec.contains("url") || !rec["url"].is_string() || !rec.contains("pid") ||
         !rec["pid"].is_number_integer())
         return false;

@@ -30,6 +30,7 @@
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
 #include "platform/ResetList.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -108,7 +109,7 @@ void ConfigManager::readRegisterFile() {
 
     auto parseObject = [](const std::optional<std::string>& text, std::string& why) -> std::optional<nlohmann::json> {
         if (!text) return std::nullopt;
-        auto value = nlohmann::json::parse(*text, nullptr, false);
+        auto value = platform::parseJsonOrDiscarded(*text);
         if (value.is_discarded()) {
             why = "it is not valid JSON";
             return std::nullopt;
@@ -448,7 +449,7 @@ void ConfigManager::onRenewalReply(int status, const std::string& body, const st
         log()->info("QRuntime is current, no updated needed.");
         return;
     }
-    auto reply = nlohmann::json::parse(body, nullptr, false);
+    auto reply = platform::parseJsonOrDiscarded(body);
     if (reply.is_discarded()) {
         log()->warn("Could not update runtime: the reply is not valid JSON");
         return;

@@ -9,6 +9,7 @@
 #include "manager/SNManager.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -24,7 +25,7 @@ std::string OfflineLogin::applyReply(const nlohmann::json& reply) {
         GlobalValue::configManager->initializeRuntimes(runtime);
         nlohmann::json slot =
             runtime.contains("MOBILE_SLOT_MACHINE") ? runtime["MOBILE_SLOT_MACHINE"] : nlohmann::json();
-        if (slot.is_string()) slot = nlohmann::json::parse(slot.get<std::string>(), nullptr, false);
+        if (slot.is_string()) slot = platform::parseJsonOrDiscarded(slot.get<std::string>());
         if (slot.is_object()) GlobalValue::configManager->loadVirtualFile(ConfigManager::SLOT_MACHINE_CONFIG, slot);
     }
     return "";

@@ -104,6 +104,18 @@ bool digitsOnly(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// Every level the region table names, past the level limit too (the server may raise it).
+size_t regionTableLevels(const nlohmann::json* table) {
+    size_t n = 0;
+    if (!table || !table->is_object()) return n;
+    for (auto r = table->begin(); r != table->end(); ++r) {
+        if (!digitsOnly(r.key()) || !r->is_object()) continue;
+        for (auto it = r->begin(); it != r->end(); ++it)
+            if (digitsOnly(it.key())) ++n;
+    }
+    return n;
+}
+
 } // namespace
 
 PlayerProManager::PlayerProManager() : _em(std::make_unique<pellix::EventManager>()) {
@@ -123,6 +135,7 @@ PlayerProManager::PlayerProManager() : _em(std::make_unique<pellix::EventManager
                 problem = "region 1 has no level within the level limit";
         }
         if (!problem.empty()) throw std::runtime_error(REGION_TABLE_FILE + ": " + problem);
+        MobileUserData::setLevelCapacity(regionTableLevels(config()->getConfigFile(ConfigManager::REGION_LEVEL_FILE)));
     }
     if constexpr (pellix::Debug::cheatCodesEnabled()) {
         pellix::Debug::registCheatCode("add coin", [this] { addCoin(10000); });
@@ -181,6 +194,26 @@ void PlayerProManager::dispose() {
 
 std::string PlayerProManager::checkRegionTable(const nlohmann::json* table) {
     if (!table || !table->is_object()) return "the region table is missing or not an object";
+    // Regions and their levels by number, each with an optional "nameKey" text: anything else
+    // (a number in place of a record, a key that is no number) is a damaged table, named here.
+    auto nameKeyFault = [](const nlohmann::json& record, const std::string& where) -> std::string {
+        auto n = record.find("nameKey");
+        if (n != record.end() && !n->is_string()) return where + ": \"nameKey\" is not a text";
+        return "";
+    };
+    for (auto r = table->begin(); r != table->end(); ++r) {
+        const std::string region = "region \"" + r.key() + "\"";
+        if (!digitsOnly(r.key()) || r.key().size() >= 10) return region + " is not a region number";
+        if (!r->is_object()) return region + " is not an object";
+        if (auto f = nameKeyFault(*r, region); !f.empty()) return f;
+        for (auto l = r->begin(); l != r->end(); ++l) {
+            if (l.key() == "nameKey") continue;
+            const std::string level = region + ", level \"" + l.key() + "\"";
+            if (!digitsOnly(l.key()) || l.key().size() >= 10) return level + " is not a level number";
+            if (!l->is_object()) return level + " is not an object";
+            if (auto f = nameKeyFault(*l, level); !f.empty()) return f;
+        }
+    }
     auto r = table->find("1");
     if (r == table->end() || !r->is_object()) return "the region table has no region 1";
     for (auto it = r->begin(); it != r->end(); ++it)

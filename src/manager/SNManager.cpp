@@ -37,6 +37,7 @@
 #include "qdk/Qdk.h"
 #include "qdk/installtracker/IInstallTracker.h"
 #include "qdk/kinloop/IKinloop.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -354,7 +355,7 @@ bool SNManager::postForm(const std::string& name, const std::vector<std::pair<st
 void SNManager::contactCS() {
     if (curMode == MODE_NONE) return;
     auto done = [](const platform::HttpResponse& response) {
-        auto reply = Json::parse(response.body, nullptr, false);
+        auto reply = platform::parseOrderedJsonOrDiscarded(response.body);
         if (reply.is_object() && reply.contains("csUrl") && reply["csUrl"].is_string())
             platform::Browser::openUrl(reply["csUrl"].get<std::string>());
         else

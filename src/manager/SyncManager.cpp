@@ -12,11 +12,12 @@
 #include "objects/RegionObject.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptValue.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
 nlohmann::ordered_json SyncManager::decodeFromJson(const std::string& text) {
-    return nlohmann::ordered_json::parse(text, nullptr, false);
+    return platform::parseOrderedJsonOrDiscarded(text);
 }
 
 std::string SyncManager::encodeToJson(const nlohmann::ordered_json& value) { return value.dump(); }

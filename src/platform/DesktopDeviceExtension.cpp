@@ -5,6 +5,7 @@
 #include "platform/ErrorHook.h"
 #include "platform/MainLoop.h"
 #include "platform/Storage.h"
+#include "platform/JsonWriter.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ void DesktopDeviceExtension::readSettings() {
     if (!Storage::exists(file)) return;
     std::string why;
     auto text = Storage::readFile(file, &why);
-    auto value = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto value = text ? platform::parseJsonOrDiscarded(*text) : nlohmann::json();
     if (!text || value.is_discarded() || !value.is_object()) {
         ErrorHook::report("device extension", SETTINGS_FILE + " is " + (text ? "not a JSON object" : "unreadable: " + why) +
                                                   "; the defaults are used");

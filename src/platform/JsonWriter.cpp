@@ -1,6 +1,7 @@
 #include "platform/JsonWriter.h"
 
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,7 @@ namespace platform {
 
 namespace {
 
-// Deeper documents are refused by the reader so that nothing walking them can run out of stack.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = kMaxJsonDepth;
 
 // Length of a well-formed UTF-8 sequence at s[i], 0 when the bytes there are not one.
 size_t utf8SequenceLength(const std::string& s, size_t i) {
@@ -77,8 +77,17 @@ void writeString(const std::string& s, std::string& out) {
     out += '"';
 }
 
+// Writes a scalar whole; opens a container, whose frame the caller then walks. No recursion: a
+// value built in memory can be deeper than any reader would take.
 template <class J>
-void writeValue(const J& v, std::string& out) {
+struct WriteFrame {
+    const J* value;
+    typename J::const_iterator next;
+    bool first;
+};
+
+template <class J>
+void writeOpen(const J& v, std::string& out, std::vector<WriteFrame<J>>& stack) {
     using T = nlohmann::json::value_t;
     switch (v.type()) {
     case T::null:
@@ -102,30 +111,14 @@ void writeValue(const J& v, std::string& out) {
     case T::string:
         writeString(v.template get_ref<const std::string&>(), out);
         break;
-    case T::array: {
+    case T::array:
         out += '[';
-        bool first = true;
-        for (const auto& e : v) {
-            if (!first) out += ',';
-            first = false;
-            writeValue(e, out);
-        }
-        out += ']';
+        stack.push_back({&v, v.cbegin(), true});
         break;
-    }
-    case T::object: {
+    case T::object:
         out += '{';
-        bool first = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first) out += ',';
-            first = false;
-            writeString(it.key(), out);
-            out += ':';
-            writeValue(it.value(), out);
-        }
-        out += '}';
+        stack.push_back({&v, v.cbegin(), true});
         break;
-    }
     case T::binary: {
         // Byte buffers have no JSON form of their own: written as a list of byte values.
         out += '[';
@@ -141,9 +134,113 @@ void writeValue(const J& v, std::string& out) {
     }
 }
 
+template <class J>
+void writeValue(const J& root, std::string& out) {
+    std::vector<WriteFrame<J>> stack;
+    writeOpen(root, out, stack);
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        const bool object = top.value->is_object();
+        if (top.next == top.value->cend()) {
+            out += object ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first) out += ',';
+        top.first = false;
+        if (object) {
+            writeString(top.next.key(), out);
+            out += ':';
+        }
+        const J& child = *top.next;
+        ++top.next;
+        writeOpen(child, out, stack); // may grow the stack: `top` is not used after this
+    }
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+template <class J>
+J parseOrDiscarded(const std::string& text, bool comments) {
+    if (JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt != JsonNesting::npos) return J(nlohmann::json::value_t::discarded);
+    return J::parse(text, nullptr, false, comments);
+}
+
 } // namespace
+
+namespace {
+
+std::string pointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string lineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
+
+std::string jsonDocumentFault(const std::string& text, bool comments) {
+    const size_t deepAt = JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt;
+    if (deepAt != JsonNesting::npos)
+        return "nested deeper than " + std::to_string(kMaxDepth) + " levels at " + lineAndColumn(text, deepAt);
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text, nullptr, true, comments);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        size_t colon = what.find("; ");
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return "not valid JSON at " + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + detail;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // "number overflow parsing '1e999'": the reader gives no offset, the literal finds it.
+        std::string what = e.what();
+        size_t q = what.find('\'');
+        std::string literal = q == std::string::npos ? std::string() : what.substr(q + 1, what.rfind('\'') - q - 1);
+        size_t at = literal.empty() ? std::string::npos : text.find(literal);
+        return "a number too large to hold" + (at == std::string::npos ? std::string() : " at " + lineAndColumn(text, at));
+    } catch (const std::exception& e) {
+        return std::string("not valid JSON: ") + e.what();
+    }
+    if (!value.is_object() && !value.is_array())
+        return std::string("holds a bare ") + value.type_name() + ", not an object or a list";
+    // Numbers the reader took as infinite (1e999): no setting or level can use them.
+    std::vector<std::pair<const nlohmann::json*, std::string>> todo{{&value, ""}};
+    while (!todo.empty()) {
+        auto [v, where] = todo.back();
+        todo.pop_back();
+        if (v->is_number_float() && !std::isfinite(v->get<double>()))
+            return "the number at " + (where.empty() ? std::string("/") : where) + " is too large";
+        if (v->is_object())
+            for (auto it = v->begin(); it != v->end(); ++it) todo.push_back({&*it, where + "/" + pointerToken(it.key())});
+        else if (v->is_array())
+            for (size_t i = 0; i < v->size(); ++i) todo.push_back({&(*v)[i], where + "/" + std::to_string(i)});
+    }
+    return "";
+}
+
+nlohmann::json parseJsonOrDiscarded(const std::string& text, bool comments) {
+    return parseOrDiscarded<nlohmann::json>(text, comments);
+}
+
+nlohmann::ordered_json parseOrderedJsonOrDiscarded(const std::string& text, bool comments) {
+    return parseOrDiscarded<nlohmann::ordered_json>(text, comments);
+}
 
 std::string writeJson(const nlohmann::ordered_json& value) {
     std::string out;

@@ -93,6 +93,32 @@ TEST_F(ProgramTest, AMissingDataFileStopsStartUpNamingIt) {
     EXPECT_NE(r.err.find("data/game_setting.json"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramTest, ADamagedDataFileStopsStartUpNamingTheFileAndThePlace) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"data/game_setting.json", "\"just a text\"", "holds a bare string"},
+        {"data/game_setting.json", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 512 levels"},
+        {"data/game_setting.json", "{\"levelTotalNum\":\n 1e999}", "a number too large to hold at line 2, column 2"},
+        {"data/region_levels.json", "{\"1\": {\"1\": {\"nameKey\": NaN}}}", "line 1, column 25"},
+        {"data/region_levels.json", "{\"1\": {\"nameKey\": 1e999}}", "a number too large to hold"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "app");
+        fs::remove_all(root / "data");
+        fs::path program = privateCopy({});
+        { std::ofstream(root / "app" / c.file, std::ios::trunc) << c.text; }
+        GameRun r = runGame(program, root / "data", "--frames 300");
+        EXPECT_EQ(r.status, 1) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find("start-up stopped"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.place), std::string::npos) << c.place << " in: " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
     fs::create_directories(root / "data");
     { std::ofstream(root / "data" / "registerInfo") << "{\"sound\": tru"; }

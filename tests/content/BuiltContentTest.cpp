@@ -220,3 +220,11 @@ TEST_F(BuiltContentTest, TheCommonSceneLoadsItsNineteenResources) {
     auto balls = manager.getReferenceAs<pellix::AnimationResource>("BallAnimation", false);
     EXPECT_NO_THROW(balls->getInstance("ball_pink"));
 }
+
+// The application's data folder holds what the game reads and nothing the build used on the way.
+TEST(BuiltDataFolderTest, HoldsNoTemporaryFiles) {
+    for (const auto& e : std::filesystem::directory_iterator(kBuild + "/data")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
+    }
+}

@@ -136,3 +136,34 @@ TEST(JsonWriter, StrictReaderRefusesAbsurdNesting) {
     std::string ok = std::string(100, '[') + std::string(100, ']');
     EXPECT_TRUE(parseJsonStrict(ok));
 }
+
+// Values read from outside stay within the readers' bound; one built in memory may be deeper, and
+// writing it must not run out of stack.
+TEST(JsonWriter, WritesValuesDeeperThanAnyStackWithoutRecursing) {
+    nlohmann::ordered_json v = nlohmann::ordered_json::array();
+    auto* inner = &v;
+    constexpr int kDepth = 300000;
+    for (int i = 1; i < kDepth; ++i) {
+        inner->push_back(i % 2 ? nlohmann::ordered_json::object() : nlohmann::ordered_json::array());
+        inner = &inner->back();
+        if (inner->is_object()) {
+            (*inner)["k"] = nlohmann::ordered_json::array();
+            inner = &(*inner)["k"];
+            ++i;
+        }
+    }
+    const std::string text = writeJson(v);
+    EXPECT_EQ(text.substr(0, 8), "[{\"k\":[{");
+    EXPECT_EQ(text.back(), ']');
+    EXPECT_FALSE(platform::parseJsonStrict(text)) << "and the reader refuses it";
+    EXPECT_TRUE(platform::parseOrderedJsonOrDiscarded(text).is_discarded());
+}
+
+TEST(JsonWriter, LenientReadersDiscardTextNestedPastTheLimit) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_FALSE(platform::parseJsonOrDiscarded(nested(platform::kMaxJsonDepth)).is_discarded());
+    EXPECT_TRUE(platform::parseJsonOrDiscarded(nested(platform::kMaxJsonDepth + 1)).is_discarded());
+    EXPECT_TRUE(platform::parseOrderedJsonOrDiscarded("{\"a\":" + nested(100000) + "}").is_discarded());
+    EXPECT_TRUE(platform::parseJsonOrDiscarded("{\"a\":").is_discarded());
+    EXPECT_EQ(platform::parseJsonOrDiscarded("/* c */ {\"a\":1}", true)["a"], 1);
+}

@@ -22,6 +22,7 @@
 
 #include "ServerProgram.h"
 #include "ServerTestSupport.h"
+#include "SessionVerifier.h"
 #include "TokenAuthority.h"
 
 using servertest::RawClient;
@@ -139,6 +140,14 @@ private:
     }
 
     bool resync(RawClient& client) {
+        // The server takes tokens only of players it has seen log in.
+        if (!loggedIn_) {
+            auto login = client.form("/mobile_login.json",
+                                     {{"platform", "ANDROID"},
+                                      {"session", gameserver::SessionVerifier::sessionText(kSessionKey, "1", qid_)}});
+            if (login.status != 200) return false;
+            loggedIn_ = true;
+        }
         auto r = client.op("/dv/user.blob.get.php/mobileuser", "user.blob.get", token_, "{}");
         if (r.status == 0) return false;
         auto e = r.json["blobs"]["mobileuser"];
@@ -164,6 +173,7 @@ private:
     Address& address_;
     std::atomic<int>& acks_;
     std::string token_;
+    bool loggedIn_ = false;
     int64_t n_ = 0;
     std::string cas_;
     int nextRecord_ = 0;

@@ -135,6 +135,35 @@ TEST_F(ServerProtocolTest, APatchRebuildsTheNewBlob) {
     EXPECT_EQ(storedBlob(alice), newBlob);
 }
 
+TEST_F(ServerProtocolTest, CopiesNestedPastTheClientsLimitAreRefusedAndStoreNothing) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep = "{\"a\":" + nested(100000) + "}";
+    const std::string cas = setBlob(alice, "{}").json["CAS"];
+    befriend();
+    const std::string before = server.database().snapshot();
+    struct Case {
+        const char* name;
+        RawReply reply;
+    };
+    const Case cases[] = {
+        {"blob", setBlob(alice, deep, cas)},
+        {"blob just past the limit", setBlob(alice, nested(513), cas)},
+        {"multi-set entry", client->op("/dv/user.blob.mset.php/", "user.blob.mset", alice,
+                                       nlohmann::json{{"mobileuser", {{"blob64", platform::base64Encode(deep)}, {"cas", cas}}}}.dump())},
+        {"patched blob", client->op("/dv/user.blob.patch.php/mobileuser", "user.blob.patch", alice,
+                                    dorvak::RDiff().genDiff2("{}", deep),
+                                    {{"If-Match", cas}, {"X-Blob-Checksum", platform::md5Hex(deep)}})},
+        {"delta", addDelta(alice, "bob", "generic", nested(600))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reply.status, 400) << c.name << ": " << c.reply.body;
+        EXPECT_EQ(c.reply.error(), 31) << c.name;
+        EXPECT_NE(c.reply.body.find("nested deeper than 512 levels"), std::string::npos) << c.name << ": " << c.reply.body;
+    }
+    EXPECT_EQ(server.database().snapshot(), before);
+    EXPECT_EQ(setBlob(alice, nested(512), cas).error(), 0) << "the limit itself is allowed";
+}
+
 TEST_F(ServerProtocolTest, BadPatchesAnswer412AndStoreNothing) {
     const std::string oldBlob = "0123456789abcdef";
     std::string cas = setBlob(alice, oldBlob).json["CAS"];
@@ -248,6 +277,29 @@ TEST_F(ServerProtocolTest, TokensAreCheckedOnEveryRequest) {
         EXPECT_EQ(r.status, c.httpStatus) << c.name;
         EXPECT_EQ(r.error(), c.error) << c.name << ": " << r.body;
     }
+}
+
+TEST_F(ServerProtocolTest, ARemovedPlayersTokenNoLongerWorksUntilTheyLogInAgain) {
+    ASSERT_EQ(setBlob(alice, "v1").error(), 0);
+    server.database().write([](gameserver::SqlTransaction& tx) {
+        tx.prepare("DELETE FROM players WHERE qid = 'alice'").run();
+        tx.prepare("DELETE FROM blobs WHERE qid = 'alice'").run();
+        tx.commit();
+        return 0;
+    });
+    const std::string before = server.database().snapshot();
+    EXPECT_EQ(setBlob(alice, "v2").error(), 403) << "a blob for a player who is gone";
+    EXPECT_EQ(getBlobs(alice, "mobileuser").error(), 403);
+    EXPECT_EQ(client->op("/dv/user.auth_token.refresh.php", "user.auth_token.refresh", alice, "{}").error(), 403);
+    EXPECT_EQ(server.database().snapshot(), before);
+    EXPECT_EQ(getBlobs(bob, "mobileuser").error(), 0) << "other players are not touched";
+
+    // Logging in again (what the game does on a 403) records the player, and the new token works.
+    auto login = client->form("/mobile_login.json", {{"platform", "ANDROID"}, {"session", server.sessionText("1", "alice")}});
+    ASSERT_EQ(login.status, 200) << login.body;
+    std::string renewed = login.json["dvAuthToken"];
+    EXPECT_EQ(setBlob(renewed, "v2").error(), 0);
+    EXPECT_EQ(server.records().count("players"), 2);
 }
 
 TEST_F(ServerProtocolTest, TokensHaveTheClientsFormAndCanBeRefreshed) {

@@ -33,6 +33,7 @@
 #include "platform/Storage.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "qdk/Qdk.h"
+#include "platform/JsonWriter.h"
 
 namespace fs = std::filesystem;
 using namespace pondaro;
@@ -48,7 +49,7 @@ std::string readText(const std::string& path, const std::string& what) {
 }
 
 Json parseJson(const std::string& text, const std::string& where) {
-    Json v = Json::parse(text, nullptr, false, true);
+    Json v = platform::parseOrderedJsonOrDiscarded(text, true);
     if (v.is_discarded()) throw BadInput(where + ": not JSON");
     return v;
 }
@@ -363,7 +364,7 @@ Json Runner::serverCopy() {
         done = true;
         if (!r || !r->blobs || !r->blobs->count("mobileuser")) return;
         const auto& e = r->blobs->at("mobileuser");
-        if (e.value) out = Json::parse(*e.value, nullptr, false);
+        if (e.value) out = platform::parseOrderedJsonOrDiscarded(*e.value);
         if (out.is_discarded()) out = nullptr;
     });
     for (int i = 0; i < 100 && !done; ++i) {
@@ -413,7 +414,7 @@ Json Runner::value(const std::string& key, const Step& s) {
 bool Runner::expect(const Step& s) {
     const std::string& key = s.w[1];
     const std::string wanted = s.rest(2);
-    Json want = Json::parse(wanted, nullptr, false);
+    Json want = platform::parseOrderedJsonOrDiscarded(wanted);
     if (want.is_discarded()) want = wanted;
     Json got = value(key, s);
     bool same = got == want || (got.is_number() && want.is_number() && got.get<double>() == want.get<double>());

@@ -51,6 +51,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "scene/GameScene.h"
+#include "platform/JsonWriter.h"
 
 using namespace pondaro;
 
@@ -561,7 +562,7 @@ int main(int argc, char** argv) {
             std::cerr << "pondaro-sim: cannot read " << path << "\n";
             return 1;
         }
-        auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+        auto parsed = platform::parseJsonOrDiscarded(text, true);
         if (parsed.is_discarded()) {
             std::cerr << "pondaro-sim: " << path << " is not JSON\n";
             return 1;

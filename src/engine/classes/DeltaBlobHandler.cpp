@@ -20,6 +20,7 @@
 #include "manager/SNManager.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -149,7 +150,7 @@ void DeltaBlobHandler::takePull(const std::vector<dorvak::Delta>& deltas) {
     lastPulled_.clear();
     for (const auto& d : deltas) {
         lastPulled_.push_back(d.id);
-        auto payload = nlohmann::ordered_json::parse(d.value, nullptr, false);
+        auto payload = platform::parseOrderedJsonOrDiscarded(d.value);
         if (payload.is_discarded()) {
             log()->debug("Malformed response. Unable to extract deltaBlob json");
             continue;

@@ -14,6 +14,7 @@
 #include "manager/SNManager.h"
 #include "platform/Address.h"
 #include "platform/Http.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -132,7 +133,13 @@ void DorvakHandler::fetchUserBlobs(const std::vector<std::string>& blobNames, Fe
                 fail("Blob get failed.  Blob " + name + " - Result: " + blobsText(blobs).dump());
                 return;
             }
-            Json value = Json::parse(*e.value, nullptr, false);
+            // Bigger than any server keeps: refused by its length before it is read.
+            if (e.value->size() > MAX_BLOB_BYTES) {
+                fail("Blob get failed.  Blob " + name + " is " + std::to_string(e.value->size()) +
+                     " bytes, more than the " + std::to_string(MAX_BLOB_BYTES) + " a copy may hold");
+                return;
+            }
+            Json value = platform::parseOrderedJsonOrDiscarded(*e.value);
             if (value.is_discarded() || !value.is_object()) {
                 fail("Blob get failed.  Blob " + name + " is not a JSON object (" + std::to_string(e.value->size()) +
                      " bytes)");
@@ -334,7 +341,7 @@ void DorvakHandler::renewAuthToken() {
             log()->warn("Token renewal failed: " + (response.error.empty() ? std::to_string(response.status) : response.error));
             return;
         }
-        Json reply = Json::parse(response.body, nullptr, false);
+        Json reply = platform::parseOrderedJsonOrDiscarded(response.body);
         auto it = reply.is_object() ? reply.find("dvAuthToken") : reply.end();
         if (!reply.is_object() || it == reply.end() || !it->is_string()) {
             log()->warn("Token renewal reply without a token");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ namespace pondaro {
 // not a readable blob) calls the completion with null and keeps the known versions.
 class DorvakHandler : public IStorageHandler {
 public:
+    // The largest copy of a blob the game reads (the server keeps none larger).
+    static constexpr size_t MAX_BLOB_BYTES = size_t(8) << 20;
+
     DorvakHandler();
     ~DorvakHandler() override;
 

@@ -51,6 +51,9 @@ void BaseModel::unserialize(const nlohmann::ordered_json& input) {
     if (!data.is_object()) throw BlobFormatError("a record is not a JSON object");
     for (const auto& name : getPropNames()) {
         auto it = data.find(name);
+        if (it != data.end() && (it->is_array() || it->is_object()) && it->size() > maxEntries(name))
+            throw BlobFormatError("\"" + name + "\" holds " + std::to_string(it->size()) + " entries, more than the " +
+                                  std::to_string(maxEntries(name)) + " the game can hold");
         RecordClass cls = getPropClass(name);
         if (cls) {
             if (isArray(name)) {

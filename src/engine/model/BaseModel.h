@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     virtual bool isArray(const std::string& name) const { return false; }
     virtual bool isHash(const std::string& name) const { return false; }
     virtual bool hasDefault(const std::string& name) const { return false; }
+    // The most entries a list or map property may bring in: a copy beyond what the game can
+    // hold is refused whole before any of it is built.
+    virtual size_t maxEntries(const std::string& name) const { return SIZE_MAX; }
 
     // Fills a freshly made record from an object keyed by property name (null reads as {}), then
     // marks it loaded. Throws BlobFormatError for a value of the wrong kind.

@@ -25,6 +25,7 @@
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
+#include "logging/Logger.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Sprite.h"
@@ -34,6 +35,11 @@
 namespace pondaro {
 
 namespace {
+const auto& log() {
+    static const auto l = qdk::Logger::getLogger<EffectManager>();
+    return l;
+}
+
 constexpr double TEXT_TIME = 0.4;
 const std::string TIKI_ISLAND = "Tiki-Island";
 const std::string HEATING_UP_GLOW =
@@ -78,11 +84,13 @@ EffectManager::EffectManager() {
             std::ostringstream text;
             xml->getData()->root().print(text);
             try {
-                auto font = std::make_shared<platform::BitmapFont>(art->getFrameTexture(0), text.str(), FONTS[i]);
+                auto font = std::make_shared<platform::BitmapFont>(art->getFrameTexture(0), text.str(), xml->path());
                 platform::TextField::registerBitmapFont(font, FONTS[i]);
                 _fontsRegistered = true;
-            } catch (const std::exception&) {
-                // A broken description leaves the texts in the fallback font.
+            } catch (const std::exception& e) {
+                // A broken description leaves the texts in the fallback font, and says why (the
+                // reader's message names the file, the element and the attribute).
+                log()->error(std::string("font ") + FONTS[i] + " not used: " + e.what());
             }
             art->remove();
         }

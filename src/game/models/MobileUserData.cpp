@@ -8,6 +8,7 @@
 #include "game/models/LevelInfo.h"
 #include "game/models/PowerUp.h"
 #include "game/models/Promotion.h"
+#include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
 
 namespace pondaro {
@@ -40,6 +41,18 @@ BaseModel::Hash baseHash(const std::map<std::string, std::shared_ptr<T>>& hash) 
 } // namespace
 
 MobileUserData::~MobileUserData() = default;
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "MobileUserData", [] { MobileUserData::resetForTests(); });
+} // namespace
+
+void MobileUserData::setLevelCapacity(size_t levels) { s_levelCapacity = levels; }
+
+size_t MobileUserData::maxEntries(const std::string& name) const {
+    if (name == "levelsInfo" && s_levelCapacity > 0) return s_levelCapacity;
+    return SIZE_MAX;
+}
 
 std::vector<std::string> MobileUserData::getPropNames() const {
     return {"energy", "cash", "coins", "refillEnergyStartTime", "lastSlotTime", "lastBragTime", "hasUpdateData", "hasLoggedSN", "lastTimeRecorded", "consumeMoney", "bonusCash", "bonusCoin",

@@ -30,6 +30,13 @@ public:
     using BaseModel::BaseModel;
     ~MobileUserData() override;
 
+    // The game's level count, known once the region table is read: a copy with more level
+    // entries than that is refused (0: no bound yet).
+    static void setLevelCapacity(size_t levels);
+    static size_t levelCapacity() { return s_levelCapacity; }
+    static void resetForTests() { s_levelCapacity = 0; }
+    size_t maxEntries(const std::string& name) const override;
+
     std::vector<std::string> getPropNames() const override;
     RecordClass getPropClass(const std::string& name) const override;
     RecordClass getValueClass(const std::string& name) const override;
@@ -126,6 +133,7 @@ private:
     int32_t bonusCash_ = 0;
     int32_t bonusCoin_ = 0;
     List levelsInfo_;
+    static inline size_t s_levelCapacity = 0;
     List powerUps_;
     Hash friendBubbleHash_;
     Hash promotionHash_;

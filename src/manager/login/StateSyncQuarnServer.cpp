@@ -18,6 +18,7 @@
 #include "manager/login/SNStateManager.h"
 #include "platform/Http.h"
 #include "platform/Storage.h"
+#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -37,7 +38,7 @@ void StateSyncQuarnServer::activate(LoginContext& context) {
     }
     auto session = SNManager::sessionFor(snid);
     // A session that is not JSON text stops here; the time-out offers the retry.
-    if (!session || Json::parse(*session, nullptr, false).is_discarded()) return;
+    if (!session || platform::parseOrderedJsonOrDiscarded(*session).is_discarded()) return;
     SNStateManager::instance().setCurrentPhase(SNStateManager::SN_PHASE_LOAD_PARAMS);
     auto watch = alive_.watch();
     const bool sent = SNManager::postForm(
@@ -56,7 +57,7 @@ void StateSyncQuarnServer::activate(LoginContext& context) {
             if (checkIfCancel()) return;
             if (r.status < 200 || r.status >= 300) log()->info("httpStatusHandler: " + std::to_string(r.status));
             SNStateManager::instance().setCurrentPhase(SNStateManager::SN_PHASE_LOAD_PARAMS_COMPLETE);
-            Json reply = Json::parse(r.body, nullptr, false);
+            Json reply = platform::parseOrderedJsonOrDiscarded(r.body);
             if (!takeReply(reply, false)) return;
             // What the next offline run starts from (the token is not kept).
             Json kept = reply;
@@ -70,11 +71,11 @@ void StateSyncQuarnServer::activate(LoginContext& context) {
 void StateSyncQuarnServer::activateOffline() {
     SNStateManager::instance().setCurrentPhase(SNStateManager::SN_PHASE_LOAD_PARAMS);
     std::optional<std::string> text = platform::Storage::readFile(platform::Storage::storagePath(LAST_LOGIN_FILE));
-    Json reply = text ? Json::parse(*text, nullptr, false) : Json();
+    Json reply = text ? platform::parseOrderedJsonOrDiscarded(*text) : Json();
     if (!reply.is_object() || !reply.contains("runtimeData")) {
         auto path = platform::Storage::assetPath(OFFLINE_LOGIN_FILE);
         text = path ? platform::Storage::readFile(*path) : std::nullopt;
-        reply = text ? Json::parse(*text, nullptr, false) : Json();
+        reply = text ? platform::parseOrderedJsonOrDiscarded(*text) : Json();
     }
     SNStateManager::instance().setCurrentPhase(SNStateManager::SN_PHASE_LOAD_PARAMS_COMPLETE);
     if (!takeReply(reply, true)) return;

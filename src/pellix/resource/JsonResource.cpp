@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pellix/net/ResourceLoader.h"
+#include "platform/JsonWriter.h"
 
 namespace pellix {
 
@@ -15,8 +16,9 @@ bool JsonResource::load() {
     if (isDisposed()) return false;
     loadFile(path_, ResourceLoader::LOADER_TYPE_TEXT, [this](std::string text, std::string& why) {
         // Checked here, decoded only when asked for.
-        if (!nlohmann::json::accept(text, true)) {
-            why = path_ + ": the file is not valid JSON";
+        const std::string fault = platform::jsonDocumentFault(text, true);
+        if (!fault.empty()) {
+            why = path_ + ": " + fault;
             return false;
         }
         text_ = std::move(text);
@@ -27,12 +29,12 @@ bool JsonResource::load() {
 
 nlohmann::json JsonResource::getData() const {
     if (text_.empty()) return nullptr;
-    return nlohmann::json::parse(text_, nullptr, false, true);
+    return platform::parseJsonOrDiscarded(text_, true);
 }
 
 nlohmann::ordered_json JsonResource::getOrderedData() const {
     if (text_.empty()) return nullptr;
-    return nlohmann::ordered_json::parse(text_, nullptr, false, true);
+    return platform::parseOrderedJsonOrDiscarded(text_, true);
 }
 
 void JsonResource::dispose() {

@@ -152,7 +152,13 @@ protected:
         return n;
     }
 
-    gameserver::GameServer server{servertest::testOptions()};
+    // Room for a copy larger than the game reads, as only a damaged server would hold.
+    static gameserver::ServerOptions options() {
+        auto o = servertest::testOptions();
+        o.maxInflatedBody = size_t(16) << 20;
+        return o;
+    }
+    gameserver::GameServer server{options()};
     std::shared_ptr<GameMain> main;
     std::vector<std::shared_ptr<dorvak::Dorvak>> others;
     persisttest::EventLog events;
@@ -335,7 +341,15 @@ TEST_F(AgainstServerTest, AFetchThatCannotBeReadFailsAndKeepsWhatWasKnown) {
         const char* what;
         std::string bytes;
     };
-    const Case cases[] = {{"not JSON", "{\"energy\":"}, {"not an object", "[1,2]"}, {"a wrong kind", "{\"energy\":\"full\"}"}};
+    MobileUserData::setLevelCapacity(100);
+    std::string levels = "{\"levelsInfo\":[";
+    for (int i = 0; i < 101; ++i) levels += std::string(i ? "," : "") + "{\"isLocked\":false,\"highScore\":1,\"stars\":1}";
+    levels += "]}";
+    const Case cases[] = {{"not JSON", "{\"energy\":"},
+                          {"not an object", "[1,2]"},
+                          {"a wrong kind", "{\"energy\":\"full\"}"},
+                          {"more levels than the game has", levels},
+                          {"larger than any copy", "{\"energy\":1,\"pad\":\"" + std::string(9u << 20, 'x') + "\"}"}};
     auto device = other("alice");
     std::string cas = saved.message;
     for (const auto& c : cases) {
