@@ -14,7 +14,10 @@ namespace {
 const std::pair<const std::string*, const std::string*> kCurrencies[] = {
     {&ProfileLedger::CASH, &ProfileLedger::BONUS_CASH}, {&ProfileLedger::COINS, &ProfileLedger::BONUS_COINS}};
 
-bool wholeNumber(const Json& v) { return v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>()); }
+bool wholeNumber(const Json& v) {
+    return v.is_number_integer() ||
+           (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>());
+}
 
 int64_t asInt(const Json& v) {
     if (v.is_number_unsigned()) return int64_t(std::min<uint64_t>(v.get<uint64_t>(), uint64_t(INT64_MAX)));
@@ -213,7 +216,8 @@ void ProfileLedger::read(const Json& value, bool serverCopy, const std::function
         }
     }
     if (open_.size() > MAX_OPEN) {
-        report(std::to_string(open_.size()) + " open entries; the oldest beyond " + std::to_string(MAX_OPEN) + " dropped");
+        report(std::to_string(open_.size()) + " open entries; the oldest beyond " + std::to_string(MAX_OPEN) +
+               " dropped");
         open_.erase(open_.begin(), open_.end() - long(MAX_OPEN));
     }
     if (auto u = value.find("unfinished"); u != value.end()) {
@@ -224,7 +228,8 @@ void ProfileLedger::read(const Json& value, bool serverCopy, const std::function
                     continue;
                 }
                 for (const auto& t : *it)
-                    if (t.is_string() && !t.get<std::string>().empty()) unfinished_[it.key()].insert(t.get<std::string>());
+                    if (t.is_string() && !t.get<std::string>().empty())
+                        unfinished_[it.key()].insert(t.get<std::string>());
             }
         } else {
             report("\"unfinished\" is not an object; skipped");

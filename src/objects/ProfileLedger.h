@@ -145,7 +145,7 @@ private:
     std::map<std::string, int64_t> seen_;
     std::vector<Entry> open_;
     nlohmann::ordered_json foreignOpen_ = nlohmann::ordered_json::object(); // other devices' lists, carried
-    std::map<std::string, std::set<std::string>> unfinished_;              // device -> transactions
+    std::map<std::string, std::set<std::string>> unfinished_;               // device -> transactions
 
     // The scope in force.
     int depth_ = 0;

@@ -198,7 +198,7 @@ TEST(ProfileLedger, ReplayAppliesWhatTheCopyHasNotSeenUnderEachEntrysCondition) 
         mine.change(ProfileLedger::BONUS_COINS, -3);
     }
     mine.change(ProfileLedger::ENERGY, -3); // 9
-    mine.change("ExtraBubbles", 3);          // 10
+    mine.change("ExtraBubbles", 3);         // 10
 
     Copy copy;
     copy.counters = {{ProfileLedger::COINS, 2}, {ProfileLedger::BONUS_COINS, 400}, {ProfileLedger::ENERGY, 15}};

@@ -275,7 +275,8 @@ TEST_F(PondaroProfileServerTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRu
         // Each case is a player and a friend of their own on the one server.
         char number[16];
         std::snprintf(number, sizeof number, "%03d", n);
-        const std::string robin = std::string("3000000000") + number + "01", ann = std::string("3000000000") + number + "02";
+        const std::string robin = std::string("3000000000") + number + "01";
+        const std::string ann = std::string("3000000000") + number + "02";
         const std::string folder = (dir / ("robin-" + std::string(number))).string();
         write("robin.steps", social(robin, robin, ann) + "login 1\nenergy spend 6\nsave\n");
         write("ann.steps", social(ann, robin, ann) + "login 1\ngift energy " + robin + "\nadvance 1m\n");

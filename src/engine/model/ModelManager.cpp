@@ -342,7 +342,8 @@ void ModelManager::syncFailed(const std::shared_ptr<SaveMeta>& meta) {
     if (meta && meta->callback) meta->callback(false, "dirty data sync failed", dorvak::ErrorCodes::UNKNOWN, meta->cbObject);
 }
 
-void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta, const std::shared_ptr<MobileUserData>& deviceCopy) {
+void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
+                                   const std::shared_ptr<MobileUserData>& deviceCopy) {
     // The server's copy stands, and what this device did that it lacks is applied to it once
     // (each change has an id in the profile's ledger, the store's deliveries among them).
     auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();

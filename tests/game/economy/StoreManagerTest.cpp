@@ -310,7 +310,8 @@ TEST_F(StoreManagerTest, ARedeliveryGrantsNothingMoreAndItsReceiptGoesOutOnceWhe
         services->onServer = true;
         slot("handlePurchase", delivery("t1"));
         EXPECT_EQ(std::vector<std::string>(services->seen.begin(), services->seen.begin() + 5),
-                  (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete", "wait t1 3"}));
+                  (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete",
+                                            "wait t1 3"}));
         EXPECT_EQ(services->seen.back(), c.receipt ? "receipt RECEIPT-t1" : "finish t1");
         EXPECT_EQ(finished().size(), 1u);
         EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 1.99);

@@ -191,7 +191,8 @@ TEST_F(WalletTest, TheDeliveryListKeepsUnfinishedIdsAndOnlyTheLatestFinishedOnes
     settle();
     auto ids = stored()["deliveryIds"];
     ASSERT_EQ(ids.size(), size_t(n)) << "none finished: none dropped";
-    for (int i = 0; i < n; ++i) EXPECT_FALSE(ppm().buyCoins(1, {"T" + std::to_string(i), 0})) << "credited once: T" << i;
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(ppm().buyCoins(1, {"T" + std::to_string(i), 0})) << "credited once: T" << i;
     EXPECT_EQ(info().myCoins(), n);
     for (int i = 0; i < n; ++i) ppm().finishTransaction("T" + std::to_string(i));
     ASSERT_EQ(info().deliveryIds().size(), PlayerInfo::MAX_DELIVERY_IDS);

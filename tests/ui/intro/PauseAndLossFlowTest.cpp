@@ -234,7 +234,8 @@ TEST_F(PauseAndLossFlowTest, APurchaseInTheLevelGivesTheStoreBackAtOnce) {
     ASSERT_TRUE(store->parent());
     EXPECT_EQ(store->parent()->getChildIndex(store.get()), int(store->parent()->numChildren()) - 1)
         << "in front of the mask, touchable";
-    auto pending = platform::Storage::readFile(platform::Storage::storagePath(platform::SdkEconomyHandler::PENDING_FILE));
+    auto pending =
+        platform::Storage::readFile(platform::Storage::storagePath(platform::SdkEconomyHandler::PENDING_FILE));
     ASSERT_TRUE(pending);
     EXPECT_NE(pending->find("transactionIdentifier"), std::string::npos) << "open until the server holds the grant";
     shot("store_after_purchase");
