@@ -5,8 +5,10 @@
 #include <string>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include "GameServer.h"
+#include "OwnerWatch.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ void usage(std::ostream& out) {
            "  --session-key-file F   key shared with the SDK stand-in (else PONDARO_SESSION_KEY, else a\n"
            "                         key file created beside the database)\n"
            "  --token-ttl SECONDS    lifetime of session tokens (default 3600)\n"
+           "  --owner-fd N           stop when this inherited pipe closes and no other owner is left\n"
+           "                         (the game that starts the server holds its other end)\n"
+           "  --owner-socket NAME    an abstract socket where a later game takes the server over; it\n"
+           "                         stops when the last owner's connection closes\n"
            "  --test-faults          enable the test-only fault endpoint /__test/faults\n";
 }
 
@@ -38,6 +44,8 @@ int main(int argc, char** argv) {
     gameserver::ServerOptions options;
     options.dbPath = "pondaro-server.db";
     long long port = 8080;
+    int ownerFd = -1;
+    std::string ownerSocket;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&](const char* name) -> std::string {
@@ -67,6 +75,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.tokenTtlSeconds = n;
+        } else if (arg == "--owner-fd") {
+            if (!parseInt(next("--owner-fd"), n) || n < 3 || n > 1024) {
+                std::cerr << "pondaro-server: --owner-fd needs an inherited descriptor from 3 to 1024\n";
+                return 2;
+            }
+            ownerFd = int(n);
+        } else if (arg == "--owner-socket") {
+            ownerSocket = next("--owner-socket");
         } else if (arg == "--test-faults") {
             options.testFaults = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -100,10 +116,28 @@ int main(int argc, char** argv) {
         std::cerr << "pondaro-server: warning: plain HTTP on " << options.bind
                   << "; tokens and sessions cross the network unencrypted (the game only talks plain HTTP to "
                      "loopback)\n";
+    // Owned by a game: when the last owner is gone, stop as a SIGTERM does.
+    gameserver::OwnerWatch owners;
+    if (ownerFd >= 0 || !ownerSocket.empty()) {
+        std::string why;
+        auto gone = [] {
+            std::cerr << "pondaro-server: the games that owned it are gone; stopping" << std::endl;
+            ::kill(::getpid(), SIGTERM);
+        };
+        auto joined = [](size_t n) {
+            std::cerr << "pondaro-server: taken over by another game (" << n << " owners)" << std::endl;
+        };
+        if (!owners.start(ownerFd, ownerSocket, gone, &why, joined)) {
+            std::cerr << "pondaro-server: " << why << "\n";
+            server.stop();
+            return 1;
+        }
+    }
     std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
 
     int sig = 0;
     sigwait(&stopSignals, &sig);
+    owners.stop();
     server.stop();
     return 0;
 }

@@ -5,10 +5,12 @@
 
 #include "app/CompositionRoot.h"
 #include "app/ServerSelection.h"
+#include "platform/AppEvents.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
+#include "platform/StopSignals.h"
 #include "platform/display/Window.h"
 #include "scene/LevelEntry.h"
 
@@ -37,8 +39,11 @@ int main(int argc, char** argv) {
         script = std::make_unique<Script>(std::move(*loaded));
     }
 
-    // Before the game: the server the run plays on, stopped (when this run started it) after
-    // the game is gone.
+    // From here on a stop signal ends the run the way closing the window does.
+    StopSignals::install();
+
+    // Before the game: the server the run plays on, let go of (and so stopped, unless another run
+    // owns it too) after the game is gone.
     pondaro::ServerSelection server;
     pondaro::ServerSelection::Request serverRequest;
     serverRequest.server = opt.server;
@@ -69,7 +74,15 @@ int main(int argc, char** argv) {
     }
 
     if (opt.level > 0) pondaro::LevelEntry::arm(opt.level, true);
+    // Saves go out as at a quit, and the destructors below let go of the server.
+    root.loop().addFrameListener([](int64_t) {
+        if (StopSignals::requested()) AppEvents::instance().requestQuit();
+    });
     root.loop().run(opt.frames);
+    if (const int sig = StopSignals::requested()) {
+        std::cerr << "pondaro: stopped by signal " << sig << "\n";
+        return 128 + sig;
+    }
 
     if (!root.startupError().empty()) {
         std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";

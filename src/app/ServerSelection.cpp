@@ -7,6 +7,7 @@
 #include "logging/SplunkLogger.h"
 #include "platform/Address.h"
 #include "platform/ChildProcess.h"
+#include "platform/OwnerLink.h"
 #include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
@@ -16,6 +17,12 @@ namespace pondaro {
 
 namespace {
 constexpr int64_t kStartTimeoutMs = 10000;
+// How long a running server may take to confirm a takeover, and to stop.
+constexpr int64_t kClaimTimeoutMs = 2000;
+constexpr int64_t kStopTimeoutMs = 5000;
+// A server its last owner let go of stops in well under a second; past these it still has owners.
+constexpr int64_t kReleaseWaitMs = 2000;
+constexpr int64_t kReleaseLookMs = 500;
 const char* const kProgram = "pondaro-server";
 
 // The port of a "listening on HOST:PORT" line of a loopback host; empty for any other line.
@@ -98,7 +105,20 @@ bool ServerSelection::findRunning() {
     // Only a server of this very storage folder, on this machine, is taken over.
     if (!platform::address::isOpenable(url) || !platform::address::isLoopbackHost(platform::address::host(url)))
         return false;
-    if (!platform::ChildProcess::runningWith(pid, platform::Storage::storagePath("server/pondaro.db"))) return false;
+    const std::string db = platform::Storage::storagePath("server/pondaro.db");
+    if (!platform::ChildProcess::runningWith(pid, db)) return false;
+    // Taken over only as one of its owners: it then stops when this run ends too, however it ends.
+    std::string why;
+    const std::string owner = rec.contains("owner") && rec["owner"].is_string() ? rec["owner"].get<std::string>() : "";
+    if (!owner.empty()) adopted_ = platform::OwnerLink::claim(owner, kClaimTimeoutMs, &why);
+    if (!adopted_) {
+        // One that no game can own (its owner gone, or one without an owner socket): it goes, and
+        // this run starts its own, so none is left running with no game.
+        platform::ChildProcess::stop(pid);
+        platform::ChildProcess::waitUntilGone(pid, db, kStopTimeoutMs);
+        return false;
+    }
+    adoptedPid_ = pid;
     s_baseUrl = withSlash(url);
     return true;
 }
@@ -110,8 +130,11 @@ bool ServerSelection::startLocal(const std::string& program, std::string* why) {
         if (why) *why = "no session key: " + keyWhy;
         return false;
     }
-    // storagePath makes the folder of the database.
-    std::vector<std::string> args{"--port", "0", "--db", platform::Storage::storagePath("server/pondaro.db")};
+    // storagePath makes the folder of the database. The server stops when this run ends (the
+    // owner pipe on its descriptor 3 closes) unless a later run took it over on its owner socket.
+    const std::string owner = platform::OwnerLink::uniqueName("pondaro-server-owner");
+    std::vector<std::string> args{"--port",     "0", "--db",           platform::Storage::storagePath("server/pondaro.db"),
+                                  "--owner-fd", "3", "--owner-socket", owner};
     // A key from the environment reaches the server the same way; otherwise it reads the file.
     const std::string keyFile = platform::Storage::storagePath(platform::SdkAnonymousAccount::KEY_FILE);
     if (platform::Storage::exists(keyFile)) {
@@ -121,7 +144,7 @@ bool ServerSelection::startLocal(const std::string& program, std::string* why) {
     auto child = std::make_unique<platform::ChildProcess>();
     std::string spawnWhy;
     const std::string log = platform::Storage::storagePath("server/pondaro-server.log");
-    if (!child->start(program, args, &spawnWhy, log)) {
+    if (!child->start(program, args, &spawnWhy, log, 3)) {
         if (why) *why = spawnWhy;
         return false;
     }
@@ -137,17 +160,32 @@ bool ServerSelection::startLocal(const std::string& program, std::string* why) {
         return false;
     }
     s_baseUrl = "http://127.0.0.1:" + port + "/";
-    nlohmann::json rec = {{"url", s_baseUrl}, {"pid", child->pid()}};
+    nlohmann::json rec = {{"url", s_baseUrl}, {"pid", child->pid()}, {"owner", owner}};
     platform::Storage::writeFileAtomic(addressFile(), rec.dump());
     child_ = std::move(child);
     return true;
 }
 
 void ServerSelection::stop() {
-    if (!child_) return;
-    child_->terminate();
-    child_.reset();
-    platform::Storage::removeFile(addressFile());
+    // This run lets go of its server; the server stops unless another run still owns it (one
+    // that took it over meanwhile), and then its address stays for that run.
+    const std::string db = platform::Storage::storagePath("server/pondaro.db");
+    bool gone = false;
+    if (child_) {
+        child_->releaseOwnership();
+        gone = child_->waitForExit(kReleaseWaitMs).has_value();
+        if (!gone) child_->detach();
+        child_.reset();
+    } else if (adopted_) {
+        // Often the run that started it still plays: a short look only.
+        adopted_->release();
+        gone = platform::ChildProcess::waitUntilGone(adoptedPid_, db, kReleaseLookMs);
+    } else {
+        return;
+    }
+    adopted_.reset();
+    adoptedPid_ = -1;
+    if (gone) platform::Storage::removeFile(addressFile());
 }
 
 void ServerSelection::apply() {

@@ -9,6 +9,7 @@
 #include "logging/Logger.h"
 #include "logging/NativeLogger.h"
 #include "logging/target/TraceTarget.h"
+#include "platform/CallStack.h"
 #include "platform/Device.h"
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
@@ -177,7 +178,8 @@ LogService& LogService::instance() {
 
 void LogService::printStackTrace(const std::string& msg) {
     Trace::line("***ST: " + msg);
-    Trace::line("    (no call stack in this build)");
+    // The stack of the caller: this dump's own frame is left out.
+    for (const auto& frame : platform::CallStack::current(1)) Trace::line("    at " + frame);
 }
 
 void LogService::traceObject(const Json& o) {

@@ -7,8 +7,7 @@
 #include "manager/EnergyManager.h"
 #include "manager/ExperimentManager.h"
 #include "manager/SNManager.h"
-#include "manager/StatsManager.h"
-#include "manager/StatsTrackingManager.h"
+#include "manager/login/StateConnectToSN.h"
 #include "platform/JsonWriter.h"
 
 namespace pondaro {
@@ -33,10 +32,8 @@ std::string OfflineLogin::applyReply(const nlohmann::json& reply) {
 
 void OfflineLogin::login(const std::string& mode, const std::string& qid, std::function<void()> done) {
     if (GlobalValue::snManager) GlobalValue::snManager->curMode = SNManager::MODE_NONE;
-    StatsTrackingManager::associateKey("snuid_device_mapping", qid, "1", GlobalValue::qAppLiveId,
-                                       StatsTrackingManager::MOBILE_CLIENT_ID, GlobalEngine::qid, "24", qid);
-    GlobalEngine::qid = qid;
-    StatsManager::setup(GlobalValue::qAppLiveId, mode == SNManager::MODE_SN ? 1 : 24);
+    // What the connect state does with the player id, from the same code.
+    StateConnectToSN::takePlayer(mode, qid);
     ModelManager::instance().fetchUserModels(GlobalEngine::blobTypes(),
                                              [mode, done](const nlohmann::ordered_json& blobs) {
                                                  // A failed fetch is logged by the storage handler; the login stops

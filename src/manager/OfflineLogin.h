@@ -8,8 +8,9 @@ namespace pondaro {
 
 // Applies a login reply of the game's login endpoint (server/runtime_data.json has the form)
 // the way the login workflow does, then fetches the user blob through the registered storage
-// handler and lets the profile be built from it: for the tools and tests that run the player
-// services without the login state machine.
+// handler and lets the profile be built from it: for the tests and benchmarks that run the player
+// services without the login state machine. The player id is taken by the connect state's own
+// code; pondaro-profile logs in through the states themselves.
 class OfflineLogin {
 public:
     // The reply's experiments, energy values, runtime values and slot-machine table; an

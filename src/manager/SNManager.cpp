@@ -30,6 +30,7 @@
 #include "platform/Codec.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
+#include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
 #include "platform/Random.h"
 #include "platform/RandomStream.h"
@@ -376,16 +377,24 @@ void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId
     const std::string mode = GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(MODE_NONE);
     const std::string session = GlobalValue::snManager && GlobalValue::snManager->session_ ? *GlobalValue::snManager->session_
                                                                                           : sessionFor(mode).value_or("");
-    postForm("mobile_purchase.json",
-             {{"session", session}, {"bundleid", bundleId}, {"version", version},
-              {"price", std::to_string(platform::script::toInt32(price))}},
-             [completion, failure](const platform::HttpResponse& r) {
-                 if (!r.error.empty() || r.status == 0) {
-                     if (failure) failure(r);
-                     return;
-                 }
-                 if (completion) completion(r);
-             });
+    const bool sent = postForm("mobile_purchase.json",
+                               {{"session", session}, {"bundleid", bundleId}, {"version", version},
+                                {"price", std::to_string(platform::script::toInt32(price))}},
+                               [completion, failure](const platform::HttpResponse& r) {
+                                   if (!r.error.empty() || r.status == 0) {
+                                       if (failure) failure(r);
+                                       return;
+                                   }
+                                   if (completion) completion(r);
+                               });
+    // Not sent (no server to ask, as offline): the check fails as an unanswered request does, on
+    // a later turn, so the purchase flow ends instead of waiting for an answer that never comes.
+    if (!sent && failure)
+        platform::MainLoop::instance().post([failure] {
+            platform::HttpResponse r;
+            r.error = "mobile_purchase.json not sent";
+            failure(r);
+        });
 }
 
 void SNManager::trackPurchaseReceipt(const std::string& receipt) {

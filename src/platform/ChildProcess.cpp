@@ -20,10 +20,18 @@ namespace platform {
 ChildProcess::~ChildProcess() { terminate(); }
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args, std::string* why,
-                         const std::string& errorLog) {
+                         const std::string& errorLog, int ownerFd) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         if (why) *why = std::string("no pipe: ") + std::strerror(errno);
+        return false;
+    }
+    // Both ends close on exec, so no other program this one starts keeps the child owned.
+    int ownerFds[2] = {-1, -1};
+    if (ownerFd > 2 && pipe2(ownerFds, O_CLOEXEC) != 0) {
+        if (why) *why = std::string("no owner pipe: ") + std::strerror(errno);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -32,6 +40,8 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     int errFd = errorLog.empty() ? -1 : open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (errFd < 0) errFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    // dup2 clears close-on-exec on the copy (also when the numbers are equal).
+    if (ownerFds[0] >= 0) posix_spawn_file_actions_adddup2(&actions, ownerFds[0], ownerFd);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -43,14 +53,22 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (errFd >= 0) close(errFd);
+    if (ownerFds[0] >= 0) close(ownerFds[0]);
     if (rc != 0) {
         close(pipeFds[0]);
+        if (ownerFds[1] >= 0) close(ownerFds[1]);
         if (why) *why = program + ": " + std::strerror(rc);
         return false;
     }
     pid_ = pid;
     out_ = pipeFds[0];
+    owner_ = ownerFds[1];
     return true;
+}
+
+void ChildProcess::releaseOwnership() {
+    if (owner_ >= 0) close(owner_);
+    owner_ = -1;
 }
 
 std::optional<std::string> ChildProcess::readLine(int64_t timeoutMs) {
@@ -127,6 +145,7 @@ std::optional<int> ChildProcess::terminate(int64_t graceMs) {
         close(out_);
         out_ = -1;
     }
+    releaseOwnership();
     if (pid_ <= 0) return std::nullopt;
     kill(pid_t(pid_), SIGTERM);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
@@ -144,6 +163,7 @@ std::optional<int> ChildProcess::terminate(int64_t graceMs) {
 void ChildProcess::detach() {
     if (out_ >= 0) close(out_);
     out_ = -1;
+    releaseOwnership();
     pid_ = -1;
 }
 
@@ -158,6 +178,18 @@ bool ChildProcess::runningWith(int64_t pid, const std::string& needle) {
 
 void ChildProcess::stop(int64_t pid) {
     if (pid > 0) kill(pid_t(pid), SIGTERM);
+}
+
+bool ChildProcess::waitUntilGone(int64_t pid, const std::string& needle, int64_t timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (runningWith(pid, needle)) {
+        // A zombie child of this program still shows its command line: reap it.
+        int status = 0;
+        if (pid > 0 && waitpid(pid_t(pid), &status, WNOHANG) == pid_t(pid)) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 std::string ChildProcess::selfDir() {

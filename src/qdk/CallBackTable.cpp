@@ -5,6 +5,7 @@
 #include "logging/Logger.h"
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
+#include "qdk/util/Trace.h"
 
 namespace qdk {
 
@@ -34,8 +35,8 @@ void CallBackTable::removeCallBack(const std::string& id) { entries_.erase(id); 
 
 void CallBackTable::statusUpdate(const platform::NativeStatus& status) {
     static const auto log = Logger::getLogger<CallBackTable>();
-    // A developer's trace of every answer: debug level, so the console (at ERROR) stays quiet.
-    log->debug("Got call back for {0}", status.code);
+    // The runtime's trace of every answer, on the console whatever the log levels are.
+    Trace::line("Got call back for " + status.code);
     if (status.code == ADNET_FS_DISPLAY_EVENT || status.code == ADNET_FS_CACHE_EVENT || status.code == NOTIFICATION_EVENT)
         return;
     std::string error;

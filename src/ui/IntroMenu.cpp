@@ -361,7 +361,7 @@ void IntroMenu::showFlyText() {
     std::string text = GlobalValue::locString("$removeEnergy");
     if (auto at = text.find("-n"); at != std::string::npos) text.replace(at, 2, "-" + std::to_string(cost));
     flyText_ = pellix::TextField::create(238, 50, text, "Arial Rounded MT Bold", 40, 0xFFFFFF, false,
-                                         "name=glowFilter:color=0x000000:alpha=0.8:blurX=6:blurY=6:strength=4");
+                                         "name:glowFilter,color:0x000000,alpha:0.8,blurX:6,blurY:6,strength:4");
     flyText_->setTouchable(false);
     flyText_->setX(257);
     flyText_->setY(715);

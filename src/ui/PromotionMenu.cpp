@@ -9,6 +9,7 @@
 #include "manager/TimerManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/ImageLoader.h"
+#include "pellix/display/Layer.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/scene/BaseScene.h"
 #include "pellix/scene/MainScene.h"
@@ -85,8 +86,16 @@ void PromotionMenu::onPictureLoaded() {
         const float w = loader_->width(), h = loader_->height();
         loader_->setX(PRODUCTE_RE.x + (PRODUCTE_RE.width - w) / 2);
         loader_->setY(PRODUCTE_RE.y + (PRODUCTE_RE.height - h) / 2);
-        int at = std::max(0, int(_bg->numChildren()) - 2);
-        _bg->addChildAt(loader_, size_t(at));
+        // The clip's children are the elements it shows, held in its layers: the picture goes
+        // just below the second from the top (under the action and close buttons, over the
+        // panel and the picture box), into that element's layer.
+        std::vector<std::shared_ptr<platform::DisplayObject>> drawn;
+        for (const auto& layer : _bg->layers())
+            for (int i = 0; i < int(layer->numChildren()); ++i) drawn.push_back(layer->getChildAt(i));
+        const auto below = drawn.size() >= 2 ? drawn[drawn.size() - 2] : nullptr;
+        auto* holder = below ? below->parent() : nullptr;
+        if (holder) holder->addChildAt(loader_, holder->getChildIndex(below.get()));
+        else _bg->addChildAt(loader_, 0);
     }
 }
 

@@ -97,6 +97,36 @@ protected:
         EXPECT_EQ(blob["deliveryIds"].size(), 1u) << blob.dump();
     }
 
+    // What the first session handed to the SDK's analytics (sdk/analytics.log holds one line per
+    // call the tracking module got, the journal every call).
+    void expectTheFirstSessionTracked(const std::string& qid) {
+        const std::string analytics = readAll(data() / "sdk" / "analytics.log");
+        const std::string journal = readAll(data() / "sdk" / "journal.log");
+        auto has = [&](const std::string& what, std::initializer_list<const char*> parts) {
+            std::istringstream lines(analytics);
+            for (std::string line; std::getline(lines, line);) {
+                bool all = true;
+                for (const char* p : parts) all = all && line.find(p) != std::string::npos;
+                if (all) return true;
+            }
+            ADD_FAILURE() << "no " << what << " in sdk/analytics.log:\n" << analytics;
+            return false;
+        };
+        // Tracking set up for the guest's network, and the device associated with the guest.
+        has("set-up", {"setup [\"", "\",24]"});
+        EXPECT_NE(journal.find("call QuarnTrack_setup"), std::string::npos);
+        has("association", {"logAssociate [\"snuid_device_mapping\",\"", qid.c_str()});
+        // Level 1 started and won with its three stars.
+        has("level start", {"logCount [\"gameplay\"", "level_started"});
+        has("level end", {"logCount [\"gameplay\"", "how_level_ended", "\\\"win\\\""});
+        has("won milestone", {"logMilestone", "level_complete_win"});
+        // Coins earned in play and the 10 cash bought.
+        has("coins earned", {"logEconomy [", "coins_free", "gameplay"});
+        has("cash bought", {"logEconomy [10,\"cash_true\""});
+        // The return to the game is a direct visit.
+        has("visit", {"logVisit", "DIRECT"});
+    }
+
     ScratchDir root_{"first-session"};
 };
 
@@ -107,6 +137,7 @@ TEST_F(FirstSessionProgramTest, AFirstSessionIsKeptOnTheServerAndFoundThereOnThe
     const std::string qid = guestId();
     ASSERT_FALSE(qid.empty()) << "no guest id in " << data() / "sdk" / "anonymous.json";
     expectTheFirstSessionStored(qid);
+    expectTheFirstSessionTracked(qid);
     if (HasFatalFailure()) return;
 
     // The device's own copies go: whatever the second start shows, it found on the server.

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "../pellix/CoreTestSupport.h"
 #include "Manifest.h"
 #include "pellix/display/Animation.h"
@@ -13,6 +15,7 @@
 #include "pellix/resource/ResourceManager.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapFont.h"
+#include "platform/display/BitmapIO.h"
 #include "platform/display/Image.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +143,28 @@ TEST_F(BuiltContentTest, EveryRegionHasABackgroundAndAReducedOne) {
             ASSERT_NE(picture, nullptr) << name << suffix;
             EXPECT_EQ(picture->width(), suffix.empty() ? 640 : 320);
         }
+}
+
+// Every picture the served promotions name is in the build, as a plain picture that fits the
+// promotion dialog's picture area (518 x 369), where it is shown at its own size.
+TEST_F(BuiltContentTest, EveryServedPromotionPictureIsBuiltAndFitsTheDialog) {
+    const auto served = nlohmann::json::parse(readFile(std::string(PONDARO_SOURCE_DIR) + "/server/runtime_data.json"));
+    int pictures = 0;
+    for (const char* key : {"MOBILE_PROMOTION", "MOBILE_PROMOTION_PREVIEW"}) {
+        const auto record = nlohmann::json::parse(served["runtimeData"][key].get<std::string>());
+        for (const char* which : {"imageHigh", "imageLow"}) {
+            SCOPED_TRACE(std::string(key) + " " + which);
+            const std::string address = record.value(which, "");
+            ASSERT_FALSE(address.empty());
+            platform::Bitmap picture = platform::BitmapIO::load(kBuild + "/" + address);
+            EXPECT_GT(picture.width, 400);
+            EXPECT_LE(picture.width, 518);
+            EXPECT_GT(picture.height, 280);
+            EXPECT_LE(picture.height, 369);
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 4);
 }
 
 TEST_F(BuiltContentTest, BitmapFontsFitTheFirstFrameOfTheirGlyphAnimations) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "logging/NativeLogger.h"
 #include "logging/SplunkLogger.h"
@@ -175,6 +177,27 @@ TEST_F(LogServiceTest, DumpsWriteKindsKeysAndValuesWithSecretsMasked) {
     LogService::instance().printStackTrace();
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console[0], "***ST: ***ST:");
+}
+
+} // namespace
+
+// A function the program exports, so that its name is in the dumped stack.
+[[gnu::noinline]] void dumpTheStackFromHere(const std::string& msg) {
+    LogService::instance().printStackTrace(msg);
+    asm volatile(""); // not a tail call: this frame stays on the stack
+}
+
+namespace {
+
+TEST_F(LogServiceTest, PrintStackTraceWritesTheCallersStackFrameByFrame) {
+    dumpTheStackFromHere("here");
+    ASSERT_GE(console.size(), 3u);
+    EXPECT_EQ(console[0], "***ST: here");
+    for (size_t i = 1; i < console.size(); ++i) EXPECT_EQ(console[i].rfind("    at ", 0), 0u) << console[i];
+    // Innermost first: the caller of the dump, by its name, then its own callers.
+    EXPECT_NE(console[1].find("dumpTheStackFromHere(std::"), std::string::npos) << console[1];
+    EXPECT_TRUE(std::any_of(console.begin() + 2, console.end(),
+                            [](const std::string& l) { return l.find("testing::") != std::string::npos; }));
 }
 
 } // namespace

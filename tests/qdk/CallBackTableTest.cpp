@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "qdk/QdkTestSupport.h"
@@ -20,13 +21,10 @@ protected:
             if (e.level == qdk::LogEventLevel::ERROR && e.message.find(text) != std::string::npos) return true;
         return false;
     }
-    // The trace of an answer: a debug line of the table's logger, never the console.
-    bool tracedAnswer(const std::string& code) const {
-        const std::string line = "Got call back for " + code;
-        for (const auto& e : capture->events)
-            if (e.level == qdk::LogEventLevel::DEBUG && e.category == "qdk.CallBackTable" && e.message == line)
-                return !consoleHas(line);
-        return false;
+    // The trace of an answer: a line on the console itself, not a log event (the console target
+    // shows errors only, so a debug event of the table's logger never reached it).
+    long tracedAnswers(const std::string& code) const {
+        return long(std::count(console.begin(), console.end(), "Got call back for " + code));
     }
     std::shared_ptr<qdktest::CaptureTarget> capture;
 };
@@ -55,7 +53,7 @@ TEST_F(CallBackTableTest, OneShotRunsOncePersistentRunsEveryTime) {
     EXPECT_EQ(always, 3);
     EXPECT_FALSE(table().has(a));
     EXPECT_TRUE(table().has(b));
-    EXPECT_TRUE(tracedAnswer(a));
+    EXPECT_EQ(tracedAnswers(a), 3) << "every answer is traced, the dropped ones too";
 }
 
 TEST_F(CallBackTableTest, NoticeCodesRunNothingAndAreNotDecoded) {
@@ -66,7 +64,7 @@ TEST_F(CallBackTableTest, NoticeCodesRunNothingAndAreNotDecoded) {
         std::string id = table().registerCallBack([&](const Json&) { ++runs; }, code);
         table().statusUpdate({code, "not json at all"});
         EXPECT_EQ(runs, 0) << code;
-        EXPECT_TRUE(tracedAnswer(code));
+        EXPECT_EQ(tracedAnswers(code), 1);
         EXPECT_TRUE(table().has(id));
     }
     for (const auto& e : capture->events) EXPECT_EQ(e.level, qdk::LogEventLevel::DEBUG) << e.message;

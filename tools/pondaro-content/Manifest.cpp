@@ -141,7 +141,7 @@ PackDef loadPack(const std::string& contentDir, const std::string& packFile) {
     pack.frameRate = readInt(path + " frameRate", attr(root, "frameRate", "24"), 1, 120);
     pack.required = attr(root, "required", "");
     if (pack.name.empty() || pack.file.empty()) throw std::runtime_error(path + ": <pack> needs a name and a file");
-    if (pack.kind != "animations" && pack.kind != "atlas" && pack.kind != "atlas-each")
+    if (pack.kind != "animations" && pack.kind != "atlas" && pack.kind != "atlas-each" && pack.kind != "pictures")
         throw std::runtime_error(path + ": unknown kind '" + pack.kind + "'");
 
     std::set<std::string> seen;

@@ -25,10 +25,10 @@ struct PictureDef {
 // loops and per-frame parameters resolved.
 struct PackDef {
     std::string name;
-    std::string kind;      // "animations", "atlas" or "atlas-each"
-    std::string file;      // output path below --out ("atlas-each": the folder)
+    std::string kind;      // "animations", "atlas", "atlas-each" or "pictures"
+    std::string file;      // output path below --out ("atlas-each", "pictures": the folder)
     std::string weakFile;  // "animations": the weak variant's file
-    std::string weakSuffix; // "atlas-each": the weak variant's name suffix
+    std::string weakSuffix; // "atlas-each", "pictures": the weak variant's name suffix
     double weakScale = 0.5;
     int frameRate = 24;
     std::string required;  // list of the names the game asks for, below content/

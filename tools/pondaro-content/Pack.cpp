@@ -172,7 +172,18 @@ int runPack(const CommandContext& ctx) {
                 if (d.frames.size() != 1)
                     throw std::runtime_error(pack.name + ": picture '" + d.name + "' has several frames; an image atlas holds stills");
             auto frames = renderAll(ctx.contentDir, pack, 1.0);
-            if (pack.kind == "atlas") {
+            if (pack.kind == "pictures") {
+                // Plain PNGs of exactly their size, for pictures the game loads by address (the
+                // promotion's) and shows at their natural size.
+                std::vector<std::vector<platform::Bitmap>> weak;
+                if (!pack.weakSuffix.empty()) weak = renderAll(ctx.contentDir, pack, pack.weakScale);
+                for (std::size_t k = 0; k < pack.pictures.size(); ++k) {
+                    const std::string& name = pack.pictures[k].name;
+                    writePng(outputPath(ctx, pack.file + "/" + name + ".png"), frames[k][0]);
+                    if (!weak.empty())
+                        writePng(outputPath(ctx, pack.file + "/" + name + pack.weakSuffix + ".png"), weak[k][0]);
+                }
+            } else if (pack.kind == "atlas") {
                 std::vector<pellix::ContainerAtlasPacker::Picture> pics;
                 for (std::size_t k = 0; k < pack.pictures.size(); ++k) pics.push_back({pack.pictures[k].name, frames[k][0]});
                 writeAtlas(outputPath(ctx, pack.file), std::move(pics), pack.name);

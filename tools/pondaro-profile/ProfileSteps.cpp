@@ -3,12 +3,14 @@
 #include <iostream>
 
 #include "Runner.h"
+#include "ScriptedLoginSdk.h"
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "engine/model/MemoryStorageHandler.h"
 #include "engine/model/ModelManager.h"
 #include "manager/EnergyManager.h"
-#include "manager/OfflineLogin.h"
+#include "manager/SNManager.h"
+#include "manager/login/LoginStateManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SlotMachineManager.h"
 #include "manager/StatsManager.h"
@@ -95,12 +97,18 @@ void spin(Runner& r, const Step& s) {
 
 void memoryLogin(Runner& r, const Step& s) {
     s.argc(3);
-    if (s.w[1] != "1" && s.w[1] != "24") s.fail("the mode is 1 (social network) or 24 (anonymous)");
-    if (std::string e = OfflineLogin::applyReply(r.options().reply); !e.empty()) s.fail(e);
-    auto done = std::make_shared<bool>(false);
-    OfflineLogin::login(s.w[1], s.w[2], [done] { *done = true; });
-    r.loop().runUntil([&] { return *done; });
-    if (!*done) s.fail("the login did not complete");
+    if (s.w[1] != SNManager::MODE_SN && s.w[1] != SNManager::MODE_ANONYMOUS)
+        s.fail("the mode is 1 (social network) or 24 (anonymous)");
+    if (!r.options().reply.is_object()) s.fail("the login reply is not a JSON object");
+    // The game's login workflow; the SDK names QID as the player and the login endpoint answers
+    // with the login reply.
+    r.loginSdk().setPlayer(s.w[2]);
+    auto outcome = std::make_shared<int>(-1);
+    GlobalValue::snManager->connectToSN(
+        s.w[1], [outcome] { *outcome = 1; }, [outcome] { *outcome = 0; }, false, false);
+    r.loop().runUntil([&] { return *outcome == 0 || (*outcome == 1 && r.built()); });
+    if (*outcome != 1 || !r.built())
+        s.fail("the login did not complete: " + GlobalValue::snManager->loginStateManager().dumpCurrentState());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "ScriptedLoginSdk.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
@@ -122,6 +125,17 @@ namespace {
 constexpr int64_t kMemoryWallOrigin = 1767225600000LL; // 2026-01-01 00:00:00 UTC
 // Virtual time a server run lets pass between looks at the replies in flight.
 constexpr int64_t kServerSliceMs = 100;
+// Where an in-memory run's game "posts": the fake HTTP client answers the login there.
+constexpr const char* kMemoryServer = "https://in-memory.invalid/";
+
+// The login reply as the server sends it: runtime values that are records or lists travel as
+// JSON text.
+Json wireReply(Json reply) {
+    if (!reply.is_object() || !reply.contains("runtimeData") || !reply["runtimeData"].is_object()) return reply;
+    for (auto& [key, value] : reply["runtimeData"].items())
+        if (value.is_object() || value.is_array()) value = value.dump();
+    return reply;
+}
 } // namespace
 
 const std::vector<void (*)(Runner&)>& Runner::families() {
@@ -161,6 +175,7 @@ void Runner::needProfile(const Step& s) {
 
 MemoryStorageHandler& Runner::memoryStore() { return *store_; }
 platform::ScriptedNativeExtension& Runner::scriptedSdk() { return *native_; }
+ScriptedLoginSdk& Runner::loginSdk() { return *native_; }
 
 int Runner::run(const std::string& stepsPath) {
     std::string text = readText(stepsPath, "step file");
@@ -260,9 +275,21 @@ void Runner::startGame() {
         // The dialogs (the retry offer, "$OutOfSync", the friend asks) show over the game's root.
         main_ = GameMain::create();
     } else {
-        native_ = std::make_shared<platform::ScriptedNativeExtension>();
+        native_ = std::make_shared<ScriptedLoginSdk>();
         auto n = native_;
         platform::NativeExtensionRegistry::registerExtension(qdk::Qdk::EXTENSION_ID, [n] { return n; });
+        // The login endpoint answers with the login reply; nothing else is answered, nothing
+        // reaches the network.
+        auto http = std::make_shared<platform::FakeHttpClient>();
+        const Json reply = wireReply(options_.reply);
+        http->setResponder([reply](const platform::HttpRequest& r) -> std::optional<platform::HttpResponse> {
+            if (r.url != std::string(kMemoryServer) + "mobile_login.json") return std::nullopt;
+            platform::HttpResponse answer;
+            answer.status = 200;
+            answer.body = reply.dump();
+            return answer;
+        });
+        platform::HttpClient::setInstance(http);
     }
     config_ = std::make_shared<ConfigManager>();
     GlobalValue::configManager = config_;
@@ -274,6 +301,7 @@ void Runner::startGame() {
     GlobalValue::energyPerSend = 3;
     GlobalValue::qAppLiveId = "pondaro";
     GlobalValue::platform = "ANDROID";
+    if (!onServer()) GlobalValue::serverPath = GlobalValue::dvUrl = GlobalValue::mqsUrl = kMemoryServer;
     try {
         GlobalValue::init(nullptr);
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@ class ServerSelection;
 
 namespace profiletool {
 
+class ScriptedLoginSdk;
 using Json = nlohmann::ordered_json;
 
 // Bad input: the step file, an argument, a data file. Exit code 2 with the reason.
@@ -96,8 +97,8 @@ public:
 
     // What the families share.
     const Options& options() const { return options_; }
-    // True when the run plays on pondaro-server (or offline) through the login state machine and
-    // the desktop SDK stand-in; false for the in-memory blob store with a scripted SDK.
+    // True when the run plays on pondaro-server (or offline) with the desktop SDK stand-in; false
+    // for the in-memory blob store with a scripted SDK. Both log in through the login states.
     bool onServer() const { return !options_.server.empty() || options_.offline; }
     void needServer(const Step& s) const;
     void needMemory(const Step& s) const;
@@ -118,6 +119,8 @@ public:
 
     pondaro::MemoryStorageHandler& memoryStore();
     platform::ScriptedNativeExtension& scriptedSdk();
+    // The in-memory run's SDK, which answers the login's connects with the player it is given.
+    ScriptedLoginSdk& loginSdk();
     const std::filesystem::path& storageDir() const { return storage_; }
     // The server's copy of the player's user blob (null when there is none or no server).
     Json serverCopy();
@@ -146,7 +149,7 @@ private:
     bool ownStorage_ = true;
     std::shared_ptr<platform::VirtualClock> clock_;
     int64_t origin_ = 0;
-    std::shared_ptr<platform::ScriptedNativeExtension> native_;
+    std::shared_ptr<ScriptedLoginSdk> native_;
     std::shared_ptr<pondaro::ConfigManager> config_;
     std::shared_ptr<pondaro::MemoryStorageHandler> store_;
     std::shared_ptr<pondaro::GameMain> main_; // holds the dialogs of a server run

@@ -7,6 +7,8 @@
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
 #include "manager/SNManager.h"
+#include "manager/StatsManager.h"
+#include "manager/StatsTrackingManager.h"
 #include "manager/login/LoginContext.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
@@ -99,9 +101,7 @@ void StateConnectToSN::onConnectComplete(const nlohmann::ordered_json& answer) {
     const auto code = answer.contains("errorCode") ? answer["errorCode"] : nlohmann::ordered_json(0);
     if (code == 0) {
         const std::string qid = answer["data"]["qid"].get<std::string>();
-        GlobalEngine::otherQid = GlobalEngine::qid;
-        GlobalEngine::qid = qid;
-        if (qdk::Qdk::initialized()) qdk::Qdk::installTracker()->setUserQID(qid);
+        takePlayer(snid, qid);
         log()->debug("Connected as " + qid);
         complete();
         return;
@@ -114,6 +114,18 @@ void StateConnectToSN::onConnectComplete(const nlohmann::ordered_json& answer) {
     if (GlobalValue::errorManager)
         GlobalValue::errorManager->logError(manager_.dumpCurrentState() + "\nError Code: " + code.dump());
     showRetry("$QuarnServerError");
+}
+
+void StateConnectToSN::takePlayer(const std::string& snid, const std::string& qid) {
+    // The same values for both networks: the device's anonymous id is what the mapping keys on.
+    StatsTrackingManager::associateKey("snuid_device_mapping", qid, SNManager::MODE_SN, GlobalValue::qAppLiveId,
+                                       StatsTrackingManager::MOBILE_CLIENT_ID, GlobalEngine::qid,
+                                       SNManager::MODE_ANONYMOUS, qid);
+    GlobalEngine::otherQid = GlobalEngine::qid;
+    GlobalEngine::qid = qid;
+    // Without it every batch of analytics stays queued: the tracking module is never set up.
+    if (qdk::Qdk::initialized()) StatsManager::setup(GlobalValue::qAppLiveId, snid == SNManager::MODE_SN ? 1 : 24);
+    if (qdk::Qdk::initialized()) qdk::Qdk::installTracker()->setUserQID(qid);
 }
 
 void StateConnectToSN::retry() {

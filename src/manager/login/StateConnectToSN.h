@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,11 @@ public:
     StateConnectToSN(LoginStateManager& manager, double timeoutSeconds);
     void activate(LoginContext& context) override;
     void retry() override;
+
+    // What a successful connect does with the new player id (snid "1" or "24"): the device is
+    // associated with it for analytics, it becomes the current player, analytics are set up for
+    // the network and the install tracker learns it.
+    static void takePlayer(const std::string& snid, const std::string& qid);
 
 private:
     void onSyncComplete();

@@ -62,12 +62,26 @@ void TouchProcessor::retarget(Touch& touch, int id) {
     const auto& chain = c->second;
     // A target that is gone altogether takes the rest of its touch with it.
     if (chain.front().expired()) return;
-    for (size_t i = 0; i < chain.size(); ++i) {
+    // From the top down, the part of the chain that still hangs as it did when the touch began.
+    // A frame swap may take out a face several levels below the button (a clip holding the
+    // picture): the touch goes on with the innermost object still in that part.
+    size_t attached = chain.size() - 1;
+    while (attached > 0) {
+        auto object = chain[attached - 1].lock();
+        auto above = chain[attached].lock();
+        if (!object || !above || static_cast<DisplayObject*>(object->parent()) != above.get()) break;
+        --attached;
+    }
+    if (attached + 1 < chain.size()) {
+        if (attached != 0) touch.setTarget(chain[attached].lock());
+        return;
+    }
+    // Nothing below the top hangs in place (the whole screen was taken away): the touch goes on
+    // with the innermost object still in its own parent, and bubbles through what it hangs in.
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
         auto object = chain[i].lock();
-        if (!object) continue;
-        auto above = i + 1 < chain.size() ? chain[i + 1].lock() : nullptr;
-        const bool inPlace = i + 1 == chain.size() || (above && static_cast<DisplayObject*>(object->parent()) == above.get());
-        if (!inPlace) continue;
+        auto above = chain[i + 1].lock();
+        if (!object || !above || static_cast<DisplayObject*>(object->parent()) != above.get()) continue;
         if (i != 0) touch.setTarget(object);
         return;
     }

@@ -31,10 +31,10 @@ public:
 
 private:
     void deliver(const Touch& touch);
-    // A touch whose object left its parent after the touch began (a timeline showing another
-    // frame of a pressed button) goes on with the innermost of its former ancestors that is
-    // still in its place, so its end still reaches the button and the screen around it. A target
-    // that no longer exists ends its touch quietly.
+    // A touch whose object, or an ancestor of it, left its parent after the touch began (a
+    // timeline showing another frame of a pressed button) goes on with the innermost of its
+    // former ancestors that still hangs where it hung, so its end still reaches the button and
+    // the screen around it. A target that no longer exists ends its touch quietly.
     void retarget(Touch& touch, int id);
 
     std::weak_ptr<Stage> stage_;

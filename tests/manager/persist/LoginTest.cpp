@@ -3,6 +3,7 @@
 // local server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "../../server/ServerTestSupport.h"
@@ -12,12 +13,14 @@
 #include "engine/classes/ProfileLink.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/SNManager.h"
+#include "manager/StatsManager.h"
 #include "manager/TimerManager.h"
 #include "manager/login/LoginBaseState.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/sdk/DesktopSdkExtension.h"
+#include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
 #include "platform/sdk/SdkSocialNetwork.h"
 #include "dorvak/client/Auth.h"
@@ -186,6 +189,39 @@ TEST_F(LoginAgainstServerTest, AnAnonymousLoginEndsOnlineWithItsBlob) {
     // The kept reply holds no token.
     EXPECT_EQ(platform::Storage::readFile(platform::Storage::storagePath("server/last_login.json"))->find("dvAuthToken"),
               std::string::npos);
+}
+
+// Analytics are handed to the SDK only once tracking is set up; the connect does it for the
+// network it logged in to, beside the device's association with the new player.
+TEST_F(LoginAgainstServerTest, ASuccessfulConnectAssociatesTheDeviceAndSetsUpTracking) {
+    GlobalValue::qAppLiveId = "pondaro_mobile";
+    struct Case {
+        const char* type;
+        int network;
+    };
+    for (const Case& c : {Case{"24", 24}, Case{"1", 1}}) {
+        SCOPED_TRACE(c.type);
+        const std::string before = GlobalEngine::qid;
+        ASSERT_EQ(connect(c.type), 1) << GlobalValue::snManager->loginStateManager().dumpCurrentState();
+        const std::string qid = GlobalEngine::qid;
+        EXPECT_EQ(GlobalEngine::otherQid, before);
+        Json association;
+        for (const auto& r : StatsManager::queue())
+            if (r.statfunction == "associate") association = r.values;
+        EXPECT_EQ(association, Json::array({"snuid_device_mapping", qid, "1", "pondaro_mobile", "2", before, "24", qid}));
+        ASSERT_TRUE(StatsManager::timerExists()) << "tracking set up";
+        auto lines = platform::SdkJournal("sdk/journal.log").readLines();
+        const std::string setup = "call QuarnTrack_setup [\"pondaro_mobile\"," + std::to_string(c.network) + "]";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(setup) != std::string::npos; }))
+            << setup;
+        // The queue reaches the SDK on the next pass.
+        StatsManager::sendStats();
+        EXPECT_TRUE(StatsManager::queue().empty());
+        lines = platform::SdkJournal("sdk/analytics.log").readLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("logAssociate") != std::string::npos && l.find(qid) != std::string::npos;
+        }));
+    }
 }
 
 TEST_F(LoginAgainstServerTest, OfflineTheAnonymousLoginSkipsThePostAndKeepsSavesLocally) {

@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "../../app/GameTestSupport.h"
 #include "app/ServerSelection.h"
+#include "platform/ChildProcess.h"
+#include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
 
 using namespace pondaro;
@@ -92,6 +98,45 @@ TEST_F(ServerSelectionTest, StartsTheLocalServerFindsItAgainAndStopsIt) {
     ServerSelection third;
     ASSERT_TRUE(third.choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
     EXPECT_TRUE(ServerSelection::offline());
+}
+
+// A run that took the server over owns it as much as the one that started it: the server goes
+// on until the last of them ends. One that no run can own (no owner socket: an older build's) is
+// stopped before a new one starts, so none is left running with no game.
+TEST_F(ServerSelectionTest, TheServerStaysWhileAnyRunOwnsItAndAnUnownedOneIsReplaced) {
+    if (access(serverProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
+    const std::string db = platform::Storage::storagePath("server/pondaro.db");
+    auto addressPid = [] {
+        auto rec = nlohmann::json::parse(platform::Storage::readFile(ServerSelection::addressFile()).value_or(""),
+                                         nullptr, false);
+        return rec.is_object() && rec.contains("pid") ? rec["pid"].get<int64_t>() : int64_t(-1);
+    };
+    auto first = std::make_unique<ServerSelection>();
+    ASSERT_TRUE(first->choose({"", false, serverProgram()}, nullptr));
+    ASSERT_TRUE(first->startedServer()) << first->note();
+    const int64_t pid = addressPid();
+    auto second = std::make_unique<ServerSelection>();
+    ASSERT_TRUE(second->choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
+    ASSERT_FALSE(ServerSelection::offline()) << second->note();
+    first.reset();
+    EXPECT_TRUE(platform::ChildProcess::runningWith(pid, db)) << "the second run still owns it";
+    EXPECT_TRUE(platform::Storage::exists(ServerSelection::addressFile()));
+    second.reset();
+    EXPECT_TRUE(platform::ChildProcess::waitUntilGone(pid, db, 5000));
+
+    platform::ChildProcess stray;
+    ASSERT_TRUE(stray.start(serverProgram(), {"--port", "0", "--db", db, "--session-key-file",
+                                              platform::Storage::storagePath("session.key")}));
+    auto line = stray.readLine(10000);
+    ASSERT_TRUE(line && line->rfind("listening on 127.0.0.1:", 0) == 0) << line.value_or("");
+    ASSERT_TRUE(platform::Storage::writeFileAtomic(
+        ServerSelection::addressFile(),
+        nlohmann::json{{"url", "http://" + line->substr(13) + "/"}, {"pid", stray.pid()}}.dump()));
+    ServerSelection third;
+    ASSERT_TRUE(third.choose({"", false, serverProgram()}, nullptr));
+    EXPECT_TRUE(third.startedServer()) << third.note();
+    EXPECT_TRUE(stray.waitForExit(5000)) << "the server no run could own was stopped";
+    EXPECT_NE(addressPid(), stray.pid());
 }
 
 } // namespace

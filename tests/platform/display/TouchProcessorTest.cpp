@@ -170,3 +170,39 @@ TEST(TouchProcessor, TargetSwappedOutByItsParentHandsTheTouchToIt) {
     EXPECT_EQ(s.log, (std::vector<std::string>{"button moved button", "panel moved button", "stage moved button",
                                                "button ended button", "panel ended button", "stage ended button"}));
 }
+
+// The pressed frame may take out a clip that holds the picture, several levels below the button:
+// the picture stays in its clip, the clip leaves the button, and the touch still ends there.
+TEST(TouchProcessor, AnAncestorSwappedOutBelowTheButtonHandsTheTouchToTheButton) {
+    Scene s;
+    s.panel->removeChild(s.button.get());
+    auto button = std::make_shared<Sprite>();
+    auto holder = std::make_shared<Sprite>();
+    auto face = std::make_shared<Quad>(100, 50);
+    button->setName("button");
+    holder->setName("holder");
+    face->setName("face");
+    s.panel->addChildAt(button, 0);
+    button->addChild(holder);
+    holder->addChild(face);
+    button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        const Touch* t = TouchEvent::from(e)->getTouch(button.get());
+        s.log.push_back(t ? std::string("button ") + phaseName(t->phase) + " " + t->target()->name() : "button left");
+    });
+    s.touches.began(110, 210);
+    EXPECT_EQ(s.log.front(), "button began face");
+    button->removeChild(holder.get()); // the pressed frame: the holder leaves with its face
+    s.log.clear();
+    s.touches.ended(120, 215);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"button ended button", "panel ended button", "stage ended button"}));
+}
+
+// A whole screen taken off the stage while touched: its touch goes on where it began.
+TEST(TouchProcessor, ATouchOnAScreenTakenOffTheStageStaysWithIt) {
+    Scene s;
+    s.touches.began(110, 210);
+    s.stage->removeChild(s.panel.get());
+    s.log.clear();
+    s.touches.ended(110, 210);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"button ended button", "panel ended button"}));
+}

@@ -18,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/display/TouchProcessor.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/Component.h"
 #include "ui/base/DialogUI.h"
@@ -39,16 +40,20 @@ std::string kf(int n, const std::string& body) { return "<k number=\"" + std::to
 std::string layer(const std::string& k) { return "<l>" + k + "</l>"; }
 std::string clip(const std::string& name, const std::string& layers) { return "<c name=\"" + name + "\">" + layers + "</c>"; }
 
-// A screen with a button, a plain part and a capitalised "Button" part.
+// A screen with a button, a plain part and a capitalised "Button" part, and a button whose two
+// frames hold faces of their own (clips with a picture each), as the promotion's does.
 const std::string kMenus =
     clip("btn", layer(kf(1, el("bitmap", "up")) + kf(2, el("bitmap", "down")))) +
-    clip("menu/screen", layer(kf(1, mc("button_close", "btn") + el("bitmap", "title_txt") + mc("Button_big", "btn"))));
+    clip("faceUp", layer(kf(1, el("bitmap", "up")))) + clip("faceDown", layer(kf(1, el("bitmap", "down")))) +
+    clip("faces", layer(kf(1, mc("face_up", "faceUp")) + kf(2, mc("face_down", "faceDown")))) +
+    clip("menu/screen", layer(kf(1, mc("button_close", "btn") + el("bitmap", "title_txt") + mc("Button_big", "btn") +
+                                        mc("button_faces", "faces"))));
 
 class Screen : public DialogUI {
 public:
     using DialogUI::DialogUI;
     void init() override {
-        _comps = {"button_close", "title_txt", "Button_big", "missing_part"};
+        _comps = {"button_close", "title_txt", "Button_big", "missing_part", "button_faces"};
         DialogUI::init();
         ++inits;
     }
@@ -138,6 +143,28 @@ TEST_F(UiBaseTest, AButtonPressesAndTapsOnReleaseWhereverTheFingerIs) {
     touch(*close, platform::TouchPhase::Ended, s->component("title_txt").get());
     EXPECT_EQ(close->currentFrame(), TouchableDisplayObject::TOUCH_UP_FRAME);
     EXPECT_EQ(s->taps.size(), 1u);
+}
+
+// Pressed through the stage's touches: the pressed frame takes the touched face (and its
+// picture) out of the button, and the release still taps it, the first time.
+TEST_F(UiBaseTest, AButtonWhosePressedFrameHasOtherChildrenTapsOnTheFirstPress) {
+    auto s = screen();
+    stage->addChild(s);
+    auto faces = s->componentAs<pellix::VffClip>("button_faces");
+    ASSERT_TRUE(faces);
+    faces->setX(200);
+    faces->setY(300);
+    platform::TouchProcessor touches(stage);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        touches.began(202, 302);
+        EXPECT_EQ(faces->currentFrame(), TouchableDisplayObject::TOUCH_OVER_FRAME);
+        touches.moved(203, 302);
+        touches.ended(203, 302);
+        EXPECT_EQ(faces->currentFrame(), TouchableDisplayObject::TOUCH_UP_FRAME);
+        ASSERT_EQ(s->taps.size(), size_t(press));
+        EXPECT_EQ(s->taps.back(), faces.get());
+    }
 }
 
 TEST_F(UiBaseTest, ASecondInitKeepsOneHandlerPerButtonAndDisposeSilencesAll) {

@@ -9,7 +9,9 @@
 #include "pellix/Pellix.h"
 #include <cmath>
 #include "pellix/display/ImageLoader.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/Stage.h"
+#include "pellix/display/text/TextField.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/components/IntroItem.h"
 #include "ui/components/LeaderBoardInfoGroup.h"
@@ -76,6 +78,28 @@ TEST_F(IntroTest, TheIntroStandsBeforePlayWithItsSlotsAndPlayStartsTheLevel) {
     EXPECT_EQ(energy.myEnergy(), before - energy.energyRefillAmount());
     EXPECT_EQ(GameGlobal::world->levelName(), "1");
     EXPECT_FALSE(IntroMenu::isPopup);
+}
+
+// Play sends "-3" up from the price button; its dark glow keeps it readable over the yellow.
+TEST_F(IntroTest, TheEnergyFlyUpReadsTheCostWithADarkGlow) {
+    installPrices(nullptr);
+    auto intro = openIntro(1);
+    ASSERT_TRUE(intro);
+    tap(455, 789);
+    frames(4);
+    auto fly = intro->flyText();
+    ASSERT_TRUE(fly);
+    EXPECT_EQ(fly->text().rfind("-" + std::to_string(GlobalValue::energyManager->energyRefillAmount()), 0), 0u)
+        << fly->text();
+    const auto& filters = fly->inner()->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    auto glow = std::dynamic_pointer_cast<platform::GlowFilter>(filters[0]);
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color, 0x000000u);
+    EXPECT_DOUBLE_EQ(glow->alpha, 0.8);
+    EXPECT_DOUBLE_EQ(glow->blurX, 6);
+    EXPECT_DOUBLE_EQ(glow->strength, 4);
+    shot("intro_energy_fly_up");
 }
 
 TEST_F(IntroTest, AMissingOrDamagedPriceLocksItsSlotsWithAWarningAndPlayStillWorks) {

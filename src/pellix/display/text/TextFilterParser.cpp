@@ -6,12 +6,20 @@
 #include <optional>
 #include <set>
 
+#include "pellix/debug/Debug.h"
 #include "platform/ScriptValue.h"
 #include "platform/Text.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
 
 namespace pellix {
+
+namespace {
+const std::set<std::string> kKeys = {"name",     "color", "alpha",    "blurX",      "blurY",    "strength",
+                                     "quality",  "inner", "knockout", "hideObject", "distance", "angle"};
+const std::set<std::string> kNumbers = {"color", "alpha", "blurX", "blurY", "strength", "quality", "distance", "angle"};
+const std::set<std::string> kQualities = {"low", "medium", "high"};
+} // namespace
 
 std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::string& filters) {
     std::vector<FilterEntry> entries;
@@ -21,12 +29,24 @@ std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::st
     platform::GlowFilter glowDefaults;
     platform::DropShadowFilter shadowDefaults;
 
+    // What the text says that no filter reads: reported once for the whole text, which still
+    // gives what it can.
+    std::vector<std::string> problems;
+    int number = 0;
     for (const std::string& entryText : platform::text::split(filters, ';')) {
+        ++number;
+        const std::string where = "specification " + std::to_string(number);
         std::set<std::string> given;
         for (const std::string& pair : platform::text::split(entryText, ',')) {
+            if (pair.empty()) continue; // a separator too many
             auto parts = platform::text::split(pair, ':');
             table[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
             given.insert(parts[0]);
+            if (!kKeys.count(parts[0])) problems.push_back(where + ": unknown key \"" + parts[0] + "\"");
+            else if (parts.size() < 2) problems.push_back(where + ": \"" + parts[0] + "\" has no value");
+            else if (kNumbers.count(parts[0]) && !(parts[0] == "quality" && kQualities.count(parts[1])) &&
+                     std::isnan(platform::script::toNumber(parts[1])))
+                problems.push_back(where + ": " + parts[0] + " \"" + parts[1] + "\" is not a number");
         }
         auto flag = [&](const char* key) {
             if (!given.count(key)) return false;
@@ -38,40 +58,49 @@ std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::st
         if (q && *q == "medium") q = "2";
         if (q && *q == "high") q = "3";
 
-        auto number = [&](const char* key, double fallback) {
+        auto numberOf = [&](const char* key, double fallback) {
             auto it = table.find(key);
             if (it == table.end() || !it->second) return fallback;
             double v = platform::script::toNumber(*it->second);
             return std::isnan(v) ? fallback : v;
         };
         auto name = table["name"];
-        if (!name) continue;
+        if (!name) {
+            if (!entryText.empty()) problems.push_back(where + " names no filter");
+            continue;
+        }
         FilterEntry s;
         s.inner = flag("inner");
         s.knockout = flag("knockout");
         s.hideObject = flag("hideObject");
         // The settings both kinds have, each kind with its own defaults.
         auto shared = [&](const auto& defaults) {
-            s.color = platform::script::toUint32(number("color", defaults.color)) & 0xFFFFFFu;
-            s.alpha = number("alpha", defaults.alpha);
-            s.blurX = number("blurX", defaults.blurX);
-            s.blurY = number("blurY", defaults.blurY);
-            s.strength = number("strength", defaults.strength);
-            s.quality = platform::script::toInt32(number("quality", defaults.quality));
+            s.color = platform::script::toUint32(numberOf("color", defaults.color)) & 0xFFFFFFu;
+            s.alpha = numberOf("alpha", defaults.alpha);
+            s.blurX = numberOf("blurX", defaults.blurX);
+            s.blurY = numberOf("blurY", defaults.blurY);
+            s.strength = numberOf("strength", defaults.strength);
+            s.quality = platform::script::toInt32(numberOf("quality", defaults.quality));
         };
         if (*name == "glowFilter") {
             s.kind = FilterEntry::Kind::Glow;
             shared(glowDefaults);
         } else if (*name == "dropShadowFilter") {
             s.kind = FilterEntry::Kind::DropShadow;
-            s.distance = number("distance", shadowDefaults.distance);
-            s.angle = number("angle", shadowDefaults.angle);
+            s.distance = numberOf("distance", shadowDefaults.distance);
+            s.angle = numberOf("angle", shadowDefaults.angle);
             shared(shadowDefaults);
         } else {
+            problems.push_back(where + ": unknown filter \"" + *name + "\"");
             continue;
         }
         s.quality = std::clamp(s.quality, 1, 3);
         entries.push_back(s);
+    }
+    if (!problems.empty()) {
+        std::string why;
+        for (const auto& p : problems) why += (why.empty() ? "" : "; ") + p;
+        Debug::ERROR("Text filter \"" + filters + "\" not read as written: " + why);
     }
     return entries;
 }

@@ -27,7 +27,10 @@ public:
         double distance = 0, angle = 0;
     };
 
-    // The empty text and "0" give none; an unknown name adds nothing for its entry.
+    // The empty text and "0" give none; an unknown name adds nothing for its entry. A text that
+    // is not read as written (an unknown key or filter, a pair without value, a value that is no
+    // number, a specification naming no filter) gives what it can and one error line through
+    // the framework's debug facade naming the text and each fault.
     static std::vector<FilterEntry> parse(const std::string& filters);
     static std::vector<std::shared_ptr<platform::BitmapFilter>> makeFilters(const std::string& filters);
     static std::shared_ptr<platform::BitmapFilter> makeFilter(const FilterEntry& entry);

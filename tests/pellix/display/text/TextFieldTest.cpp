@@ -58,6 +58,46 @@ TEST(TextFilterParser, NoneForEmptyZeroOrUnknownNames) {
     EXPECT_TRUE(odd[0].knockout);
 }
 
+// A text the parser cannot read as written is named in one error line with what is wrong; what
+// it can read it still gives. A text written right gives no error.
+TEST(TextFilterParser, ATextNotReadAsWrittenIsAnErrorNamingWhatIsWrong) {
+    fixtures::DebugLines debug;
+    struct Case {
+        const char* filters;
+        size_t entries;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {"name=glowFilter:color=0x000000:alpha=0.8:blurX=6:blurY=6:strength=4",
+         0,
+         {"unknown key \"name=glowFilter\"", "specification 1 names no filter"}},
+        {"name:glowFilter,colour:0x000000", 1, {"unknown key \"colour\""}},
+        {"name:glowFilter,blurX:six,quality:best",
+         1,
+         {"blurX \"six\" is not a number", "quality \"best\" is not a number"}},
+        {"name:glowFilter,inner", 1, {"\"inner\" has no value"}},
+        {"name:blurFilter,blurX:3", 0, {"specification 1: unknown filter \"blurFilter\""}},
+        {"color:0xff0000;name:glowFilter", 1, {"specification 1 names no filter"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filters);
+        debug.lines.clear();
+        EXPECT_EQ(TextFilterParser::parse(c.filters).size(), c.entries);
+        ASSERT_EQ(debug.lines.size(), 1u);
+        EXPECT_NE(debug.lines[0].find(std::string("Text filter \"") + c.filters + "\" not read as written: "),
+                  std::string::npos)
+            << debug.lines[0];
+        for (const char* part : c.said) EXPECT_NE(debug.lines[0].find(part), std::string::npos) << debug.lines[0];
+    }
+    debug.lines.clear();
+    for (const char* good : {"", "0", "name:glowFilter,color:0x000000,alpha:0.8,blurX:6,blurY:6,strength:4",
+                             "name:dropShadowFilter,angle:90,blurX:2,blurY:2,strength:1,quality:low,color:0x333333,"
+                             "alpha:1,knockout:false,inner:false,distance:1,hideObject:false,",
+                             "name:glowFilter,quality:high,knockout:flase;name:dropShadowFilter,distance:2"})
+        EXPECT_FALSE(TextFilterParser::parse(good).empty() && std::string(good).size() > 1) << good;
+    EXPECT_TRUE(debug.lines.empty()) << debug.lines[0];
+}
+
 TEST(TextFilterParser, MakesThePlatformFiltersInOrder) {
     auto filters = TextFilterParser::makeFilters("name:glowFilter,color:0x00ff00;name:dropShadowFilter,distance:3");
     ASSERT_EQ(filters.size(), 2u);

@@ -1,0 +1,45 @@
+#include "platform/CallStack.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxFrames = 64;
+
+// "module(mangled+0x1f) [0x55d0...]" as backtrace_symbols writes it: the demangled function and
+// its module, or the text as it is when it names no function.
+std::string readable(const std::string& frame) {
+    const auto open = frame.find('('), plus = frame.find('+', open == std::string::npos ? 0 : open),
+               close = frame.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) return frame;
+    std::string module = frame.substr(0, open);
+    if (auto slash = module.rfind('/'); slash != std::string::npos) module.erase(0, slash + 1);
+    const size_t nameEnd = plus != std::string::npos && plus < close ? plus : close;
+    const std::string mangled = frame.substr(open + 1, nameEnd - open - 1);
+    if (mangled.empty()) return module + frame.substr(open, close - open + 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    return (status == 0 && name ? std::string(name.get()) : mangled) + " (" + module + ")";
+}
+
+} // namespace
+
+std::vector<std::string> CallStack::current(int skip) {
+    void* frames[kMaxFrames];
+    const int n = ::backtrace(frames, kMaxFrames);
+    std::vector<std::string> out;
+    std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, n), std::free);
+    if (!symbols) return out;
+    for (int i = 1 + std::max(skip, 0); i < n; ++i) out.push_back(readable(symbols.get()[i]));
+    return out;
+}
+
+} // namespace platform
