@@ -832,6 +832,19 @@ void PlayerProManager::rebuildAfterConflict(const std::shared_ptr<MobileUserData
         }
         for (const auto& [key, mine] : deviceCopy->promotionHash())
             if (mine && !serverCopy->getPromotionHash(key)) serverCopy->setPromotionHash(key, mine);
+        // A guest's move into this account that the copy lacks was credited again above: its
+        // number goes with it, or the next login would pay it once more.
+        const nlohmann::ordered_json in = deviceCopy->getPlain("mergesIn");
+        if (in.is_object())
+            for (auto it = in.begin(); it != in.end(); ++it)
+                if (it->is_number_integer() && it->get<int32_t>() > serverCopy->mergeInFrom(it.key()))
+                    serverCopy->setMergeInFrom(it.key(), it->get<int32_t>());
+        // On a guest's copy, the move it gave up stays given up.
+        const auto& out = deviceCopy->mergeOut(), theirs = serverCopy->mergeOut();
+        auto seqOf = [](const nlohmann::ordered_json& r) {
+            return r.is_object() && r.contains("seq") && r["seq"].is_number_integer() ? r["seq"].get<int32_t>() : 0;
+        };
+        if (seqOf(out) > seqOf(theirs)) serverCopy->setMergeOut(out);
     }
     log()->info("The server's copy won a save conflict: " + std::to_string(applied) +
                 " of this device's changes applied to it again");

@@ -25,7 +25,10 @@ PlayerInfo::PlayerInfo() { ledger_.setDevice(DeviceIdentity::id()); }
 
 void PlayerInfo::endInit() {
     initialized_ = true;
-    if (GlobalValue::energyManager) GlobalValue::energyManager->executeRefillTimer();
+    if (GlobalValue::energyManager) {
+        GlobalValue::energyManager->executeRefillTimer();
+        GlobalValue::energyManager->resumeTimer();
+    }
 }
 
 void PlayerInfo::dispose() {

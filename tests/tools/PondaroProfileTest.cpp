@@ -302,6 +302,21 @@ TEST_F(PondaroProfileServerTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRu
     EXPECT_GE(kills, 10) << "every write of the session is a step";
 }
 
+// A guest's purchase and progress move into the social account once: across a kill right after
+// the merge, over guest <-> social round trips, and never from an edited settings file.
+TEST_F(PondaroProfileServerTest, TheGuestsProgressMovesIntoTheSocialAccountOnce) {
+    for (const char* steps : {"merge-kill.steps", "merge-round-trip.steps", "merge-edited.steps"})
+        EXPECT_EQ(device(steps, steps), 0) << steps << "\n" << failure();
+}
+
+// A guest who played offline only: the social login reads the copy the device holds and sends it.
+TEST_F(PondaroProfileServerTest, AnOfflineGuestsProgressMovesIntoTheSocialAccount) {
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "merge-offline-guest.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "device").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    EXPECT_EQ(device("device", "merge-offline-then-social.steps"), 0) << failure();
+}
+
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every
 // sandbox mode, is killed between a grant and its save, and stops its server at the end.
 TEST_F(PondaroProfileServerTest, TheStoreGrantsOnceOnTheToolsOwnServer) {

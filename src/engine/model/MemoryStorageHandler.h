@@ -48,6 +48,11 @@ public:
                           FetchCompletion completion) override;
     void checkBlobSync(const std::string& blobName, CheckCompletion completion) override;
     void reset() override {}
+    void fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                          AccountFetch completion) override;
+    void saveAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                         const nlohmann::ordered_json& blob, const std::string& version,
+                         AccountSave completion) override;
 
 private:
     struct Stored {

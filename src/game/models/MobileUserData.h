@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/model/BaseModel.h"
 
 namespace pondaro {
@@ -119,6 +121,16 @@ public:
     // The ledger's "seen" counts of the last copy the server acknowledged (null: none yet).
     const nlohmann::ordered_json& storedSeen() const { return storedSeen_; }
 
+    // On a guest's copy: the paid currency it gave to a social account, kept until that account
+    // is known to hold it: {"seq", "to", "cash", "coins", "done"}; null when none. Optional in the
+    // blob, so copies written before it read as none.
+    const nlohmann::ordered_json& mergeOut() const { return mergeOut_; }
+    void setMergeOut(nlohmann::ordered_json record);
+    // On a social copy: the last move applied from each guest account (guest id -> its "seq"),
+    // so a move replayed after a kill or a round trip pays nothing. Optional in the blob.
+    int32_t mergeInFrom(const std::string& guestQid) const;
+    void setMergeInFrom(const std::string& guestQid, int32_t seq);
+
 private:
     int32_t energy_ = 15;
     int32_t cash_ = 400;
@@ -143,6 +155,8 @@ private:
     nlohmann::ordered_json ledger_;
     nlohmann::ordered_json takenSeen_;
     nlohmann::ordered_json storedSeen_;
+    nlohmann::ordered_json mergeOut_;
+    std::map<std::string, int32_t> mergesIn_;
 };
 
 } // namespace pondaro
