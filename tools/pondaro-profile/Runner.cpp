@@ -203,6 +203,8 @@ int Runner::run(const std::string& stepsPath) {
             current_ = &s;
             bool ok = apply(s);
             loop().drain();
+            // What a step shows is on the device first, as a frame of the game is.
+            loop().beforeDraw();
             if (!ok) ++failures;
             // An expectation prints only when it fails.
             bool check = s.w[0] == "expect";

@@ -300,6 +300,16 @@ void DorvakHandler::adoptIfEqual(const std::shared_ptr<dorvak::Dorvak>& client, 
     }
 }
 
+platform::WriteResult DorvakHandler::keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                   const BaseModel& model) {
+    // Only the player's own blobs have a copy on this device.
+    if (userId != GlobalEngine::qid && userId != GlobalEngine::otherQid) return platform::WriteResult::success();
+    auto client = GlobalEngine::dorvak;
+    if (!client || !client->storage())
+        return platform::WriteResult::failure("blob " + blobName + " not kept: no game-server client");
+    return client->storage()->keepLocalCopy(blobName, model.serialize().dump(), knownVersion(userId, blobName));
+}
+
 void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion completion) {
     const std::string userId = GlobalEngine::qid;
     auto client = GlobalEngine::dorvak;

@@ -37,6 +37,10 @@ public:
     void fetchFriendBlobs(const std::string& userId, const std::vector<std::string>& blobNames,
                           FetchCompletion completion) override {}
     void checkBlobSync(const std::string& blobName, CheckCompletion completion) override;
+    // The copy goes to the client's local copy cache as the dirty copy on the version last seen,
+    // so that the next fetch, online or offline, answers it (and it is sent again).
+    platform::WriteResult keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                        const BaseModel& model) override;
     void reset() override;
     void fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
                           AccountFetch completion) override;

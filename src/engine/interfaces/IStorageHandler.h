@@ -10,11 +10,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/WriteResult.h"
+
 namespace dorvak {
 class Dorvak;
 }
 
 namespace pondaro {
+
+class BaseModel;
 
 // Another account of this device than the one logged in (the guest while a social account logs
 // in), reached on a client of its own; a handler that needs one makes it from the SDK session.
@@ -49,6 +53,11 @@ public:
     virtual void fetchFriendBlobs(const std::string& userId, const std::vector<std::string>& blobNames,
                                   FetchCompletion completion) = 0;
     virtual void checkBlobSync(const std::string& blobName, CheckCompletion completion) = 0;
+    // Writes the blob's content as it is now to the device's own copy, before it returns and
+    // without a request, whole or not at all (ModelManager::keepLocalCopy). A failure says why;
+    // a handler that keeps no copy on the device answers success.
+    virtual platform::WriteResult keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                const BaseModel& model) = 0;
     virtual void reset() = 0;
 
     // Code 0 and the other account's blob (null when it has none) with its version: "" for none,

@@ -43,6 +43,21 @@ nlohmann::ordered_json MemoryStorageHandler::stored(const std::string& userId, c
     return b == u->second.end() ? nlohmann::ordered_json() : b->second.value;
 }
 
+nlohmann::ordered_json MemoryStorageHandler::localCopy(const std::string& userId, const std::string& blobName) const {
+    auto u = local_.find(userId);
+    if (u == local_.end()) return nullptr;
+    auto b = u->second.find(blobName);
+    return b == u->second.end() ? nlohmann::ordered_json() : b->second;
+}
+
+platform::WriteResult MemoryStorageHandler::keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                          const BaseModel& model) {
+    ++localWrites_;
+    if (!localFault_) return localFault_;
+    local_[userId][blobName] = model.serialize();
+    return platform::WriteResult::success();
+}
+
 void MemoryStorageHandler::fetchUserBlobs(const std::vector<std::string>& blobNames, FetchCompletion completion) {
     std::string userId = GlobalEngine::qid;
     answer([this, userId, blobNames, completion] {
