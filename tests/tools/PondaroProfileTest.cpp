@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
@@ -260,17 +262,72 @@ TEST_F(PondaroProfileServerTest, TwoOfflinePurchasesBothSurviveTheOtherDevicesCo
     offlineAgainstOtherDevice("store-two-offline.steps", "store-other-device.steps", "store-two-back-online.steps");
 }
 
-// The economy of one session, killed right before each file it writes in turn and started again
-// on what the kill left: every write is a step of the table. A row a killed run may have done is
+// The economy of a session, killed right before each file it writes in turn and started again on
+// what the kill left: every write is a step of the table. A row a killed run may have done is
 // guarded ("unless"), so the start after the kill does what is missing and nothing twice; the
-// session then ends with what one clean run gives. The last case is the clean run itself.
-TEST_F(PondaroProfileServerTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRun) {
+// session then ends with what one clean run gives. Each session's last case is the clean run.
+class KillTableTest : public PondaroProfileServerTest {
+protected:
     struct Row {
         const char* step;
         const char* what;
     };
-    const Row session[] = {
-        {"login 1", "Robin logs in; Ann's energy gift is pulled and applied: 9 + 3 energy"},
+    static std::string social(const std::string& me, const std::vector<std::string>& players) {
+        std::string accounts, friendships;
+        for (const auto& qid : players) {
+            accounts += std::string(accounts.empty() ? "" : ", ") + "{\"qid\": \"" + qid + "\"}";
+            if (qid != players.front()) friendships += ", [\"" + players.front() + "\", \"" + qid + "\"]";
+        }
+        return "social {\"me\": \"" + me + "\", \"accounts\": [" + accounts + "], \"friendships\": [" +
+               (friendships.empty() ? "" : friendships.substr(2)) + "]}\n";
+    }
+    // The session's rows and values are written with PLAYER and FRIEND standing for the case's own
+    // player and friend; prepare (PLAYER, FRIEND, the player's folder) sets each case up.
+    void killEachWrite(const std::vector<Row>& rows, const std::vector<const char*>& oneCleanRun, const char* prefix,
+                       const std::function<void(const std::string&, const std::string&, const std::string&)>& prepare) {
+        int kills = 0;
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 200) << "the session never ran to its end";
+            SCOPED_TRACE("killed before write " + std::to_string(n));
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d", n);
+            const std::string player = prefix + std::string(number) + "01";
+            const std::string friendQid = prefix + std::string(number) + "02";
+            const std::string folder = (dir / ("player-" + std::string(prefix) + number)).string();
+            auto fill = [&](std::string text) {
+                for (const auto& [from, to] :
+                     {std::pair<std::string, std::string>{"PLAYER", player}, {"FRIEND", friendQid}})
+                    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                        text.replace(at, from.size(), to);
+                return text;
+            };
+            std::string steps = social(player, {player, friendQid});
+            for (const auto& row : rows) steps += std::string("# ") + row.what + "\n" + fill(row.step) + "\n";
+            for (const char* value : oneCleanRun) steps += "expect " + fill(value) + "\n";
+            write("session.steps", steps);
+            ASSERT_NO_FATAL_FAILURE(prepare(player, friendQid, folder));
+            const std::string args =
+                "--quiet --server " + url + " --data-dir '" + folder + "' '" + (dir / "session.steps").string() + "'";
+            const int first = run(args + " --kill-at-write " + std::to_string(n));
+            const std::string killed = read("err.txt");
+            if (first == 0) {
+                // Never killed: the clean run, which holds the table's values itself.
+                EXPECT_NE(killed.find(std::to_string(n - 1) + " files written"), std::string::npos) << killed;
+                break;
+            }
+            ASSERT_EQ(first, 137) << failure();
+            ASSERT_NE(killed.find("killed before write " + std::to_string(n)), std::string::npos) << killed;
+            ++kills;
+            EXPECT_EQ(run(args), 0) << killed << failure();
+        }
+        EXPECT_GE(kills, 10) << "every write of the session is a step";
+    }
+};
+
+// A friend's gift, a purchase, a level started and won, a booster and the free spin.
+TEST_F(KillTableTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRun) {
+    const std::vector<Row> session = {
+        {"login 1", "the player logs in; the friend's energy gift is pulled and applied: 9 + 3 energy"},
         {"unless cash 10 purchase com.quarn.pd.cash.1", "a purchase of 10 cash"},
         {"unless maxLevel 2 unless energy 9 play", "level 1 starts: 3 energy"},
         {"unless maxLevel 2 win 1 1 30000 3", "level 1 won with three stars: 150 coins, the 3 energy back"},
@@ -278,52 +335,41 @@ TEST_F(PondaroProfileServerTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRu
         {"unless freeSpin false spin NormalSpinFreeSpin 0.001", "the free spin wins 25 cash and 5000 coins"},
         {"save", "the session's end"},
     };
-    // Robin came with his first social login's reward (12 cash, 2000 coins) and 9 energy.
-    const char* oneCleanRun[] = {"cash 10",         "bonusCash 52",       "coins 0",         "bonusCoins 8350",
-                                 "energy 12",       "stock.ExtraBubbles 3", "stars 3",        "maxLevel 2",
-                                 "freeSpin false",  "pending 0",          "stored.cash 10",  "stored.bonusCash 52",
-                                 "stored.coins 0",  "stored.bonusCoin 8350", "stored.energy 12"};
-    std::string steps;
-    for (const auto& row : session) steps += std::string("# ") + row.what + "\n" + row.step + "\n";
-    for (const char* value : oneCleanRun) steps += std::string("expect ") + value + "\n";
-    write("session.steps", steps);
-    auto social = [](const std::string& me, const std::string& robin, const std::string& ann) {
-        return "social {\"me\": \"" + me + "\", \"accounts\": [{\"qid\": \"" + robin +
-               "\", \"firstName\": \"Robin\"}, {\"qid\": \"" + ann + "\", \"firstName\": \"Ann\"}], " +
-               "\"friendships\": [[\"" + robin + "\", \"" + ann + "\"]]}\n";
+    // The player came with the first social login's reward (12 cash, 2000 coins) and 9 energy.
+    const std::vector<const char*> oneCleanRun = {"cash 10",         "bonusCash 52",
+                                                  "coins 0",         "bonusCoins 8350",
+                                                  "energy 12",       "stock.ExtraBubbles 3",
+                                                  "stars 3",         "maxLevel 2",
+                                                  "freeSpin false",  "pending 0",
+                                                  "stored.cash 10",  "stored.bonusCash 52",
+                                                  "stored.coins 0",  "stored.bonusCoin 8350",
+                                                  "stored.energy 12"};
+    killEachWrite(
+        session, oneCleanRun, "3000000000",
+        [this](const std::string& player, const std::string& other, const std::string& folder) {
+            write("player.steps", social(player, {player, other}) + "login 1\nenergy spend 6\nsave\n");
+            write("friend.steps", social(other, {player, other}) + "login 1\ngift energy " + player + "\nadvance 1m\n");
+            const std::string server = "--quiet --server " + url + " --data-dir ";
+            ASSERT_EQ(run(server + "'" + folder + "' '" + (dir / "player.steps").string() + "'"), 0) << failure();
+            ASSERT_EQ(run(server + "'" + folder + "-friend' '" + (dir / "friend.steps").string() + "'"), 0)
+                << failure();
+        });
+}
+
+// A guest's purchase merged into the social account that logs in on the device; a start after a
+// kill logs in as the guest and then socially again, as the player would.
+TEST_F(KillTableTest, KilledBeforeEachWriteTheMergeEndsAsOneCleanRun) {
+    const std::vector<Row> session = {
+        {"login 24", "the device's guest"},
+        {"unless bought 1 purchase com.quarn.pd.cash.1", "the guest buys 10 cash"},
+        {"login 1", "the social login: the guest's 10 cash move in, with the first login's reward"},
+        {"save", "the session's end"},
     };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        ASSERT_LT(n, 200) << "the session never ran to its end";
-        SCOPED_TRACE("killed before write " + std::to_string(n));
-        // Each case is a player and a friend of their own on the one server.
-        char number[16];
-        std::snprintf(number, sizeof number, "%03d", n);
-        const std::string robin = std::string("3000000000") + number + "01";
-        const std::string ann = std::string("3000000000") + number + "02";
-        const std::string folder = (dir / ("robin-" + std::string(number))).string();
-        write("robin.steps", social(robin, robin, ann) + "login 1\nenergy spend 6\nsave\n");
-        write("ann.steps", social(ann, robin, ann) + "login 1\ngift energy " + robin + "\nadvance 1m\n");
-        const std::string server = "--quiet --server " + url + " --data-dir ";
-        ASSERT_EQ(run(server + "'" + folder + "' '" + (dir / "robin.steps").string() + "'"), 0) << failure();
-        ASSERT_EQ(run(server + "'" + (dir / ("ann-" + std::string(number))).string() + "' '" +
-                      (dir / "ann.steps").string() + "'"),
-                  0)
-            << failure();
-        const std::string sessionArgs = server + "'" + folder + "' '" + (dir / "session.steps").string() + "'";
-        const int first = run(sessionArgs + " --kill-at-write " + std::to_string(n));
-        const std::string killed = read("err.txt");
-        if (first == 0) {
-            // Never killed: the clean run, which holds the table's values itself.
-            EXPECT_NE(killed.find(std::to_string(n - 1) + " files written"), std::string::npos) << killed;
-            break;
-        }
-        ASSERT_EQ(first, 137) << failure();
-        ASSERT_NE(killed.find("killed before write " + std::to_string(n)), std::string::npos) << killed;
-        ++kills;
-        EXPECT_EQ(run(sessionArgs), 0) << killed << failure();
-    }
-    EXPECT_GE(kills, 10) << "every write of the session is a step";
+    const std::vector<const char*> oneCleanRun = {"mode \"1\"",     "qid \"PLAYER\"",     "cash 10",
+                                                  "bonusCash 27",   "bonusCoins 3500",    "pending 0",
+                                                  "stored.cash 10", "stored.bonusCash 27"};
+    killEachWrite(session, oneCleanRun, "4000000000",
+                  [](const std::string&, const std::string&, const std::string&) {});
 }
 
 // A guest's purchase and progress move into the social account once: across a kill right after
