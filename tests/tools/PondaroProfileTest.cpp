@@ -240,6 +240,39 @@ TEST_F(PondaroProfileServerTest, AfterAConflictTheProgressOfBothDevicesIsKeptPer
     offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
 }
 
+// The first device's return as above, killed before each of its writes in turn (the conflict,
+// the server's copy fetched, the rebuilt copy kept and sent) and started again: it ends with both
+// devices' progress, as the uninterrupted return (the last case) does. A kill once cost the
+// device's whole offline copy: the conflict dropped it before the rebuild was on the disk.
+TEST_F(PondaroProfileServerTest, AKillDuringAConflictCostsNothingOfEitherDevice) {
+    const fs::path data = fs::path(PONDARO_TEST_DATA) / "profile" / "server";
+    write("return.steps", "login 24\nadvance 10s\nsave\nexpect maxLevel 3\nexpect stars 5\n"
+                          "expect freeSpin false\nexpect energy 12\nexpect bonusCoins 1750\n"
+                          "expect stored.energy 12\nexpect stored.bonusCoin 1750\n");
+    const std::string steps = (dir / "return.steps").string();
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 100) << "the return never ran to its end";
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        const std::string first = "first-" + std::to_string(n), second = "second-" + std::to_string(n);
+        ASSERT_EQ(device(first, "conflict-first.steps"), 0) << failure();
+        fs::create_directories(dir / second / "sdk");
+        fs::copy_file(dir / first / "sdk" / "anonymous.json", dir / second / "sdk" / "anonymous.json");
+        ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / first).string() + "' '" +
+                      (data / "conflict-offline.steps").string() + "'"),
+                  0)
+            << failure();
+        ASSERT_EQ(device(second, "conflict-second.steps"), 0) << failure();
+        const std::string args = "--quiet --server " + url + " --data-dir '" + (dir / first).string() + "' '" + steps + "'";
+        const int back = run(args + " --kill-at-write " + std::to_string(n));
+        if (back == 0) break;
+        ASSERT_EQ(back, 137) << failure();
+        ++kills;
+        EXPECT_EQ(run(args), 0) << failure();
+    }
+    EXPECT_GE(kills, 3);
+}
+
 // A purchase made offline stays open while its grant is held on the device only: when that copy
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {

@@ -156,14 +156,22 @@ TEST_F(StorageTest, RepeatedSavesDoNotGrowTheStore) {
 }
 
 TEST_F(StorageTest, ConflictOrAnswerWithoutCodeStartsTheTypeAfresh) {
-    for (const Json& env : {Json{{"error", 409}}, Json{{"CAS", "c2"}}}) {
-        SCOPED_TRACE(platform::writeJson(env));
+    // Of a conflict, only the device's own copy stays (until the game's copy on the server's
+    // version is kept).
+    const struct {
+        Json env;
+        std::optional<std::string> left;
+    } cases[] = {{Json{{"error", 409}}, "two"}, {Json{{"CAS", "c2"}}, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::writeJson(c.env));
+        cache->clear();
         readVersion("c1", "one");
         save("two", "c1");
-        answer(env);
+        answer(c.env);
         EXPECT_NE(lastSave.status["error"], 0);
         EXPECT_FALSE(lastSave.cas.has_value());
-        EXPECT_EQ(cache->size(), 0u);
+        EXPECT_EQ(cache->size(), c.left ? 1u : 0u);
+        EXPECT_EQ(copyValue("unsettled"), c.left);
     }
     readVersion("c5", "five"); // the next read sets both records again
     EXPECT_EQ(record("mobileuser:pristine"), "c5");
@@ -195,7 +203,8 @@ TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
     save("mine", "c2");
     answer(Json{{"error", 409}});
     EXPECT_EQ(lastSave.status["error"], 409);
-    EXPECT_EQ(cache->size(), 0u); // the copy of c1 is named by nothing any more
+    EXPECT_EQ(cache->size(), 1u); // the copy of c1 is named by nothing any more
+    EXPECT_EQ(copyValue("unsettled"), "mine");
     readVersion("c3", "three");
     save("next", "c3");
     answer(Json{{"error", 0}, {"CAS", "c4"}});
@@ -507,5 +516,61 @@ TEST_F(StorageTest, AReadAfterALostAnswerTakesTheServersVersionForThisDevicesOwn
         EXPECT_EQ(e.value, c.answered);
         EXPECT_EQ(e.cas, c.cas);
         EXPECT_EQ(record("mobileuser:pristine"), c.pristine);
+    }
+}
+
+// A change made before the player had any server version (offline from the first start) meets a
+// version another device saved meanwhile: the read answers the change on no version, so its
+// save ends in the conflict that merges both, whatever the form of the server's version.
+TEST_F(StorageTest, AFirstChangeIsAnsweredOverAVersionAnotherDeviceSaved) {
+    for (const std::string cas : {"c2", "5f0c2a9e81d4b7736e10ca42"}) {
+        SCOPED_TRACE(cas);
+        cache->clear();
+        root->setOffline(true);
+        save("mine", std::nullopt);
+        ASSERT_EQ(lastSave.cas->cas, "null+dirty");
+        root->setOffline(false);
+        readVersion(cas, "theirs");
+        const BlobEntry& e = lastRead.blobs->blobs->at("mobileuser");
+        EXPECT_EQ(e.cas, "null+dirty");
+        EXPECT_EQ(e.value, "mine");
+        EXPECT_EQ(record("mobileuser:pristine"), cas);
+    }
+}
+
+// A save that meets another device's version: the device's newest copy (with a change kept while
+// the server's copy is fetched) stays on its disk. The fetch of this run answers the server's
+// copy, and once the game keeps its copy on that version nothing else is left; a start after a
+// kill before that answers the device's copy on no version, so it meets the server's again.
+TEST_F(StorageTest, ADevicesCopyOutlivesAConflictUntilItsRebuildIsKept) {
+    const std::string theirs = "5f0c2a9e81d4b7736e10ca42";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed before the rebuild was kept" : "rebuilt");
+        cache->clear();
+        readVersion("c1", "one");
+        save("mine", "c1");
+        answer(Json{{"error", 409}, {"errorMessage", "version mismatch"}});
+        EXPECT_EQ(copyValue("unsettled"), "mine");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine and more", "c1").ok);
+        EXPECT_EQ(copyValue("unsettled"), "mine and more");
+        if (killed) {
+            // The next start: a new client on what the disk holds.
+            http->clear();
+            root = Dorvak::create();
+            root->setHttpClient(http);
+            ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}}));
+            root->setLocalstore(cache);
+            root->authService().setAuthorization(makeToken("1001"));
+            readVersion(theirs, "theirs");
+            EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "null+dirty");
+            EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "mine and more");
+            continue;
+        }
+        readVersion(theirs, "theirs");
+        EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, theirs);
+        EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "theirs");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "both", theirs).ok);
+        EXPECT_EQ(copyValue("unsettled"), std::nullopt);
+        EXPECT_EQ(copyValue(theirs + "+dirty"), "both");
     }
 }
