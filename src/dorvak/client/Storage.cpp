@@ -213,6 +213,7 @@ void Storage::resumeUnsettled(const std::string& type) {
     if (!kept) return;
     writeCopy(dirtyKey(type, "null"), kept->value, kept->header);
     cache().unset(unsettledKey(type));
+    ownCopy_.insert(type);
 }
 
 void Storage::offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb) {
@@ -390,6 +391,7 @@ platform::WriteResult Storage::keepLocalCopy(const std::string& type, const std:
     if (cas) base = stripDirty(*cas);
     // The text a copy that never had a server version is answered with.
     if (base == std::optional<std::string>("null")) base.reset();
+    ownCopy_.insert(type);
     try {
         // After a conflict, until the server's copy is read: the device's copy waits aside.
         const bool waiting = conflicted_.count(type) && !readCas(pristineKey(type));
@@ -511,7 +513,7 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         // A local change stays: a read that finds its base again hands it back.
         auto oldP = readCas(pristineKey(type));
         auto oldL = readCas(latestKey(type));
-        if (code && *code == ErrorCodes::VERSION_MISMATCH) {
+        if (code && *code == ErrorCodes::VERSION_MISMATCH && ownCopy_.count(type)) {
             // The device's newest copy stays on its disk until the game's rebuild on the
             // server's copy is kept: a kill meanwhile must not cost what it held.
             auto newest = readCopy(dirtyKey(type, baseText));

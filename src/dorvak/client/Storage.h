@@ -96,6 +96,10 @@ private:
     // Types whose save met a conflict in this run: their reads answer the server's copy, which
     // the game rebuilds on, while the device's copy waits in the unsettled record for a kill.
     std::set<std::string> conflicted_;
+    // Types whose copy this run keeps on the device (keepLocalCopy, or a copy resumed from an
+    // unsettled one): only those keep an unsettled copy. Another account's copy, saved through a
+    // client of its own during a merge, is the server's business alone.
+    std::set<std::string> ownCopy_;
     void queryDeltas(const std::string& operation, const std::string& url, bool own,
                      const std::optional<std::string>& type, DeltasCallback cb);
 };

@@ -44,13 +44,14 @@ protected:
     }
     void save(const std::string& blob, std::optional<std::string> cas, IStorage::MergeCallback merge = nullptr) {
         lastSave = Got();
-        storage().saveUserBlob("mobileuser", blob, std::move(cas),
-                               [this](const Json& s, const std::optional<CasResult>& r) {
-                                   ++lastSave.calls;
-                                   lastSave.status = s;
-                                   lastSave.cas = r;
-                               },
-                               std::move(merge));
+        storage().saveUserBlob(
+            "mobileuser", blob, std::move(cas),
+            [this](const Json& s, const std::optional<CasResult>& r) {
+                ++lastSave.calls;
+                lastSave.status = s;
+                lastSave.cas = r;
+            },
+            std::move(merge));
     }
     std::optional<std::string> record(const std::string& key) {
         auto v = cache->get(key);
@@ -72,7 +73,9 @@ TEST_F(StorageTest, FirstReadRecordsTheCopyAndBothRecords) {
     EXPECT_EQ(last().url, "https://dv.example/user.blob.get.php/mobileuser%2Cother");
     EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get");
     answer(Json{{"error", 0},
-                {"blobs", {{"mobileuser", blobRecord("c1", "{\"a\":1}", Json{{"md5", "m"}, {"mtime", 5}})}, {"other", {{"error", 404}}}}}});
+                {"blobs",
+                 {{"mobileuser", blobRecord("c1", "{\"a\":1}", Json{{"md5", "m"}, {"mtime", 5}})},
+                  {"other", {{"error", 404}}}}}});
     ASSERT_EQ(lastRead.calls, 1);
     EXPECT_EQ(lastRead.status, (Json{{"error", 0}}));
     ASSERT_TRUE(lastRead.blobs && lastRead.blobs->blobs);
@@ -112,7 +115,8 @@ TEST_F(StorageTest, ReadErrorsAndFailures) {
     ASSERT_TRUE(lastRead.blobs.has_value());
     EXPECT_FALSE(lastRead.blobs->blobs.has_value());
     read({"a", "b"});
-    answer(Json{{"error", 0}, {"blobs", {{"a", blobRecord("c1", "x")}, {"b", {{"error", 0}, {"blob64", "%%%"}, {"CAS", "c9"}}}}}});
+    answer(Json{{"error", 0},
+                {"blobs", {{"a", blobRecord("c1", "x")}, {"b", {{"error", 0}, {"blob64", "%%%"}, {"CAS", "c9"}}}}}});
     EXPECT_EQ(lastRead.status["error"], 1);
     EXPECT_EQ(lastRead.blobs->blobs->size(), 1u); // the entries made before the bad one
     read();
@@ -157,15 +161,27 @@ TEST_F(StorageTest, RepeatedSavesDoNotGrowTheStore) {
 
 TEST_F(StorageTest, ConflictOrAnswerWithoutCodeStartsTheTypeAfresh) {
     // Of a conflict, only the device's own copy stays (until the game's copy on the server's
-    // version is kept).
+    // version is kept); a copy never kept on the device (another account's) leaves nothing.
     const struct {
         Json env;
+        bool keptHere;
         std::optional<std::string> left;
-    } cases[] = {{Json{{"error", 409}}, "two"}, {Json{{"CAS", "c2"}}, std::nullopt}};
+    } cases[] = {{Json{{"error", 409}}, true, "two"},
+                 {Json{{"error", 409}}, false, std::nullopt},
+                 {Json{{"CAS", "c2"}}, true, std::nullopt}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(platform::writeJson(c.env));
+        SCOPED_TRACE(platform::writeJson(c.env) + (c.keptHere ? " kept here" : " never kept here"));
         cache->clear();
+        http->clear();
+        root = Dorvak::create(); // a client of its own for each case
+        root->setHttpClient(http);
+        ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}}));
+        root->setLocalstore(cache);
+        root->authService().setAuthorization(makeToken("1001"));
         readVersion("c1", "one");
+        if (c.keptHere) {
+            ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "two", "c1").ok);
+        }
         save("two", "c1");
         answer(c.env);
         EXPECT_NE(lastSave.status["error"], 0);
@@ -200,6 +216,7 @@ TEST_F(StorageTest, OtherFailedSavesKeepTheirDirtyCopy) {
 TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
     readVersion("c1", "one");
     readVersion("c2", "two"); // pristine c1, latest c2
+    ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c2").ok);
     save("mine", "c2");
     answer(Json{{"error", 409}});
     EXPECT_EQ(lastSave.status["error"], 409);
@@ -217,7 +234,7 @@ TEST_F(StorageTest, FailedSaveKeepsTheNewestLocalChange) {
     save("local", "c1"); // dirty copy on c1
     root->setOffline(false);
     readVersion("c2", "two"); // pristine stays c1
-    save("mine", "c2"); // the newer change now rests on c2 and replaces the one on c1
+    save("mine", "c2");       // the newer change now rests on c2 and replaces the one on c1
     answer(Json{{"error", 500}});
     EXPECT_EQ(copyValue("c1"), std::nullopt);
     EXPECT_EQ(copyValue("c1+dirty"), std::nullopt);
@@ -240,10 +257,11 @@ TEST_F(StorageTest, ConflictWithAMergeCallbackHandsOverBothCopies) {
     readVersion("c1", "base");
     int merges = 0;
     std::vector<std::string> args;
-    save("mine", "c1", [&](const std::string& base, const std::string& blob, const std::string& latest, const std::string& cas) {
-        ++merges;
-        args = {base, blob, latest, cas};
-    });
+    save("mine", "c1",
+         [&](const std::string& base, const std::string& blob, const std::string& latest, const std::string& cas) {
+             ++merges;
+             args = {base, blob, latest, cas};
+         });
     answer(Json{{"error", 409}});
     EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get"); // read again
     answer(Json{{"error", 0}, {"blobs", {{"mobileuser", blobRecord("c2", "theirs")}}}});
@@ -267,7 +285,8 @@ TEST_F(StorageTest, ConflictWhoseReadFindsThePristineVersionEndsInConflict) {
 
 TEST_F(StorageTest, PatchIsSentOnlyWhenAllowedAndShorter) {
     std::string base;
-    for (int i = 0; i < 80; ++i) base += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(1000 + i) + "},";
+    for (int i = 0; i < 80; ++i)
+        base += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(1000 + i) + "},";
     std::string changed = base;
     changed.replace(500, 4, "9999");
     readVersion("c1", base);
@@ -548,6 +567,7 @@ TEST_F(StorageTest, ADevicesCopyOutlivesAConflictUntilItsRebuildIsKept) {
         SCOPED_TRACE(killed ? "killed before the rebuild was kept" : "rebuilt");
         cache->clear();
         readVersion("c1", "one");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c1").ok);
         save("mine", "c1");
         answer(Json{{"error", 409}, {"errorMessage", "version mismatch"}});
         EXPECT_EQ(copyValue("unsettled"), "mine");
