@@ -487,7 +487,9 @@ void GameScene::changeMenu(const std::string& uiName, const std::any& callerData
         if (deacitveBackChangeMenu) {
             data = std::any();
             deacitveBackChangeMenu = false;
-        } else if (uiName != RUN_OUT_BUBBLES_UINAME && uiName != OUTRO_MENU_UINAME) {
+        } else if (uiName != RUN_OUT_BUBBLES_UINAME && uiName != OUTRO_MENU_UINAME && _curMenu->uiName() != uiName) {
+            // A dialog that re-enters itself (the store after a purchase) keeps the way back it
+            // came with; named as its own way back, its close would only open it again.
             data = _curMenu->uiName();
         }
     }

@@ -39,6 +39,7 @@ const FieldTable<MobileUserData>& MobileUserData::fields() {
                               {"deliveryIds", {}, nullptr, true},
                               {"mergeOut"},
                               {"mergesIn"},
+                              {"ledger"},
                           });
     return table;
 }
@@ -52,6 +53,7 @@ size_t MobileUserData::maxEntries(const std::string& name) const {
 
 nlohmann::ordered_json MobileUserData::getPlain(const std::string& name) const {
     if (name == "deliveryIds") return deliveryIds_;
+    if (name == "ledger") return ledger_;
     if (name == "mergeOut") return mergeOut_;
     if (name == "mergesIn") {
         if (mergesIn_.empty()) return nullptr;
@@ -68,6 +70,9 @@ void MobileUserData::setPlain(const std::string& name, const nlohmann::ordered_j
         std::vector<std::string> ids;
         for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.deliveryIds"));
         setDeliveryIds(ids);
+    } else if (name == "ledger") {
+        if (!value.is_object() && !value.is_null()) throw BlobFormatError("MobileUserData.ledger is not an object");
+        setLedger(value);
     } else if (name == "mergeOut") {
         if (value.is_null()) {
             setMergeOut(nullptr);
@@ -116,6 +121,20 @@ void MobileUserData::setDeliveryIds(const std::vector<std::string>& ids) {
 bool MobileUserData::hasDeliveryId(const std::string& id) const {
     return std::find(deliveryIds_.begin(), deliveryIds_.end(), id) != deliveryIds_.end();
 }
+
+void MobileUserData::setLedger(const nlohmann::ordered_json& value) {
+    nlohmann::ordered_json v = value.is_object() && value.empty() ? nlohmann::ordered_json() : value;
+    if (v == ledger_) return;
+    ledger_ = std::move(v);
+    changed("ledger");
+}
+
+void MobileUserData::clearDirtyFlag() {
+    FieldModel::clearDirtyFlag();
+    takenSeen_ = ledger_.is_object() && ledger_.contains("seen") ? ledger_["seen"] : nlohmann::ordered_json::object();
+}
+
+void MobileUserData::markStored() { storedSeen_ = takenSeen_; }
 
 void MobileUserData::addDeliveryId(const std::string& id) {
     if (hasDeliveryId(id)) return;

@@ -19,12 +19,14 @@ namespace pondaro {
 
 // The user blob "mobileuser": wallet, energy, times and flags, the reached levels, the power-up
 // stocks, four maps of small records about friends, promotions and applied friend deltas, and
-// the ids of the last few store deliveries (so a delivery is never credited twice).
+// the ids of the credited store deliveries (so a delivery is never credited twice) and the
+// devices' ledger of changes (ProfileLedger, so a change is never lost to another device's copy).
 class MobileUserData : public FieldModel<MobileUserData> {
 public:
     static inline const std::string BLOB_NAME = "mobileuser";
-    // How many store delivery ids the blob remembers (oldest dropped first).
-    static constexpr size_t MAX_DELIVERY_IDS = 16;
+    // The most store delivery ids a blob holds, a bound against damaged copies only: which ids
+    // age out is the profile's rule (PlayerInfo::trimDeliveryIds).
+    static constexpr size_t MAX_DELIVERY_IDS = 4096;
 
     using FieldModel::FieldModel;
     ~MobileUserData() override;
@@ -134,6 +136,19 @@ public:
     // Appends the id (once) and drops the oldest beyond the bound.
     void addDeliveryId(const std::string& id);
 
+    // The ledger's own form ("ledger": ProfileLedger::toJson); null when there is none. A copy
+    // without it (an older game's) reads as an empty ledger. Not an object: BlobFormatError.
+    const nlohmann::ordered_json& ledger() const { return ledger_; }
+    void setLedger(const nlohmann::ordered_json& value);
+
+    // A save takes the blob (its dirty flag cleared as it is written out): what the blob's ledger
+    // has seen then is what that save carries.
+    void clearDirtyFlag() override;
+    // The storage handler's word that the copy last taken by a save is now on the server.
+    void markStored() override;
+    // The ledger's "seen" counts of the last copy the server acknowledged (null: none yet).
+    const nlohmann::ordered_json& storedSeen() const { return storedSeen_; }
+
     // On a guest's copy: the paid currency it gave to a social account, kept until that account
     // is known to hold it: {"seq", "to", "cash", "coins", "done"}; null when none. Optional in the
     // blob, so copies written before it read as none.
@@ -169,6 +184,9 @@ private:
     Hash processedDeltaBlobIds_;
     Hash friendInfoHash_;
     std::vector<std::string> deliveryIds_;
+    nlohmann::ordered_json ledger_;
+    nlohmann::ordered_json takenSeen_;
+    nlohmann::ordered_json storedSeen_;
     nlohmann::ordered_json mergeOut_;
     std::map<std::string, int32_t> mergesIn_;
 };
