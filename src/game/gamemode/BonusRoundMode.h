@@ -36,6 +36,10 @@ protected:
     // The launch loop starts and the falling balls are counted from none.
     void launchAndCountDrops();
     void removeListeners();
+    // The rank of the level's score now (0 without a level).
+    static unsigned rankOf(GameWorldLevel* world);
+    // Whether a ball other than the one whose drop just ended is still falling.
+    static bool anyDropping(platform::Event& event);
 
     GameWorldLevel* _gameWorld;
     int _numDroppingBalls = 0;
