@@ -2,6 +2,11 @@
 // friend deltas.
 #include <benchmark/benchmark.h>
 
+#include "app/GlobalEngine.h"
+#include "dorvak/client/Dorvak.h"
+#include "dorvak/client/IStorage.h"
+#include "dorvak/client/base/PersistentLocalStore.h"
+#include "dorvak/client/qcdiffv2/RDiff.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "engine/classes/ProfileLink.h"
 #include "engine/model/ModelManager.h"
@@ -14,10 +19,11 @@
 #include "game/models/MobileUserData.h"
 #include "game/models/PowerUp.h"
 #include "game/models/Promotion.h"
-#include "app/GlobalEngine.h"
-#include "dorvak/client/qcdiffv2/RDiff.h"
 #include "platform/Codec.h"
+#include "platform/FileKeyValueStore.h"
+#include "platform/KeyValueStore.h"
 #include "platform/ResetList.h"
+#include "platform/Storage.h"
 
 using namespace pondaro;
 using Json = nlohmann::ordered_json;
@@ -126,6 +132,45 @@ void BM_FullProfileSaveAfterALevel(benchmark::State& state) {
     state.counters["patch_ratio"] = full ? double(patch) / double(full) : 0;
 }
 BENCHMARK(BM_FullProfileSaveAfterALevel)->Unit(benchmark::kMillisecond);
+
+// The write before the frame that shows a change, on a full profile: the blob written and kept
+// as the device's copy in the client's local copy cache (beside the server version it rests on),
+// the store's file replaced whole and synced to the disk, as the model manager does each frame
+// that follows a change. The disk is the machine's own (a temporary storage folder).
+void BM_FullProfileKeptOnTheDevice(benchmark::State& state) {
+    platform::Storage::resetForTests();
+    platform::KeyValueStore::resetForTests();
+    auto blob = bigBlob(900, 500);
+    auto client = dorvak::Dorvak::create();
+    client->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"mqs_url", "https://mqs.example/"}});
+    auto store = std::make_shared<dorvak::PersistentLocalStore>("dorvak-1001");
+    client->setLocalstore(store);
+    // The server's version the changes rest on, as after a login.
+    const std::string held = blob->serialize().dump();
+    store->set("mobileuser:c1", Json{{"value", platform::KeyValueStore::bytesValue(held)}, {"header", Json::object()}});
+    store->set("mobileuser:pristine", "c1");
+    store->set("mobileuser:latest", "c1");
+    store->sync();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto levels = blob->levelsInfo();
+        auto& level = levels[size_t(round * 37) % levels.size()];
+        level->setHighScore(level->highScore() + 1234);
+        blob->setCoins(int32_t(5000 + round++));
+        state.ResumeTiming();
+        auto kept = client->storage()->keepLocalCopy("mobileuser", blob->serialize().dump(), "c1");
+        if (!kept.ok) {
+            state.SkipWithError(kept.error.c_str());
+            break;
+        }
+    }
+    auto text = platform::Storage::readFile(platform::FileKeyValueStore::pathFor("dorvak-1001"));
+    state.counters["file_bytes"] = double(text ? text->size() : 0);
+    platform::KeyValueStore::resetForTests();
+    platform::Storage::resetForTests();
+}
+BENCHMARK(BM_FullProfileKeptOnTheDevice)->Unit(benchmark::kMillisecond);
 
 // One pull's answer of n deltas from in-game friends: read, deduplicated, applied and recorded
 // in the blob (the save goes to no server here).

@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
         server.start(static_cast<int>(port));
     } catch (const std::exception& e) {
         std::cerr << "pondaro-server: " << e.what() << "\n";
+        // The error output is often a file on the very disk that failed: whoever started the
+        // server reads the reason here, where "listening on" would have come.
+        std::cout << "not started: " << e.what() << std::endl;
         return 1;
     }
     std::cerr << "pondaro-server: database " << options.dbPath << ", session key from " << server.sessionKeySource()

@@ -5,6 +5,7 @@
 
 #include "app/CompositionRoot.h"
 #include "app/ServerSelection.h"
+#include "engine/model/ModelManager.h"
 #include "platform/AppEvents.h"
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
         if (StopSignals::requested()) AppEvents::instance().requestQuit();
     });
     root.loop().run(opt.frames);
+    // A run that could not keep the player's progress on this device does not end as if it had.
+    const platform::WriteResult unkept = pondaro::ModelManager::unkeptAtExit();
+    if (!unkept.ok) std::cerr << "pondaro: progress not kept on this device: " << unkept.error << "\n";
     if (const int sig = StopSignals::requested()) {
         std::cerr << "pondaro: stopped by signal " << sig << "\n";
         return 128 + sig;
@@ -100,5 +104,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return unkept.ok ? 0 : 1;
 }

@@ -149,14 +149,22 @@ bool ServerSelection::startLocal(const std::string& program, std::string* why) {
         return false;
     }
     std::optional<std::string> line;
-    std::string port;
+    std::string port, refusal;
+    const std::string notStarted = "not started: ";
     while ((line = child->readLine(kStartTimeoutMs))) {
         port = listeningPort(*line);
         if (!port.empty()) break;
+        // Its own reason: the log beside its database may be on the disk that failed.
+        if (line->rfind(notStarted, 0) == 0) {
+            refusal = line->substr(notStarted.size());
+            break;
+        }
     }
-    if (!line) {
+    if (port.empty()) {
         child->terminate();
-        if (why) *why = program + " did not say where it listens; see " + log;
+        if (why)
+            *why = refusal.empty() ? program + " did not say where it listens; see " + log
+                                   : program + " could not start: " + refusal;
         return false;
     }
     s_baseUrl = "http://127.0.0.1:" + port + "/";

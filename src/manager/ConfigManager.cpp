@@ -356,23 +356,38 @@ nlohmann::json ConfigManager::getObject(const std::string& name, const std::stri
     return *v;
 }
 
-void ConfigManager::setInt(const std::string& name, const std::string& key, int32_t v) {
-    auto it = configs_.find(name);
-    if (it == configs_.end() || !it->second.is_object()) return;
-    it->second[key] = v;
-}
+void ConfigManager::setInt(const std::string& name, const std::string& key, int32_t v) { store(name, key, v); }
 
 void ConfigManager::setNumber(const std::string& name, const std::string& key, double v) {
-    auto it = configs_.find(name);
-    if (it == configs_.end() || !it->second.is_object()) return;
     // JSON has no NaN: it would be written as null.
-    it->second[key] = std::isfinite(v) ? v : 0.0;
+    store(name, key, std::isfinite(v) ? v : 0.0);
 }
 
 void ConfigManager::setString(const std::string& name, const std::string& key, const std::string& v) {
+    store(name, key, v);
+}
+
+void ConfigManager::store(const std::string& name, const std::string& key, nlohmann::json value) {
     auto it = configs_.find(name);
     if (it == configs_.end() || !it->second.is_object()) return;
-    it->second[key] = v;
+    auto old = it->second.find(key);
+    if (old != it->second.end() && *old == value) return;
+    it->second[key] = std::move(value);
+    if (name == REGISTER_FILE) registerChanged();
+}
+
+void ConfigManager::registerChanged() {
+    // The game acts on its settings (a merge done, a prompt declined): a kill must not undo
+    // them. The changes of one turn are written together, before the next frame is drawn.
+    registerDirty_ = true;
+    if (registerWriteQueued_) return;
+    registerWriteQueued_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    platform::MainLoop::instance().post([this, alive] {
+        if (!alive.lock()) return;
+        registerWriteQueued_ = false;
+        if (registerDirty_) saveRegisterFile();
+    });
 }
 
 void ConfigManager::loadVirtualFile(const std::string& name, nlohmann::json object) {
@@ -394,6 +409,7 @@ bool ConfigManager::saveRegisterFile() {
         log()->error("The settings file " + path + " cannot be written: " + why);
         return false;
     }
+    registerDirty_ = false;
     return true;
 }
 

@@ -75,6 +75,8 @@ public:
     // The stored value, or null for a missing one or one that counts as false.
     nlohmann::json getObject(const std::string& name, const std::string& key) const;
 
+    // A change of "registerInfo" reaches the settings file before the next frame (written whole
+    // or not at all, the changes of one turn together); setting the value it has changes nothing.
     void setInt(const std::string& name, const std::string& key, int32_t value);
     void setNumber(const std::string& name, const std::string& key, double value);
     void setString(const std::string& name, const std::string& key, const std::string& value);
@@ -113,6 +115,8 @@ private:
     void onActivate();
     static void onRuntimesInitialized();
     const nlohmann::json* value(const std::string& name, const std::string& key) const;
+    void store(const std::string& name, const std::string& key, nlohmann::json value);
+    void registerChanged();
 
     std::map<std::string, nlohmann::json> configs_;
     std::map<std::string, std::shared_ptr<pellix::TableConfig>> tables_;
@@ -128,6 +132,8 @@ private:
     platform::ListenerToken runtimeToken_;
     platform::ListenerToken networkToken_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool registerDirty_ = false;       // changes not on disk yet
+    bool registerWriteQueued_ = false; // a write before the next frame is asked for
 
     static inline int64_t s_renewalLimitMs = DEFAULT_RENEWAL_LIMIT_MS;
     static inline int64_t s_lastRuntimeTime = 0;

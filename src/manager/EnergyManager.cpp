@@ -89,22 +89,28 @@ void EnergyManager::executeRefillTimer() {
     auto& ppm = GlobalValue::playerProManager;
     int64_t now = nowSeconds();
     int64_t start = ppm->refillEnergyStartTime();
-    bool future = start > now;
-    if (future)
+    if (start > now)
         logError("Last energy check time is in the future: " + std::to_string(now) + " vs " + std::to_string(start));
     int64_t periods = _energyRefillPeriod > 0 ? (now - start) / _energyRefillPeriod : 0;
     int64_t refill = std::min<int64_t>(periods * _energyRefillAmount, GlobalValue::MAX_ENERGY);
     if (refill < 0) {
+        // The clock was set back: nothing is due, and the start stays where it is, so setting
+        // the clock right again refills only what real time earned.
         logError("Refill amount is negative: " + std::to_string(refill));
         refill = 0;
     }
-    if (future) {
-        // The clock was set back: the refill period starts again now instead of never ending.
-        ppm->setRefillEnergyStartTime(now);
-        return;
-    }
     int64_t energy = std::min<int64_t>(r->myEnergy() + refill, GlobalValue::MAX_ENERGY);
     if (energy != r->myEnergy()) setEnergy(static_cast<int>(energy));
+}
+
+void EnergyManager::resumeTimer() {
+    auto* r = record();
+    if (!r || r->myEnergy() >= GlobalValue::MAX_ENERGY) return;
+    if (!timerExists_) {
+        timerExists_ = true;
+        timerDelayMs_ = std::max<int64_t>(_energyRefillPeriod, 1) * 1000;
+    }
+    startTimer();
 }
 
 void EnergyManager::setEnergy(int value) {
@@ -144,36 +150,58 @@ void EnergyManager::checkTimer() {
     }
     if (energy < GlobalValue::MAX_ENERGY) {
         startTimer();
-        if (GlobalValue::playerProManager) GlobalValue::playerProManager->setRefillEnergyStartTime(nowSeconds());
+        // A start in the future (the clock was set back) stays put: moving it back to this now
+        // would pay the hour again once the clock is set right.
+        auto& ppm = GlobalValue::playerProManager;
+        const int64_t now = nowSeconds();
+        if (ppm && ppm->refillEnergyStartTime() <= now) ppm->setRefillEnergyStartTime(now);
     } else {
         stopTimer();
     }
 }
 
 bool EnergyManager::spendEnergy(int amount) {
+    executeRefillTimer();
     if (amount < 0 || amount > myEnergy()) return false;
     setEnergy(myEnergy() - amount);
     return true;
 }
 
 void EnergyManager::energyPurchased(int amount) {
+    executeRefillTimer();
     setEnergy(std::min(myEnergy() + std::max(amount, 0), GlobalValue::MAX_ENERGY));
 }
 
-void EnergyManager::levelWon() { setEnergy(std::min(myEnergy() + _energyRefillAmount, GlobalValue::MAX_ENERGY)); }
+void EnergyManager::levelWon() {
+    executeRefillTimer();
+    setEnergy(std::min(myEnergy() + _energyRefillAmount, GlobalValue::MAX_ENERGY));
+}
 
 bool EnergyManager::startLevel(bool checkIntro) {
+    executeRefillTimer();
+    const int before = myEnergy();
     int cost = _energyRefillAmount;
     if (myEnergy() >= 1 && myEnergy() < cost) setEnergy(cost);
     if (myEnergy() - cost < 0) return false;
     if (!checkIntro) {
         setEnergy(myEnergy() - cost);
+        levelCharge_ = std::max(before - myEnergy(), 0);
         ModelManager::instance().saveBlobsNow();
     }
     return true;
 }
 
+bool EnergyManager::refundLevelStart() {
+    const int charge = levelCharge_;
+    levelCharge_ = 0;
+    if (charge <= 0 || !record()) return false;
+    executeRefillTimer();
+    setEnergy(std::min(myEnergy() + charge, GlobalValue::MAX_ENERGY));
+    return true;
+}
+
 void EnergyManager::receiveFriendEnergy() {
+    executeRefillTimer();
     setEnergy(std::min<int64_t>(int64_t(myEnergy()) + GlobalValue::energyPerSend, GlobalValue::MAX_ENERGY));
 }
 

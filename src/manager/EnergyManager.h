@@ -32,15 +32,25 @@ public:
     int64_t energyRefillPeriod() const { return _energyRefillPeriod; }
     // period - (now - refill start); callers clamp it.
     int64_t timeUntilRefill() const;
-    // The refill step now.
+    // The refill step now: credits the whole periods since the refill start. Every change of
+    // energy runs it first, so a change never throws away what was already earned.
     void executeRefillTimer();
-    // Re-arms the refill timer and restarts the refill clock; after every change of energy.
+    // Re-arms the refill timer and restarts the refill clock; after every change of energy. A
+    // start in the future (a clock set back) is left where it is.
     void checkTimer();
+    // Runs the refill timer while energy is below the top, without restarting the refill clock
+    // (a profile that finished loading below the top).
+    void resumeTimer();
     bool spendEnergy(int amount);
     void energyPurchased(int amount);
     void levelWon();
-    // Whether a level may start; charges the cost (and saves) unless checkIntro.
+    // Whether a level may start; charges the cost (and saves) unless checkIntro. The charge is
+    // held as the level's until the level starts or is refused.
     bool startLevel(bool checkIntro = false);
+    // The level being entered was set up: its charge is spent for good.
+    void levelStarted() { levelCharge_ = 0; }
+    // The level being entered could not be set up: its charge comes back. True when there was one.
+    bool refundLevelStart();
     void receiveFriendEnergy();
     // In-game friends never asked, or asked at least age seconds ago, in the friends' order.
     std::vector<std::string> getEligibleEnergyAskFriends(int64_t age) const;
@@ -62,6 +72,7 @@ private:
     void stopTimer();
 
     int _energyRefillAmount = 3;
+    int levelCharge_ = 0;
     int64_t _energyRefillPeriod = 600;
     bool timerExists_ = false;
     int64_t timerDelayMs_ = 0;

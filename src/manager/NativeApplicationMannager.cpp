@@ -3,6 +3,7 @@
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
+#include "engine/model/ModelManager.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
 #include "manager/GameSoundManager.h"
@@ -65,6 +66,9 @@ void NativeApplicationMannager::onDeactivate() {
     auto* main = GameMain::instanceOrNull();
     if (main && main->currentSceneName() == GameMain::GAME_SCENE && !deactiveShow()) pauseGame();
     saveData();
+    // The app may never come back: what the player saw is on the device's disk before it goes.
+    // The upload keeps its own time (the level's end, the save timer).
+    if (auto& mm = ModelManager::instance(); mm.isInitialized()) mm.keepLocalCopy();
     if (isAndroid()) GameSoundManager::closeSoundAndMusic();
 }
 

@@ -21,7 +21,10 @@ bool anonymous() { return GlobalValue::snManager && GlobalValue::snManager->curM
 
 void PlayerInfo::endInit() {
     initialized_ = true;
-    if (GlobalValue::energyManager) GlobalValue::energyManager->executeRefillTimer();
+    if (GlobalValue::energyManager) {
+        GlobalValue::energyManager->executeRefillTimer();
+        GlobalValue::energyManager->resumeTimer();
+    }
 }
 
 void PlayerInfo::dispose() {

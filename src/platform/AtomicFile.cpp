@@ -72,33 +72,40 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, std::str
 }
 
 bool AtomicFile::write(const std::string& path, std::string_view bytes, const Options& options, std::string* error) {
-    auto report = [&](const std::string& why) {
+    // errno is left at the cause, so a caller can tell a full disk from a forbidden folder.
+    auto report = [&](const std::string& why, int err) {
         if (error) *error = "cannot write " + path + ": " + why;
+        errno = err;
         return false;
     };
     fs::path target(path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     const std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") return report("not a file name");
+    if (name.empty() || name == "." || name == "..") return report("not a file name", EINVAL);
     if (!isDir(dir)) {
-        if (!options.makeFolders) return report("the folder " + dir + " does not exist");
+        if (!options.makeFolders) return report("the folder " + dir + " does not exist", ENOENT);
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (!isDir(dir)) return report("cannot create the folder " + dir + (ec ? ": " + ec.message() : std::string()));
+        if (!isDir(dir))
+            return report("cannot create the folder " + dir + (ec ? ": " + ec.message() : std::string()),
+                          ec ? ec.value() : ENOTDIR);
     }
-    if (options.createOnly && ::access(path.c_str(), F_OK) == 0) return report(std::strerror(EEXIST));
+    if (options.createOnly && ::access(path.c_str(), F_OK) == 0) return report(std::strerror(EEXIST), EEXIST);
 
     // Beside the target, so that the rename stays on one file system.
     std::string tmp = dir + "/." + name + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return report(std::strerror(errno));
+    if (fd < 0) {
+        const int err = errno;
+        return report(std::strerror(err), err);
+    }
     const mode_t mode = modeFor(path, options.mode);
     bool tmpExists = true;
     auto fail = [&](const char* step) {
         int err = errno;
         if (fd >= 0) ::close(fd);
         if (tmpExists) ::unlink(tmp.c_str());
-        return report(std::string(step) + ": " + std::strerror(err));
+        return report(std::string(step) + ": " + std::strerror(err), err);
     };
     if (faultAt("write", path) || !writeAll(fd, bytes)) return fail("write");
     if (::fchmod(fd, mode) != 0) return fail("write");

@@ -8,7 +8,7 @@ namespace platform {
 // Whole-file writes that land complete or not at all: the bytes go to a temporary file beside
 // the target (every write and the close checked), the file is synced, renamed over the target
 // and the folder synced. On any failure the temporary file is removed, the old target is left
-// as it was and the error names the path, the step and the cause.
+// as it was, the error names the path, the step and the cause, and errno holds the cause.
 class AtomicFile {
 public:
     struct Options {

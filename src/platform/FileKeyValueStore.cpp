@@ -1,5 +1,6 @@
 #include "platform/FileKeyValueStore.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ void FileKeyValueStore::load() {
         auto parsed = parseJsonStrict(*text, &problem);
         if (parsed && parsed->is_object()) {
             data_ = std::move(*parsed);
+            onDisk_ = writeJson(data_);
             return;
         }
         if (parsed) problem = "not a record of values";
@@ -41,15 +43,27 @@ void FileKeyValueStore::load() {
 }
 
 bool FileKeyValueStore::flush() {
+    std::string text = writeJson(data_);
+    if (onDisk_ && *onDisk_ == text) {
+        lastFlush_ = WriteResult::success();
+        return true;
+    }
     std::string error;
-    if (Storage::writeFileAtomic(path_, writeJson(data_), &error)) return true;
-    ErrorHook::report("KeyValueStore", "store \"" + name_ + "\" not saved: " + error);
+    if (Storage::writeFileAtomic(path_, text, &error)) {
+        onDisk_ = std::move(text);
+        lastFlush_ = WriteResult::success();
+        return true;
+    }
+    const int cause = errno;
+    lastFlush_ = WriteResult::failure("store \"" + name_ + "\" not saved: " + error, cause);
+    ErrorHook::report("KeyValueStore", lastFlush_.error);
     return false;
 }
 
 void FileKeyValueStore::clear() {
     data_ = nlohmann::ordered_json::object();
     Storage::removeFile(path_);
+    onDisk_.reset();
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -7,7 +8,8 @@
 
 namespace platform {
 
-// A store kept as one JSON file "<storage>/stores/<safe name>.json".
+// A store kept as one JSON file "<storage>/stores/<safe name>.json". A flush whose content is
+// what the file already holds writes nothing (the game flushes after every change it shows).
 class FileKeyValueStore : public KeyValueStore {
 public:
     // Loads the file when there is one; a damaged file is moved aside and the store starts empty.
@@ -25,6 +27,7 @@ private:
     std::string name_;
     std::string path_;
     nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
+    std::optional<std::string> onDisk_; // the text the file holds, as written or read
 };
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/WriteResult.h"
+
 namespace platform {
 
 // A local persistent store opened by name (a "shared object"). Values are texts, numbers,
@@ -17,6 +19,8 @@ public:
     virtual nlohmann::ordered_json& data() = 0;
     // Written whole or not at all. Answers false (and keeps the old file) on failure.
     virtual bool flush() = 0;
+    // The outcome of the last flush(): why it failed, or a success (also before any flush).
+    const WriteResult& lastFlush() const { return lastFlush_; }
     // Empties the store and removes its file.
     virtual void clear() = 0;
 
@@ -33,6 +37,9 @@ public:
     static nlohmann::ordered_json bytesValue(const std::string& bytes);
     static bool isBytes(const nlohmann::ordered_json& v);
     static std::string bytesOf(const nlohmann::ordered_json& v);
+
+protected:
+    WriteResult lastFlush_;
 };
 
 } // namespace platform

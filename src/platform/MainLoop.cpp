@@ -324,6 +324,31 @@ void MainLoop::removeFrameListener(uint64_t id) {
         }
 }
 
+uint64_t MainLoop::addBeforeDrawListener(Task listener) {
+    uint64_t id = nextFrameListener_++;
+    beforeDraw_.emplace_back(id, std::make_shared<Task>(std::move(listener)));
+    return id;
+}
+
+void MainLoop::removeBeforeDrawListener(uint64_t id) {
+    for (auto it = beforeDraw_.begin(); it != beforeDraw_.end(); ++it)
+        if (it->first == id) {
+            beforeDraw_.erase(it);
+            return;
+        }
+}
+
+void MainLoop::beforeDraw() {
+    auto listeners = beforeDraw_;
+    for (auto& entry : listeners) {
+        bool live = false;
+        for (auto& l : beforeDraw_)
+            if (l.first == entry.first) live = true;
+        auto& fn = entry.second;
+        if (live) guarded([&] { (*fn)(); });
+    }
+}
+
 void MainLoop::run(uint64_t maxFrames) {
     using namespace std::chrono;
     VirtualClock* vc = virtualClock();

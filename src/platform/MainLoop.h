@@ -110,6 +110,13 @@ public:
     // frame handler, in the order they were added. Answers an id for removal (never 0).
     uint64_t addFrameListener(FrameHandler listener);
     void removeFrameListener(uint64_t id);
+    // Work that must be done before a frame is shown (the player's changes reach the disk first):
+    // the display runs it right before each draw, in the order added, each inside the error
+    // guard; a program that shows no frames runs it before what it prints. Answers an id for
+    // removal (never 0).
+    uint64_t addBeforeDrawListener(Task listener);
+    void removeBeforeDrawListener(uint64_t id);
+    void beforeDraw();
     void startRendering() { rendering_ = true; }
     void stopRendering() { rendering_ = false; }
     bool isRendering() const { return rendering_; }
@@ -153,6 +160,7 @@ private:
     FrameHandler frameHandler_;
     std::vector<std::pair<uint64_t, std::shared_ptr<FrameHandler>>> frameListeners_;
     uint64_t nextFrameListener_ = 1;
+    std::vector<std::pair<uint64_t, std::shared_ptr<Task>>> beforeDraw_;
     double frameRate_ = 60.0;
     bool rendering_ = true;
     bool quit_ = false;

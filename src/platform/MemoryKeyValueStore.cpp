@@ -6,8 +6,12 @@ namespace platform {
 
 bool MemoryKeyValueStore::flush() {
     ++flushCount;
-    if (failFlush) return false;
+    if (failFlush) {
+        lastFlush_ = WriteResult::failure("store \"" + name_ + "\" not saved: the flush was made to fail", failErrno);
+        return false;
+    }
     flushed = data_;
+    lastFlush_ = WriteResult::success();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@ public:
 
     int flushCount = 0;
     bool failFlush = false;
+    int failErrno = ENOSPC; // the cause a failed flush names
     // What the last successful flush wrote.
     nlohmann::ordered_json flushed = nlohmann::ordered_json::object();
 

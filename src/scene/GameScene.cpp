@@ -36,6 +36,7 @@
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "logging/Logger.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/ErrorManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
@@ -176,7 +177,20 @@ void GameScene::init() {
     GameGlobal::gameScene = this;
     if (auto* root = pellix::Pellix::current(); root && root->tallFactor != 1)
         _deviceDisplayHeight = 960 + static_cast<int>(root->extraHeight);
-    if (!initializeState()) return;
+    // Whatever the set-up meets (data the check let through, a piece that fails) ends in the way
+    // back to the level page, never in a level half built behind the loading screen.
+    try {
+        if (!buildLevel()) return;
+    } catch (const std::exception& e) {
+        const std::string levelName = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
+        leaveUnplayableLevel("level " + CommonScene::transformLevelName(levelName) + " cannot be set up: " + e.what());
+        return;
+    }
+    LevelProfile::get().levelStarted();
+}
+
+bool GameScene::buildLevel() {
+    if (!initializeState()) return false;
     _launcherBall.reset();
     _hopperBall.reset();
     _hopperToLauncher_migrate = _launcherToHopper_migrate = _hopperBall_migrate = _launcherBall_migrate = 0;
@@ -217,6 +231,7 @@ void GameScene::init() {
     _em->addEventListener(this, GameEvent::PRECISION_GUIDE, game(&GameScene::precisionPowerUp));
     _em->addEventListener(this, GameEvent::RACK_DROPPED, game(&GameScene::onRackDropped));
     _em->addEventListener(this, GameEvent::TURN_COMPLETE, [this](platform::Event&) { redrawGuide(); });
+    return true;
 }
 
 bool GameScene::loadLevelOrLeave(const std::string& levelName) {
@@ -227,13 +242,25 @@ bool GameScene::loadLevelOrLeave(const std::string& levelName) {
     _world->dispose();
     _world.reset();
     GameGlobal::world = nullptr;
+    leaveUnplayableLevel(fault);
+    return false;
+}
+
+void GameScene::leaveUnplayableLevel(const std::string& fault) {
+    if (_setUpFailed) return;
+    _setUpFailed = true;
     if (GlobalValue::errorManager) GlobalValue::errorManager->logError(fault);
     else log()->error(fault);
-    // Not from inside the scene's own set-up: the map opens on the next turn.
+    // A level that never started costs nothing.
+    LevelProfile::get().levelNotStarted();
+    // Not from inside the scene's own set-up: the level page opens on the next turn.
     platform::MainLoop::instance().post([] {
-        if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(MAP_MENU_UINAME, GameMain::GAME_MENU_SCENE);
+        GameMain* main = GameMain::instanceOrNull();
+        if (!main) return;
+        main->changeMenu(LEVEL_PAGE_UINAME, GameMain::GAME_MENU_SCENE);
+        ArtDialogManager::showAlert(GlobalValue::locString("$Error"), GlobalValue::locString("$LevelNotPlayable"),
+                                    GlobalValue::locString("$OK"));
     });
-    return false;
 }
 
 bool GameScene::initializeState() {
@@ -586,6 +613,7 @@ void GameScene::showOutro(int points, bool winMode, int lostReason) {
     }
     profile.saveProfile();
     _outroShow = true;
+    _lostReason = lostReason;
     playSound("sfx_level_Fail");
     if (_world) _world->setGameOverFlag(true);
     const std::string text = GlobalValue::locString("$lose_describe" + std::to_string(lostReason));
@@ -962,7 +990,7 @@ void GameScene::redrawGuide() { _redrawGuide = true; }
 // Frame update
 
 void GameScene::update() {
-    if (!_built || _disposedScene || !_world) return;
+    if (!_built || _disposedScene || _setUpFailed || !_world) return;
     if (_firstFrame) {
         _firstFrame = false;
         playSound("sfx_chimp_07");

@@ -69,6 +69,7 @@ public:
     static inline const std::string GREAT_JOB_MONKEY_UINAME = "greatJob/greatJob_monkey";
     // Where a level that cannot be loaded sends the player.
     static inline const std::string MAP_MENU_UINAME = "regionNavigation/regionMenu";
+    static inline const std::string LEVEL_PAGE_UINAME = "levelNavigation/LevelNavigation";
 
     // Frame and basket-overlay layout (production pixels).
     static constexpr double RACK_LEFT_X = 8;
@@ -97,9 +98,13 @@ public:
     ~GameScene() override;
 
     // Makes the level's world and reads the level. A level the file does not have, or one that
-    // fails its check, is refused: the fault goes to the error log, nothing of the level stays,
-    // and the player is sent back to the map (on the next turn of the loop). False then.
+    // fails its check, is refused (leaveUnplayableLevel) and nothing of the level stays. False then.
     bool loadLevelOrLeave(const std::string& levelName);
+    // A level that cannot be set up: the fault goes to the error log, the energy its play cost
+    // is given back, and the player is sent back to the level page with the error dialog (on the
+    // next turn of the loop). The scene then stays inert until it is left.
+    void leaveUnplayableLevel(const std::string& fault);
+    bool setUpFailed() const { return _setUpFailed; }
     GameWorldLevel* world() const { return _world.get(); }
 
     // Set-up, menus and teardown.
@@ -193,6 +198,8 @@ public:
     void scrollPeakEnd();
     void scrollPeakComplete();
     bool levelComplete() const { return _levelComplete; }
+    // Why the level was lost last (a GAME_LOST_REASON_ of GameGlobal), 0 before any loss.
+    int lostReason() const { return _lostReason; }
     bool scrollPeakTaken() const { return _scrollPeakTaken; }
 
     // Queue internals, also used by the special launches and insertions.
@@ -260,6 +267,7 @@ protected:
     bool _friendBallLaunched = false;
     int _scrollPeakNum = 0;
     bool _levelComplete = false;
+    int _lostReason = 0;
     std::vector<std::shared_ptr<Ball>> _balls;
     std::shared_ptr<GameWorldLevel> _world;
     std::shared_ptr<PinRack> _pinRack;
@@ -314,6 +322,8 @@ protected:
 
 private:
     bool initializeState();
+    // The level's state, play field, HUD and listeners; false when the level was refused.
+    bool buildLevel();
     void addBackground();
     void addGamePlayElement();
     void addHUD();
@@ -346,6 +356,7 @@ private:
     std::shared_ptr<GameTweenManager> _tweens;
     std::shared_ptr<GameRackUndoManager> _undo;
     bool _disposedScene = false;
+    bool _setUpFailed = false;
     int _greatJobDelay = -1;
 };
 

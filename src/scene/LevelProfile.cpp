@@ -7,6 +7,7 @@
 #include "engine/model/ModelManager.h"
 #include "game/models/FriendBubble.h"
 #include "logging/Logger.h"
+#include "manager/EnergyManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/ISyncManager.h"
 #include "manager/RateNowManager.h"
@@ -86,6 +87,16 @@ void LevelProfile::saveProfile() {
     GlobalValue::syncManager->save(GlobalEngine::loggedInUserBlob());
     // Only once the model manager runs: a level played before any login has nothing to save.
     if (ModelManager::instance().isInitialized()) ModelManager::instance().saveBlobsNow();
+}
+
+void LevelProfile::levelStarted() {
+    if (auto& e = GlobalValue::energyManager) e->levelStarted();
+}
+
+void LevelProfile::levelNotStarted() {
+    auto& e = GlobalValue::energyManager;
+    if (!e || !e->refundLevelStart()) return;
+    saveProfile();
 }
 
 LevelProfile& LevelProfile::get() {

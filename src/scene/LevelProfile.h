@@ -33,6 +33,10 @@ public:
     virtual void shouldShowRateNow(bool winMode);
     // The profile copied into the player's blob and the blobs saved at once.
     virtual void saveProfile();
+    // The level was set up and play begins: what its start cost is spent for good.
+    virtual void levelStarted();
+    // The level could not be set up: what its start cost is given back, and saved.
+    virtual void levelNotStarted();
 
     static LevelProfile& get();
     static void set(std::shared_ptr<LevelProfile> profile);

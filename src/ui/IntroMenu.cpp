@@ -274,12 +274,14 @@ void IntroMenu::refreshAskButton() {
         const bool locked = maxUnlocked() < gameSetting("BFFUnlockLevel", 7) || GlobalValue::askBubbleFromFriendsUsed;
         ask->setTouchable(!locked);
         if (lock) lock->setVisible(locked);
+        ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_bff_name"));
     } else {
+        // The connect frame keeps its own label: it connects, it does not ask yet.
         ClipPath::showFrame(ask.get(), "button_bff", 1);
+        ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_connect_name"));
         ask->setTouchable(true);
         if (lock) lock->setVisible(false);
     }
-    ClipPath::setText(ask.get(), "button_bff/button_txt", GlobalValue::locString("$button_bff_name"));
 }
 
 void IntroMenu::onTouchEnded(platform::Event& event) {

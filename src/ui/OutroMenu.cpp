@@ -34,7 +34,12 @@ const std::vector<std::string> kParts = {
     "button_next",      "button_replay", "button_bff_ani",   "ask_lock",         "star_big1",        "star_big2",
     "star_big3",        "monkey",        "newHighScore",     "power",            "coin",             "outroTitle_txt",
     "outro_comapleted_txt", "score_title", "score_number",   "highScore_txt",    "highScore_number", "reward_txt",
-    "bonuse_energy",    "bonuse_coin",   "starless_txt",     "SN_bonus"};
+    "bonuse_energy",    "bonuse_coin",   "starless_txt",     "SN_bonus",         "coin_balls",       "bonuse_coinBalls",
+    "reward_energy_txt", "reward_stars_txt", "reward_balls_txt", "lose_reason_txt"};
+// The won view's rewards, hidden on a loss.
+const char* const kRewardParts[] = {"reward_txt",       "bonuse_energy",    "bonuse_coin",      "power",
+                                    "coin",             "coin_balls",       "bonuse_coinBalls", "reward_energy_txt",
+                                    "reward_stars_txt", "reward_balls_txt"};
 
 std::shared_ptr<pellix::VffClip> childClip(const std::shared_ptr<platform::DisplayObject>& part, const std::string& name) {
     auto clip = std::dynamic_pointer_cast<pellix::VffClip>(part);
@@ -129,7 +134,8 @@ void OutroMenu::setData(const std::any& data) {
         setText("highScore_txt", loc("$outro_highScore"));
         setShown("starless_txt", false);
         setShown("SN_bonus", false);
-        for (const char* part : {"reward_txt", "bonuse_energy", "bonuse_coin", "power", "coin"}) setShown(part, true);
+        for (const char* part : kRewardParts) setShown(part, true);
+        setShown("lose_reason_txt", false);
         brag_ = false;
         LeaderBoardBragMenu::levelName = levelName;
         awaitingBoard_ = false;
@@ -154,7 +160,11 @@ void OutroMenu::setData(const std::any& data) {
         showFrame("monkey", 2);
         setText("outro_comapleted_txt", loc("$outro_loseSorry"));
         setText("highScore_txt", loc("$outro_targetScore"));
-        for (const char* part : {"reward_txt", "bonuse_energy", "bonuse_coin", "power", "coin"}) setShown(part, false);
+        for (const char* part : kRewardParts) setShown(part, false);
+        // Why the level was lost, under the score and the target it missed.
+        const int reason = scene ? scene->lostReason() : 0;
+        setShown("lose_reason_txt", reason > 0);
+        if (reason > 0) setText("lose_reason_txt", loc("$lose_describe" + std::to_string(reason)));
         setShown("starless_txt", social);
         setShown("SN_bonus", !social);
         if (!social) {
@@ -185,6 +195,12 @@ void OutroMenu::setData(const std::any& data) {
     const int energy = GlobalValue::energyManager ? GlobalValue::energyManager->energyRefillAmount() : 0;
     setText("bonuse_energy", "+" + std::to_string(energy));
     setText("bonuse_coin", "+" + std::to_string(profile ? profile->starBonusCoinsNumber() : 0));
+    // The coin bubbles caught pay into the wallet too: shown beside the star bonus, the rewards add up.
+    const int coinBalls = world && world->scoreManager() ? world->scoreManager()->coinsFromBalls() : 0;
+    setText("bonuse_coinBalls", "+" + GlobalValue::transformNumber(coinBalls));
+    setText("reward_energy_txt", loc("$outro_reward_energy"));
+    setText("reward_stars_txt", loc("$outro_reward_stars"));
+    setText("reward_balls_txt", loc("$outro_reward_coinBalls"));
 
     bestScore_ = 0;
     if (profile && regionIndex_ > 0 && levelIndex_ > 0) {

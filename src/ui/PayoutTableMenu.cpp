@@ -105,13 +105,19 @@ void PayoutItems::placeAmount(const std::string& text) {
     if (next_ >= PLACES) return;
     const auto& at = UI_RESOURCE_POSITION_INFO[size_t(next_++)];
     placed_.push_back(text);
-    auto field = pellix::TextField::create(64, ITEM_FRAME_HEIGHT, text, "DejaVu Sans", 13, 0xffe14d, true, FILTERS_STRING, "left");
+    auto field = pellix::TextField::create(AMOUNT_WIDTH, ITEM_FRAME_HEIGHT, text, "DejaVu Sans", AMOUNT_SIZE, 0xffe14d, true,
+                                           FILTERS_STRING, "left");
     field->setX(float(at[0]));
     field->setY(float(at[1]));
     addChild(field);
 }
 
 void PayoutItems::displayItemsInfo() {
+    // The arrow that leads from the symbols to what they pay.
+    auto arrow = pellix::TextField::create(28, ITEM_FRAME_HEIGHT, "\xE2\x86\x92", "DejaVu Sans", 22, 0xffe14d, true,
+                                           FILTERS_STRING, "left");
+    arrow->setY(float(UI_RESOURCE_POSITION_INFO[3][1]));
+    addChild(arrow);
     for (const char* reel : {"FirstReel", "SecondReel", "ThirdReel"})
         placePicture(row_.contains(reel) && row_[reel].is_string() ? row_[reel].get<std::string>() : "");
     for (const std::string& key : {SM::REWARD_CASH_KEY, SM::REWARD_COIN_KEY, SM::REWARD_ENERGY_KEY}) {

@@ -21,16 +21,19 @@ namespace pondaro {
 
 class PayoutTableMenu;
 
-// One line of the payout table: the row's three reel symbols, then up to two rewards with
-// their amounts (a speed shot shows the coin picture with 100; another power-up its symbol).
+// One line of the payout table: the row's three reel symbols, and under them, after an arrow,
+// up to two rewards with their amounts (a speed shot shows the coin picture with 100; another
+// power-up its symbol, which is what the row wins).
 class PayoutItems : public Component {
 public:
-    static constexpr int ITEM_FRAME_WIDTH = 28;
-    static constexpr int ITEM_FRAME_HEIGHT = 28;
+    static constexpr int ITEM_FRAME_WIDTH = 30;
+    static constexpr int ITEM_FRAME_HEIGHT = 30;
     static constexpr int PLACES = 7;
-    // Left to right: three symbols, then a reward picture and its amount, twice.
+    static constexpr int AMOUNT_WIDTH = 80;
+    static constexpr float AMOUNT_SIZE = 18;
+    // The three symbols on top; below them a reward picture and its amount, twice.
     static constexpr std::array<std::array<int, 2>, PLACES> UI_RESOURCE_POSITION_INFO = {
-        {{0, 0}, {29, 0}, {58, 0}, {90, 0}, {119, 0}, {168, 0}, {197, 0}}};
+        {{28, 0}, {62, 0}, {96, 0}, {28, 32}, {62, 32}, {148, 32}, {182, 32}}};
     static inline const std::string FILTERS_STRING = "name:dropShadowFilter,color:0x2a1608,distance:2,angle:45,blurX:2,blurY:2,strength:2";
 
     PayoutItems(std::shared_ptr<pellix::VffClip> clip, nlohmann::json row);
@@ -54,10 +57,10 @@ private:
 class PayoutTableMenu : public DialogUI {
 public:
     static inline const std::string MENU_ID = "slotMachine_all/payout_table";
-    static constexpr int ITEM_START_X = 60;
-    static constexpr int ITEM_START_Y = 236;
-    static constexpr int ITEM_OFFSET_X = 250;
-    static constexpr int ITEM_OFFSET_Y = 66;
+    static constexpr int ITEM_START_X = 42;
+    static constexpr int ITEM_START_Y = 226;
+    static constexpr int ITEM_OFFSET_X = 282;
+    static constexpr int ITEM_OFFSET_Y = 68;
     static const std::vector<std::string> REEL_ITEMS_RESOURCE;
 
     using DialogUI::DialogUI;

@@ -130,7 +130,13 @@ TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
     EXPECT_NE(r.err.find("registerInfo"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
     auto settings = nlohmann::json::parse(readAll(root / "data" / "registerInfo"), nullptr, false);
-    EXPECT_EQ(settings, nlohmann::json::parse(readAll(kBuild / "data" / "registerInfo")));
+    auto packaged = nlohmann::json::parse(readAll(kBuild / "data" / "registerInfo"));
+    // The title screen marks the first start, and a settings change is on disk at once.
+    if (missing.empty() && settings.is_object()) {
+        EXPECT_EQ(settings.value("firstFlag", 0), 1);
+        settings["firstFlag"] = packaged["firstFlag"];
+    }
+    EXPECT_EQ(settings, packaged);
     if (missing.empty()) {
         EXPECT_EQ(r.status, 0) << r.err;
     }

@@ -218,6 +218,37 @@ TEST_F(ConfigManagerTest, AFailedSettingsWriteKeepsTheOldFile) {
     EXPECT_EQ(*platform::Storage::readFile(path), before);
 }
 
+// A change the game acts on must outlive a kill: it is on disk before the next frame, the
+// changes of one turn in one write, and a value set again to what it is writes nothing.
+TEST_F(ConfigManagerTest, ASettingsChangeIsOnDiskBeforeTheNextFrame) {
+    makeAndLoad();
+    const std::string path = ConfigManager::registerFilePath();
+    int writes = 0;
+    platform::Storage::setWriteFaultForTests([&writes, path](const std::string& step, const std::string& p) {
+        if (step == "write" && p == path) ++writes;
+        return false;
+    });
+    config->setInt(ConfigManager::REGISTER_FILE, "anonymousCash", 0);
+    config->setString(ConfigManager::REGISTER_FILE, "lastTimeMode", "1");
+    config->setNumber(ConfigManager::REGISTER_FILE, "lastPromotionTime", 1.5e12);
+    platform::MainLoop::instance().frame();
+    EXPECT_EQ(writes, 1);
+    auto saved = nlohmann::json::parse(*platform::Storage::readFile(path));
+    EXPECT_EQ(saved["anonymousCash"], 0);
+    EXPECT_EQ(saved["lastTimeMode"], "1");
+    EXPECT_EQ(saved["lastPromotionTime"], 1.5e12);
+    config->setString(ConfigManager::REGISTER_FILE, "lastTimeMode", "1");
+    config->setInt("gameSetting", "launchConfirmTime", 10);
+    platform::MainLoop::instance().frame();
+    EXPECT_EQ(writes, 1) << "nothing of the settings file changed";
+    platform::Storage::setWriteFaultForTests(nullptr);
+    // A kill: no deactivation, the next start reads what was set.
+    config.reset();
+    GlobalValue::configManager.reset();
+    config = std::make_shared<ConfigManager>();
+    EXPECT_EQ(config->getString(ConfigManager::REGISTER_FILE, "lastTimeMode"), "1");
+}
+
 class RenewalTest : public ConfigManagerTest {
 protected:
     void SetUp() override {

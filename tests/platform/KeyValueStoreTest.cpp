@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/ErrorHook.h"
@@ -129,8 +130,35 @@ TEST_F(KeyValueStoreTest, AFailedFlushKeepsTheOldFileAndSaysSo) {
     Storage::setWriteFaultForTests(nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("settings"), std::string::npos);
+    // The caller learns it too, with the cause.
+    EXPECT_FALSE(store->lastFlush().ok);
+    EXPECT_EQ(store->lastFlush().errorNumber, EIO);
+    EXPECT_NE(store->lastFlush().error.find(fileOf("settings")), std::string::npos) << store->lastFlush().error;
     restart();
     EXPECT_EQ(KeyValueStore::open("settings")->data()["sound"], 1);
+}
+
+// The game flushes after every change it shows: a flush of what the file holds writes nothing,
+// and the first one after a failed write of the same content writes it.
+TEST_F(KeyValueStoreTest, AFlushOfUnchangedContentWritesNothing) {
+    auto store = KeyValueStore::open("dorvak-1");
+    store->data()["k"] = 1;
+    ASSERT_TRUE(store->flush());
+    int writes = 0;
+    Storage::setWriteFaultForTests([&writes](const std::string& step, const std::string&) {
+        if (step == "write") ++writes;
+        return false;
+    });
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(writes, 0);
+    store->data()["k"] = 2;
+    Storage::setWriteFaultForTests([](const std::string& step, const std::string&) { return step == "write"; });
+    EXPECT_FALSE(store->flush());
+    Storage::setWriteFaultForTests(nullptr);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->lastFlush().ok);
+    restart();
+    EXPECT_EQ(KeyValueStore::open("dorvak-1")->data()["k"], 2);
 }
 
 TEST_F(KeyValueStoreTest, ClearEmptiesAndRemovesTheFile) {

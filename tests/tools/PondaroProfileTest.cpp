@@ -11,6 +11,7 @@
 
 #include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -126,6 +127,29 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
     EXPECT_NE(read("err.txt").find("usage: pondaro-profile STEPS"), std::string::npos);
 }
 
+// Offline on a disk that fills up: the save that cannot reach the disk says it failed (never
+// "saved"), and the copy before it stays whole for the next run.
+TEST_F(PondaroProfileTest, AnOfflineSaveOnAFullDiskFailsAndKeepsTheLastGoodCopy) {
+    testsupport::SmallDisk disk(dir / "disk", "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    const std::string device = " --offline --data-dir '" + (dir / "disk" / "device").string() + "' ";
+    write("first.steps", "login 24\nwin 1 1 30000 3\nsave\nexpect maxLevel 2\n");
+    write("second.steps", "login 24\nwin 1 2 30000 3\nsave\n");
+    write("again.steps", "login 24\nexpect maxLevel 2\nexpect bonusCoins 1650\n");
+    ASSERT_EQ(run(device + "'" + (dir / "first.steps").string() + "'"), 0) << read("out.txt") << read("err.txt");
+    EXPECT_NE(read("out.txt").find("== 3: save  (saved)"), std::string::npos) << read("out.txt");
+
+    disk.fill();
+    run(device + "'" + (dir / "second.steps").string() + "'");
+    const std::string out = read("out.txt");
+    EXPECT_EQ(out.find("(saved)"), std::string::npos) << out;
+    EXPECT_NE(out.find("== 3: save  (failed 30 "), std::string::npos) << out;
+    EXPECT_NE(out.find("No space left on device"), std::string::npos) << out;
+
+    disk.empty();
+    EXPECT_EQ(run(device + "'" + (dir / "again.steps").string() + "'"), 0) << read("out.txt") << read("err.txt");
+}
+
 // The tool on pondaro-server over loopback: the test's own server, shared by several runs of the
 // tool on storage folders of their own, all signing sessions with one key.
 class PondaroProfileServerTest : public PondaroProfileTest {
@@ -216,6 +240,21 @@ TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToThe
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
     offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
+}
+
+// A guest's purchase and progress move into the social account once: across a kill right after
+// the merge, over guest <-> social round trips, and never from an edited settings file.
+TEST_F(PondaroProfileServerTest, TheGuestsProgressMovesIntoTheSocialAccountOnce) {
+    for (const char* steps : {"merge-kill.steps", "merge-round-trip.steps", "merge-edited.steps"})
+        EXPECT_EQ(device(steps, steps), 0) << steps << "\n" << failure();
+}
+
+// A guest who played offline only: the social login reads the copy the device holds and sends it.
+TEST_F(PondaroProfileServerTest, AnOfflineGuestsProgressMovesIntoTheSocialAccount) {
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "merge-offline-guest.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "device").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    EXPECT_EQ(device("device", "merge-offline-then-social.steps"), 0) << failure();
 }
 
 // "--server local": the tool starts the storage folder's own pondaro-server, buys in every

@@ -263,6 +263,7 @@ void addProfileSteps(Runner& r) {
     r.addValue("maxLevel", profiled([](Runner& r) -> Json { return r.ppm().maxUnlockedLevelName(); }));
     r.addValue("freeSpin", profiled([](Runner&) -> Json { return GlobalValue::slotMachineManager->freeSpinAvailable(); }));
     r.addValue("refillStart", profiled([](Runner& r) -> Json { return r.ppm().refillEnergyStartTime(); }));
+    r.addValue("timer", profiled([](Runner&) -> Json { return GlobalValue::energyManager->timerRunning(); }));
     r.addValue("lastSlotTime", profiled([](Runner& r) -> Json { return r.ppm().lastSlotTime(); }));
     r.addValue("hasLoggedSN", [](Runner&, const Step&) -> Json { return GlobalValue::hasLoggedSN; });
     r.addValue("note", [](Runner& r, const Step&) -> Json { return r.note(); });

@@ -201,6 +201,8 @@ int Runner::run(const std::string& stepsPath) {
         for (const auto& s : steps) {
             bool ok = apply(s);
             loop().drain();
+            // What a step shows is on the device first, as a frame of the game is.
+            loop().beforeDraw();
             if (!ok) ++failures;
             // An expectation prints only when it fails.
             bool check = s.w[0] == "expect";

@@ -13,6 +13,7 @@
 #include "engine/model/ModelManager.h"
 #include "game/models/MobileUserData.h"
 #include "manager/ArtDialogManager.h"
+#include "manager/ConfigManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/login/LoginStateManager.h"
@@ -118,6 +119,19 @@ void addServerSteps(Runner& r) {
         else if (!a->ok) r.setNote("failed " + std::to_string(a->code) + " " + a->message);
         else r.setNote(a->message == "Nothing to save." ? "nothing to save" : "saved");
     });
+    // The settings file of the storage folder edited by hand, as a player could: the game reads it
+    // at its next start ("restart").
+    r.addStep("setting", [](Runner& r, const Step& s) {
+        s.argc(3);
+        r.needServer(s);
+        const std::string path = ConfigManager::registerFilePath();
+        auto text = platform::Storage::readFile(path);
+        Json settings = text ? Json::parse(*text, nullptr, false) : Json::object();
+        if (!settings.is_object()) settings = Json::object();
+        Json value = Json::parse(s.w[2], nullptr, false);
+        settings[s.w[1]] = value.is_discarded() ? Json(s.w[2]) : value;
+        if (!platform::Storage::writeFileAtomic(path, settings.dump())) s.fail("cannot write " + path);
+    });
     r.addStep("restart", [](Runner& r, const Step& s) {
         s.argc(1);
         r.needServer(s);
@@ -183,6 +197,11 @@ void addServerSteps(Runner& r) {
     r.addValue("syncs", [](Runner&, const Step&) -> Json { return watch()->syncs; });
     r.addValue("busy", [](Runner&, const Step&) -> Json { return ModelManager::instance().busySaves().size(); });
     r.addField("blob.", [](Runner&, const std::string& field, const Step&) -> Json { return blobField(field); });
+    r.addField("setting.", [](Runner&, const std::string& key, const Step&) -> Json {
+        auto& config = GlobalValue::configManager;
+        const nlohmann::json* all = config ? config->getConfigFile(ConfigManager::REGISTER_FILE) : nullptr;
+        return all && all->contains(key) ? Json::parse((*all)[key].dump()) : Json();
+    });
 
     r.addPrint([](Runner& r, std::ostream& out) {
         if (!r.onServer()) return;

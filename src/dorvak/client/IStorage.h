@@ -9,6 +9,7 @@
 
 #include "dorvak/client/BlobEntry.h"
 #include "dorvak/client/Delta.h"
+#include "platform/WriteResult.h"
 
 namespace dorvak {
 
@@ -51,6 +52,12 @@ public:
     virtual void saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas,
                               SaveCallback cb, MergeCallback merge = nullptr) = 0;
     virtual void saveUserBlobs(const std::map<std::string, BlobSave>& blobs, SaveBlobsCallback cb) = 0;
+    // Keeps a change of the blob, made on server version cas (none: a blob the server has not
+    // got yet), as the device's own copy, written through to the disk before it returns: the
+    // copy that the next read answers in place of that version until a save of it is answered.
+    // No request. A failure says why (a full disk, no permission); the older copy stays whole.
+    virtual platform::WriteResult keepLocalCopy(const std::string& type, const std::string& blob,
+                                                std::optional<std::string> cas) = 0;
     virtual void multisetUserBlobs(const std::map<std::string, BlobSave>& blobs, MultisetCallback cb) = 0;
     virtual void getUserDeltas(DeltasCallback cb, std::optional<std::string> type = std::nullopt) = 0;
     virtual void deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) = 0;

@@ -44,9 +44,13 @@ std::string stripDirty(std::string cas) {
 }
 
 // A server version must be usable as part of a cache key without meeting the record names.
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 bool usableCas(const std::string& cas) {
     if (cas.empty() || cas == "pristine" || cas == "latest") return false;
-    return cas.size() < DIRTY.size() || cas.compare(cas.size() - DIRTY.size(), DIRTY.size(), DIRTY) != 0;
+    return !endsWith(cas, DIRTY) && !endsWith(cas, "+sent");
 }
 
 // The answer's "error", an answer without one counting as badly formed.
@@ -184,6 +188,21 @@ std::optional<std::string> Storage::readCas(const std::string& key) {
 void Storage::dropVersion(const std::string& type, const std::string& cas) {
     cache().unset(copyKey(type, cas));
     cache().unset(dirtyKey(type, cas));
+    cache().unset(sentKey(type, cas));
+}
+
+void Storage::adoptOwnSave(const std::string& type, const std::string& cas, const std::string& value) {
+    auto p = readCas(pristineKey(type));
+    if (p == std::optional<std::string>(cas)) return;
+    const std::string base = p.value_or("null");
+    auto sent = readCas(sentKey(type, base));
+    if (!sent || *sent != platform::md5Hex(value)) return;
+    // The server's version holds the very bytes this device sent on `base` before it went (the
+    // answer never came): the local change made since rests on that version now.
+    auto dirty = readCopy(dirtyKey(type, base));
+    cache().set(pristineKey(type), cas);
+    dropVersion(type, base);
+    if (dirty && dirty->value != value) writeCopy(dirtyKey(type, cas), dirty->value, dirty->header);
 }
 
 // ---- blobs ----
@@ -248,6 +267,7 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 writeCopy(copyKey(type, *cas), *value, header);
                 auto oldLatest = readCas(latestKey(type));
                 cache().set(latestKey(type), *cas);
+                adoptOwnSave(type, *cas, *value);
                 auto p = readCas(pristineKey(type));
                 std::optional<Copy> dirty = p ? readCopy(dirtyKey(type, *p)) : std::nullopt;
                 if (dirty) {
@@ -319,23 +339,66 @@ void Storage::offlineSave(const std::string& type, const std::string& blob, cons
         status = Envelope::status(ErrorCodes::VERSION_MISMATCH);
         result = CasResult{std::nullopt};
     }
-    cache().sync();
+    // Offline the device's disk is the only place the save goes: one that did not reach it failed.
+    const platform::WriteResult written = cache().sync();
+    if (!written && result && result->cas) {
+        status = Envelope::status(ErrorCodes::IO_ERROR, written.error);
+        result = CasResult{std::nullopt};
+    }
     if (cb) cb(status, result);
+}
+
+Storage::Placed Storage::placeDirtyCopy(const std::string& type, const std::string& blob,
+                                        const std::optional<std::string>& base) {
+    auto p = readCas(pristineKey(type));
+    auto l = readCas(latestKey(type));
+    if (p == base) {
+        const std::string key = dirtyKey(type, base.value_or("null"));
+        auto held = readCopy(key);
+        if (held && held->value == blob) return Placed::Unchanged;
+        if (!held && base) {
+            auto version = readCopy(copyKey(type, *base));
+            if (version && version->value == blob) return Placed::Unchanged;
+        }
+        writeCopy(key, blob, newHeader(blob));
+        return Placed::Written;
+    }
+    if (base && l == base) {
+        cache().set(pristineKey(type), *base);
+        writeCopy(dirtyKey(type, *base), blob, newHeader(blob));
+        if (p) dropVersion(type, *p);
+        return Placed::Written;
+    }
+    return Placed::UnknownBase;
+}
+
+platform::WriteResult Storage::keepLocalCopy(const std::string& type, const std::string& blob,
+                                             std::optional<std::string> cas) {
+    std::optional<std::string> base;
+    if (cas) base = stripDirty(*cas);
+    // The text a copy that never had a server version is answered with.
+    if (base == std::optional<std::string>("null")) base.reset();
+    try {
+        if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) {
+            // Only after a conflict: the server's copy, being fetched, replaces this state.
+            DebugLog::write("Storage: local copy of " + type + " not kept: version " + base.value_or("null") +
+                            " is no longer in the cache");
+            return platform::WriteResult::success();
+        }
+        // Written through even when unchanged: an earlier write of the same bytes may have failed.
+        return cache().sync();
+    } catch (const std::exception& e) {
+        return platform::WriteResult::failure(std::string("the local copy of ") + type + " was not kept: " + e.what());
+    }
 }
 
 void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base) {
     try {
-        auto p = readCas(pristineKey(type));
-        auto l = readCas(latestKey(type));
-        if (p == base) {
-            writeCopy(dirtyKey(type, base.value_or("null")), blob, newHeader(blob));
-        } else if (base && l == base) {
-            cache().set(pristineKey(type), *base);
-            writeCopy(dirtyKey(type, *base), blob, newHeader(blob));
-            if (p) dropVersion(type, *p);
-        } else {
-            return; // a base the cache does not know: the server refuses the save anyway
-        }
+        // A base the cache does not know: the server refuses the save anyway.
+        if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) return;
+        // What leaves is noted, so that a read after a kill knows the server's next version
+        // for this device's own when the answer never came.
+        cache().set(sentKey(type, base.value_or("null")), platform::md5Hex(blob));
         cache().sync();
     } catch (const std::exception& e) {
         DebugLog::write(std::string("Storage: dirty copy not kept: ") + e.what());
@@ -397,13 +460,19 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         if (n && usableCas(*n)) {
             auto oldP = readCas(pristineKey(type));
             auto oldL = readCas(latestKey(type));
+            // A change kept on the device after these bytes left is newer than the saved version
+            // and rests on it now.
+            auto newer = readCopy(dirtyKey(type, baseText));
+            if (newer && newer->value == blob) newer.reset();
             writeCopy(copyKey(type, *n), blob, newHeader(blob));
             cache().set(latestKey(type), *n);
             cache().set(pristineKey(type), *n);
             cache().unset(dirtyKey(type, baseText));
+            cache().unset(sentKey(type, baseText));
             // Nothing names the older versions any more; without this the store grows with every save.
             for (const auto& old : {oldP, oldL, base})
                 if (old && *old != *n) dropVersion(type, *old);
+            if (newer) writeCopy(dirtyKey(type, *n), newer->value, newer->header);
             result = CasResult{*n};
             failed = false;
         } else {
@@ -430,6 +499,7 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         if (oldP) cache().unset(copyKey(type, *oldP));
         if (oldL) cache().unset(copyKey(type, *oldL));
         cache().unset(dirtyKey(type, baseText));
+        cache().unset(sentKey(type, baseText));
         cache().unset(copyKey(type, baseText));
         cache().unset(latestKey(type));
         cache().unset(pristineKey(type));

@@ -15,8 +15,9 @@ namespace dorvak {
 //
 // Cache records of one blob type T: "T:pristine" (the server version local changes rest on),
 // "T:latest" (the newest server version seen), "T:<cas>" (a copy of that version) and
-// "T:<cas>+dirty" (a change made offline on that base). Only copies named by the pristine or
-// the latest record are kept.
+// "T:<cas>+dirty" (a local change on that base: made offline, kept before a save leaves, or kept
+// by keepLocalCopy while the upload waits) and "T:<cas>+sent" (the MD5 of a save on that base
+// whose answer has not come). Only copies named by the pristine or the latest record are kept.
 class Storage : public DorvakService, public IStorage {
 public:
     explicit Storage(Dorvak* parent) : DorvakService(parent) {}
@@ -26,6 +27,8 @@ public:
     void saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas, SaveCallback cb,
                       MergeCallback merge = nullptr) override;
     void saveUserBlobs(const std::map<std::string, BlobSave>& blobs, SaveBlobsCallback cb) override;
+    platform::WriteResult keepLocalCopy(const std::string& type, const std::string& blob,
+                                        std::optional<std::string> cas) override;
     void multisetUserBlobs(const std::map<std::string, BlobSave>& blobs, MultisetCallback cb) override;
     void getUserDeltas(DeltasCallback cb, std::optional<std::string> type = std::nullopt) override;
     void deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) override;
@@ -42,6 +45,8 @@ public:
     static std::string latestKey(const std::string& type) { return type + ":latest"; }
     static std::string copyKey(const std::string& type, const std::string& cas) { return type + ":" + cas; }
     static std::string dirtyKey(const std::string& type, const std::string& base) { return type + ":" + base + "+dirty"; }
+    // The MD5 of the bytes a save on that base sent, until its answer comes.
+    static std::string sentKey(const std::string& type, const std::string& base) { return type + ":" + base + "+sent"; }
     // The delta query body for a type argument.
     static nlohmann::ordered_json queryBody(const std::optional<std::string>& type);
 
@@ -54,8 +59,18 @@ private:
     void writeCopy(const std::string& key, const std::string& value, const nlohmann::ordered_json& header);
     std::optional<std::string> readCas(const std::string& key);
     void dropVersion(const std::string& type, const std::string& cas);
+    // A read found version `cas` holding `value`: when those are the bytes this device sent on
+    // the pristine version without hearing back, that version becomes the pristine one and the
+    // local change made since moves onto it.
+    void adoptOwnSave(const std::string& type, const std::string& cas, const std::string& value);
     static nlohmann::ordered_json newHeader(const std::string& blob);
     void offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb);
+    // Where a local change on `base` goes: the dirty copy on the pristine version (the pristine
+    // record moving to `base` when that is the latest version seen). Unchanged when the cache
+    // already holds these bytes there; UnknownBase when it holds neither version (after a
+    // conflict, which the server's copy settles).
+    enum class Placed { Unchanged, Written, UnknownBase };
+    Placed placeDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base);
     void keepDirtyCopy(const std::string& type, const std::string& blob, const std::optional<std::string>& base);
     void offlineSave(const std::string& type, const std::string& blob, const std::optional<std::string>& base,
                      const SaveCallback& cb);

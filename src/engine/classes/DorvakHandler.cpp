@@ -15,6 +15,7 @@
 #include "platform/Address.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
+#include "platform/MainLoop.h"
 
 namespace pondaro {
 
@@ -296,6 +297,16 @@ void DorvakHandler::adoptIfEqual(const std::shared_ptr<dorvak::Dorvak>& client, 
     }
 }
 
+platform::WriteResult DorvakHandler::keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                   const BaseModel& model) {
+    // Only the player's own blobs have a copy on this device.
+    if (userId != GlobalEngine::qid && userId != GlobalEngine::otherQid) return platform::WriteResult::success();
+    auto client = GlobalEngine::dorvak;
+    if (!client || !client->storage())
+        return platform::WriteResult::failure("blob " + blobName + " not kept: no game-server client");
+    return client->storage()->keepLocalCopy(blobName, model.serialize().dump(), knownVersion(userId, blobName));
+}
+
 void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion completion) {
     const std::string userId = GlobalEngine::qid;
     auto client = GlobalEngine::dorvak;
@@ -350,6 +361,121 @@ void DorvakHandler::renewAuthToken() {
             } catch (const std::exception&) {
                 log()->warn("Token renewal reply holds an unreadable token");
             }
+        }
+    });
+}
+
+// ---- other accounts of this device ----
+
+void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& account,
+                                      std::function<void(const std::string& problem)> then) {
+    auto later = [then](const std::string& problem) {
+        platform::MainLoop::instance().post([then, problem] { then(problem); });
+    };
+    if (!account || account->qid.empty()) return later("no account");
+    if (account->client) return later("");
+    if (!account->session) return later("no client and no session for " + account->qid);
+    // The login request of the other account's own session: a guest who played offline only is
+    // known to the server from then on.
+    const std::string url = GlobalValue::serverPath + "mobile_login.json";
+    std::string why;
+    if (!platform::address::tokenTransportAllowed(url, &why)) return later("token request not sent: " + why);
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.setForm({{"platform", GlobalValue::platform}, {"session", *account->session}});
+    auto watch = alive_.watch();
+    platform::HttpClient::instance().send(
+        std::move(request), [watch, account, then](const platform::HttpResponse& response) {
+            if (!watch) return;
+            if (!response.ok()) {
+                then("token request failed: " +
+                     (response.error.empty() ? std::to_string(response.status) : response.error));
+                return;
+            }
+            Json reply = platform::parseOrderedJsonOrDiscarded(response.body);
+            auto it = reply.is_object() ? reply.find("dvAuthToken") : reply.end();
+            if (!reply.is_object() || it == reply.end() || !it->is_string()) {
+                then("token reply without a token");
+                return;
+            }
+            auto client = dorvak::Dorvak::create();
+            client->init("0.0.0", {{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
+            try {
+                client->authService().setAuthorization(it->get<std::string>());
+            } catch (const std::exception&) {
+                then("token reply holds an unreadable token");
+                return;
+            }
+            // The session names the account; a token for another one is not used.
+            if (client->authService().Qid() != account->qid) {
+                then("the token names another player than " + account->qid);
+                return;
+            }
+            account->client = client;
+            then("");
+        });
+}
+
+void DorvakHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                                     AccountFetch completion) {
+    withAccountClient(account, [account, blobName, completion](const std::string& problem) {
+        if (!completion) return;
+        if (!problem.empty()) return completion(dorvak::ErrorCodes::UNKNOWN, problem, nullptr, "");
+        auto answer = [blobName, completion](const dorvak::IStorage::Status& status,
+                                             const std::optional<dorvak::BlobsResult>& result) {
+            const int32_t code = statusCode(status);
+            if (code != 0 || !result || !result->blobs)
+                return completion(code ? code : dorvak::ErrorCodes::UNKNOWN,
+                                  "Blob get failed.  Status: " + status.dump(), nullptr, "");
+            auto it = result->blobs->find(blobName);
+            if (it == result->blobs->end())
+                return completion(dorvak::ErrorCodes::UNKNOWN, "Blob get failed.  No entry for blob " + blobName,
+                                  nullptr, "");
+            const dorvak::BlobEntry& e = it->second;
+            if (e.error == dorvak::ErrorCodes::BLOB_NOT_FOUND) return completion(0, "", nullptr, "");
+            if (e.error != 0 || !e.value || !e.cas)
+                return completion(e.error ? e.error : dorvak::ErrorCodes::UNKNOWN,
+                                  "Blob get failed.  Blob " + blobName +
+                                      " - Result: " + blobsText(*result->blobs).dump(),
+                                  nullptr, "");
+            if (e.value->size() > MAX_BLOB_BYTES)
+                return completion(dorvak::ErrorCodes::BAD_FORMAT,
+                                  "Blob " + blobName + " is " + std::to_string(e.value->size()) +
+                                      " bytes, more than the " + std::to_string(MAX_BLOB_BYTES) + " a copy may hold",
+                                  nullptr, "");
+            Json value = platform::parseOrderedJsonOrDiscarded(*e.value);
+            if (value.is_discarded() || !value.is_object())
+                return completion(dorvak::ErrorCodes::BAD_FORMAT, "Blob " + blobName + " is not a JSON object", nullptr,
+                                  "");
+            completion(0, "", value, *e.cas);
+        };
+        try {
+            account->client->storage()->getUserBlobs({blobName}, answer);
+        } catch (const std::exception& e) {
+            completion(dorvak::ErrorCodes::UNKNOWN, std::string("Blob get failed.  ") + e.what(), nullptr, "");
+        }
+    });
+}
+
+void DorvakHandler::saveAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                                    const Json& blob, const std::string& version, AccountSave completion) {
+    withAccountClient(account, [account, blobName, blob, version, completion](const std::string& problem) {
+        if (!completion) return;
+        if (!problem.empty()) return completion(dorvak::ErrorCodes::UNKNOWN, problem, "");
+        // A copy the server never had rests on no version and goes as the first one.
+        std::optional<std::string> base;
+        if (!version.empty() && version != "null" + DIRTY) base = version;
+        auto answer = [completion](const dorvak::IStorage::Status& status,
+                                   const std::optional<dorvak::CasResult>& result) {
+            const int32_t code = statusCode(status);
+            if (code == 0 && result && result->cas) return completion(0, "", *result->cas);
+            completion(code ? code : dorvak::ErrorCodes::BAD_FORMAT, "Blob save failed.  Status: " + status.dump(), "");
+        };
+        try {
+            account->client->storage()->saveUserBlob(blobName, blob.dump(), base, answer);
+        } catch (const std::exception& e) {
+            completion(dorvak::ErrorCodes::UNKNOWN, std::string("Blob save failed.  ") + e.what(), "");
         }
     });
 }

@@ -37,7 +37,16 @@ public:
     void fetchFriendBlobs(const std::string& userId, const std::vector<std::string>& blobNames,
                           FetchCompletion completion) override {}
     void checkBlobSync(const std::string& blobName, CheckCompletion completion) override;
+    // The copy goes to the client's local copy cache as the dirty copy on the version last seen,
+    // so that the next fetch, online or offline, answers it (and it is sent again).
+    platform::WriteResult keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                        const BaseModel& model) override;
     void reset() override;
+    void fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                          AccountFetch completion) override;
+    void saveAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                         const nlohmann::ordered_json& blob, const std::string& version,
+                         AccountSave completion) override;
     void renewAuthToken();
 
     // The version last seen of a user's blob.
@@ -55,6 +64,11 @@ private:
     void adoptIfEqual(const std::shared_ptr<dorvak::Dorvak>& client, const std::string& userId,
                       const std::string& blobName, const std::string& bytes, SaveCB cb, int32_t code,
                       std::string message);
+
+    // The other account's client, made from its session through the login endpoint when it has
+    // none; then runs with "" or what went wrong, on a later turn.
+    void withAccountClient(const std::shared_ptr<OtherAccount>& account,
+                           std::function<void(const std::string& problem)> then);
 
     std::map<std::string, std::map<std::string, std::string>> m_cas;
     platform::LivenessToken alive_;

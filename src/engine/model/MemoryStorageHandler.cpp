@@ -43,6 +43,21 @@ nlohmann::ordered_json MemoryStorageHandler::stored(const std::string& userId, c
     return b == u->second.end() ? nlohmann::ordered_json() : b->second.value;
 }
 
+nlohmann::ordered_json MemoryStorageHandler::localCopy(const std::string& userId, const std::string& blobName) const {
+    auto u = local_.find(userId);
+    if (u == local_.end()) return nullptr;
+    auto b = u->second.find(blobName);
+    return b == u->second.end() ? nlohmann::ordered_json() : b->second;
+}
+
+platform::WriteResult MemoryStorageHandler::keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                                          const BaseModel& model) {
+    ++localWrites_;
+    if (!localFault_) return localFault_;
+    local_[userId][blobName] = model.serialize();
+    return platform::WriteResult::success();
+}
+
 void MemoryStorageHandler::fetchUserBlobs(const std::vector<std::string>& blobNames, FetchCompletion completion) {
     std::string userId = GlobalEngine::qid;
     answer([this, userId, blobNames, completion] {
@@ -149,6 +164,42 @@ void MemoryStorageHandler::checkBlobSync(const std::string& blobName, CheckCompl
             inSync = b != u->second.end() && k != known_[userId].end() && k->second == b->second.version;
         }
         if (completion) completion(inSync);
+    });
+}
+
+// Other accounts are the stored copies of other ids: no client is needed.
+void MemoryStorageHandler::fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                                            AccountFetch completion) {
+    const std::string qid = account ? account->qid : std::string();
+    answer([this, qid, blobName, completion] {
+        const Stored* s = nullptr;
+        if (auto u = blobs_.find(qid); u != blobs_.end())
+            if (auto b = u->second.find(blobName); b != u->second.end()) s = &b->second;
+        if (!completion) return;
+        if (!s)
+            completion(0, "", nullptr, "");
+        else
+            completion(0, "", s->value, std::to_string(s->version));
+    });
+}
+
+void MemoryStorageHandler::saveAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                                           const nlohmann::ordered_json& blob, const std::string& version,
+                                           AccountSave completion) {
+    const std::string qid = account ? account->qid : std::string();
+    answer([this, qid, blobName, blob, version, completion] {
+        auto& user = blobs_[qid];
+        auto b = user.find(blobName);
+        const std::string current = b == user.end() ? std::string() : std::to_string(b->second.version);
+        if (current != version) {
+            if (completion) completion(VERSION_MISMATCH, "...Failure to save. Error code: 409", "");
+            return;
+        }
+        auto& s = user[blobName];
+        s.value = blob;
+        ++s.version;
+        ++savesStored_;
+        if (completion) completion(0, "", std::to_string(s.version));
     });
 }
 

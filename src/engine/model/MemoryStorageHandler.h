@@ -39,6 +39,12 @@ public:
     nlohmann::ordered_json stored(const std::string& userId, const std::string& blobName) const;
     int savesStored() const { return savesStored_; }
     int savesAnswered() const { return savesAnswered_; }
+    // The device's copy: what the last local write kept of the blob (null when none), and how
+    // many local writes were asked for. failLocalWrites makes every later one fail that way
+    // (a success restores them).
+    nlohmann::ordered_json localCopy(const std::string& userId, const std::string& blobName) const;
+    int localWrites() const { return localWrites_; }
+    void failLocalWrites(platform::WriteResult failure) { localFault_ = std::move(failure); }
 
     void fetchUserBlobs(const std::vector<std::string>& blobNames, FetchCompletion completion) override;
     void saveBlobs(const DirtyMap& dirty, SaveCompletion completion, std::shared_ptr<SaveMeta> meta) override;
@@ -47,7 +53,14 @@ public:
     void fetchFriendBlobs(const std::string& userId, const std::vector<std::string>& blobNames,
                           FetchCompletion completion) override;
     void checkBlobSync(const std::string& blobName, CheckCompletion completion) override;
+    platform::WriteResult keepLocalCopy(const std::string& userId, const std::string& blobName,
+                                        const BaseModel& model) override;
     void reset() override {}
+    void fetchAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                          AccountFetch completion) override;
+    void saveAccountBlob(const std::shared_ptr<OtherAccount>& account, const std::string& blobName,
+                         const nlohmann::ordered_json& blob, const std::string& version,
+                         AccountSave completion) override;
 
 private:
     struct Stored {
@@ -64,6 +77,9 @@ private:
     StoredChange change_;
     int savesStored_ = 0;
     int savesAnswered_ = 0;
+    std::map<std::string, std::map<std::string, nlohmann::ordered_json>> local_;
+    platform::WriteResult localFault_;
+    int localWrites_ = 0;
     platform::LivenessToken alive_;
 };
 

@@ -53,6 +53,7 @@ ModelManager::ModelManager() {
 
 ModelManager::~ModelManager() {
     if (auto loop = timerLoop_.lock()) loop->clearTimer(m_timer);
+    if (auto loop = drawLoop_.lock()) loop->removeBeforeDrawListener(m_beforeDraw);
 }
 
 void ModelManager::resetForTests() {
@@ -69,6 +70,9 @@ std::shared_ptr<IStorageHandler> ModelManager::handler() {
 
 void ModelManager::initialize(const std::string& dvUrl, const std::string& mqsUrl, const std::string& token) {
     ++_nInits;
+    // The models of the earlier login go: what they hold reaches the device first.
+    keepLocalCopy();
+    m_unkept.clear();
     m_models = std::make_shared<ModelMap>();
     m_dirtyBlobs = std::make_shared<IStorageHandler::DirtyMap>();
     m_lastFullModelSync = now();
@@ -86,6 +90,13 @@ void ModelManager::initialize(const std::string& dvUrl, const std::string& mqsUr
         timerLoop_ = platform::MainLoop::instancePtr();
         m_timer = platform::MainLoop::instance().setInterval(int64_t(fullModelSyncTime()), [this, watch] {
             if (watch) onTimer();
+        });
+    }
+    if (!m_beforeDraw || drawLoop_.expired()) {
+        auto watch = alive_.watch();
+        drawLoop_ = platform::MainLoop::instancePtr();
+        m_beforeDraw = platform::MainLoop::instance().addBeforeDrawListener([this, watch] {
+            if (watch) onBeforeDraw();
         });
     }
 }
@@ -128,7 +139,8 @@ bool ModelManager::isDirty() const {
     return false;
 }
 
-void ModelManager::saveBlobsNow(SaveBlobsCallback callback, std::shared_ptr<StoreDelivery> cbObject, bool forceQueue) {
+bool ModelManager::saveBlobsNow(SaveBlobsCallback callback, std::shared_ptr<StoreDelivery> cbObject, bool forceQueue) {
+    const bool kept = keepLocalCopy().ok;
     if (forceQueue) m_forceQueue = true;
     auto meta = std::make_shared<SaveMeta>();
     meta->n = std::to_string(_nMeta++) + ":" + std::to_string(_nInits);
@@ -140,7 +152,7 @@ void ModelManager::saveBlobsNow(SaveBlobsCallback callback, std::shared_ptr<Stor
     meta->otherQid = GlobalEngine::otherQid;
     if (!isDirty()) {
         if (meta->callback) meta->callback(true, "Nothing to save.", 0, meta->cbObject);
-        return;
+        return kept;
     }
     IStorageHandler::DirtyMap dirty = *m_dirtyBlobs;
     if (m_blobSavingIsBusy || GlobalEngine::disableNetwork()) {
@@ -152,6 +164,70 @@ void ModelManager::saveBlobsNow(SaveBlobsCallback callback, std::shared_ptr<Stor
         doSave(dirty, meta);
     }
     m_dirtyBlobs = std::make_shared<IStorageHandler::DirtyMap>();
+    return kept;
+}
+
+platform::WriteResult ModelManager::keepLocalCopy() {
+    m_localPending = false;
+    if (m_unkept.empty()) return platform::WriteResult::success();
+    auto h = handler();
+    platform::WriteResult result;
+    for (auto user = m_unkept.begin(); user != m_unkept.end();) {
+        auto& names = user->second;
+        for (auto name = names.begin(); name != names.end();) {
+            auto model = getModel(user->first, *name);
+            platform::WriteResult one;
+            if (model && h) {
+                try {
+                    one = h->keepLocalCopy(user->first, *name, *model);
+                } catch (const std::exception& e) {
+                    one = platform::WriteResult::failure("blob " + *name + " not kept: " + e.what());
+                }
+            }
+            if (one.ok) {
+                name = names.erase(name);
+            } else {
+                if (result.ok) result = one;
+                ++name;
+            }
+        }
+        user = names.empty() ? m_unkept.erase(user) : std::next(user);
+    }
+    if (!result.ok) {
+        if (m_localFault.ok) log()->error("Progress not kept on this device: " + result.error);
+        m_localFault = result;
+        if (!m_noticeShown) m_noticeDue = true;
+    } else if (!m_localFault.ok) {
+        log()->info("Progress kept on this device again");
+        m_localFault = result;
+    }
+    return result;
+}
+
+platform::WriteResult ModelManager::unkeptAtExit() {
+    if (!s_instance) return platform::WriteResult::success();
+    // A last try: the change may be the one after the last frame.
+    if (s_instance->m_localPending) s_instance->keepLocalCopy();
+    return s_instance->m_localFault;
+}
+
+void ModelManager::onBeforeDraw() {
+    if (m_localPending) keepLocalCopy();
+    // Not over another dialog: showing one drops the open one's callbacks.
+    if (m_noticeDue && !ArtDialogManager::isShowing()) showLocalFaultNotice();
+}
+
+void ModelManager::showLocalFaultNotice() {
+    m_noticeDue = false;
+    m_noticeShown = true;
+    const char* text = "$SaveFailed";
+    switch (m_localFault.fault()) {
+    case platform::WriteResult::Fault::NoSpace: text = "$SaveNoSpace"; break;
+    case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
+    default: break;
+    }
+    ArtDialogManager::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
+                                GlobalValue::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -249,6 +325,9 @@ void ModelManager::addDirtyChange(const std::optional<std::string>& userId, cons
     if (auto top = getModel(user, *blobName)) top->setDirtyFlag();
     auto& names = (*m_dirtyBlobs)[user];
     if (std::find(names.begin(), names.end(), *blobName) == names.end()) names.push_back(*blobName);
+    auto& unkept = m_unkept[user];
+    if (std::find(unkept.begin(), unkept.end(), *blobName) == unkept.end()) unkept.push_back(*blobName);
+    m_localPending = true;
     if (!m_dirtyFrame) m_dirtyFrame = std::make_shared<ModelEvent>(ModelEvent::FRAME_UPDATE);
     m_dirtyFrame->addChange(user, location);
     ModelEvent dirty(ModelEvent::MODEL_DIRTY);

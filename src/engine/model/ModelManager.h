@@ -11,6 +11,7 @@
 #include "engine/interfaces/IStorageHandler.h"
 #include "platform/EventDispatcher.h"
 #include "platform/LivenessToken.h"
+#include "platform/WriteResult.h"
 
 namespace dorvak {
 class Dorvak;
@@ -50,6 +51,13 @@ struct SaveMeta {
 // The one keeper of the loaded blob models: collects the changed blobs and saves them through
 // the registered storage handler on a timer or on request, queues saves while one is in flight
 // or the network is off, and resolves a version conflict by fetching the server's copy.
+//
+// Two writes, two promises. Every change is written to the device's own copy (the client's
+// local copy cache on disk) before the next frame is drawn, at deactivation and at every
+// saveBlobsNow, whatever the network switch says: a kill loses nothing the player was shown.
+// Only the upload waits (for the level to end, for the network, for a retry), on the designed
+// timer and queue. A local write that fails is told to the player once, on screen, and play goes
+// on; while a change is not on disk, the program's end says so (unkeptAtExit).
 class ModelManager : public platform::EventDispatcher {
 public:
     static ModelManager& instance();
@@ -73,8 +81,32 @@ public:
     static std::shared_ptr<BaseModel> getModel(const std::string& userId, const std::string& blobName,
                                                const std::shared_ptr<ModelMap>& models);
 
-    void saveBlobsNow(SaveBlobsCallback callback = nullptr, std::shared_ptr<StoreDelivery> cbObject = nullptr,
+    // Asks for a save of every changed blob. The changes are first written to the device's copy
+    // (keepLocalCopy); the answer says whether all of them are on its disk now. The upload
+    // follows as designed: at once, or queued while a save is in flight or the network switch is
+    // off, and sent later. The callback tells how the upload of this request ended, once per
+    // blob it names:
+    // - (true, new version, 0): the server holds the blob;
+    // - (true, "<version>+dirty", 0): offline, kept on the device only (keptOnDeviceOnly), sent
+    //   at the next online run;
+    // - (true, "Nothing to save.", 0): nothing had changed; called at once;
+    // - (false, why, code): not saved; code 30 (IO_ERROR) when offline the device's disk refused
+    //   it, else the server's or the connection's code.
+    // It is never called for a version conflict (the "model_sync" event tells that outcome),
+    // nor while the request waits in the queue.
+    bool saveBlobsNow(SaveBlobsCallback callback = nullptr, std::shared_ptr<StoreDelivery> cbObject = nullptr,
                       bool forceQueue = false);
+    // Writes every blob changed since its last local write to the device's copy at once, whole or
+    // not at all (no request, no event). Success when all of them are on disk, also when nothing
+    // had changed; a failure says why (a full disk, no permission), the older copy staying whole
+    // and the blobs listed until a later write succeeds (the next change, deactivation or call
+    // tries again). What a store needs to know before it calls a grant safe.
+    platform::WriteResult keepLocalCopy();
+    // The failure of the last local write while a change is still not on the device's disk;
+    // a success when every change is.
+    const platform::WriteResult& localCopyFault() const { return m_localFault; }
+    // The same for the program's end, without making the manager (a success when there is none).
+    static platform::WriteResult unkeptAtExit();
     bool isDirty() const;
     void saveBlobsNextFrame();
     // The conflict sync: the server's copy wins ("$OutOfSync" is shown meanwhile).
@@ -116,6 +148,8 @@ private:
     IStorageHandler::SaveCompletion completion();
     void creditAfterSync(const std::shared_ptr<SaveMeta>& meta);
     void syncFailed(const std::shared_ptr<SaveMeta>& meta);
+    void onBeforeDraw();
+    void showLocalFaultNotice();
 
     static inline int32_t _nMeta = 0;
     static inline int32_t _nInits = 0;
@@ -129,6 +163,13 @@ private:
     std::weak_ptr<platform::MainLoop> timerLoop_; // the loop the timer runs on
     bool m_forceQueue = false;
     std::vector<QueueEntry> m_saveBlobQueue;
+    IStorageHandler::DirtyMap m_unkept; // blobs changed since their last local write
+    bool m_localPending = false;        // a change since the last local write was tried
+    platform::WriteResult m_localFault; // why the device's copy lags behind, if it does
+    bool m_noticeDue = false;           // the player is to be told, once no dialog is up
+    bool m_noticeShown = false;         // told once a run
+    uint64_t m_beforeDraw = 0;
+    std::weak_ptr<platform::MainLoop> drawLoop_; // the loop the before-draw hook is on
     platform::ListenerToken networkListener_;
     platform::LivenessToken alive_;
 };

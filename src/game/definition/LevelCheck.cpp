@@ -28,8 +28,9 @@ const std::set<std::string, std::less<>>& hopperTypes() {
     return types;
 }
 
-bool isCount(const nlohmann::json& v, unsigned max) {
-    return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= static_cast<long long>(max);
+bool isCount(const nlohmann::json& v, unsigned max, unsigned min = 0) {
+    return v.is_number_integer() && v.get<long long>() >= static_cast<long long>(min) &&
+           v.get<long long>() <= static_cast<long long>(max);
 }
 
 bool isLevelNumber(const std::string& key, long& out) {
@@ -46,8 +47,11 @@ bool LevelCheck::isKnownHopperType(const std::string& type) { return hopperTypes
 std::string LevelCheck::checkRecord(const nlohmann::json& record, Words words) {
     if (!record.is_object()) return "the record is not an object";
     if (auto n = record.find("name"); n != record.end() && !n->is_string()) return "\"name\" is not a text";
-    if (auto n = record.find("numBallsPerRound"); n != record.end() && !isCount(*n, MAX_SHOTS))
-        return "\"numBallsPerRound\" is not a whole number from 0 to " + std::to_string(MAX_SHOTS);
+    // A missing count reads as 0 shots, which set-up cannot build either.
+    if (!record.contains("numBallsPerRound")) return "no \"numBallsPerRound\"";
+    if (auto n = record.find("numBallsPerRound"); !isCount(*n, MAX_SHOTS, MIN_SHOTS))
+        return "\"numBallsPerRound\" is not a whole number from " + std::to_string(MIN_SHOTS) + " to " +
+               std::to_string(MAX_SHOTS);
     if (auto n = record.find("numBirds"); n != record.end() && !isCount(*n, MAX_BIRDS))
         return "\"numBirds\" is not a whole number from 0 to " + std::to_string(MAX_BIRDS);
     for (const char* key : {"hopperName", "hazardSpawnerChance", "hazardSpawnerLoot", "bgPath", "startup_script"})

@@ -13,6 +13,8 @@ public:
     static constexpr size_t BALLS_IN_ROW = 11;
     static constexpr size_t MIN_RACK_ROWS = 1;
     static constexpr size_t MAX_RACK_ROWS = 60;
+    // A level needs a bubble to start with: set-up cannot build a launcher from none.
+    static constexpr unsigned MIN_SHOTS = 1;
     static constexpr unsigned MAX_SHOTS = 999;
     static constexpr unsigned MAX_BIRDS = 3;
 

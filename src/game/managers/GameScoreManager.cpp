@@ -195,6 +195,7 @@ void GameScoreManager::payCoinBall(int index, double ax, double ay) {
     bool bonusRound = world && world->isBonusRound();
     LevelSceneHooks::get().addCoin(coins, "gameplay", bonusRound ? "coins_bonus_round" : "coins_drop",
                                    world ? world->levelName() : std::string());
+    coinsFromBalls_ += coins;
     auto& text = _texts[static_cast<size_t>(3 + index)];
     if (!text) text = std::make_shared<platform::TextField>(300, 200, "", "TikiFont", 35, 0xffffff, true);
     int& count = _coinCounts[static_cast<size_t>(index)];

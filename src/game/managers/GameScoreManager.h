@@ -36,6 +36,8 @@ public:
     // Also sets the shot combo to 0.
     void setBubblePopScore(int score);
     void onBallInBasket(platform::Event& event);
+    // The coins the level's coin balls paid into the wallet so far (in play and in the coin bonus).
+    int coinsFromBalls() const { return coinsFromBalls_; }
 
 protected:
     void onRackHitSuccess();
@@ -55,6 +57,7 @@ protected:
     std::map<Hummingbird*, int> _splitterData;
     std::vector<std::shared_ptr<platform::TextField>> _texts;
     std::array<int, 3> _coinCounts{};
+    int coinsFromBalls_ = 0;
     std::vector<platform::ListenerToken> tokens_;
     platform::EventDispatcher* listenTarget_ = nullptr;
 };

@@ -56,7 +56,8 @@ size_t MobileUserData::maxEntries(const std::string& name) const {
 
 std::vector<std::string> MobileUserData::getPropNames() const {
     return {"energy", "cash", "coins", "refillEnergyStartTime", "lastSlotTime", "lastBragTime", "hasUpdateData", "hasLoggedSN", "lastTimeRecorded", "consumeMoney", "bonusCash", "bonusCoin",
-            "levelsInfo", "powerUps", "friendBubbleHash", "promotionHash", "processedDeltaBlobIds", "friendInfoHash", "deliveryIds"};
+            "levelsInfo", "powerUps", "friendBubbleHash", "promotionHash", "processedDeltaBlobIds", "friendInfoHash", "deliveryIds",
+            "mergeOut", "mergesIn"};
 }
 
 BaseModel::RecordClass MobileUserData::getPropClass(const std::string& name) const {
@@ -95,6 +96,13 @@ nlohmann::ordered_json MobileUserData::getPlain(const std::string& name) const {
     if (name == "bonusCash") return bonusCash_;
     if (name == "bonusCoin") return bonusCoin_;
     if (name == "deliveryIds") return deliveryIds_;
+    if (name == "mergeOut") return mergeOut_;
+    if (name == "mergesIn") {
+        if (mergesIn_.empty()) return nullptr;
+        nlohmann::ordered_json in = nlohmann::ordered_json::object();
+        for (const auto& [qid, seq] : mergesIn_) in[qid] = seq;
+        return in;
+    }
     return nullptr;
 }
 
@@ -117,6 +125,39 @@ void MobileUserData::setPlain(const std::string& name, const nlohmann::ordered_j
         for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.deliveryIds"));
         setDeliveryIds(ids);
     }
+    if (name == "mergeOut") {
+        if (value.is_null()) {
+            setMergeOut(nullptr);
+            return;
+        }
+        if (!value.is_object()) throw BlobFormatError("MobileUserData.mergeOut is not a record");
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        out["seq"] = readInt(value.value("seq", nlohmann::ordered_json()), "MobileUserData.mergeOut.seq");
+        out["to"] = readText(value.value("to", nlohmann::ordered_json()), "MobileUserData.mergeOut.to");
+        out["cash"] = readInt(value.value("cash", nlohmann::ordered_json()), "MobileUserData.mergeOut.cash");
+        out["coins"] = readInt(value.value("coins", nlohmann::ordered_json()), "MobileUserData.mergeOut.coins");
+        out["done"] = readBool(value.value("done", nlohmann::ordered_json()), "MobileUserData.mergeOut.done");
+        setMergeOut(std::move(out));
+    }
+    if (name == "mergesIn") {
+        if (!value.is_object()) throw BlobFormatError("MobileUserData.mergesIn is not a map");
+        for (const auto& [qid, seq] : value.items()) setMergeInFrom(qid, readInt(seq, "MobileUserData.mergesIn"));
+    }
+}
+
+void MobileUserData::setMergeOut(nlohmann::ordered_json record) {
+    mergeOut_ = std::move(record);
+    markDirty("MobileUserData.mergeOut");
+}
+
+int32_t MobileUserData::mergeInFrom(const std::string& guestQid) const {
+    auto it = mergesIn_.find(guestQid);
+    return it == mergesIn_.end() ? 0 : it->second;
+}
+
+void MobileUserData::setMergeInFrom(const std::string& guestQid, int32_t seq) {
+    mergesIn_[guestQid] = seq;
+    markDirty("MobileUserData.mergesIn");
 }
 
 BaseModel::List* MobileUserData::listProp(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/model/BaseModel.h"
 
 namespace pondaro {
@@ -104,6 +106,16 @@ public:
     // Appends the id (once) and drops the oldest beyond the bound.
     void addDeliveryId(const std::string& id);
 
+    // On a guest's copy: the paid currency it gave to a social account, kept until that account
+    // is known to hold it: {"seq", "to", "cash", "coins", "done"}; null when none. Optional in the
+    // blob, so copies written before it read as none.
+    const nlohmann::ordered_json& mergeOut() const { return mergeOut_; }
+    void setMergeOut(nlohmann::ordered_json record);
+    // On a social copy: the last move applied from each guest account (guest id -> its "seq"),
+    // so a move replayed after a kill or a round trip pays nothing. Optional in the blob.
+    int32_t mergeInFrom(const std::string& guestQid) const;
+    void setMergeInFrom(const std::string& guestQid, int32_t seq);
+
 private:
     int32_t energy_ = 15;
     int32_t cash_ = 400;
@@ -125,6 +137,8 @@ private:
     Hash processedDeltaBlobIds_;
     Hash friendInfoHash_;
     std::vector<std::string> deliveryIds_;
+    nlohmann::ordered_json mergeOut_;
+    std::map<std::string, int32_t> mergesIn_;
 };
 
 } // namespace pondaro

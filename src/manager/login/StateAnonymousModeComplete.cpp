@@ -70,6 +70,12 @@ void StateAnonymousModeComplete::activate(LoginContext& context) {
     }
     if (GlobalValue::configManager) GlobalValue::configManager->setString(REGISTER, "lastTimeMode", "24");
     if (link.syncLocalPlayerInfoData) link.syncLocalPlayerInfoData();
+    // A move of the guest's currency that no social copy is known to hold yet: the summary above
+    // no longer shows that currency, so the next social login is told to look.
+    if (auto blob = ModelManager::loggedInUserBlob()) {
+        const auto& out = blob->mergeOut();
+        if (out.is_object() && !out.value("done", false)) setSetting("anonymousMergePending", 1);
+    }
     complete();
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
-#include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
 #include "manager/PlayerProManager.h"
 #include "manager/login/LoginContext.h"
 #include "manager/login/SNStateManager.h"
@@ -21,7 +19,6 @@ void StateSaveTempBlob::activate(LoginContext& context) {
     // The record itself: the profile builds a new one for the next player, so this keeps the
     // previous player's progress.
     context.savedInfo = GlobalValue::playerProManager ? GlobalValue::playerProManager->playerInfo() : nullptr;
-    context.savedBlob = ModelManager::loggedInUserBlob();
     context.savedClient = GlobalEngine::dorvak;
     context.savedQid = GlobalEngine::qid;
     complete();

@@ -135,6 +135,8 @@ void DisplayKit::advanceFrame(int64_t elapsedMs) {
 }
 
 void DisplayKit::renderFrame() {
+    // What this frame shows is made safe first (the player's saved state on disk).
+    loop_.beforeDraw();
     // Nothing is drawn between a lost context and the new one.
     if (!started_ || !contextReady_) return;
     Painter& p = painter();

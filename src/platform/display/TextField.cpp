@@ -130,6 +130,22 @@ void TextField::registerBitmapFont(std::shared_ptr<BitmapFont> font, const std::
 
 void TextField::unregisterBitmapFont(const std::string& name) { FontRegistry::instance().unregisterBitmapFont(name); }
 
+double TextField::measureText(std::string_view run) const {
+    if (auto bf = FontRegistry::instance().bitmapFont(fontName_)) {
+        const double scale = fontSize_ > 0 ? fontSize_ / double(bf->size()) : 1.0;
+        return bf->measure(run, scale);
+    }
+    return FontRegistry::instance().measure(fontName_, ttfSize(fontSize_), bold_, run);
+}
+
+double TextField::lineHeight() const {
+    if (auto bf = FontRegistry::instance().bitmapFont(fontName_)) {
+        const double scale = fontSize_ > 0 ? fontSize_ / double(bf->size()) : 1.0;
+        return bf->lineHeight() * scale;
+    }
+    return FontRegistry::instance().lineHeight(fontName_, ttfSize(fontSize_), bold_);
+}
+
 TextLayoutResult TextField::layout(const std::shared_ptr<BitmapFont>& bf, double& scale) {
     if (bf) {
         scale = fontSize_ > 0 ? fontSize_ / double(bf->size()) : 1.0;

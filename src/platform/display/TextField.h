@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/BitmapFilter.h"
@@ -59,6 +60,10 @@ public:
     void update();
     // The area the lines cover, in local space.
     Rectangle textBounds();
+    // The width of a run of text and the height of a line in this field's font and size, as
+    // its layout measures them (a caller that fits a text to the box asks before setting it).
+    double measureText(std::string_view run) const;
+    double lineHeight() const;
     // The cached picture (with the filters' margin around the box), after update().
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     int margin() const { return margin_; }

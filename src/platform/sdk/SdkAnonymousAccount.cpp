@@ -75,8 +75,11 @@ std::optional<std::string> SdkAnonymousAccount::qid(std::string* error) {
     record["qid"] = id;
     std::string why;
     if (!Storage::writeFileAtomic(file, writeJson(record) + "\n", &why)) {
-        if (error) *error = "could not keep the anonymous player id in " + ID_FILE + ": " + why;
-        return std::nullopt;
+        // A full disk or a folder the game may not write to: play goes on with an id of this run
+        // (the game tells the player that nothing can be kept), instead of a login that fails
+        // as if the network were down.
+        ErrorHook::report("desktop SDK", "could not keep the anonymous player id in " + ID_FILE + ": " + why +
+                                             "; the player " + id + " lasts this run only");
     }
     qid_ = id;
     return qid_;

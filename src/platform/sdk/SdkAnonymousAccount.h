@@ -17,7 +17,8 @@ public:
     static inline const std::string KEY_FILE = "session.key";
     static inline const std::string KEY_ENV = "PONDARO_SESSION_KEY";
 
-    // nullopt (error set) only when no id can be kept on the device.
+    // nullopt (error set) only when no id can be made. An id that cannot be kept on the device
+    // (reported through the error hook) lasts this run only.
     std::optional<std::string> qid(std::string* error = nullptr);
     std::optional<std::string> sessionText(std::string* error = nullptr);
 

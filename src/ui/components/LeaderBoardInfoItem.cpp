@@ -78,7 +78,10 @@ void LeaderBoardInfoItem::updateInfo(const Entry* entry, int rank) {
                       std::isfinite(whole) && whole != 0 ? GlobalValue::transformNumber(whole) : "0");
     ClipPath::setText(info.get(), "txt_friend_name", entry->firstName.empty() ? entry->name : entry->firstName);
     const std::string address = entry->picSquare.empty() ? fallbackPicture(entry->snid) : entry->picSquare;
-    if (!loader_ || address.empty()) return;
+    if (!loader_) return;
+    // An entry without a picture shows the empty frame, not the picture of the entry before.
+    loader_->setVisible(!address.empty() && address == loader_->url() && loader_->loaded());
+    if (address.empty()) return;
     if (!loaderListening_) {
         _em->addEventListener(loader_.get(), pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
         loaderListening_ = true;
@@ -89,6 +92,7 @@ void LeaderBoardInfoItem::updateInfo(const Entry* entry, int rank) {
 
 void LeaderBoardInfoItem::onPictureLoaded() {
     if (!loader_) return;
+    loader_->setVisible(true);
     loader_->setX(SN_IMAGE_RECT.x);
     loader_->setY(SN_IMAGE_RECT.y);
     if (auto& image = loader_->image()) {

@@ -9,6 +9,8 @@
 #include "scene/GameScene.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/base/BaseUI.h"
+#include "platform/display/TextField.h"
+#include "ui/components/FriendName.h"
 #include "ui/panel/BubbleFromFriendsPanel.h"
 
 namespace pondaro {
@@ -30,6 +32,7 @@ void BubbleFromFriendsItem::init() {
     if (auto lock = component("lockSlot")) lock->setVisible(false);
     if (auto image = asClip(component("bff_image"))) image->gotoAndStop(1);
     BaseUI::setPartText(component("friend_name_txt").get(), "");
+    if (auto* field = friendname::fieldOf(component("friend_name_txt").get())) nameSize_ = field->fontSize();
 }
 
 void BubbleFromFriendsItem::update(const std::string& qid, const std::string& color, bool holding, bool locked) {
@@ -64,7 +67,7 @@ void BubbleFromFriendsItem::update(const std::string& qid, const std::string& co
         if (info->contains("picSquare") && (*info)["picSquare"].is_string()) picture = (*info)["picSquare"].get<std::string>();
         type = record->type();
     }
-    BaseUI::setPartText(component("friend_name_txt").get(), name);
+    showName(name);
     showPicture(picture);
     auto button = asClip(component("button_bff_ball"));
     auto ball = button ? button->getPropertyAs<pellix::VffClip>("ball") : nullptr;
@@ -77,6 +80,14 @@ void BubbleFromFriendsItem::update(const std::string& qid, const std::string& co
         ball->setVisible(true);
     }
     _holding = holding;
+}
+
+void BubbleFromFriendsItem::showName(const std::string& name) {
+    // The whole first name: broken at spaces, made smaller before a word is cut.
+    if (auto* field = friendname::fieldOf(component("friend_name_txt").get()); field && nameSize_ > 0)
+        friendname::fitInto(*field, name, nameSize_, nameSize_ * MIN_NAME_SCALE);
+    else
+        BaseUI::setPartText(component("friend_name_txt").get(), name);
 }
 
 void BubbleFromFriendsItem::showPicture(const std::string& url) {

@@ -17,6 +17,8 @@ class BubbleFromFriendsPanel;
 class BubbleFromFriendsItem : public Component {
 public:
     static constexpr double PICTURE_INSET = 5;
+    // A long name gets no smaller than this share of the authored size before it is cut.
+    static constexpr float MIN_NAME_SCALE = 0.7f;
 
     BubbleFromFriendsItem(std::shared_ptr<pellix::VffClip> clip, std::string color, BubbleFromFriendsPanel* panel = nullptr)
         : Component(std::move(clip)), _color(std::move(color)), panel_(panel) {}
@@ -36,6 +38,7 @@ protected:
     void onTouchEnded(platform::Event& event) override;
 
 private:
+    void showName(const std::string& name);
     void showPicture(const std::string& url);
 
     std::string _color;
@@ -44,6 +47,7 @@ private:
     bool _holding = false;
     bool _locked = false;
     std::shared_ptr<pellix::ImageLoader> loader_;
+    float nameSize_ = 0;
 };
 
 } // namespace pondaro

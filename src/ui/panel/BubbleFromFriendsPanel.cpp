@@ -47,7 +47,7 @@ std::string BubbleFromFriendsPanel::placeholderInfo(const std::string& key, cons
 }
 
 void BubbleFromFriendsPanel::init() {
-    _comps = {"button_help", "button_bff_close", "bubbles_title", "friend_txt"};
+    _comps = {"button_help", "button_bff_close", "bubbles_title", "friend_txt", "none_bff"};
     for (size_t i = 0; i < SLOT_NUM; ++i) _comps.push_back("bff0" + std::to_string(i + 1));
     Component::init();
     if (GameGlobal::ballFactory) colors_ = GameGlobal::ballFactory->getBallColorsInUse();
@@ -67,6 +67,10 @@ void BubbleFromFriendsPanel::init() {
     }
     BaseUI::setPartText(component("bubbles_title").get(), GlobalValue::locString("$bubbles_title"));
     BaseUI::setPartText(component("friend_txt").get(), GlobalValue::locString("$friend_txt"));
+    if (auto none = component("none_bff")) {
+        BaseUI::setPartText(none.get(), GlobalValue::locString("$bff_none"));
+        none->setVisible(false);
+    }
     const int stock = LevelProfile::get().powerUpStock(LevelProfile::ADD_FRIENDS);
     if (stock <= 0) {
         for (size_t i = 2; i < SLOT_NUM; ++i)
@@ -80,6 +84,20 @@ void BubbleFromFriendsPanel::init() {
 }
 
 void BubbleFromFriendsPanel::update() {
+    fill();
+    showNone();
+}
+
+void BubbleFromFriendsPanel::showNone() {
+    // No slot holds a bubble: the panel says so instead of offering empty slots.
+    bool none = true;
+    for (const auto& item : items_)
+        if (item && item->isUsed()) none = false;
+    if (auto part = component("none_bff")) part->setVisible(none);
+    if (auto part = component("friend_txt")) part->setVisible(!none);
+}
+
+void BubbleFromFriendsPanel::fill() {
     auto& profile = GlobalValue::playerProManager;
     if ((profile && profile->BFFFull()) || _filled) return;
     _filled = true;

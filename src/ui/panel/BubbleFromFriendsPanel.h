@@ -24,7 +24,7 @@ public:
 
     explicit BubbleFromFriendsPanel(std::shared_ptr<pellix::VffClip> clip) : Component(std::move(clip)) {}
     void init() override;
-    // Fills free slots, at the first showing of the level only.
+    // Fills free slots, at the first showing of the level only; says so when none holds a bubble.
     void update();
 
     // The tab slides the panel out (set by the hosting tab).
@@ -45,6 +45,9 @@ protected:
     void onTouchEnded(platform::Event& event) override;
 
 private:
+    void fill();
+    void showNone();
+
     std::array<std::string, 4> colors_;
     std::array<std::shared_ptr<BubbleFromFriendsItem>, SLOT_NUM> items_;
     int _slotsLeft = 2;

@@ -25,7 +25,7 @@ int scrollPeakStock() { return LevelProfile::get().powerUpStock(LevelProfile::SC
 PowerUpItem::PowerUpItem(std::shared_ptr<pellix::VffClip> clip, int index) : Component(std::move(clip)), index_(index) {}
 
 void PowerUpItem::init() {
-    _comps = {"powerups", "button_use_buy", "btn_number", "lock"};
+    _comps = {"powerups", "button_use_buy", "btn_number", "lock", "name_txt", "state_txt"};
     Component::init();
     auto holder = componentAs<pellix::VffClip>("powerups");
     if (holder) {
@@ -61,6 +61,18 @@ void PowerUpItem::init() {
         BaseUI::showPartFrame(use.get(), 1);
         ClipPath::setText(use.get(), "button_ani/use_txt", GlobalValue::locString("$use_txt"));
     }
+    BaseUI::setPartText(component("name_txt").get(), GlobalValue::locString("$powerup_panel_name" + std::to_string(index_)));
+    showState();
+}
+
+std::string PowerUpItem::stateText() const { return BaseUI::partText(component("state_txt").get()); }
+
+void PowerUpItem::showState() {
+    std::string id;
+    if (index_ != SCROLL_PEAK_ITEM) id = active_ ? "$powerup_state_on" : "$powerup_state_off";
+    else if (allInView_) id = "$powerup_state_allInView";
+    else if (scrollPeakStock() <= 0) id = "$powerup_state_none";
+    BaseUI::setPartText(component("state_txt").get(), id.empty() ? std::string() : GlobalValue::locString(id));
 }
 
 void PowerUpItem::showStock(int stock) {
@@ -73,6 +85,9 @@ void PowerUpItem::showStock(int stock) {
 void PowerUpItem::lockUse() {
     if (auto use = component("button_use_buy")) use->setVisible(false);
     if (auto lock = component("lock")) lock->setVisible(true);
+    // The uses stay in stock: the lock says why none can be taken now.
+    allInView_ = true;
+    showState();
 }
 
 void PowerUpItem::onTouchEnded(platform::Event& event) {
@@ -90,8 +105,10 @@ void PowerUpItem::useScrollPeak() {
     const int left = scrollPeakStock();
     showStock(left);
     if (left <= 0) {
-        lockUse();
+        if (auto use = component("button_use_buy")) use->setVisible(false);
+        if (auto lock = component("lock")) lock->setVisible(true);
         if (auto badge = component("btn_number")) badge->setVisible(false);
+        showState();
     }
     scene->scrollPeakPowerUp();
 }

@@ -2,8 +2,10 @@
 
 #include "dorvak/client/DorvakError.h"
 #include "dorvak/client/Storage.h"
+#include "dorvak/client/base/PersistentLocalStore.h"
 #include "dorvak/client/qcdiffv2/PatchApplier.h"
 #include "platform/KeyValueStore.h"
+#include "platform/MemoryKeyValueStore.h"
 
 using namespace dorvak;
 using namespace dorvak::test;
@@ -181,7 +183,9 @@ TEST_F(StorageTest, OtherFailedSavesKeepTheirDirtyCopy) {
         EXPECT_NE(lastSave.status["error"], 0);
         EXPECT_EQ(record("mobileuser:pristine"), "c1");
         EXPECT_EQ(copyValue("c1+dirty"), "two");
-        EXPECT_EQ(cache->size(), 4u);
+        // ... and so does the note of what was sent, in case the server stored it.
+        EXPECT_EQ(record("mobileuser:c1+sent"), platform::md5Hex("two"));
+        EXPECT_EQ(cache->size(), 5u);
     }
 }
 
@@ -380,4 +384,128 @@ TEST_F(StorageTest, WithoutATokenRequestsCannotBeMade) {
     EXPECT_THROW(fresh->storage()->saveUserBlob("mobileuser", "x", std::nullopt, nullptr), DorvakError);
     EXPECT_TRUE(sawDebug("exception occurred"));
     EXPECT_TRUE(http->requests().empty());
+}
+
+// A local change kept without a request is what the next read answers, online or offline, on
+// the version it rests on, until a save of it is answered; unchanged bytes write nothing new.
+TEST_F(StorageTest, AKeptLocalCopyIsAnsweredByTheNextReadUntilItsSaveIsAnswered) {
+    readVersion("c1", "one");
+    const size_t sent = http->requests().size();
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c1").ok);
+    EXPECT_EQ(http->requests().size(), sent) << "no request";
+    EXPECT_EQ(copyValue("c1+dirty"), "mine");
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "one", "c1").ok) << "back to the server's bytes";
+    EXPECT_EQ(copyValue("c1+dirty"), "one");
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c1+dirty").ok);
+    readVersion("c1", "one");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "c1+dirty");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "mine");
+    root->setOffline(true);
+    read();
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "mine");
+    root->setOffline(false);
+    save("mine", "c1+dirty");
+    answer(Json{{"error", 0}, {"CAS", "c2"}});
+    EXPECT_EQ(copyValue("c1+dirty"), std::nullopt);
+    EXPECT_EQ(copyValue("c2+dirty"), std::nullopt);
+    EXPECT_EQ(cache->size(), 3u);
+
+    // A player the server has no blob of yet: the change rests on no version.
+    cache->clear();
+    read();
+    answer(Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 404}}}}}});
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "first", std::nullopt).ok);
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "first again", "null+dirty").ok);
+    read();
+    answer(Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 404}}}}}});
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "null+dirty");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "first again");
+}
+
+// A change kept while an older save was on its way is newer than what that save stored: it
+// moves onto the new version instead of going with the old dirty copy.
+TEST_F(StorageTest, ASaveAnsweredAfterANewerLocalChangeKeepsThatChangeOnTheNewVersion) {
+    readVersion("c1", "one");
+    save("two", "c1");
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "three", "c1").ok);
+    answer(Json{{"error", 0}, {"CAS", "c2"}});
+    EXPECT_EQ(lastSave.cas->cas, "c2");
+    EXPECT_EQ(copyValue("c2"), "two");
+    EXPECT_EQ(copyValue("c2+dirty"), "three");
+    EXPECT_EQ(copyValue("c1+dirty"), std::nullopt);
+    readVersion("c2", "two");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "c2+dirty");
+    EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "three");
+}
+
+// On a disk that refuses the write, keeping a copy and an offline save fail with the cause, and
+// what the disk held stays whole; with space again the same bytes are written after all.
+TEST_F(StorageTest, AWriteTheDiskRefusesIsAFailureAndKeepsTheOlderCopy) {
+    auto disk = std::make_shared<platform::MemoryKeyValueStore>("dorvak-1001");
+    platform::KeyValueStore::setFactory([disk](const std::string&) { return disk; });
+    struct Restore {
+        ~Restore() { platform::KeyValueStore::resetForTests(); }
+    } restore;
+    root->setLocalstore(std::make_shared<PersistentLocalStore>("dorvak-1001"));
+    readVersion("c1", "one");
+    const Json before = disk->flushed;
+    ASSERT_TRUE(before.contains("mobileuser:c1"));
+
+    disk->failFlush = true;
+    platform::WriteResult kept = storage().keepLocalCopy("mobileuser", "mine", "c1");
+    EXPECT_FALSE(kept.ok);
+    EXPECT_EQ(kept.fault(), platform::WriteResult::Fault::NoSpace);
+    EXPECT_NE(kept.error.find("dorvak-1001"), std::string::npos) << kept.error;
+    root->setOffline(true);
+    save("offline", "c1");
+    EXPECT_EQ(lastSave.status["error"], 30) << "not on the device: not saved";
+    EXPECT_FALSE(lastSave.cas && lastSave.cas->cas);
+    EXPECT_EQ(disk->flushed, before);
+
+    disk->failFlush = false;
+    EXPECT_TRUE(storage().keepLocalCopy("mobileuser", "offline", "c1").ok);
+    ASSERT_TRUE(disk->flushed.contains("mobileuser:c1+dirty"));
+    EXPECT_EQ(platform::KeyValueStore::bytesOf(disk->flushed["mobileuser:c1+dirty"]["value"]), "offline");
+    root->setOffline(false);
+}
+
+// Killed while a save was on its way and after a newer change was kept: the next read finds the
+// server's version holding the bytes sent (its answer never came), so the newer change rests on
+// that version and goes out on it, instead of meeting it in a conflict. Another device's version
+// is no such thing.
+TEST_F(StorageTest, AReadAfterALostAnswerTakesTheServersVersionForThisDevicesOwn) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> base; // the version the save rested on; none: a new player
+        const char* server;              // what the server holds at the next read
+        const char* newer;               // a change kept after the save left; null: none
+        const char* answered;            // what the read answers
+        const char* cas;
+        const char* pristine; // the version local changes rest on after it
+    } cases[] = {
+        {"own save, newer change", "c1", "sent", "newer", "newer", "c2+dirty", "c2"},
+        {"own save, nothing newer", "c1", "sent", nullptr, "sent", "c2", "c2"},
+        {"own first save, newer change", std::nullopt, "sent", "newer", "newer", "c2+dirty", "c2"},
+        {"another device's version", "c1", "theirs", "newer", "newer", "c1+dirty", "c1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->clear();
+        if (c.base) {
+            readVersion(*c.base, "one");
+        } else {
+            read();
+            answer(Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 404}}}}}});
+        }
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "sent", c.base).ok);
+        save("sent", c.base); // never answered: the game is killed
+        if (c.newer) {
+            ASSERT_TRUE(storage().keepLocalCopy("mobileuser", c.newer, c.base).ok);
+        }
+        readVersion("c2", c.server);
+        const BlobEntry& e = lastRead.blobs->blobs->at("mobileuser");
+        EXPECT_EQ(e.value, c.answered);
+        EXPECT_EQ(e.cas, c.cas);
+        EXPECT_EQ(record("mobileuser:pristine"), c.pristine);
+    }
 }

@@ -25,11 +25,13 @@ class LevelDefTest : public gametest::LevelTest {};
 TEST_F(LevelDefTest, ShotCountGrowsByTenPerCentHalvesUp) {
     struct Case {
         int file, want;
-    } cases[] = {{19, 21}, {12, 13}, {15, 17}, {25, 28}, {4, 4}, {0, 0}};
+    } cases[] = {{19, 21}, {12, 13}, {15, 17}, {25, 28}, {4, 4}, {1, 1}};
     for (auto& c : cases) {
         LevelDef def(levelRecord(1, {row("pink")}, c.file), json::object());
         EXPECT_EQ(def.numBallsPerRound(), static_cast<unsigned>(c.want)) << c.file;
     }
+    // No shot at all is no level: the check refuses it before anything is built.
+    EXPECT_THROW(LevelDef(levelRecord(1, {row("pink")}, 0), json::object()), std::invalid_argument);
 }
 
 // A score that reaches a star value earns that star: the star level and the rank agree.
@@ -193,7 +195,11 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
         {"star not a number", [](json& r) { r["star_values"][1] = "x"; },
          "level 12: \"star_values\" holds \"x\", not a positive whole score"},
         {"shots as text", [](json& r) { r["numBallsPerRound"] = "19"; },
-         "level 12: \"numBallsPerRound\" is not a whole number from 0 to 999"},
+         "level 12: \"numBallsPerRound\" is not a whole number from 1 to 999"},
+        // Set-up cannot build a launcher without a bubble.
+        {"no shots", [](json& r) { r["numBallsPerRound"] = 0; },
+         "level 12: \"numBallsPerRound\" is not a whole number from 1 to 999"},
+        {"shot count missing", [](json& r) { r.erase("numBallsPerRound"); }, "level 12: no \"numBallsPerRound\""},
         {"wrong name", [](json& r) { r["name"] = "LEVEL_13"; }, "level 12: \"name\" is \"LEVEL_13\", not \"LEVEL_12\""},
         {"not an object", [](json& r) { r = json::array(); }, "level 12: the record is not an object"},
     };

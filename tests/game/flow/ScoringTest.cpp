@@ -153,6 +153,7 @@ TEST_F(ScoringTest, CoinBallsPayCoinsInsteadOfPoints) {
     ASSERT_EQ(hooks->coinGrants.size(), 2u);
     EXPECT_EQ(hooks->coinGrants[0], nlohmann::json({7, "gameplay", "coins_drop", "5"}));
     EXPECT_EQ(hooks->coinGrants[1], nlohmann::json({7, "gameplay", "coins_bonus_round", "5"}));
+    EXPECT_EQ(scorer().coinsFromBalls(), 14) << "the level keeps the coins its balls paid, for the result";
 }
 
 TEST_F(ScoringTest, TheAwardTableUpgradesBirdsAtItsCombos) {

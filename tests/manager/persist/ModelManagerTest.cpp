@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "PersistTestSupport.h"
 #include "game/economy/managers/GameStoreServices.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/CheckBlobManager.h"
+#include "manager/NativeApplicationMannager.h"
 #include "manager/SNManager.h"
 #include "manager/StoreDelivery.h"
+#include "platform/AppEvents.h"
+#include "platform/MainLoop.h"
 #include "services/ServiceLocator.h"
 #include "ui/ArtDialog.h"
 
@@ -336,6 +341,93 @@ TEST_F(ModelManagerTest, TheBlobCheckRunsTheConflictSyncOnlyWhenLoggedInAndOutOf
     ASSERT_EQ(handler->checks, std::vector<std::string>{"mobileuser"});
     // The fake answers "not in step": the server's copy is fetched.
     EXPECT_EQ(handler->fetches.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every change reaches the device's copy before the next frame is drawn, at every save request
+// and at deactivation, with the level's network switch off too; only the upload waits for it.
+TEST_F(ModelManagerTest, ChangesAreKeptOnTheDeviceBeforeTheyAreShownWhateverTheNetworkSwitch) {
+    auto& loop = platform::MainLoop::instance();
+    GlobalEngine::setDisableNetwork(true);
+    change();
+    EXPECT_TRUE(handler->kept.empty()) << "nothing is written inside the change itself";
+    loop.beforeDraw();
+    ASSERT_EQ(handler->kept.size(), 1u);
+    EXPECT_EQ(handler->kept[0].content["energy"], blob->energy());
+    loop.beforeDraw();
+    EXPECT_EQ(handler->kept.size(), 1u) << "a frame without a change writes nothing";
+
+    change();
+    EXPECT_TRUE(mm().saveBlobsNow(record())) << "on the device's disk";
+    ASSERT_EQ(handler->kept.size(), 2u);
+    EXPECT_EQ(handler->kept[1].content["energy"], blob->energy());
+    EXPECT_TRUE(handler->saves.empty()) << "the upload waits for the level's end";
+    EXPECT_TRUE(calls.empty()) << "the callback tells the upload's outcome";
+
+    NativeApplicationMannager app;
+    change();
+    platform::AppEvents::instance().deactivate();
+    ASSERT_EQ(handler->kept.size(), 3u) << "deactivation writes: the app may never come back";
+    EXPECT_EQ(handler->kept[2].content["energy"], blob->energy());
+    platform::AppEvents::instance().activate();
+
+    GlobalEngine::setDisableNetwork(false);
+    ASSERT_EQ(handler->saves.size(), 1u);
+    handler->answer(0, true, "c1", 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].success);
+    EXPECT_EQ(calls[0].message, "c1");
+}
+
+// A local write that fails is a failed save for whoever asks and a failure at the program's end;
+// the player is told once, on screen, and not over a dialog that is up; the upload still goes;
+// a later write that holds keeps everything again.
+TEST_F(ModelManagerTest, AFailedLocalWriteIsReportedAndToldOnceOnScreen) {
+    struct Case {
+        int errorNumber;
+        const char* notice;
+    } cases[] = {{ENOSPC, "$SaveNoSpace"},
+                 {EDQUOT, "$SaveNoSpace"},
+                 {EROFS, "$SaveNoPermission"},
+                 {EACCES, "$SaveNoPermission"},
+                 {EIO, "$SaveFailed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        TearDown();
+        SetUp();
+        auto& loop = platform::MainLoop::instance();
+        handler->localFault =
+            platform::WriteResult::failure("store \"dorvak-1001\" not saved: the disk said no", c.errorNumber);
+        ArtDialogManager::showAlert("", "$firstReward", "$cool");
+        change();
+        EXPECT_FALSE(mm().saveBlobsNow(record()));
+        EXPECT_FALSE(mm().localCopyFault().ok);
+        EXPECT_EQ(mm().localCopyFault().errorNumber, c.errorNumber);
+        EXPECT_EQ(handler->saves.size(), 1u) << "the upload goes all the same";
+        loop.beforeDraw();
+        EXPECT_EQ(ArtDialogManager::dialog()->text(), "$firstReward") << "the open dialog keeps its place";
+        ArtDialogManager::dialog()->press(0);
+        loop.beforeDraw();
+        ASSERT_TRUE(ArtDialogManager::isShowing());
+        EXPECT_EQ(ArtDialogManager::dialog()->text(), c.notice);
+        ArtDialogManager::dialog()->press(0);
+        change();
+        loop.beforeDraw();
+        EXPECT_FALSE(ArtDialogManager::isShowing()) << "told once, not at every write";
+        EXPECT_FALSE(ModelManager::unkeptAtExit().ok);
+        EXPECT_NE(ModelManager::unkeptAtExit().error.find("the disk said no"), std::string::npos);
+
+        handler->localFault = platform::WriteResult::success();
+        change();
+        loop.beforeDraw();
+        EXPECT_TRUE(mm().localCopyFault().ok);
+        ASSERT_FALSE(handler->kept.empty());
+        EXPECT_EQ(handler->kept.back().content["energy"], blob->energy());
+        EXPECT_TRUE(ModelManager::unkeptAtExit().ok);
+    }
 }
 
 } // namespace

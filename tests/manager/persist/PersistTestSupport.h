@@ -78,6 +78,21 @@ public:
     }
     void reset() override { ++resets; }
 
+    // The device's copy: every local write that held, with what it kept; a failing localFault
+    // makes them fail that way.
+    struct Kept {
+        std::string user, name;
+        nlohmann::ordered_json content;
+    };
+    std::vector<Kept> kept;
+    platform::WriteResult localFault;
+    platform::WriteResult keepLocalCopy(const std::string& user, const std::string& name,
+                                        const pondaro::BaseModel& model) override {
+        if (!localFault) return localFault;
+        kept.push_back({user, name, model.serialize()});
+        return platform::WriteResult::success();
+    }
+
     // Answers save i the way the real handler does: a failure lists the blob again.
     void answer(size_t i, bool success, const std::string& message, int32_t code) {
         auto& s = saves.at(i);

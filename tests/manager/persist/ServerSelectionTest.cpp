@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,25 @@ TEST_F(ServerSelectionTest, TheServerStaysWhileAnyRunOwnsItAndAnUnownedOneIsRepl
     EXPECT_TRUE(third.startedServer()) << third.note();
     EXPECT_TRUE(stray.waitForExit(5000)) << "the server no run could own was stopped";
     EXPECT_NE(addressPid(), stray.pid());
+}
+
+} // namespace
+
+namespace {
+
+// A server that cannot start whose log cannot be written either (a full disk takes both): the
+// reason the game gives is the server's own, not a pointer to an empty log.
+TEST_F(ServerSelectionTest, AServerThatCannotStartGivesItsOwnReason) {
+    if (access(serverProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
+    // Folders where the database and the log would be files: neither can be opened.
+    std::filesystem::create_directories(platform::Storage::storagePath("server/pondaro.db"));
+    std::filesystem::create_directories(platform::Storage::storagePath("server/pondaro-server.log"));
+    ServerSelection selection;
+    ASSERT_TRUE(selection.choose({"", false, serverProgram()}, nullptr));
+    EXPECT_TRUE(ServerSelection::offline());
+    EXPECT_NE(selection.note().find("could not start: database"), std::string::npos) << selection.note();
+    EXPECT_NE(selection.note().find("unable to open database file"), std::string::npos) << selection.note();
+    EXPECT_EQ(selection.note().find("see "), std::string::npos) << selection.note();
 }
 
 } // namespace

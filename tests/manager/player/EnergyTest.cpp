@@ -1,5 +1,7 @@
 #include "manager/player/PlayerTestSupport.h"
 
+#include <functional>
+
 #include "platform/AppEvents.h"
 
 using namespace pondaro;
@@ -67,6 +69,28 @@ TEST_F(EnergyTest, StartingALevel) {
         SetUp();
         play(c.energyBefore, {}, replyWith(c.perPlay, 0));
         EXPECT_EQ(energy().startLevel(c.checkIntro), c.ok);
+        EXPECT_EQ(energy().myEnergy(), c.energyAfter);
+    }
+}
+
+TEST_F(EnergyTest, TheChargeOfALevelThatNeverStartedComesBackOnce) {
+    struct Case {
+        int energyBefore;
+        bool started;
+        int energyAfter;
+    };
+    // A player with less than the cost plays for what is left, and gets exactly that back.
+    const Case cases[] = {{15, false, 15}, {2, false, 2}, {15, true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.energyBefore) + (c.started ? " started" : " refused"));
+        TearDown();
+        SetUp();
+        play(c.energyBefore);
+        ASSERT_TRUE(energy().startLevel());
+        if (c.started) energy().levelStarted();
+        EXPECT_EQ(energy().refundLevelStart(), !c.started);
+        EXPECT_EQ(energy().myEnergy(), c.energyAfter);
+        EXPECT_FALSE(energy().refundLevelStart()) << "given back once";
         EXPECT_EQ(energy().myEnergy(), c.energyAfter);
     }
 }
@@ -154,18 +178,61 @@ TEST_F(EnergyTest, EnergyEarnedWhileTheGameWasClosedIsCreditedAtTheNextStart) {
     EXPECT_EQ(ppm().refillEnergyStartTime(), leftAt + 35 * 60);
 }
 
-TEST_F(EnergyTest, AClockSetBackRestartsTheRefillInsteadOfStoppingIt) {
+TEST_F(EnergyTest, AClockSetBackRefillsNothingUntilRealTimeHasEarnedIt) {
     int64_t now = nowSeconds();
     play(6, {{"refillEnergyStartTime", now + 5000}});
     EXPECT_TRUE(capture->has("Last energy check time is in the future: " + std::to_string(now) + " vs " +
                              std::to_string(now + 5000)));
     EXPECT_TRUE(capture->has("Refill amount is negative: -"));
     EXPECT_EQ(energy().myEnergy(), 6);
-    EXPECT_EQ(ppm().refillEnergyStartTime(), now);
-    // Regeneration resumes from now.
-    energy().checkTimer();
+    // The start stays in the future, through an activation and a play alike.
+    EXPECT_EQ(ppm().refillEnergyStartTime(), now + 5000);
+    platform::AppEvents::instance().deactivate();
+    platform::AppEvents::instance().activate();
+    EXPECT_TRUE(energy().spendEnergy(3));
+    EXPECT_EQ(ppm().refillEnergyStartTime(), now + 5000);
+    EXPECT_TRUE(energy().timerRunning());
     loop().advance(600 * 1000);
-    EXPECT_EQ(energy().myEnergy(), 9);
+    EXPECT_EQ(energy().myEnergy(), 3);
+    // The clock set right again: a period after the start, one refill and no more.
+    gametest::clock().setWallOrigin((now + 5000 + 600) * 1000 - loop().nowMs());
+    platform::AppEvents::instance().deactivate();
+    platform::AppEvents::instance().activate();
+    EXPECT_EQ(energy().myEnergy(), 6);
+}
+
+TEST_F(EnergyTest, EveryChangeOfEnergyFirstCreditsThePeriodsAlreadyEarned) {
+    struct Case {
+        const char* what;
+        std::function<void(EnergyManager&)> change;
+        int energyAfter;
+    };
+    const Case cases[] = {
+        {"a spend", [](EnergyManager& e) { e.spendEnergy(3); }, 9},
+        {"a play", [](EnergyManager& e) { e.startLevel(); }, 9},
+        {"a won level", [](EnergyManager& e) { e.levelWon(); }, 15},
+        {"a friend's gift", [](EnergyManager& e) { e.receiveFriendEnergy(); }, 15},
+        {"a purchase", [](EnergyManager& e) { e.energyPurchased(1); }, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        play(6);
+        // Two periods on the wall clock, without a tick of the refill timer.
+        gametest::clock().setWallOrigin(gametest::clock().wallMs() + 2 * 600 * 1000 - loop().nowMs());
+        c.change(energy());
+        EXPECT_EQ(energy().myEnergy(), c.energyAfter);
+    }
+}
+
+TEST_F(EnergyTest, ALoginBelowTheTopRunsTheRefillTimerFromTheSavedStart) {
+    int64_t now = nowSeconds();
+    play(9, {{"refillEnergyStartTime", now - 300}});
+    EXPECT_TRUE(energy().timerRunning());
+    EXPECT_EQ(ppm().refillEnergyStartTime(), now - 300) << "loading does not restart the clock";
+    loop().advance(600 * 1000);
+    EXPECT_EQ(energy().myEnergy(), 12);
 }
 
 TEST_F(EnergyTest, TheEnergyReminderAtDeactivation) {

@@ -186,6 +186,26 @@ TEST_F(AnonymousTest, ThePlayerIdIsMadeOnceAndKept) {
     EXPECT_EQ(b.qid(), qid);
 }
 
+// A disk that takes nothing: the guest plays this run on an id of its own (said once), instead of
+// a login that fails as if the network were down; the next run with space makes and keeps one.
+TEST_F(AnonymousTest, AnIdThatCannotBeKeptLastsTheRun) {
+    Storage::setWriteFaultForTests([](const std::string& step, const std::string&) { return step == "write"; });
+    SdkAnonymousAccount a;
+    std::string error;
+    auto qid = a.qid(&error);
+    ASSERT_TRUE(qid) << error;
+    EXPECT_TRUE(SdkAnonymousAccount::validQid(*qid));
+    EXPECT_EQ(a.qid(), qid) << "the same id all the run";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not keep the anonymous player id in sdk/anonymous.json"), std::string::npos);
+    EXPECT_FALSE(Storage::exists(Storage::storagePath(SdkAnonymousAccount::ID_FILE)));
+    Storage::setWriteFaultForTests(nullptr);
+    SdkAnonymousAccount later;
+    auto kept = later.qid();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Storage::exists(Storage::storagePath(SdkAnonymousAccount::ID_FILE)));
+}
+
 TEST_F(AnonymousTest, TheSessionIsSignedWithTheSharedKey) {
     ::setenv(SdkAnonymousAccount::KEY_ENV.c_str(), "env-shared-key", 1);
     SdkAnonymousAccount a;

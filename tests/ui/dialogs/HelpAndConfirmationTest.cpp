@@ -8,7 +8,11 @@
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/display/VffClip.h"
+#include "platform/display/Bitmap.h"
 #include "scene/GameScene.h"
+#include "manager/SNManager.h"
+#include "pellix/display/ImageLoader.h"
+#include "ui/AskBubblesMenu.h"
 #include "ui/GreatJobMenu.h"
 #include "ui/HelpMenu.h"
 #include "ui/PauseMenu.h"
@@ -112,6 +116,34 @@ TEST(HelpMenuInGame, BackToAnIntroOverAPausedLevelTheLevelStaysPaused) {
     EXPECT_TRUE(paused()) << "the intro is up: play has not come back";
 }
 
+// The paused level stands well dimmed around the pause dialog, whichever way the pause came.
+TEST(PauseMenuInGame, ThePausedLevelIsDimmedAroundTheDialog) {
+    uitest::ScreenHarness game;
+    game.login();
+    game.enterLevel(3);
+    game.seconds(1);
+    auto light = [](uint32_t argb) { return 0.3 * ((argb >> 16) & 0xFF) + 0.59 * ((argb >> 8) & 0xFF) + 0.11 * (argb & 0xFF); };
+    // Outside the dialog's board: the top row, the side wall, the bottom corner.
+    const std::pair<int, int> spots[] = {{51, 67}, {306, 67}, {20, 400}, {600, 880}};
+    auto before = game.frameBitmap();
+    ASSERT_TRUE(before);
+    for (const char* way : {"pause button", "back key"}) {
+        SCOPED_TRACE(way);
+        if (std::string(way) == "pause button") ASSERT_TRUE(game.tap("button_pause"));
+        else game.backKey();
+        game.seconds(1.5);
+        ASSERT_EQ(lastMenu(game), "pauseMenu/pauseMenu");
+        auto after = game.frameBitmap();
+        for (auto [x, y] : spots) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_LE(light(after->pixel(x, y)), 0.4 * light(before->pixel(x, y)) + 2);
+        }
+        ASSERT_TRUE(game.tap("button_resume"));
+        game.seconds(1.5);
+        EXPECT_FALSE(paused());
+    }
+}
+
 TEST(HelpMenuInGame, FromThePowerUpPanelItClosesBackToPlay) {
     uitest::ScreenHarness game;
     game.login();
@@ -212,6 +244,48 @@ TEST(DialogStackInGame, TheBackKeyClosesOnlyTheDialogOnTopOfTheIntro) {
     EXPECT_TRUE(intro->stage()) << "the intro below stays";
     EXPECT_EQ(lastMenu(game), "introMenu/Intro") << "the ask-bubbles dialog returns to where it was opened";
     EXPECT_EQ(DialogUI::topDialog(), intro.get());
+}
+
+// The ask-bubbles dialog lists the player's friends who play, with the pictures of their own
+// records (the ones every friend screen shows), and says plainly when there is nobody to ask.
+TEST(AskBubblesMenuInGame, ListsThePlayersFriendsWithTheirPicturesOrSaysThereAreNone) {
+    uitest::ScreenHarness game;
+    game.login();
+    auto& profile = *GlobalValue::playerProManager;
+    profile.setPlayerSNFriend({{"100000000000002", {{"firstName", "Ann"}, {"picSquare", "assets/Portraits/portrait_02.png"}}},
+                               {"100000000000003", {{"firstName", "Bartholomew"}, {"picSquare", ""}}}});
+    game.open("bubbleFromFriends/bubblesFromFriends");
+    game.seconds(1);
+    auto ask = std::dynamic_pointer_cast<AskBubblesMenu>(game.screen("bubbleFromFriends/bubblesFromFriends"));
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->listed()[0], "100000000000002");
+    EXPECT_EQ(ask->listed()[1], "100000000000003");
+    for (size_t i = 2; i < AskBubblesMenu::SLOT_NUM; ++i) EXPECT_EQ(ask->listed()[i], "") << i;
+    EXPECT_EQ(BaseUI::partText(game.find("friend01/friend_name_txt").get()), "Ann");
+    EXPECT_EQ(BaseUI::partText(game.find("friend02/friend_name_txt").get()), "Bartholomew");
+    EXPECT_TRUE(shown(game, "friend02"));
+    EXPECT_FALSE(shown(game, "friend03")) << "no placeholder friends";
+    EXPECT_FALSE(shown(game, "select03"));
+    EXPECT_FALSE(shown(game, "none_txt"));
+    ASSERT_TRUE(ask->loader(0));
+    EXPECT_EQ(ask->loader(0)->url(), "assets/Portraits/portrait_02.png");
+    EXPECT_TRUE(ask->loader(0)->loaded());
+    EXPECT_FALSE(ask->loader(1) && ask->loader(1)->visible()) << "Bartholomew has no picture: the empty frame";
+
+    struct Case {
+        const char* mode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"1", "$askBubbles_none"}, Case{"24", "$askBubbles_connect"}}) {
+        SCOPED_TRACE(c.mode);
+        profile.playerInfo()->inGameFriends = nlohmann::ordered_json::object();
+        GlobalValue::snManager->curMode = c.mode;
+        ask->setData(std::any());
+        EXPECT_FALSE(shown(game, "friend01"));
+        EXPECT_FALSE(shown(game, "select01"));
+        EXPECT_TRUE(shown(game, "none_txt"));
+        EXPECT_EQ(BaseUI::partText(game.find("none_txt").get()), GlobalValue::locString(c.says));
+    }
 }
 
 TEST(GreatJobMenuInGame, TheMonkeyRisesThenTheTextAndForThreeStarsTheSparkles) {

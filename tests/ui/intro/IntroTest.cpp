@@ -261,6 +261,53 @@ TEST_F(IntroTest, TheStripOrdersFriendsAndThePlayerAndFillsUpWithMadeUpPlayers) 
     EXPECT_EQ(intro->leaderboardGroup()->item(1)->loader()->url(), "assets/NPC_Image/image_01.png");
 }
 
+// The ask button reads as what it does: a guest's connects, a connected player's asks.
+TEST_F(IntroTest, TheAskButtonShowsConnectToAGuestAndAskFriendsWhenConnected) {
+    GlobalValue::playerProManager->unlockAllLevels();
+    auto intro = build();
+    auto label = [&] {
+        auto ask = intro->component("button_bff_ani02");
+        auto frame = ClipPath::find(ask.get(), "button_bff");
+        auto txt = frame ? ClipPath::find(frame.get(), "button_txt") : nullptr;
+        return txt ? BaseUI::partText(txt.get()) : std::string("?");
+    };
+    struct Case {
+        const char* mode;
+        int frame;
+        const char* label;
+    };
+    for (const Case& c : {Case{"24", 1, "$button_connect_name"}, Case{"1", 2, "$button_bff_name"}, Case{"0", 1, "$button_connect_name"}}) {
+        SCOPED_TRACE(c.mode);
+        GlobalValue::snManager->curMode = c.mode;
+        intro->setData(std::string("8"));
+        EXPECT_EQ(frameOf(intro->component("button_bff_ani02"), "button_bff"), c.frame);
+        EXPECT_EQ(label(), GlobalValue::locString(c.label));
+    }
+    EXPECT_NE(GlobalValue::locString("$button_connect_name"), GlobalValue::locString("$button_bff_name"));
+}
+
+// A friend without a picture shows the empty portrait frame, never the picture that entry held
+// before (the strip's made-up players fill every entry first).
+TEST_F(IntroTest, AnEntryWithoutAPictureShowsNoneRatherThanThePictureBefore) {
+    auto& info = *GlobalValue::playerProManager->playerInfo();
+    GlobalEngine::qid = "900";
+    info.inGameFriends = nlohmann::ordered_json::object();
+    info.inGameFriends["11"] = {{"firstName", "Amy"}, {"picSquare", ""}};
+    info.inGameFriends["12"] = {{"firstName", "Ben"}, {"picSquare", "assets/NPC_Image/image_05.png"}};
+    CommonScene::introMenuScore = 0;
+    auto intro = build();
+    frames(3);
+    auto* first = intro->leaderboardGroup()->item(1);
+    ASSERT_TRUE(first->loader()->loaded()) << "the made-up player's portrait";
+    const nlohmann::json records = nlohmann::json::array({{{"qid", "11"}, {"value", 500}}, {{"qid", "12"}, {"value", 400}}});
+    intro->leaderboardGroup()->updateInfo(&records);
+    frames(3);
+    EXPECT_FALSE(first->loader()->visible() && first->loader()->image()) << "Amy has no picture";
+    auto* second = intro->leaderboardGroup()->item(2);
+    EXPECT_TRUE(second->loader()->visible() && second->loader()->loaded());
+    EXPECT_EQ(second->loader()->url(), "assets/NPC_Image/image_05.png");
+}
+
 TEST_F(IntroTest, TheFallbackPortraitNeedsADigitsOnlyIdAndAnHttpsHostFromTheSettings) {
     struct Case {
         const char* host;

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(PauseAndLossFlowTest, ThePauseButtonSlidesInAndResumeGoesOnWithTheLevel) {
-    tap(588, 48); // the HUD's pause button
+    tap(616, 26); // the HUD's pause button
     ASSERT_TRUE(waitFor(GameScene::PAUSE_MENU_UINAME)) << menu();
     EXPECT_TRUE(scene().gamePause());
     EXPECT_TRUE(PauseMenu::deactiveShow);

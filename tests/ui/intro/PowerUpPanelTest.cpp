@@ -7,6 +7,7 @@
 #include "ui/PowerUpHUD.h"
 #include "ui/panel/PowerUpItem.h"
 #include "ui/panel/PowerUpPanel.h"
+#include "game/objects/BallRack.h"
 
 namespace introtest {
 namespace {
@@ -74,6 +75,45 @@ TEST_F(PowerUpPanelTest, ActiveItemsShowNoLockAndTheScrollPeekIsUsedOneAtATime) 
     EXPECT_TRUE(visible(peek, "lock"));
     EXPECT_FALSE(visible(peek, "button_use_buy"));
     EXPECT_FALSE(visible(peek, "btn_number"));
+}
+
+// Every item says its name and, in words, its state; with every row of the rack in view the
+// scroll peek's lock says why, and its uses stay on the badge.
+TEST_F(PowerUpPanelTest, TheItemsSayTheirNamesAndStatesAndALockedPeekSaysWhy) {
+    installPrices(nullptr);
+    auto& profile = *GlobalValue::playerProManager;
+    profile.unlockAllLevels();
+    profile.updatePowerupExtraBubbles(1);
+    profile.updatePowerupScrollPeak(4);
+    ASSERT_TRUE(openIntro(1));
+    play();
+    auto h = hud();
+    ASSERT_TRUE(h);
+    auto panel = std::dynamic_pointer_cast<PowerUpPanel>(h->component("ingame_powerup_bg_ani"));
+    ASSERT_TRUE(panel);
+    const char* names[] = {"$powerup_panel_name1", "$powerup_panel_name2", "$powerup_panel_name3", "$powerup_panel_name4"};
+    const char* states[] = {"$powerup_state_on", "$powerup_state_off", "$powerup_state_off", nullptr};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        auto* item = panel->item(k);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(BaseUI::partText(item->component("name_txt").get()), GlobalValue::locString(names[k - 1]));
+        EXPECT_EQ(item->stateText(), states[k - 1] ? GlobalValue::locString(states[k - 1]) : std::string());
+    }
+    // Level 1's rack fits on the screen: the tab's tap locks the peek, which keeps its 4 uses.
+    ASSERT_TRUE(GameGlobal::ballRack && GameGlobal::ballRack->isTop());
+    auto tab = h->component("HUD_tab_right");
+    ASSERT_TRUE(tab);
+    auto r = tab->getBounds(tab->stage());
+    tap(r.x + r.width / 2, r.y + r.height / 2);
+    frames(15);
+    auto* peek = panel->item(4);
+    EXPECT_TRUE(peek->component("lock")->visible());
+    EXPECT_FALSE(peek->component("button_use_buy")->visible());
+    EXPECT_TRUE(peek->component("btn_number")->visible());
+    EXPECT_EQ(text(peek->component("btn_number"), "txt_powerup_number"), "4");
+    EXPECT_EQ(peek->stateText(), GlobalValue::locString("$powerup_state_allInView"));
+    EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), 4);
 }
 
 } // namespace

@@ -121,6 +121,35 @@ TEST_F(CashCoinMenuTest, WithoutASaleOnlyTheLastRowHasABadgeAndABigAmountHasSepa
     EXPECT_EQ(s->row(3)->amountText(), "1,000,000");
 }
 
+// The shipped catalog: the badge ("BEST VALUE") stands on the pack that gives the most for the
+// money, in the cash view and the coin view alike.
+TEST_F(CashCoinMenuTest, TheShippedCatalogsBadgeStandsOnTheBestValuePack) {
+    ASSERT_NO_FATAL_FAILURE(login());
+    for (unsigned view : {CashCoinMenu::CASH_VIEW, CashCoinMenu::COIN_VIEW}) {
+        SCOPED_TRACE(view);
+        auto s = openStore(view);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->rowCount(), 6);
+        int best = 0;
+        double bestRatio = 0;
+        for (int r = 1; r <= s->rowCount(); ++r) {
+            s->row(r)->update(view);
+            const auto& entry = s->row(r)->currentItem();
+            ASSERT_TRUE(entry && entry->adjustments() && !entry->adjustments()->empty() && entry->price() &&
+                        entry->price()->price() > 0)
+                << r;
+            const double ratio = entry->adjustments()->front().amount() / entry->price()->price();
+            if (ratio > bestRatio) {
+                bestRatio = ratio;
+                best = r;
+            }
+        }
+        EXPECT_EQ(s->badges(), (std::vector<int>{best}));
+        ASSERT_NO_FATAL_FAILURE(tap(s->component("button_close")));
+        settle();
+    }
+}
+
 TEST_F(CashCoinMenuTest, EachSandboxOutcomeEndsWithTheStoreInPlaceAndGrantsOnlyOnADelivery) {
     struct Case {
         const char* mode;

@@ -6,7 +6,10 @@
 #include "ui/CashCoinMenu.h"
 #include "ui/EnergyMenu.h"
 #include "ui/IntroMenu.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayKit.h"
 #include "platform/display/Image.h"
+#include "platform/display/SdlPainter.h"
 #include "platform/display/TouchEvent.h"
 
 namespace {
@@ -31,6 +34,34 @@ protected:
         return offer ? offer->getProperty("GetCashCoins_button_green_ani") : nullptr;
     }
 };
+
+// Over the intro the dialog covers it whole: the intro's ribbon, its help and its close button
+// do not show around the dialog (two ribbons and two close buttons did).
+TEST_F(EnergyMenuTest, OverTheIntroOnlyTheDialogsRibbonAndCloseButtonShow) {
+    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", 0}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+    auto dialog = openFromIntro();
+    ASSERT_TRUE(dialog && shown(dialog));
+    auto intro = menu<IntroMenu>("introMenu/Intro");
+    ASSERT_TRUE(intro && intro->stage());
+    auto frame = [this] {
+        root_->displayKit()->renderFrame();
+        return platform::Bitmap(root_->displayKit()->softwarePainter()->frame());
+    };
+    const platform::Bitmap over = frame();
+    intro->setVisible(false);
+    const platform::Bitmap alone = frame();
+    intro->setVisible(true);
+    // Where the intro shows anything, hiding it changes the picture.
+    int showing = 0;
+    for (int y = 0; y < over.height; ++y)
+        for (int x = 0; x < over.width; ++x) {
+            const uint32_t a = over.pixel(x, y), b = alone.pixel(x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            if (worst > 24) ++showing;
+        }
+    EXPECT_LE(showing, over.width * over.height / 500) << showing << " pixels of the intro show around the dialog";
+}
 
 TEST_F(EnergyMenuTest, TheFullBarForNineCashLeavesElevenAndReturnsToTheIntro) {
     ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", 0}, {"cash", 20}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));

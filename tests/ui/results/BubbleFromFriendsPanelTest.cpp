@@ -9,6 +9,11 @@
 #include "ui/BubbleFromFriendsHUD.h"
 #include "ui/panel/BubbleFromFriendsItem.h"
 #include "ui/panel/BubbleFromFriendsPanel.h"
+#include "pellix/display/text/TextField.h"
+#include "platform/Text.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextLayout.h"
 
 namespace {
 
@@ -155,6 +160,82 @@ TEST_F(BubbleFromFriendsPanelTest, FilledSlotsTakeConsecutiveColoursOfTheLevel) 
     const int start = at(p.items()[0]->color());
     ASSERT_LT(start, 4);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(at(p.items()[i]->color()), (start + i) % 4) << i;
+}
+
+// A friend's whole first name in the slot's box: lines break at spaces, never inside a word; a
+// word too wide for the box makes the text smaller; one that cannot fit at all ends in "…".
+TEST_F(BubbleFromFriendsPanelTest, ALongNameBreaksAtSpacesAndShrinksOrEndsInAnEllipsis) {
+    struct Case {
+        const char* name;
+        bool smaller;
+        bool cut; // a beginning of the name and "…"
+    };
+    const Case cases[] = {
+        {"Ann", false, false},
+        {"Bartholomew", true, false},
+        {"Mary Ann Elizabeth", false, false},
+        {"Wolfeschlegelsteinhausenberger", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto& p = level(0, {{"a", {{"firstName", c.name}}}});
+        friendBubble("a", "0", 10);
+        open();
+        auto part = p.items()[0]->component("friend_name_txt");
+        auto* pf = dynamic_cast<pellix::TextField*>(part.get());
+        auto* field = pf ? pf->inner().get() : dynamic_cast<platform::TextField*>(part.get());
+        ASSERT_TRUE(field);
+        const std::string shown = field->text();
+        const std::string ellipsis = "\xE2\x80\xA6";
+        if (c.cut) {
+            ASSERT_GT(shown.size(), ellipsis.size() + 3);
+            EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+            EXPECT_EQ(std::string(c.name).rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u);
+        } else {
+            EXPECT_EQ(shown, c.name);
+        }
+        EXPECT_EQ(field->fontSize() < 16, c.smaller) << field->fontSize();
+        const int size = int(std::lround(field->fontSize()));
+        auto& fonts = platform::FontRegistry::instance();
+        const double avail = field->boxWidth() - 2 * platform::TextLayout::kGutter;
+        for (const auto& word : platform::text::split(shown, ' '))
+            EXPECT_LE(fonts.measure(field->fontName(), size, field->bold(), word), avail) << "\"" << word << "\" is cut";
+        auto measure = [&](std::string_view s) { return fonts.measure(field->fontName(), size, field->bold(), s); };
+        auto lines = platform::TextLayout::layout(shown, field->boxWidth(), field->boxHeight(),
+                                                  fonts.lineHeight(field->fontName(), size, field->bold()), measure,
+                                                  field->hAlign(), field->vAlign());
+        EXPECT_LE(lines.textHeight, field->boxHeight() - 2 * platform::TextLayout::kGutter + 0.5);
+    }
+}
+
+// A panel with no bubble to offer says so in words, over its empty slots; it says so too once the
+// last bubble of the level has been loaded.
+TEST_F(BubbleFromFriendsPanelTest, APanelWithoutBubblesSaysThereAreNone) {
+    auto shown = [](BubbleFromFriendsPanel& p, const char* part) {
+        auto c = p.component(part);
+        return c && c->visible();
+    };
+    {
+        auto& p = level(0, three());
+        open();
+        EXPECT_EQ(qids(p), (std::vector<std::string>{"", "", "locked", "locked"}));
+        EXPECT_TRUE(shown(p, "none_bff"));
+        EXPECT_FALSE(shown(p, "friend_txt"));
+        EXPECT_EQ(text(p.component("none_bff")), GlobalValue::locString("$bff_none"));
+    }
+    TearDown();
+    SetUp();
+    auto& p = level(0, three());
+    friendBubble("a", "0", 10);
+    open();
+    EXPECT_FALSE(shown(p, "none_bff"));
+    EXPECT_TRUE(shown(p, "friend_txt"));
+    tap(p.items()[0]->component("button_bff_ball"));
+    run(0.5);
+    open();
+    EXPECT_TRUE(shown(p, "none_bff")) << "the only bubble is in the launcher";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "manager/SNManager.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
+#include "game/events/BallEvent.h"
+#include "game/objects/Ball.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ TEST_F(OutroMenuTest, ALossShowsEmptyStarsTheTargetAndNoRewardsAndNeverAsksTheBo
         enter(3);
         auto o = open(false, 40000);
         EXPECT_EQ(stars(*o), (std::vector<int>{2, 2, 2}));
-        EXPECT_EQ(text(o->component("outro_comapleted_txt")), "So close! Try again?");
+        EXPECT_EQ(text(o->component("outro_comapleted_txt")), "Level Failed");
         EXPECT_EQ(text(o->component("highScore_txt")), "Target");
         EXPECT_EQ(text(o->component("highScore_number")), "23,000") << "the one-star score";
         EXPECT_EQ(frameOf(o->component("monkey")), 2);
@@ -106,6 +108,43 @@ TEST_F(OutroMenuTest, ALossShowsEmptyStarsTheTargetAndNoRewardsAndNeverAsksTheBo
             EXPECT_EQ(text(child(o->component("SN_bonus"), "txt_fb_bonus_cashCoins")), "12 Cash\n2,000 Coins");
         }
         EXPECT_TRUE(board.asked.empty());
+    }
+}
+
+// The coins a win paid add up on the result: the star bonus, and beside it the coin bubbles the
+// baskets caught (which the wallet got during the level).
+TEST_F(OutroMenuTest, AWinShowsTheCoinsOfTheCoinBubblesBesideTheStarBonus) {
+    player("1", 10);
+    enter(3);
+    for (double x : {100.0, 540.0, 300.0}) {
+        auto coin = std::make_shared<Ball>();
+        coin->setName("coin");
+        coin->setPosition2D(x, 900);
+        BallEvent e(BallEvent::BALL_IN_BASKET, coin.get());
+        scene->dispatchEvent(e);
+    }
+    auto o = open(true, 30000, 2u);
+    EXPECT_EQ(text(o->component("bonuse_coinBalls")), "+15") << "three coin bubbles at 5 coins";
+    for (const char* part : {"coin_balls", "bonuse_coinBalls", "reward_stars_txt", "reward_balls_txt"})
+        EXPECT_TRUE(o->component(part)->visible()) << part;
+    EXPECT_FALSE(o->component("lose_reason_txt")->visible());
+}
+
+// A lost level says why, in the words of the loss offer before it.
+TEST_F(OutroMenuTest, ALossSaysWhyTheLevelWasLost) {
+    for (int reason : {1, 2, 3}) {
+        SCOPED_TRACE(reason);
+        TearDown();
+        SetUp();
+        player("1", 10);
+        enter(3);
+        GameGlobal::world->setBubbleCounter(0);
+        scene->showOutro(120, false, reason);
+        auto o = open(false, 120);
+        EXPECT_TRUE(o->component("lose_reason_txt")->visible());
+        EXPECT_EQ(text(o->component("lose_reason_txt")), GlobalValue::locString("$lose_describe" + std::to_string(reason)));
+        for (const char* part : {"coin_balls", "bonuse_coinBalls", "reward_balls_txt"})
+            EXPECT_FALSE(o->component(part)->visible()) << part;
     }
 }
 

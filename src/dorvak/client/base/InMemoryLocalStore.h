@@ -13,7 +13,7 @@ public:
     std::optional<nlohmann::ordered_json> get(const std::string& key) override;
     void set(const std::string& key, const nlohmann::ordered_json& value) override;
     void unset(const std::string& key) override { map_.erase(key); }
-    void sync() override {}
+    platform::WriteResult sync() override { return platform::WriteResult::success(); }
     void clear() override { map_.clear(); }
     size_t size() const { return map_.size(); }
 

@@ -39,8 +39,13 @@ void PersistentLocalStore::unset(const std::string& key) {
     if (store_) store_->data().erase(key);
 }
 
-void PersistentLocalStore::sync() {
-    if (store_ && !store_->flush()) DebugLog::write("PersistentLocalStore: could not write " + name_);
+platform::WriteResult PersistentLocalStore::sync() {
+    if (!store_) return platform::WriteResult::failure("the local store " + name_ + " could not be opened");
+    if (store_->flush()) return platform::WriteResult::success();
+    DebugLog::write("PersistentLocalStore: could not write " + name_);
+    platform::WriteResult failed = store_->lastFlush();
+    if (failed.ok) failed = platform::WriteResult::failure("the local store " + name_ + " was not written");
+    return failed;
 }
 
 void PersistentLocalStore::clear() {

@@ -11,14 +11,15 @@ class KeyValueStore;
 namespace dorvak {
 
 // A local copy store kept on the device in the platform's key-value store of that name. When the
-// store cannot be opened it stays inert: get gives none, the rest does nothing.
+// store cannot be opened it stays inert: get gives none, the rest does nothing (and sync says
+// that nothing was kept).
 class PersistentLocalStore : public ILocalStorage {
 public:
     explicit PersistentLocalStore(const std::string& name);
     std::optional<nlohmann::ordered_json> get(const std::string& key) override;
     void set(const std::string& key, const nlohmann::ordered_json& value) override;
     void unset(const std::string& key) override;
-    void sync() override;
+    platform::WriteResult sync() override;
     void clear() override;
     bool isOpen() const { return store_ != nullptr; }
     // The number of keys held (for tests and diagnostics).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "dorvak/client/base/DebugLog.h"
@@ -60,12 +61,16 @@ TEST_F(LocalStoreTest, PersistentStoreWritesThroughOnSync) {
     EXPECT_EQ(backing->name(), "dorvak-1001");
     disk.set("t:pristine", "c1");
     EXPECT_EQ(backing->flushCount, 0);
-    disk.sync();
+    EXPECT_TRUE(disk.sync().ok);
     EXPECT_EQ(backing->flushCount, 1);
     EXPECT_EQ(backing->flushed["t:pristine"], "c1");
     backing->failFlush = true;
-    disk.sync();
+    backing->failErrno = EACCES;
+    platform::WriteResult failed = disk.sync();
     EXPECT_FALSE(lines.empty());
+    // The failure reaches the caller with its cause.
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.fault(), platform::WriteResult::Fault::NoPermission);
 }
 
 TEST_F(LocalStoreTest, PersistentStoreThatCannotOpenStaysInert) {
@@ -75,7 +80,7 @@ TEST_F(LocalStoreTest, PersistentStoreThatCannotOpenStaysInert) {
     disk.set("k", 1);
     EXPECT_EQ(disk.get("k"), std::nullopt);
     disk.unset("k");
-    disk.sync();
+    EXPECT_FALSE(disk.sync().ok) << "nothing was kept";
     disk.clear();
     EXPECT_FALSE(lines.empty());
 }
