@@ -20,8 +20,7 @@ void GMBonus::begin() {
     if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
     GameWorldLevel::SCALE_DELTA = 36;
     GameWorldLevel::MIGRATE_DELTA = 108;
-    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
+    endOnFire();
     LevelSceneHooks::get().checkBubbleScore();
     if (!_gameWorld || _gameWorld->bubbleCounter() <= 0) {
         complete();
@@ -33,11 +32,7 @@ void GMBonus::begin() {
 void GMBonus::startRound() {
     if (!headlineDone()) return;
     _gameWorld->setIsBonusRound(true);
-    if (GameScoreManager* scorer = _gameWorld->scoreManager())
-        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
-    _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
-    _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
-    LevelSceneHooks::get().setBallQueue(_launcherQueueTable);
+    queueFruitBonus(*_gameWorld, _launcherQueueTable);
     launchAndCountDrops();
     sendGameEvent(GameEvent::GAME_MODE_CHANGED, GM_BONUS);
 }

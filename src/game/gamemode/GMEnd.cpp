@@ -12,9 +12,7 @@
 namespace pondaro {
 
 GMEnd::GMEnd(GameWorldLevel* gameWorld) : GameMode(GM_END), _gameWorld(gameWorld) {}
-GMEnd::~GMEnd() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
-}
+GMEnd::~GMEnd() = default;
 
 void GMEnd::begin() {
     GameMode::begin();
@@ -22,10 +20,9 @@ void GMEnd::begin() {
     auto points = [this] {
         return _gameWorld && _gameWorld->scoreManager() ? _gameWorld->scoreManager()->levelScore() : 0;
     };
-    listenTarget_ = GameGlobal::gameScene;
     // The scene shows the outro once; asking again on every score is harmless.
-    if (listenTarget_)
-        scoreToken_ = listenTarget_->addEventListener(ScoreEvent::SCORE, [points](platform::Event&) {
+    if (sceneListeners_.attach())
+        scoreToken_ = sceneListeners_.listen(ScoreEvent::SCORE, [points](platform::Event&) {
             LevelSceneHooks::get().showOutro(points(), true, GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
         });
     LevelSceneHooks::get().showOutro(points(), true, GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
@@ -41,17 +38,14 @@ void GMEnd::fountainLauncher() {
 }
 
 void GMEnd::onComplete() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
-    scoreToken_ = {};
+    sceneListeners_.remove(scoreToken_);
     sendGameEvent(GameEvent::GAME_SHUT_DOWN);
 }
 
 void GMEnd::update() { GameMode::update(); }
 
 void GMEnd::cleanup() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
-    scoreToken_ = {};
-    listenTarget_ = nullptr;
+    stopListening();
     GameMode::cleanup();
 }
 
