@@ -62,6 +62,7 @@
 #include "scene/LevelMenuRegistry.h"
 #include "scene/LevelProfile.h"
 #include "scene/MenuClassTable.h"
+#include "scene/ShooterQueue.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
@@ -86,38 +87,6 @@ double extraHeight() {
     auto* root = pellix::Pellix::current();
     return root && root->tallFactor != 1 ? root->extraHeight : 0;
 }
-
-double effectsRandom() { return platform::Random::nextDouble(platform::Random::EFFECTS); }
-
-
-// A game tween on one use of a pooled ball: a ball back in its pool is left alone.
-class BallTweenTarget : public ITweenTarget {
-public:
-    explicit BallTweenTarget(BallRef ball) : ball_(std::move(ball)) {}
-    double getTweenProperty(const std::string& name) const override {
-        Ball* b = ball_.get();
-        if (!b) return 0;
-        if (name == "ny") return b->ny;
-        if (name == "width") return b->width();
-        if (name == "height") return b->height();
-        if (name == "scaleX") return b->scaleX();
-        if (name == "scaleY") return b->scaleY();
-        return 0;
-    }
-    void setTweenProperty(const std::string& name, double v) override {
-        Ball* b = ball_.get();
-        if (!b) return;
-        if (name == "ny") b->ny = v;
-        else if (name == "width") b->setWidth(static_cast<float>(v));
-        else if (name == "height") b->setHeight(static_cast<float>(v));
-        else if (name == "scaleX") b->setScaleX(static_cast<float>(v));
-        else if (name == "scaleY") b->setScaleY(static_cast<float>(v));
-    }
-
-private:
-    BallRef ball_;
-};
-
 
 // Menus that are told where to return to.
 bool isReturningMenu(const std::string& id) {
@@ -163,7 +132,8 @@ namespace {
     platform::ResetList::add(platform::Layer::pondaro, "LevelFlowHooks", [] { LevelFlowHooks::resetForTests(); });
 } // namespace
 
-GameScene::GameScene(ResourceList resources) : pellix::BaseScene(std::move(resources)) {}
+GameScene::GameScene(ResourceList resources)
+    : pellix::BaseScene(std::move(resources)), queue_(std::make_unique<ShooterQueue>(*this)) {}
 GameScene::~GameScene() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -1084,508 +1054,44 @@ void GameScene::update() {
 
 // ---------------------------------------------------------------------------------------------
 // Launcher and hopper queue
+// The shooter's queue, its shots and its insertions are ShooterQueue's.
 
-void GameScene::addLauncher() {
-    if (!_launcher) {
-        _launcher = std::make_shared<Launcher>();
-        _launcher->setTouchable(false);
-        _inGameContainer->addChild(_launcher);
-    }
-    if (!_launcherOverlay) {
-        _launcherOverlay = std::make_shared<LauncherOverlay>();
-        _launcherOverlay->setTouchable(false);
-        _inGameContainer->addChild(_launcherOverlay);
-    }
-    _launchBallSprite = std::make_shared<platform::Sprite>();
-    _launchBallSprite->setName("launchBallSprite");
-    _launchBallSprite->setTouchable(false);
-    _inGameContainer->addChild(_launchBallSprite);
-    startSequence();
-}
-
-void GameScene::startSequence() {
-    addNewBallToHopper(false, true);
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-}
-
-Ball* GameScene::getNextBall() { return makeQueueBall(LaunchQueue::hopperIndex(_ballQueue, bubbleCount())); }
-
-Ball* GameScene::makeQueueBall(int index) {
-    if (!GameGlobal::ballFactory) throw std::logic_error("GameScene::getNextBall: no ball factory");
-    nlohmann::json& e = LaunchQueue::entryAt(_ballQueue, index);
-    const std::string type = e.value("type", Ball::TYPE_STANDARD);
-    const std::string color = e.value("color", Ball::COLOR_NONE);
-    auto ball = GameGlobal::ballFactory->createBall(type, color);
-    ball->setPhysicsMode(Ball::PHYSICS_INACTIVE);
-    _balls.push_back(ball);
-    if (_world && _world->isBonusRound() && type == Ball::TYPE_COIN) ball->setVisible(false);
-    if (_launchBallSprite) _launchBallSprite->addChild(ball);
-    return ball.get();
-}
-
-void GameScene::addNewBallToHopper(bool doScale, bool isFirst) {
-    const int c = bubbleCount();
-    if (!isFirst && c <= 1) {
-        log()->debug("addNewBallToHopper skipped due to no balls left");
-        return;
-    }
-    // The first ball of a sequence is the launcher entry itself.
-    Ball* made = isFirst ? makeQueueBall(LaunchQueue::launcherIndex(_ballQueue, c)) : getNextBall();
-    auto ball = std::static_pointer_cast<Ball>(made->shared_from_this());
-    ball->putInHopper();
-    addBallToHopper(ball, doScale);
-}
-
+void GameScene::addLauncher() { queue_->addLauncher(); }
+void GameScene::startSequence() { queue_->startSequence(); }
+Ball* GameScene::getNextBall() { return queue_->getNextBall(); }
+void GameScene::addNewBallToHopper(bool doScale, bool isFirst) { queue_->addNewBallToHopper(doScale, isFirst); }
 void GameScene::addBallToHopper(const std::shared_ptr<Ball>& ball, bool doScale) {
-    _hopperBall = BallRef(ball);
-    _origHopperBallWidth = ball->width();
-    _origHopperBallHeight = ball->height();
-    if (doScale) {
-        ball->setWidth(4);
-        ball->setHeight(4);
-    }
+    queue_->addBallToHopper(ball, doScale);
 }
-
 void GameScene::addNewBallToLauncher(const std::shared_ptr<Ball>& ball, bool doScale) {
-    _launcherBall = BallRef(ball);
-    _origHopperBallWidth = ball->width();
-    _origHopperBallHeight = ball->height();
-    if (doScale) {
-        ball->setWidth(4);
-        ball->setHeight(4);
-    }
+    queue_->addNewBallToLauncher(ball, doScale);
 }
-
-void GameScene::moveBallFromHopperToLauncher() { migrateBallToLauncher(_hopperBall); }
-void GameScene::moveBallFromLauncherToHopper() { migrateBallToHopper(_launcherBall); }
-
-void GameScene::migrateBallToLauncher(const BallRef& ball) {
-    _hopperToLauncherBall = ball;
-    _hopperToLauncher_migrate = GameWorldLevel::BALL_MIGRATE_NORTH;
-}
-
-void GameScene::migrateBallToHopper(const BallRef& ball) {
-    _launcherToHopperBall = ball;
-    _launcherToHopper_migrate = GameWorldLevel::BALL_MIGRATE_SOUTH;
-}
-
-Ball* GameScene::getBallFromLauncher() const {
-    Ball* b = _launcherBall.get();
-    if (!b) log()->debug("launcher ball is null in launcher, has not been added");
-    return b;
-}
-
-Ball* GameScene::getBallFromHopper() const {
-    Ball* b = _hopperBall.get();
-    if (!b) log()->debug("hopper ball is null in launcher, has not been added");
-    return b;
-}
-
-Ball* GameScene::launcherBall() const { return _launcherBall.get(); }
-Ball* GameScene::hopperBall() const { return _hopperBall.get(); }
-
-bool GameScene::launchBall(bool force) {
-    if (!_world) return false;
-    const int c = bubbleCount();
-    if (!force) {
-        bool inFlight = std::any_of(_balls.begin(), _balls.end(),
-                                    [](const auto& b) { return b && b->physicsMode() == Ball::PHYSICS_LAUNCHING; });
-        BallRack* rack = GameGlobal::ballRack;
-        if (_world->gameOver() || _world->levelWon() || _world->levelLost() || !_canFire || !rack || !rack->canFire() ||
-            c <= 0 || _world->isBonusRound() || inFlight) {
-            log()->debug("launchBall skipped due to no bubbles left");
-            return false;
-        }
-    } else {
-        // Even a forced shot needs a bubble left and a launcher ball at rest.
-        Ball* b = _launcherBall.get();
-        if (c <= 0 || !b || b->physicsMode() != Ball::PHYSICS_INACTIVE) {
-            log()->debug("launchBall skipped due to no bubbles left");
-            return false;
-        }
-    }
-    auto ball = _launcherBall.lock();
-    // The ball fired last may be gone already while the next one is still on its way up (the
-    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
-    if (!ball && _hopperToLauncher_migrate != 0)
-        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
-    if (!ball) {
-        log()->debug("could not get valid ball from launcher");
-        return false;
-    }
-    if (ball->name() == Ball::TYPE_FIRE && LevelFlowHooks::setFireBall) LevelFlowHooks::setFireBall(ball.get());
-    settleFriendBook();
-    for (auto& f : _bffFriends)
-        if (f.ball.get() == ball.get()) {
-            _prevScore = getPoints();
-            f.points = -1;
-            _friendBallLaunched = true;
-        }
-    playSound(c == 1 ? "sfx_lastShot" : ball->name() == Ball::TYPE_FIRE ? "sfx_launch_fire" : "sfx_launch");
-    ball->newLaunch(_ballDir);
-    if (_launcher) _launcher->recoil();
-    if (_launcherOverlay) _launcherOverlay->recoil();
-    _world->setBubbleCounter(c - 1);
-    updateCounterText();
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    BallEvent launched(BallEvent::LAUNCHED, ball.get());
-    dispatchEvent(launched);
-    const int left = bubbleCount();
-    if (left == 10 || left == 5) playSound("sfx_chimp_03");
-    if (left == 5) showLowBubbleCountWarning(left);
-    return true;
-}
-
-void GameScene::showLowBubbleCountWarning(int bubblesRemaining) {
-    log()->debug("WARNING: " + std::to_string(bubblesRemaining) + " left!");
-    const std::string text = GlobalValue::locString("$5BubblesLeft");
-    if (_warningTxt) _warningTxt->setText(text);
-    if (LevelFlowHooks::showTxt) LevelFlowHooks::showTxt(text, true);
-}
-
-void GameScene::refreshLauncherGuide() {
-    if (Ball* b = _launcherBall.get(); b && _guideMode)
-        _guideMode->setColor(b->name() == Ball::TYPE_FIRE ? "orange" : b->color);
-    redrawGuide();
-}
-
-void GameScene::growStep(Ball& ball, double w, double h) {
-    GameTweenManager* tweens = GameGlobal::tweenManager;
-    if (!tweens) return;
-    const double g = 52.0 / GameWorldLevel::SCALE_DELTA / 60.0;
-    auto target = std::make_shared<BallTweenTarget>(BallRef(std::static_pointer_cast<Ball>(ball.shared_from_this())));
-    if (ball.width() < w) {
-        TweenVars v;
-        double sx = ball.scaleX() == 0 ? 1 : ball.scaleX();
-        if (ball.width() / sx > 52) v.set("scaleX", 1);
-        else v.set("width", w);
-        tweens->to(target, g, v);
-        if (ball.height() < h) {
-            TweenVars vy;
-            double sy = ball.scaleY() == 0 ? 1 : ball.scaleY();
-            if (ball.height() / sy > 52) vy.set("scaleY", 1);
-            else vy.set("height", h);
-            tweens->to(target, g, vy);
-        } else if (ball.height() > h && ball.scaleX() > 1) {
-            ball.setWidth(static_cast<float>(w));
-            ball.setHeight(static_cast<float>(h));
-        }
-    }
-}
-
-void GameScene::moveStep(Ball& ball, double targetY) {
-    GameTweenManager* tweens = GameGlobal::tweenManager;
-    if (!tweens) return;
-    auto target = std::make_shared<BallTweenTarget>(BallRef(std::static_pointer_cast<Ball>(ball.shared_from_this())));
-    TweenVars v;
-    v.set("ny", targetY);
-    tweens->to(target, std::abs(ball.ny - targetY) / GameWorldLevel::MIGRATE_DELTA / 60.0, v);
-}
-
-void GameScene::updateSpecialBalls() {
-    const double launcherY = GameWorldLevel::LAUNCHER_BALL_Y();
-    const double hopperY = GameWorldLevel::HOPPER_BALL_Y();
-    if (Ball* h = _hopperBall.get()) growStep(*h, GameWorldLevel::HOPPER_BALL_MAX_WIDTH, GameWorldLevel::HOPPER_BALL_MAX_WIDTH);
-    if (Ball* up = _hopperToLauncherBall.get()) growStep(*up, _origHopperBallWidth, _origHopperBallHeight);
-    if (Ball* l = _launcherBall.get(); l && l->scaleX() != 1) {
-        if (_startAddBall) {
-            l->setWidth(static_cast<float>(_origHopperBallWidth));
-            l->setHeight(static_cast<float>(_origHopperBallHeight));
-        } else {
-            growStep(*l, _origHopperBallWidth, _origHopperBallHeight);
-        }
-    }
-    if (_hopperBall_migrate == GameWorldLevel::BALL_MIGRATE_NORTH) {
-        if (Ball* h = _hopperBall.get()) {
-            if (h->ny > launcherY) {
-                moveStep(*h, launcherY);
-            } else {
-                if (_launcherBall_migrate != 0) {
-                    std::swap(_launcherBall, _hopperBall);
-                    _launcherBall_migrate = 0;
-                    if (Ball* l = _launcherBall.get()) l->putOnLauncher();
-                    if (Ball* nh = _hopperBall.get()) nh->putInHopper();
-                } else {
-                    _launcherBall = _hopperBall;
-                }
-                _hopperBall_migrate = 0;
-                _canFire = true;
-                refreshLauncherGuide();
-            }
-        } else {
-            // The ball left for good while it rose: the swap is over.
-            _hopperBall_migrate = 0;
-            _launcherBall_migrate = 0;
-            _canFire = true;
-        }
-    }
-    if (_launcherBall_migrate == GameWorldLevel::BALL_MIGRATE_SOUTH) {
-        if (Ball* l = _launcherBall.get(); l && l->ny < hopperY) moveStep(*l, hopperY);
-    }
-    if (_hopperToLauncher_migrate == GameWorldLevel::BALL_MIGRATE_NORTH) {
-        Ball* up = _hopperToLauncherBall.get();
-        if (up && up->ny > launcherY) {
-            moveStep(*up, launcherY);
-        } else {
-            // A ball that left for good on its way up ends the advance with no launcher ball.
-            _launcherBall = up ? _hopperToLauncherBall : BallRef();
-            _hopperToLauncherBall.reset();
-            _hopperToLauncher_migrate = 0;
-            refreshLauncherGuide();
-        }
-    }
-    if (_launcherToHopper_migrate == GameWorldLevel::BALL_MIGRATE_SOUTH) {
-        Ball* down = _launcherToHopperBall.get();
-        if (down && down->ny < hopperY) {
-            moveStep(*down, hopperY);
-        } else {
-            _hopperBall = down ? _launcherToHopperBall : BallRef();
-            _launcherToHopperBall.reset();
-            _launcherToHopper_migrate = 0;
-        }
-    }
-}
-
-bool GameScene::swapBalls() {
-    if (!_world) return false;
-    const int c = bubbleCount();
-    BallRack* rack = GameGlobal::ballRack;
-    bool inFlight = std::any_of(_balls.begin(), _balls.end(),
-                                [](const auto& b) { return b && b->physicsMode() == Ball::PHYSICS_LAUNCHING; });
-    Ball* l = _launcherBall.get();
-    if (_world->gameOver() || _world->levelWon() || _world->levelLost() || !_canFire || !rack || !rack->canFire() || c <= 1 ||
-        _world->isBonusRound() || GameGlobal::onFireState == 2 || inFlight || !l || l->name() == Ball::TYPE_FIRE ||
-        !_hopperBall.get())
-        return false;
-    _hopperBall_migrate = GameWorldLevel::BALL_MIGRATE_NORTH;
-    _launcherBall_migrate = GameWorldLevel::BALL_MIGRATE_SOUTH;
-    playSound("sfx_switch_ball");
-    LaunchQueue::swapLauncherAndHopper(_ballQueue, c);
-    _canFire = false;
-    _world->onSwapBubbles();
-    return true;
-}
-
-void GameScene::dropLauncherRefs() {
-    _launcherBall.reset();
-    _hopperBall.reset();
-    _hopperToLauncherBall.reset();
-    _launcherToHopperBall.reset();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Queue insertions, discards and refills
-
-void GameScene::cancelAddBallTimers() {
-    if (GameGlobal::gameTimer) {
-        if (_fireBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_fireBallTimer);
-        if (_fireBallScale != -1) GameGlobal::gameTimer->removeCallBack(_fireBallScale);
-    }
-    _fireBallTimer = _fireBallScale = -1;
-}
-
-void GameScene::_addBall(double) {
-    cancelAddBallTimers();
-    const int c = bubbleCount();
-    if (c == static_cast<int>(_count)) {
-        _startAddBall = true;
-        _canFire = true;
-        return;
-    }
-    _canFire = false;
-    if (!_startAddBall) {
-        if (Ball* l = _launcherBall.get(); l && l->scaleX() != 1) {
-            l->setScaleX(1);
-            l->setScaleY(1);
-        }
-        _startAddBall = true;
-        if (auto h = _hopperBall.lock(); h && h.get() != _launcherBall.get()) {
-            auto it = std::find(_balls.begin(), _balls.end(), h);
-            if (it != _balls.end()) _balls.erase(it);
-            h->remove();
-        }
-        _hopperBall.reset();
-        moveBallFromLauncherToHopper();
-        if (GameGlobal::gameTimer) _fireBallTimer = GameGlobal::gameTimer->addCallBack([this] { _addBall(); }, 120, true, false);
-        return;
-    }
-    if (_launcherToHopper_migrate != 0) {
-        if (Ball* down = _launcherToHopperBall.get()) {
-            down->ny = GameWorldLevel::HOPPER_BALL_Y();
-            down->setY(static_cast<float>(down->ny));
-            _hopperBall = _launcherToHopperBall;
-        }
-        _launcherToHopperBall.reset();
-        _launcherToHopper_migrate = 0;
-    }
-    _startAddBall = false;
-    _world->setBubbleCounter(c + 1);
-    updateCounterText();
-    {
-        // The entry at the new launcher position n - c.
-        Ball* made = makeQueueBall(LaunchQueue::launcherIndex(_ballQueue, bubbleCount()));
-        auto ball = std::static_pointer_cast<Ball>(made->shared_from_this());
-        addNewBallToLauncher(ball, true);
-        ball->putOnLauncher();
-    }
-    refreshLauncherGuide();
-    log()->debug("count fire ball:" + std::to_string(_count) + "::" + std::to_string(bubbleCount()));
-    if (GameGlobal::gameTimer) _fireBallScale = GameGlobal::gameTimer->addCallBack([this] { _addBall(); }, 120, true, false);
-}
-
-void GameScene::startAddBallSequence() {
-    _startAddBall = false;
-    _addBall();
-}
-
-void GameScene::addFireBallToHopper(bool, int add) {
-    if (!_world || add <= 0) return;
-    const int c = bubbleCount();
-    _count = static_cast<unsigned>(c + add);
-    LaunchQueue::Queue fire(static_cast<size_t>(add), LaunchQueue::entry(Ball::TYPE_FIRE, Ball::COLOR_NONE));
-    LaunchQueue::insertAtLauncher(_ballQueue, c, fire);
-    startAddBallSequence();
-}
-
-void GameScene::_onFire(GameEvent&) { addFireBallToHopper(true, 3); }
-
-void GameScene::addUndoBall() {
-    if (!_world) return;
-    const int c = bubbleCount();
-    if (LaunchQueue::undoIndex(_ballQueue, c) < 0) return;
-    _count = static_cast<unsigned>(c + 1);
-    startAddBallSequence();
-}
-
-Vector2 GameScene::currentBallPosition() const {
-    if (Ball* b = _launcherBall.get()) return {b->x(), b->y()};
-    return {GameWorldLevel::LAUNCHER_BALL_X, static_cast<double>(GameWorldLevel::LAUNCHER_BALL_Y())};
-}
-
-Ball* GameScene::bumpFireBall() {
-    auto ball = _launcherBall.lock();
-    if (!ball) return nullptr;
-    _canFire = false;
-    if (ball->physicsMode() != Ball::PHYSICS_INACTIVE) return ball.get();
-    GMFire* fire = GameGlobal::gameModeFire;
-    if (ball->name() == Ball::TYPE_FIRE && fire && fire->_fireBallsRemaining > 0 && bubbleCount() > 0) {
-        ball->newLaunch(_ballDir);
-        auto it = std::find(_balls.begin(), _balls.end(), ball);
-        if (it != _balls.end()) _balls.erase(it);
-        ball->remove();
-        // Gone for good: nothing may act on its next use.
-        _launcherBall.reset();
-        --fire->_fireBallsRemaining;
-        _world->setBubbleCounter(bubbleCount() - 1);
-        moveBallFromHopperToLauncher();
-        addNewBallToHopper();
-        if (fire->_fireBallsRemaining == 0) {
-            BallEvent miss(BallEvent::RACK_HIT_MISS, ball.get());
-            dispatchEvent(miss);
-        }
-        updateCounterText();
-        log()->debug("Fire ball remains: " + std::to_string(fire->_fireBallsRemaining));
-        return ball.get();
-    }
-    _canFire = true;
-    return nullptr;
-}
-
-void GameScene::removeLaunchBalls(int ballsToRemove) {
-    _canFire = false;
-    _ballsToRemove = ballsToRemove;
-    if (GameGlobal::gameTimer) {
-        if (_removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
-        _removeBallTimer = GameGlobal::gameTimer->addCallBack([this] { removeLaunchBall(); }, 500, true, true);
-    }
-}
-
-void GameScene::removeLaunchBall() {
-    auto finish = [this] {
-        if (GameGlobal::gameTimer && _removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
-        _removeBallTimer = -1;
-        _ballsToRemove = 0;
-        _canFire = true;
-    };
-    // With no bubble left the penalty lapses at once, so a later continue is not eaten.
-    if (bubbleCount() <= 0) {
-        finish();
-        return;
-    }
-    auto ball = _launcherBall.lock();
-    if (!ball || ball->physicsMode() != Ball::PHYSICS_INACTIVE || _hopperToLauncher_migrate != 0 || _ballsToRemove <= 0)
-        return;
-    ball->newLaunch(_ballDir);
-    auto it = std::find(_balls.begin(), _balls.end(), ball);
-    if (it != _balls.end()) _balls.erase(it);
-    ball->remove();
-    _launcherBall.reset();
-    _world->setBubbleCounter(bubbleCount() - 1);
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    --_ballsToRemove;
-    if (bubbleCount() == 0) {
-        BallEvent miss(BallEvent::RACK_HIT_MISS, ball.get());
-        dispatchEvent(miss);
-    }
-    updateCounterText();
-    if (_ballsToRemove <= 0 || bubbleCount() <= 0) finish();
-}
-
-void GameScene::backToGame(bool addBall) {
-    if (!_world) return;
-    if (GameGlobal::smokeStarted) {
-        GameEvent e(GameEvent::ON_SMOKING_ENDED);
-        dispatchEvent(e);
-    }
-    auto balls = _balls;
-    for (auto& b : balls)
-        if (b && b->physicsMode() == Ball::PHYSICS_LAUNCHING) b->dropBall();
-    GameGlobal::beesAttackingLaunchCount = 0;
-    if (auto* score = _world->scoreManager()) score->setNumConsecutiveShots(0);
-    _world->setGameOverFlag(false);
-    _world->setLevelWon(false);
-    _world->setLevelLost(false);
-    if (auto* effects = _world->effectManager()) effects->setLevelComplete(false);
-    GameEvent reopen(GameEvent::REOPEN_POCHER_BALL);
-    dispatchEvent(reopen);
-    auto refill = [this] {
-        LaunchQueue::Queue entries;
-        for (int i = 0; i < 10; ++i)
-            entries.push_back(LaunchQueue::entry(Ball::TYPE_STANDARD,
-                                                 GameGlobal::ballFactory ? GameGlobal::ballFactory->getRandomColor() : "none"));
-        LaunchQueue::insertAtLauncher(_ballQueue, bubbleCount(), entries);
-        _world->setBubbleCounter(10);
-        updateCounterText();
-    };
-    if (addBall) {
-        BallRack* rack = GameGlobal::ballRack;
-        if (rack) rack->setNumHoles(0);
-        GameWorldLevel::SCALE_DELTA = 12;
-        GameWorldLevel::MIGRATE_DELTA = 36;
-        _world->setIsBonusRound(false);
-        refill();
-        if (rack) {
-            rack->clearRack();
-            std::vector<std::vector<std::string>> rows(4, std::vector<std::string>(11, Ball::TYPE_RANDOM));
-            nlohmann::json data = rows;
-            rack->setRackData(data, true, false);
-            if (auto* effects = _world->effectManager()) effects->setRack(rack);
-            if (_guideMode) _guideMode->setBallRack(rack);
-            if (GameObject* group = rack->rackGroup(); group && _inGameContainer && _basketOverlaySprite) {
-                int at = _inGameContainer->getChildIndex(_basketOverlaySprite.get());
-                auto g = std::static_pointer_cast<platform::DisplayObject>(group->shared_from_this());
-                if (at >= 0) _inGameContainer->addChildAt(g, at);
-            }
-        }
-        startSequence();
-    } else if (bubbleCount() == 0) {
-        refill();
-        startSequence();
-    }
-}
+void GameScene::moveBallFromHopperToLauncher() { queue_->moveBallFromHopperToLauncher(); }
+void GameScene::moveBallFromLauncherToHopper() { queue_->moveBallFromLauncherToHopper(); }
+void GameScene::migrateBallToLauncher(const BallRef& ball) { queue_->migrateBallToLauncher(ball); }
+void GameScene::migrateBallToHopper(const BallRef& ball) { queue_->migrateBallToHopper(ball); }
+Ball* GameScene::getBallFromLauncher() const { return queue_->getBallFromLauncher(); }
+Ball* GameScene::getBallFromHopper() const { return queue_->getBallFromHopper(); }
+Ball* GameScene::launcherBall() const { return queue_->launcherBall(); }
+Ball* GameScene::hopperBall() const { return queue_->hopperBall(); }
+bool GameScene::launchBall(bool force) { return queue_->launchBall(force); }
+void GameScene::showLowBubbleCountWarning(int bubblesRemaining) { queue_->showLowBubbleCountWarning(bubblesRemaining); }
+void GameScene::updateSpecialBalls() { queue_->updateSpecialBalls(); }
+bool GameScene::swapBalls() { return queue_->swapBalls(); }
+void GameScene::dropLauncherRefs() { queue_->dropLauncherRefs(); }
+void GameScene::cancelAddBallTimers() { queue_->cancelAddBallTimers(); }
+void GameScene::_addBall(double a0) { queue_->_addBall(a0); }
+void GameScene::addFireBallToHopper(bool a0, int add) { queue_->addFireBallToHopper(a0, add); }
+void GameScene::_onFire(GameEvent& a0) { queue_->_onFire(a0); }
+void GameScene::addUndoBall() { queue_->addUndoBall(); }
+Vector2 GameScene::currentBallPosition() const { return queue_->currentBallPosition(); }
+Ball* GameScene::bumpFireBall() { return queue_->bumpFireBall(); }
+void GameScene::removeLaunchBalls(int ballsToRemove) { queue_->removeLaunchBalls(ballsToRemove); }
+void GameScene::removeLaunchBall() { queue_->removeLaunchBall(); }
+void GameScene::backToGame(bool addBall) { queue_->backToGame(addBall); }
+bool GameScene::checkLaucherBallSpecial() const { return queue_->checkLaucherBallSpecial(); }
+Ball* GameScene::launchBonusBall() { return queue_->launchBonusBall(); }
+Ball* GameScene::launchFountainBall() { return queue_->launchFountainBall(); }
 
 // ---------------------------------------------------------------------------------------------
 // Power-ups, friend bubbles, special launches and overlays
@@ -1675,11 +1181,6 @@ void GameScene::scrollPeakUpdate() {
     redrawGuide();
 }
 
-bool GameScene::checkLaucherBallSpecial() const {
-    Ball* l = _launcherBall.get();
-    return !(l && l->name() == Ball::TYPE_STANDARD && bubbleCount() > 0);
-}
-
 void GameScene::useFriendBubble(const std::string& color, const std::string& qid) {
     if (!GameGlobal::ballFactory || checkLaucherBallSpecial()) return;
     const bool builtIn = qid == "1" || qid == "2";
@@ -1728,54 +1229,6 @@ void GameScene::useFriendBubble(const std::string& color, const std::string& qid
     } else {
         LevelProfile::get().updatePowerUp(LevelProfile::ADD_FRIENDS, -1);
     }
-}
-
-Ball* GameScene::launchBonusBall() {
-    if (!_world) return nullptr;
-    const int c = bubbleCount();
-    if (c <= 0) {
-        log()->debug("launchBonusBall skipped due to no bubbles left");
-        return nullptr;
-    }
-    auto ball = _launcherBall.lock();
-    // The ball fired last may be gone already while the next one is still on its way up (the
-    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
-    if (!ball && _hopperToLauncher_migrate != 0)
-        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
-    if (!ball) {
-        log()->debug("could not get valid ball from launcher");
-        return nullptr;
-    }
-    if (ball->physicsMode() != Ball::PHYSICS_INACTIVE) return ball.get();
-    playSound(c == 1 ? "sfx_lastShot" : ball->name() == Ball::TYPE_FIRE ? "sfx_launch_fire" : "sfx_launch");
-    Vector2 dir{_ballDir.x * 0.7 + (effectsRandom() - 0.5) * 0.1, _ballDir.y * 0.7 + (effectsRandom() - 0.5) * 0.1};
-    ball->launch(dir);
-    ball->yspd *= 1.2;
-    ball->setPhysicsMode(Ball::PHYSICS_DROPPING);
-    if (_launcher) _launcher->recoil();
-    if (_launcherOverlay) _launcherOverlay->recoil();
-    _world->setBubbleCounter(c - 1);
-    updateCounterText();
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    return ball.get();
-}
-
-Ball* GameScene::launchFountainBall() {
-    if (!_world || !GameGlobal::ballFactory) return nullptr;
-    // Never below 0, however often the fountain asks.
-    const int c = std::max(0, bubbleCount() - 1);
-    _world->setBubbleCounter(c);
-    if (c <= 0) return nullptr;
-    auto ball = GameGlobal::ballFactory->createBall(Ball::TYPE_STANDARD, GameGlobal::ballFactory->getRandomColor());
-    ball->setPhysicsMode(Ball::PHYSICS_FOUNTAIN);
-    addBallToArray(ball);
-    const double groupY = GameGlobal::ballRack && GameGlobal::ballRack->rackGroup() ? GameGlobal::ballRack->rackGroup()->y() : 0;
-    ball->setPosition2D(GameWorldLevel::MONKEY_X, GameWorldLevel::MONKEY_Y() + 200 - groupY);
-    ball->xspd = -100 + 200 * effectsRandom();
-    ball->yspd = -400 - 40 * effectsRandom();
-    ball->active = true;
-    return ball.get();
 }
 
 void GameScene::addBasketOverlay() {

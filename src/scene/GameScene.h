@@ -48,10 +48,16 @@ class MonkeyShocked;
 class PinRack;
 class PowerUpHUD;
 class ScoreBarHUD;
+class ShooterQueue;
 
 // The scene "gamePlay": builds one level, takes the player's touches, runs the frame update and
 // is the level's event bus (every game event is dispatched on it).
 class GameScene : public pellix::BaseScene {
+    // The scene's concerns, each a class of its own that works on the scene's state. First, so
+    // that they outlast every other member.
+    friend class ShooterQueue;
+    std::unique_ptr<ShooterQueue> queue_;
+
 public:
     static inline const std::string NULL_MENU_UINAME = "";
     static inline const std::string OUTRO_MENU_UINAME = "outroMenu/Outro_page";
@@ -330,11 +336,6 @@ private:
     std::shared_ptr<ILevelMenu> initilizeMenu(const std::string& uiName);
     std::shared_ptr<ILevelMenu> makeMenu(const std::string& uiName, const std::string& resourceId);
     void showOutroMenu(unsigned stars);
-    void refreshLauncherGuide();
-    Ball* makeQueueBall(int index);
-    void growStep(Ball& ball, double w, double h);
-    void moveStep(Ball& ball, double targetY);
-    void startAddBallSequence();
     void cancelAddBallTimers();
     void dropLauncherRefs();
     void startSequence();
