@@ -63,6 +63,7 @@
 #include "scene/LevelProfile.h"
 #include "scene/MenuClassTable.h"
 #include "scene/ShooterQueue.h"
+#include "scene/AimController.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
@@ -133,7 +134,8 @@ namespace {
 } // namespace
 
 GameScene::GameScene(ResourceList resources)
-    : pellix::BaseScene(std::move(resources)), queue_(std::make_unique<ShooterQueue>(*this)) {}
+    : pellix::BaseScene(std::move(resources)), queue_(std::make_unique<ShooterQueue>(*this)),
+      aim_(std::make_unique<AimController>(*this)) {}
 GameScene::~GameScene() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -831,130 +833,18 @@ void GameScene::dispose() {
 
 // ---------------------------------------------------------------------------------------------
 // Touch aiming
+// The aim is AimController's.
 
-void GameScene::onTouch(platform::TouchEvent& touchEvent) {
-    if (touchEvent.touches().empty()) return;
-    const platform::Touch& touch = touchEvent.touches().front();
-    const double x = touch.globalX, y = touch.globalY;
-    const int64_t now = platform::MainLoop::instance().nowMs();
-    auto inSwapZone = [](double px, double py) { return px > 250 && px < 400 && py > 870; };
-    auto inClosedSwapArea = [](double px, double py) { return px >= 250 && px <= 400 && py >= 870; };
-    if (y < _deviceDisplayHeight) {
-        if (touch.phase == platform::TouchPhase::Began) {
-            _touchStartX = x;
-            _touchStartY = y;
-            if (_touchEnable) {
-                _isFingerMoved = false;
-                _launchTime = now;
-                _vbuttonX = x;
-                _vbuttonY = y;
-            }
-        } else if (touch.phase == platform::TouchPhase::Moved && _touchEnable) {
-            if (now - _launchTime > _launchInterval || std::abs(x - _touchStartX) > 30 || std::abs(y - _touchStartY) > 30) {
-                onMouseMove(touch);
-                _isFingerMoved = true;
-            }
-        } else if (touch.phase == platform::TouchPhase::Ended) {
-            if (!inClosedSwapArea(_touchStartX, _touchStartY) && !inClosedSwapArea(x, y) && !_isFingerMoved &&
-                now - _launchTime <= _launchInterval)
-                onMouseDown();
-        }
-    }
-    if (touch.phase == platform::TouchPhase::Ended && inSwapZone(_touchStartX, _touchStartY) && inSwapZone(x, y))
-        swapBalls();
-}
-
-void GameScene::onMouseMove(const platform::Touch& touch) {
-    const double tx = touch.globalX, ty = touch.globalY;
-    double dx = tx - _vbuttonX;
-    double dy = ty - _vbuttonY;
-    if (_world && _world->levelName() == "1" && _tutorialStarted && !_aimingInteractived &&
-        std::sqrt(dx * dx + dy * dy) > 10 && LevelFlowHooks::dismissTutorial &&
-        LevelFlowHooks::dismissTutorial("InteractiveAiming")) {
-        if (LevelFlowHooks::showTutorialTrigger) LevelFlowHooks::showTutorialTrigger("InterAcitveStart");
-        _aimingInteractived = true;
-    }
-    // A finger low on the screen steers harder than one high up.
-    const double k = ty / _deviceDisplayHeight * 3.5 - 0.05;
-    dx *= k;
-    dy *= k;
-    dx = (_aimingLine.x2 - _aimingLine.x1) + dx;
-    dy = (_aimingLine.y2 - _aimingLine.y1) + dy;
-    _vbuttonX = tx;
-    _vbuttonY = ty;
-    if (dy > 0) dy = -dy;
-    realMove(dx, dy);
-}
-
-void GameScene::realMove(double dx, double dy) {
-    const double angle = -std::atan2(dy, dx) * 180 / std::numbers::pi;
-    if (angle > 25 && angle < 155) {
-        _aimingLine.x1 = GameWorldLevel::MONKEY_X;
-        _aimingLine.y1 = GameWorldLevel::MONKEY_Y();
-        for (auto it = _balls.begin(); it != _balls.end();) {
-            Ball* b = it->get();
-            if (b && !b->anim && !b->bitmap() && b->parent()) {
-                b->detachFromRack();
-                it = _balls.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        GuideMode::Line line{_aimingLine.x1, _aimingLine.y1, _aimingLine.x2, _aimingLine.y2};
-        if (_guideMode) {
-            _guideMode->calculateAimingLine(line, dx, dy);
-        } else {
-            // Without a guide the line keeps the guide's length along the direction.
-            double len = std::max(0.1, std::sqrt(dx * dx + dy * dy));
-            line.x2 = line.x1 + dx / len * DefaultGuideMode::DEFAULT_AIM_GUIDE_LENGTH;
-            line.y2 = line.y1 + dy / len * DefaultGuideMode::DEFAULT_AIM_GUIDE_LENGTH;
-        }
-        _aimingLine.x2 = line.x2;
-        _aimingLine.y2 = line.y2;
-        const double fx = _aimingLine.x2 - _aimingLine.x1, fy = _aimingLine.y2 - _aimingLine.y1;
-        _aimingLine.angle = -std::atan2(fy, fx) * 180 / std::numbers::pi;
-        _ballDir = computeNormalizedAimVector(fx, fy);
-    }
-    if (_launcher) _launcher->setAimingLineAngle(_aimingLine.angle);
-    if (_launcherOverlay) _launcherOverlay->setAimingLineAngle(_aimingLine.angle);
-    if (_monkey) _monkey->setAimingLineAngle(_aimingLine.angle);
-    if (_monkey) _monkey->update(GameGlobal::deltaTime);
-    if (_launcher) _launcher->update(GameGlobal::deltaTime);
-    if (_launcherOverlay) _launcherOverlay->update(GameGlobal::deltaTime);
-    if (_monkey) _monkey->rendering();
-    if (_launcher) _launcher->rendering();
-    if (_launcherOverlay) _launcherOverlay->rendering();
-    if (Ball* b = _launcherBall.get(); b && _guideMode) _guideMode->setColor(b->name() == Ball::TYPE_FIRE ? "orange" : b->color);
-    redrawGuide();
-}
-
+void GameScene::onTouch(platform::TouchEvent& touchEvent) { aim_->onTouch(touchEvent); }
+void GameScene::onMouseMove(const platform::Touch& touch) { aim_->onMouseMove(touch); }
+void GameScene::realMove(double dx, double dy) { aim_->realMove(dx, dy); }
 Vector2 GameScene::computeNormalizedAimVector(double dx, double dy) const {
-    double length = std::max(0.1, std::sqrt(dx * dx + dy * dy));
-    return {dx / length, dy / length};
+    return aim_->computeNormalizedAimVector(dx, dy);
 }
-
-void GameScene::onMouseDown() {
-    if (_hopperToLauncher_migrate == 0) launchBall();
-    else log()->debug("can't launch, waiting for migration to complete");
-    if (_world && _world->levelName() == "1" && _tutorialStarted && !_shootingInteractived &&
-        LevelFlowHooks::dismissTutorial && LevelFlowHooks::dismissTutorial("InteractiveShooting"))
-        _shootingInteractived = true;
-}
-
-void GameScene::onMouseFollowerStateChange(GameEvent& gameEvent) {
-    const auto& v = gameEvent.value();
-    _touchEnable = v.is_boolean() ? v.get<bool>() : (v.is_number() && v.get<double>() != 0);
-}
-
-void GameScene::onMouseFollowerSetPosition(GameEvent& gameEvent) {
-    const auto& v = gameEvent.value();
-    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number())
-        realMove(v["x"].get<double>(), v["y"].get<double>());
-    else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-        realMove(v[0].get<double>(), v[1].get<double>());
-}
-
-void GameScene::redrawGuide() { _redrawGuide = true; }
+void GameScene::onMouseDown() { aim_->onMouseDown(); }
+void GameScene::onMouseFollowerStateChange(GameEvent& gameEvent) { aim_->onMouseFollowerStateChange(gameEvent); }
+void GameScene::onMouseFollowerSetPosition(GameEvent& gameEvent) { aim_->onMouseFollowerSetPosition(gameEvent); }
+void GameScene::redrawGuide() { aim_->redrawGuide(); }
 
 // ---------------------------------------------------------------------------------------------
 // Frame update

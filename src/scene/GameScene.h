@@ -48,6 +48,7 @@ class MonkeyShocked;
 class PinRack;
 class PowerUpHUD;
 class ScoreBarHUD;
+class AimController;
 class ShooterQueue;
 
 // The scene "gamePlay": builds one level, takes the player's touches, runs the frame update and
@@ -57,6 +58,8 @@ class GameScene : public pellix::BaseScene {
     // that they outlast every other member.
     friend class ShooterQueue;
     std::unique_ptr<ShooterQueue> queue_;
+    friend class AimController;
+    std::unique_ptr<AimController> aim_;
 
 public:
     static inline const std::string NULL_MENU_UINAME = "";
