@@ -63,6 +63,8 @@
 #include "scene/LevelProfile.h"
 #include "scene/MenuClassTable.h"
 #include "scene/ShooterQueue.h"
+#include "scene/ShooterVisuals.h"
+#include "scene/LevelPowerUps.h"
 #include "scene/AimController.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
@@ -106,11 +108,9 @@ bool isReturningMenu(const std::string& id) {
     return false;
 }
 
-// The filter strings of the two labels, as written ("flase" included: it means false).
+// The filter string of the warning label, as written ("flase" included: it means false).
 const char* const WARNING_FILTER = "name:glowFilter,angle:45,blurX:8,blurY:8,strength:100,quality:low,color:0xfcd437,"
                                    "alpha:1,knockout:flase,inner:false,distance:15,hideObject:false";
-const char* const COUNTER_FILTER = "name:glowFilter,angle:45,blurX:5,blurY:5,strength:20,quality:low,color:0x000000,"
-                                   "alpha:0.5,knockout:flase,inner:false,distance:15,hideObject:false";
 
 } // namespace
 
@@ -135,6 +135,8 @@ namespace {
 
 GameScene::GameScene(ResourceList resources)
     : pellix::BaseScene(std::move(resources)), queue_(std::make_unique<ShooterQueue>(*this)),
+      visuals_(std::make_unique<ShooterVisuals>(*this)),
+      powerUps_(std::make_unique<LevelPowerUps>(*this)),
       aim_(std::make_unique<AimController>(*this)) {}
 GameScene::~GameScene() = default;
 
@@ -985,322 +987,31 @@ Ball* GameScene::launchFountainBall() { return queue_->launchFountainBall(); }
 
 // ---------------------------------------------------------------------------------------------
 // Power-ups, friend bubbles, special launches and overlays
+// The power-ups and the friends' bubbles are LevelPowerUps'.
 
-void GameScene::fireShotPowerUp(GameEvent&) { addFireBallToHopper(true, 1); }
-
-void GameScene::precisionPowerUp(GameEvent&) {
-    if (!LevelFlowHooks::createGuideMode) return;
-    if (_guideMode) {
-        _guideMode->removeFromParent();
-        _guideMode->cleanup();
-        _guideMode->dispose();
-    }
-    _guideMode = LevelFlowHooks::createGuideMode("PrecisionGuideMode");
-    if (_guideMode && _inGameContainer) {
-        _guideMode->setBallRack(GameGlobal::ballRack);
-        _inGameContainer->addChildAt(_guideMode, 0);
-    }
-}
-
-void GameScene::scrollPeakPowerUp() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    const double slide = GameGlobal::ballRack ? GameGlobal::ballRack->slidePosition() : 0;
-    // A rack resting lower than 50 gives no slide: the peak goes straight to its hold.
-    const double d = std::max(0.0, 50 - slide);
-    scrollPeakDuration = d / _scrollPeakSpd;
-    scrollPeakStart = true;
-    setTouchable(false);
-    if (_guideMode) _guideMode->setVisible(false);
-    if (d <= 0) {
-        scrollPeakWait();
-        return;
-    }
-    TweenVars v;
-    v.set("y", d);
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakWait(); };
-    GameGlobal::tweenManager->to(_inGameContainer, scrollPeakDuration, v);
-}
-
-void GameScene::scrollPeakWait() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    TweenVars v;
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakEnd(); };
-    GameGlobal::tweenManager->to(std::shared_ptr<ITweenTarget>(), 1.0, v);
-}
-
-void GameScene::scrollPeakEnd() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    if (scrollPeakDuration <= 0 || _inGameContainer->y() == 0) {
-        _inGameContainer->setY(0);
-        scrollPeakUpdate();
-        scrollPeakComplete();
-        return;
-    }
-    TweenVars v;
-    v.set("y", 0);
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakComplete(); };
-    GameGlobal::tweenManager->to(_inGameContainer, scrollPeakDuration, v);
-}
-
-void GameScene::scrollPeakComplete() {
-    scrollPeakStart = false;
-    if (_guideMode) _guideMode->setVisible(true);
-    setBackgroundTouchable();
-}
-
-void GameScene::scrollPeakUpdate() {
-    const float cy = _inGameContainer ? _inGameContainer->y() : 0;
-    if (_ballIndicatorSprite) _ballIndicatorSprite->setY(-cy);
-    if (Ball* h = _hopperBall.get()) h->setY(static_cast<float>(GameWorldLevel::HOPPER_BALL_Y() - cy));
-    setTouchable(false);
-    if (BallRack* rack = GameGlobal::ballRack; rack && rack->rackGroup()) {
-        GameObject* group = rack->rackGroup();
-        for (auto& b : _balls) {
-            if (!b || b->parent() || b->isRemoved()) continue;
-            if (b->name() == Ball::TYPE_HIVE) {
-                group->addChild(b);
-                b->update(0);
-            } else {
-                group->addChildAt(b, 0);
-            }
-        }
-    }
-    redrawGuide();
-}
-
+void GameScene::fireShotPowerUp(GameEvent& a0) { powerUps_->fireShotPowerUp(a0); }
+void GameScene::precisionPowerUp(GameEvent& a0) { powerUps_->precisionPowerUp(a0); }
+void GameScene::scrollPeakPowerUp() { powerUps_->scrollPeakPowerUp(); }
+void GameScene::scrollPeakWait() { powerUps_->scrollPeakWait(); }
+void GameScene::scrollPeakEnd() { powerUps_->scrollPeakEnd(); }
+void GameScene::scrollPeakComplete() { powerUps_->scrollPeakComplete(); }
+void GameScene::scrollPeakUpdate() { powerUps_->scrollPeakUpdate(); }
 void GameScene::useFriendBubble(const std::string& color, const std::string& qid) {
-    if (!GameGlobal::ballFactory || checkLaucherBallSpecial()) return;
-    const bool builtIn = qid == "1" || qid == "2";
-    std::optional<LevelProfile::FriendBubble> record;
-    if (builtIn) record = LevelProfile::FriendBubble{"0", color};
-    else record = LevelProfile::get().getFriendBubble(qid);
-    if (!record) {
-        log()->warn("friend bubble refused: no bubble of friend " + qid);
-        return;
-    }
-    // A friend's bubble comes from another player: only the level's colours or the three kinds.
-    std::string type, ballColor;
-    if (record->type == "0") {
-        auto inUse = GameGlobal::ballFactory->getBallColorsInUse();
-        if (std::find(inUse.begin(), inUse.end(), color) == inUse.end()) {
-            log()->warn("friend bubble refused: colour \"" + color + "\" is not one of the level's");
-            return;
-        }
-        type = Ball::TYPE_STANDARD;
-        ballColor = color;
-    } else if ((record->type == "1" && color == Ball::TYPE_FIRE) || (record->type == "2" && color == Ball::TYPE_STEEL) ||
-               (record->type == "3" && color == Ball::TYPE_COCONUT)) {
-        type = color;
-    } else {
-        log()->warn("friend bubble refused: kind \"" + record->type + "\" with \"" + color + "\"");
-        return;
-    }
-    log()->debug("use friend bubble in color " + color);
-    if (auto old = _launcherBall.lock()) {
-        auto it = std::find(_balls.begin(), _balls.end(), old);
-        if (it != _balls.end()) _balls.erase(it);
-        old->remove();
-    }
-    auto ball = GameGlobal::ballFactory->createBall(type, ballColor);
-    ball->setPhysicsMode(Ball::PHYSICS_INACTIVE);
-    _balls.push_back(ball);
-    if (_launchBallSprite) _launchBallSprite->addChild(ball);
-    addNewBallToLauncher(ball, true);
-    ball->putOnLauncher();
-    if (!builtIn) {
-        FriendBubble f;
-        f.qid = qid;
-        f.color = color;
-        f.ball = BallRef(ball);
-        _bffFriends.push_back(f);
-    } else {
-        LevelProfile::get().updatePowerUp(LevelProfile::ADD_FRIENDS, -1);
-    }
-}
-
-void GameScene::addBasketOverlay() {
-    const double E = extraHeight();
-    const double B = 960 + E;
-    _basketOverlaySprite = std::make_shared<platform::Sprite>();
-    _basketOverlaySprite->setTouchable(false);
-    if (auto art = shooterArt("BallAnimation", "Basket_Overlay")) {
-        art->setWidth(640);
-        art->setY(static_cast<float>(B - art->height()));
-        _basketOverlaySprite->addChild(art);
-    }
-    _ballIndicatorSprite = std::make_shared<platform::Sprite>();
-    _ballIndicatorSprite->setTouchable(false);
-    auto left = shooterArt("BallAnimation", "ingame_hud_bg");
-    auto right = shooterArt("BallAnimation", "ingame_hud_bg");
-    if (left) {
-        left->setX(RACK_LEFT_X);
-        _ballIndicatorSprite->addChild(left);
-    }
-    if (right) {
-        right->setScaleX(-1);
-        right->setX(RACK_RIGHT_X);
-        _ballIndicatorSprite->addChild(right);
-    }
-    if (E != 0) {
-        for (auto& b : {left, right})
-            if (b) b->setScaleY(static_cast<float>((960 + E) / 960));
-    }
-    if (auto up = shooterArt("BallAnimation", "ingame_hud_bg_up")) {
-        up->setX(RACK_DOWN_X);
-        up->setY(RACK_UP_Y);
-        _ballIndicatorSprite->addChild(up);
-    }
-    if (auto down = shooterArt("BallAnimation", "ingame_hud_bg_down")) {
-        down->setX(RACK_DOWN_X);
-        down->setY(static_cast<float>(RACK_DOWN_Y + E));
-        _ballIndicatorSprite->addChild(down);
-    }
-    double indicatorX = 320, indicatorW = 0, indicatorH = 0;
-    if (auto ind = shooterArt("BallAnimation", "ingame_hud_BallIndicator")) {
-        indicatorW = ind->width();
-        indicatorH = ind->height();
-        indicatorX = (640 - indicatorW) / 2;
-        ind->setX(static_cast<float>(indicatorX));
-        ind->setY(static_cast<float>(B - indicatorH));
-        _ballIndicatorSprite->addChild(ind);
-    }
-    basketEffectSprite = std::make_shared<platform::Sprite>();
-    basketEffectSprite->setTouchable(false);
-    txtEffectSprite = std::make_shared<platform::Sprite>();
-    txtEffectSprite->setTouchable(false);
-    _inGameContainer->addChild(basketEffectSprite);
-    _inGameContainer->addChild(_basketOverlaySprite);
-    _inGameContainer->addChild(_ballIndicatorSprite);
-    _inGameContainer->addChild(txtEffectSprite);
-    if (_launchBallSprite) _inGameContainer->addChild(_launchBallSprite);
-
-    _bubbleCounterTxt = std::make_shared<platform::TextField>(200.f, 76.f, "", "Arial Rounded MT Bold", 25.f, 0xFFFFFF, true);
-    _bubbleCounterTxt->setFilters(pellix::TextFilterParser::makeFilters(COUNTER_FILTER));
-    _bubbleCounterTxt->setVAlign("center");
-    _bubbleCounterTxt->setTouchable(false);
-    updateCounterText();
-    _bubbleCounterTxt->setX(static_cast<float>(indicatorX + (indicatorW - _bubbleCounterTxt->width()) / 2 - 0.5));
-    _bubbleCounterTxt->setY(static_cast<float>(B - indicatorH));
-    _inGameContainer->addChild(_bubbleCounterTxt);
-    if (GlobalValue::showFPS) {
-        _fpsTxt = std::make_shared<platform::TextField>(200.f, 76.f, "", "Arial Rounded MT Bold", 25.f, 0xFFFFFF, true);
-        _fpsTxt->setFilters(pellix::TextFilterParser::makeFilters(COUNTER_FILTER));
-        _fpsTxt->setText(std::to_string(static_cast<int>(std::lround(GlobalValue::g_fps))));
-        _fpsTxt->setTouchable(false);
-        _fpsTxt->setX(_bubbleCounterTxt->x());
-        _fpsTxt->setY(static_cast<float>(960 - indicatorH - 50));
-        _inGameContainer->addChild(_fpsTxt);
-    }
-}
-
-void GameScene::releaseBasketHoneyOverlay() {
-    for (auto* honey : {&_honeyOverlayFront, &_honeyOverlayBack}) {
-        if (!*honey) continue;
-        (*honey)->removeFromParent();
-        (*honey)->dispose();
-        honey->reset();
-    }
-}
-
-void GameScene::updateBasketHoneyOverlay() {
-    releaseBasketHoneyOverlay();
-    const int k = 4 - GameGlobal::beesTargetHoneyCounter;
-    if (k < 1 || k > 3) return;
-    const std::string digit = std::to_string(k);
-    _honeyOverlayFront = shooterArt("BallAnimation", "honey_out_0" + digit);
-    _honeyOverlayBack = shooterArt("BallAnimation", "honey_in_0" + digit);
-    if (_honeyOverlayFront && _basketOverlaySprite) {
-        _honeyOverlayFront->setX(HONEY_POSITION_X);
-        _honeyOverlayFront->setY(HONEY_POSITION_Y);
-        _basketOverlaySprite->addChild(_honeyOverlayFront);
-    }
-    if (_honeyOverlayBack && _basketOverlaySprite2) {
-        _honeyOverlayBack->setX(HONEY_POSITION_X);
-        _honeyOverlayBack->setY(HONEY_POSITION_Y);
-        _basketOverlaySprite2->addChild(_honeyOverlayBack);
-    }
+    powerUps_->useFriendBubble(color, qid);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Monkey
+// The basket overlays and the monkey are ShooterVisuals'.
 
-void GameScene::addMonkey() {
-    if (!_monkey) {
-        _monkey = std::make_shared<Monkey>();
-        _monkey->setTouchable(false);
-        _inGameContainer->addChild(_monkey);
-    }
-    _basketOverlaySprite2 = std::make_shared<platform::Sprite>();
-    _basketOverlaySprite2->setTouchable(false);
-    if (auto art = shooterArt("BallAnimation", "Basket_Overlay02")) {
-        art->setWidth(640);
-        art->setY(static_cast<float>(_deviceDisplayHeight - art->height()));
-        _basketOverlaySprite2->addChild(art);
-    }
-    _inGameContainer->addChild(_basketOverlaySprite2);
-    _aimingLine.x1 = GameWorldLevel::MONKEY_X;
-    _aimingLine.y1 = GameWorldLevel::MONKEY_Y();
-    _aimingLine.x2 = _aimingLine.x1 + 1;
-    _aimingLine.y2 = _aimingLine.y1 - 0.8 * GameWorldLevel::MONKEY_Y();
-    _aimingLine.angle = 90;
-    _vbuttonX = GameWorldLevel::MONKEY_X;
-    _vbuttonY = GameWorldLevel::MONKEY_Y();
-}
-
-void GameScene::initMonkeyShocked() {
-    if (!_monkeyShocked) {
-        _monkeyShocked = std::make_shared<MonkeyShocked>();
-        _monkeyShocked->setTouchable(false);
-    }
-    if (_monkeyShocked->isEnabled()) return;
-    if (_inGameContainer) _inGameContainer->addChild(_monkeyShocked);
-    _monkeyShocked->enabled(true);
-    _monkeyShocked->playAnim();
-    if (_monkey) _monkeyShocked->setPosition(_monkey->x(), _monkey->y(), 0);
-}
-
-void GameScene::finishMonkeyShocked() {
-    auto* root = pellix::Pellix::current();
-    const double parkedY = (root ? root->_productionHeight_i5 : 1136) + 100;
-    if (_monkeyShocked) {
-        _monkeyShocked->stopAnim();
-        _monkeyShocked->setPosition(_monkey ? _monkey->x() : 0, parkedY, 0);
-    }
-    moveMonkeyOnScreen(true);
-}
-
-bool GameScene::monkeyShockedEnabled() const { return _monkeyShocked && _monkeyShocked->isEnabled(); }
-
-void GameScene::moveMonkeyOnScreen(bool moveOnScreen) {
-    if (!_monkey) return;
-    if (moveOnScreen) {
-        _monkey->setPosition(GameWorldLevel::MONKEY_X, GameWorldLevel::MONKEY_Y(), 0);
-        return;
-    }
-    auto* root = pellix::Pellix::current();
-    _monkey->setPosition((root ? root->productionWidth : 640) + 100, (root ? root->_productionHeight_i5 : 1136) + 100, 0);
-}
-
-void GameScene::hideMonkeyLauncher() {
-    if (!_monkey || !_launcher || !_launcherOverlay || !_guideMode || !GameGlobal::tweenManager) return;
-    const double bottom = 960 + extraHeight();
-    for (GameObject* o : {static_cast<GameObject*>(_monkey.get()), static_cast<GameObject*>(_launcher.get()),
-                          static_cast<GameObject*>(_launcherOverlay.get())}) {
-        TweenVars v;
-        v.set("y", bottom);
-        if (o == _monkey.get())
-            v.onComplete = [this] {
-                if (_monkey) _monkey->setVisible(false);
-                if (_launcher) _launcher->setVisible(false);
-                if (_launcherOverlay) _launcherOverlay->setVisible(false);
-            };
-        GameGlobal::tweenManager->to(std::static_pointer_cast<platform::DisplayObject>(o->shared_from_this()), 0.4, v);
-    }
-    _guideMode->setVisible(false);
-    if (_pinRack) _pinRack->disappearAll();
-}
+void GameScene::addBasketOverlay() { visuals_->addBasketOverlay(); }
+void GameScene::releaseBasketHoneyOverlay() { visuals_->releaseBasketHoneyOverlay(); }
+void GameScene::updateBasketHoneyOverlay() { visuals_->updateBasketHoneyOverlay(); }
+void GameScene::addMonkey() { visuals_->addMonkey(); }
+void GameScene::initMonkeyShocked() { visuals_->initMonkeyShocked(); }
+void GameScene::finishMonkeyShocked() { visuals_->finishMonkeyShocked(); }
+bool GameScene::monkeyShockedEnabled() const { return visuals_->monkeyShockedEnabled(); }
+void GameScene::moveMonkeyOnScreen(bool moveOnScreen) { visuals_->moveMonkeyOnScreen(moveOnScreen); }
+void GameScene::hideMonkeyLauncher() { visuals_->hideMonkeyLauncher(); }
 
 } // namespace pondaro

@@ -48,6 +48,8 @@ class MonkeyShocked;
 class PinRack;
 class PowerUpHUD;
 class ScoreBarHUD;
+class ShooterVisuals;
+class LevelPowerUps;
 class AimController;
 class ShooterQueue;
 
@@ -58,6 +60,10 @@ class GameScene : public pellix::BaseScene {
     // that they outlast every other member.
     friend class ShooterQueue;
     std::unique_ptr<ShooterQueue> queue_;
+    friend class ShooterVisuals;
+    std::unique_ptr<ShooterVisuals> visuals_;
+    friend class LevelPowerUps;
+    std::unique_ptr<LevelPowerUps> powerUps_;
     friend class AimController;
     std::unique_ptr<AimController> aim_;
 
