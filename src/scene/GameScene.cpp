@@ -56,16 +56,18 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
+#include "scene/AimController.h"
 #include "scene/CommonScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
+#include "scene/LevelMenus.h"
+#include "scene/LevelOutro.h"
+#include "scene/LevelPowerUps.h"
 #include "scene/LevelMenuRegistry.h"
 #include "scene/LevelProfile.h"
 #include "scene/MenuClassTable.h"
 #include "scene/ShooterQueue.h"
 #include "scene/ShooterVisuals.h"
-#include "scene/LevelPowerUps.h"
-#include "scene/AimController.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
@@ -78,9 +80,6 @@ namespace pondaro {
 
 namespace {
 
-const std::string IN_GAME_MENUS = "inGameMenu_vff";
-const std::string SHARED_MENUS = "sharedMenus_vff";
-
 const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto l = qdk::Logger::getLogger<GameScene>();
     return l;
@@ -89,23 +88,6 @@ const std::shared_ptr<qdk::LogLogger>& log() {
 double extraHeight() {
     auto* root = pellix::Pellix::current();
     return root && root->tallFactor != 1 ? root->extraHeight : 0;
-}
-
-// Menus that are told where to return to.
-bool isReturningMenu(const std::string& id) {
-    static const char* const ids[] = {"helpMenu/what",
-                                      "settingMenu/setting",
-                                      "cashAndCoinMenu/CashCoins",
-                                      "bubbleFromFriends/bubblesFromFriends",
-                                      "outOfEnergy/OutOfEnergy",
-                                      "outOfCashAndCoins/OutOfCash",
-                                      "FTUE/power_ups_unlocked",
-                                      "ranOutBubblesMenu/ranOutBubbles",
-                                      "outroMenu/Outro_page",
-                                      "leaderBoardBrag/leaderboard02"};
-    for (const char* i : ids)
-        if (id == i) return true;
-    return false;
 }
 
 // The filter string of the warning label, as written ("flase" included: it means false).
@@ -134,10 +116,13 @@ namespace {
 } // namespace
 
 GameScene::GameScene(ResourceList resources)
-    : pellix::BaseScene(std::move(resources)), queue_(std::make_unique<ShooterQueue>(*this)),
-      visuals_(std::make_unique<ShooterVisuals>(*this)),
+    : pellix::BaseScene(std::move(resources)),
+      menus_(std::make_unique<LevelMenus>(*this)),
+      outro_(std::make_unique<LevelOutro>(*this)),
+      aim_(std::make_unique<AimController>(*this)),
+      queue_(std::make_unique<ShooterQueue>(*this)),
       powerUps_(std::make_unique<LevelPowerUps>(*this)),
-      aim_(std::make_unique<AimController>(*this)) {}
+      visuals_(std::make_unique<ShooterVisuals>(*this)) {}
 GameScene::~GameScene() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -349,323 +334,39 @@ void GameScene::addGamePlayElement() {
     if (root && root->tallFactor != 1) _inGameContainer->setScaleY(static_cast<float>(root->tallFactor));
 }
 
-std::shared_ptr<ILevelMenu> GameScene::makeMenu(const std::string& uiName, const std::string& resourceId) {
-    if (auto made = LevelMenuRegistry::create(uiName, resourceId)) return made;
-    auto pack = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId, false)
-                                        : nullptr;
-    auto menu = MenuClassTable::create(uiName, pack);
-    menu->setResourceId(resourceId);
-    return std::make_shared<LevelMenuAdapter>(menu);
-}
-
-namespace {
-// Until the level flow's HUD classes are registered, a HUD piece shows its clip with its side
-// panel closed, as the piece itself starts.
-void closeFallbackPanels(ILevelMenu& hud) {
-    auto* adapter = dynamic_cast<LevelMenuAdapter*>(&hud);
-    if (!adapter || !adapter->menu()) return;
-    static const std::map<std::string, std::vector<std::vector<std::string>>> closed = {
-        {"BubbleFromFriends/hud_bff_bg", {{"HUD_bff"}, {"button_tab_left", "lock_small.png"}}},
-        {"powerUp/ingame_powerup_bg", {{"ingame_powerup_bg_ani"}, {"HUD_tab_right", "lock"}}}};
-    auto it = closed.find(hud.uiName());
-    if (it == closed.end()) return;
-    std::function<std::shared_ptr<platform::DisplayObject>(platform::DisplayObjectContainer*, const std::string&)> find =
-        [&find](platform::DisplayObjectContainer* c, const std::string& name) -> std::shared_ptr<platform::DisplayObject> {
-        if (!c) return nullptr;
-        if (auto direct = c->getChildByName(name)) return direct;
-        for (const auto& child : c->children())
-            if (auto deeper = find(dynamic_cast<platform::DisplayObjectContainer*>(child.get()), name)) return deeper;
-        return nullptr;
-    };
-    for (const auto& path : it->second) {
-        platform::DisplayObjectContainer* at = adapter->menu().get();
-        std::shared_ptr<platform::DisplayObject> found;
-        for (const auto& part : path) {
-            found = find(at, part);
-            at = dynamic_cast<platform::DisplayObjectContainer*>(found.get());
-            if (!found) break;
-        }
-        if (found) found->setVisible(false);
-    }
-}
-} // namespace
-
-void GameScene::addHUD() {
-    auto add = [this](const std::string& name) {
-        auto hud = makeMenu(name, IN_GAME_MENUS);
-        closeFallbackPanels(*hud);
-        if (auto v = hud->view()) addChild(v);
-        _menus[name] = hud;
-        return hud;
-    };
-    _gbHUD = add(GAME_BUTTON_UINAME);
-    _sbHUD = add(SCORE_BAR_UINAME);
-    if (auto v = _sbHUD->view()) GlobalValue::adjustSizeAndPosition(*v);
-    _sbHUD->toTop();
-    _bffHUD = add(BFF_HUD_UINAME);
-    if (auto v = _bffHUD->view()) GlobalValue::adjustSizeAndPositionAgainstLeft(*v);
-    _puHUD = add(POWER_UP_UINAME);
-    if (auto v = _puHUD->view()) GlobalValue::adjustSizeAndPositionAgainstRight(*v);
-}
-
-void GameScene::configResourceDic() {
-    _resourceDic = {{"outroMenu/Outro_page", IN_GAME_MENUS},
-                    {"pauseMenu/pauseMenu", IN_GAME_MENUS},
-                    {"sendBonuMenu/sendBonuMenu", IN_GAME_MENUS},
-                    {"ranOutBubblesMenu/ranOutBubbles", IN_GAME_MENUS},
-                    {"greatJob/greatJob_monkey", IN_GAME_MENUS},
-                    {"leaderBoardBrag/leaderboard02", SHARED_MENUS},
-                    {"helpMenu/what", SHARED_MENUS},
-                    {"confirmationMenu/Do_you_want", SHARED_MENUS},
-                    {"settingMenu/setting", SHARED_MENUS},
-                    {"cashAndCoinMenu/CashCoins", SHARED_MENUS},
-                    {"outOfEnergy/OutOfEnergy", SHARED_MENUS},
-                    {"outOfCashAndCoins/OutOfCash", SHARED_MENUS},
-                    {"introMenu/Intro", SHARED_MENUS},
-                    {"bubbleFromFriends/bubblesFromFriends", SHARED_MENUS},
-                    {"FTUE/how_to_play", SHARED_MENUS},
-                    {"FTUE/power_ups_unlocked", SHARED_MENUS},
-                    {"about/about", SHARED_MENUS}};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menus
+// The menus and the HUD are LevelMenus'.
 
+std::shared_ptr<ILevelMenu> GameScene::makeMenu(const std::string& uiName, const std::string& resourceId) {
+    return menus_->makeMenu(uiName, resourceId);
+}
+void GameScene::addHUD() { menus_->addHUD(); }
+void GameScene::configResourceDic() { menus_->configResourceDic(); }
 std::shared_ptr<ILevelMenu> GameScene::initilizeMenu(const std::string& uiName) {
-    auto it = _menus.find(uiName);
-    if (it != _menus.end()) return it->second;
-    auto res = _resourceDic.find(uiName);
-    if (res == _resourceDic.end()) return nullptr;
-    auto menu = makeMenu(uiName, res->second);
-    _menus[uiName] = menu;
-    return menu;
+    return menus_->initilizeMenu(uiName);
 }
-
 void GameScene::changeMenu(const std::string& uiName, const std::any& callerData) {
-    std::shared_ptr<ILevelMenu> menu;
-    if (!uiName.empty()) {
-        menu = initilizeMenu(uiName);
-        if (!menu) {
-            log()->error("changeMenu: no menu \"" + uiName + "\" in the level scene");
-            return;
-        }
-    }
-    std::any data = callerData;
-    const bool otherShown = _curMenu != nullptr;
-    if (isReturningMenu(uiName) && otherShown) {
-        if (deacitveBackChangeMenu) {
-            data = std::any();
-            deacitveBackChangeMenu = false;
-        } else if (uiName != RUN_OUT_BUBBLES_UINAME && uiName != OUTRO_MENU_UINAME) {
-            data = _curMenu->uiName();
-        }
-    }
-    // The intro is for the level selected now: after a win's "Next" that is the next one, not
-    // the level still running behind the outro.
-    if (uiName == "introMenu/Intro" && CommonScene::selectLevelObj)
-        data = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
-    else if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
-        data = _world ? _world->levelName() : std::string();
-    else if (uiName == SEND_BONUS_UINAME)
-        data = _bffFriends;
-
-    if (_curMenu) {
-        if (auto v = _curMenu->view(); v && v->parent() == this) removeChild(v.get());
-        if (CommonScene::menuMask && CommonScene::menuMask->parent() == this) removeChild(CommonScene::menuMask.get());
-        IntroMenu::isPopup = false;
-    }
-    if (uiName.empty()) {
-        _curMenu.reset();
-        return;
-    }
-    _curMenu = menu;
-    menu->setData(data);
-    auto view = menu->view();
-    if (view) {
-        addChild(view);
-        auto* ui = dynamic_cast<BaseUI*>(view.get());
-        const bool dialog = ui && ui->isDialog();
-        if ((dialog || uiName == GREAT_JOB_MONKEY_UINAME) && uiName != RUN_OUT_BUBBLES_UINAME)
-            GlobalValue::adjustSizeAndPosition(*view);
-    }
-    if (CommonScene::menuMask) {
-        addChild(CommonScene::menuMask);
-        CommonScene::menuMask->setVisible(true);
-    }
-    menu->toTop();
+    menus_->changeMenu(uiName, callerData);
 }
-
-void GameScene::setGamePause(bool value) {
-    if (GameGlobal::gameTimer) {
-        if (value) GameGlobal::gameTimer->stop();
-        else GameGlobal::gameTimer->start();
-    }
-    _gamePause = value;
-}
-
-void GameScene::showHUD_Panel(const std::string& uiName) {
-    if (!LevelFlowHooks::showPanel) return;
-    auto shown = [](const std::shared_ptr<ILevelMenu>& p) {
-        return p && LevelFlowHooks::panelShown && LevelFlowHooks::panelShown(*p);
-    };
-    if (uiName == BFF_HUD_UINAME) {
-        if (shown(_puHUD)) LevelFlowHooks::showPanel(*_puHUD, false);
-        if (_bffHUD) LevelFlowHooks::showPanel(*_bffHUD, true);
-    } else if (uiName == POWER_UP_UINAME) {
-        if (shown(_bffHUD)) LevelFlowHooks::showPanel(*_bffHUD, false);
-        if (_puHUD) LevelFlowHooks::showPanel(*_puHUD, true);
-    }
-    setBackgroundTouchable();
-}
-
-void GameScene::setBackgroundTouchable() {
-    auto shown = [](const std::shared_ptr<ILevelMenu>& p) {
-        return p && LevelFlowHooks::panelShown && LevelFlowHooks::panelShown(*p);
-    };
-    setTouchable(!shown(_bffHUD) && !shown(_puHUD));
-}
-
-void GameScene::setTouchable(bool value) {
-    if (_background) _background->setTouchable(value);
-}
-
-std::shared_ptr<ILevelMenu> GameScene::createFireSign() {
-    if (!_ballHUD) _ballHUD = makeMenu(BALL_FIRE_UINAME, IN_GAME_MENUS);
-    return _ballHUD;
-}
-
-void GameScene::cleanUpFireSign() {
-    if (!_ballHUD) return;
-    if (auto v = _ballHUD->view(); v && v->parent() == this) removeChild(v.get());
-    _ballHUD->dispose();
-    _ballHUD.reset();
-}
+void GameScene::setGamePause(bool value) { menus_->setGamePause(value); }
+void GameScene::showHUD_Panel(const std::string& uiName) { menus_->showHUD_Panel(uiName); }
+void GameScene::setBackgroundTouchable() { menus_->setBackgroundTouchable(); }
+void GameScene::setTouchable(bool value) { menus_->setTouchable(value); }
+std::shared_ptr<ILevelMenu> GameScene::createFireSign() { return menus_->createFireSign(); }
+void GameScene::cleanUpFireSign() { menus_->cleanUpFireSign(); }
 
 // ---------------------------------------------------------------------------------------------
 // Outro, next level, friends, coins
+// The level's end is LevelOutro's.
+
+void GameScene::showOutro(int points, bool winMode, int lostReason) { outro_->showOutro(points, winMode, lostReason); }
+void GameScene::showOutroMenu(unsigned stars) { outro_->showOutroMenu(stars); }
+void GameScene::checkIfHasUseScrollPeak() { outro_->checkIfHasUseScrollPeak(); }
+void GameScene::setNextLevel() { outro_->setNextLevel(); }
 
 int GameScene::getPoints() const {
     return _world && _world->scoreManager() ? _world->scoreManager()->levelScore() : 0;
-}
-
-void GameScene::showOutro(int points, bool winMode, int lostReason) {
-    _levelComplete = true;
-    GameSoundManager::closeMusic("bg_1");
-    if (_outroShow) return;
-    LevelProfile& profile = LevelProfile::get();
-    if (!winMode) {
-        // Nothing opens while the loss dialog counts down, or (but for a poacher) while bubbles remain:
-        // the level-end report waits for the call that opens something.
-        auto it = _menus.find(RUN_OUT_BUBBLES_UINAME);
-        // Whether the level screens register the dialog itself or through the menu table.
-        auto desperate = it != _menus.end() ? std::dynamic_pointer_cast<DesperateBuyMenu>(it->second->view()) : nullptr;
-        if (desperate && desperate->timerId != -1) {
-            log()->debug("Desperate buy twice");
-            return;
-        }
-        if (bubbleCount() > 0 && lostReason != GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER) {
-            log()->debug("Desperate buy already");
-            return;
-        }
-    }
-    if (_world) _world->levelEndedStats(lostReason);
-    checkIfHasUseScrollPeak();
-    if (!GlobalValue::hasRated && !GlobalValue::isNeverRate) {
-        const std::string name = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
-        const std::string number = name.size() > 6 ? name.substr(6) : std::string();
-        GlobalValue::hasPassSpecialLevel = winMode && (number == "5" || number == "9");
-        profile.shouldShowRateNow(winMode);
-    }
-    if (winMode) {
-        unsigned stars = 0;
-        if (_world && _world->scoreManager()) stars = _world->scoreManager()->getStarLevel(static_cast<unsigned>(std::max(0, points)));
-        profile.onWinGame(points, stars);
-        profile.saveProfile();
-        _outroShow = true;
-        showOutroMenu(stars);
-        return;
-    }
-    profile.saveProfile();
-    _outroShow = true;
-    _lostReason = lostReason;
-    playSound("sfx_level_Fail");
-    if (_world) _world->setGameOverFlag(true);
-    const std::string text = GlobalValue::locString("$lose_describe" + std::to_string(lostReason));
-    if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-        main->changeMenu(RUN_OUT_BUBBLES_UINAME, GameMain::GAME_SCENE, text);
-    else
-        changeMenu(RUN_OUT_BUBBLES_UINAME, text);
-}
-
-void GameScene::showOutroMenu(unsigned stars) {
-    auto open = [this](const std::string& id, const std::any& data) {
-        if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-            main->changeMenu(id, GameMain::GAME_SCENE, data);
-        else
-            changeMenu(id, data);
-    };
-    open(GREAT_JOB_MONKEY_UINAME, stars);
-    auto it = _menus.find(GREAT_JOB_MONKEY_UINAME);
-    if (it == _menus.end()) return;
-    auto view = it->second->view();
-    playSound("sfx_level_Success");
-    auto done = [this, stars, open] {
-        playSound("sfx_chimp_06");
-        if (!GameGlobal::gameTimer) return;
-        _greatJobDelay = GameGlobal::gameTimer->delayCallBack(
-            [this, stars, open] {
-                _greatJobDelay = -1;
-                OutroMenu::VIEW_TYPE = 1;
-                open(_bffFriends.empty() ? OUTRO_MENU_UINAME : SEND_BONUS_UINAME, stars);
-            },
-            2000, true);
-    };
-    if (view && GameGlobal::tweenManager) {
-        view->setAlpha(0);
-        TweenVars vars;
-        vars.set("alpha", 1);
-        vars.onComplete = done;
-        GameGlobal::tweenManager->to(view, 0.5, vars);
-    } else {
-        done();
-    }
-}
-
-void GameScene::checkIfHasUseScrollPeak() {
-    // At most one scroll peak is taken for a level, however often the end is reported.
-    if (_scrollPeakTaken) return;
-    LevelProfile& profile = LevelProfile::get();
-    int stock = profile.powerUpStock(LevelProfile::SCROLL_PEAK);
-    if (stock == _scrollPeakNum && stock >= 1) {
-        profile.updatePowerUp(LevelProfile::SCROLL_PEAK, -1);
-        _scrollPeakTaken = true;
-    }
-    _scrollPeakNum = profile.powerUpStock(LevelProfile::SCROLL_PEAK);
-}
-
-void GameScene::setNextLevel() {
-    CommonScene::unlockNewRegion = false;
-    auto region = CommonScene::selectRegionObj;
-    auto level = CommonScene::selectLevelObj;
-    if (!region || !level) return;
-    const int n = level->levelIndex;
-    const int r = region->regionIndex;
-    if (n + 1 > static_cast<int>(region->levelVect.size())) {
-        // The player's own map knows which regions the win unlocked; the table's copy is for
-        // a level entered without a profile.
-        const auto& regions = GlobalValue::playerProManager && !GlobalValue::playerProManager->myRegionData().empty()
-                                  ? GlobalValue::playerProManager->myRegionData()
-                                  : LevelSelection::regions;
-        if (r + 1 > static_cast<int>(regions.size())) return;
-        auto next = regions[static_cast<size_t>(r)];
-        if (!next || next->regionLocked || next->levelVect.empty()) return;
-        CommonScene::unlockNewRegion = true;
-        CommonScene::selectRegionObj = next;
-        CommonScene::selectLevelObj = next->levelVect.front();
-        return;
-    }
-    if (n >= 0 && n < static_cast<int>(region->levelVect.size()) && region->levelVect[static_cast<size_t>(n)])
-        CommonScene::selectLevelObj = region->levelVect[static_cast<size_t>(n)];
 }
 
 void GameScene::settleFriendBook() {
