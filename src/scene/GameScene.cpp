@@ -646,7 +646,7 @@ void GameScene::update() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Launcher and hopper queue
+// Launcher and hopper queue, its launches, insertions, discards and refills
 // The shooter's queue, its shots and its insertions are ShooterQueue's.
 
 void GameScene::addLauncher() { queue_->addLauncher(); }
@@ -673,9 +673,9 @@ void GameScene::updateSpecialBalls() { queue_->updateSpecialBalls(); }
 bool GameScene::swapBalls() { return queue_->swapBalls(); }
 void GameScene::dropLauncherRefs() { queue_->dropLauncherRefs(); }
 void GameScene::cancelAddBallTimers() { queue_->cancelAddBallTimers(); }
-void GameScene::_addBall(double a0) { queue_->_addBall(a0); }
-void GameScene::addFireBallToHopper(bool a0, int add) { queue_->addFireBallToHopper(a0, add); }
-void GameScene::_onFire(GameEvent& a0) { queue_->_onFire(a0); }
+void GameScene::_addBall(double delta) { queue_->_addBall(delta); }
+void GameScene::addFireBallToHopper(bool doScale, int add) { queue_->addFireBallToHopper(doScale, add); }
+void GameScene::_onFire(GameEvent& event) { queue_->_onFire(event); }
 void GameScene::addUndoBall() { queue_->addUndoBall(); }
 Vector2 GameScene::currentBallPosition() const { return queue_->currentBallPosition(); }
 Ball* GameScene::bumpFireBall() { return queue_->bumpFireBall(); }
@@ -687,11 +687,11 @@ Ball* GameScene::launchBonusBall() { return queue_->launchBonusBall(); }
 Ball* GameScene::launchFountainBall() { return queue_->launchFountainBall(); }
 
 // ---------------------------------------------------------------------------------------------
-// Power-ups, friend bubbles, special launches and overlays
+// Power-ups and friend bubbles
 // The power-ups and the friends' bubbles are LevelPowerUps'.
 
-void GameScene::fireShotPowerUp(GameEvent& a0) { powerUps_->fireShotPowerUp(a0); }
-void GameScene::precisionPowerUp(GameEvent& a0) { powerUps_->precisionPowerUp(a0); }
+void GameScene::fireShotPowerUp(GameEvent& event) { powerUps_->fireShotPowerUp(event); }
+void GameScene::precisionPowerUp(GameEvent& event) { powerUps_->precisionPowerUp(event); }
 void GameScene::scrollPeakPowerUp() { powerUps_->scrollPeakPowerUp(); }
 void GameScene::scrollPeakWait() { powerUps_->scrollPeakWait(); }
 void GameScene::scrollPeakEnd() { powerUps_->scrollPeakEnd(); }
@@ -702,8 +702,8 @@ void GameScene::useFriendBubble(const std::string& color, const std::string& qid
 }
 
 // ---------------------------------------------------------------------------------------------
-// Monkey
-// The basket overlays and the monkey are ShooterVisuals'.
+// Basket overlays and monkey
+// The art around the shooter is ShooterVisuals'.
 
 void GameScene::addBasketOverlay() { visuals_->addBasketOverlay(); }
 void GameScene::releaseBasketHoneyOverlay() { visuals_->releaseBasketHoneyOverlay(); }

@@ -1,10 +1,7 @@
 #include "scene/LevelMenus.h"
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
-#include <numbers>
 
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"

@@ -1,10 +1,6 @@
 #include "scene/LevelOutro.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <numbers>
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"

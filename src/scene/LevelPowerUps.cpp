@@ -1,10 +1,6 @@
 #include "scene/LevelPowerUps.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <numbers>
 
 #include "game/events/GameEvent.h"
 #include "game/factory/BallFactory.h"

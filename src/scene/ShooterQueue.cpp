@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
-#include <numbers>
 
 #include "app/GlobalValue.h"
 #include "game/events/BallEvent.h"

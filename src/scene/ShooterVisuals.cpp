@@ -1,10 +1,6 @@
 #include "scene/ShooterVisuals.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
-#include <numbers>
 
 #include "app/GlobalValue.h"
 #include "game/gamemode/GuideMode.h"
@@ -17,7 +13,6 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
-#include "logging/Logger.h"
 #include "manager/GameTweenManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
@@ -29,11 +24,6 @@
 namespace pondaro {
 
 namespace {
-
-const std::shared_ptr<qdk::LogLogger>& log() {
-    static const auto l = qdk::Logger::getLogger<GameScene>();
-    return l;
-}
 
 // The filter string of the counter, as written ("flase" included: it means false).
 const char* const COUNTER_FILTER = "name:glowFilter,angle:45,blurX:5,blurY:5,strength:20,quality:low,color:0x000000,"
