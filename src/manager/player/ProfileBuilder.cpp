@@ -54,6 +54,21 @@ size_t regionTableLevels(const nlohmann::json* table) {
     return n;
 }
 
+// The logged-in blob's record under `key`, made and stored when asked for; null without a blob.
+template <class Record, class Get, class Set, class SetKey>
+std::shared_ptr<Record> blobRecord(const std::string& key, bool createIfNeeded, Get get, Set set, SetKey setKey) {
+    auto blob = ModelManager::loggedInUserBlob();
+    if (!blob) return nullptr;
+    if (auto r = get(*blob, key)) return r;
+    if (!createIfNeeded) return nullptr;
+    auto r = std::make_shared<Record>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
+    // Filled with its defaults, which loads it: its later changes are reported for the blob.
+    r->unserialize(nullptr);
+    setKey(*r, key);
+    set(*blob, key, r);
+    return r;
+}
+
 } // namespace
 
 const std::shared_ptr<PlayerInfo>& ProfileBuilder::profile() const { return owner_.playerInfo(); }
@@ -378,42 +393,24 @@ std::shared_ptr<FriendBubble> ProfileBuilder::getFriendBubble(const std::string&
         b->setScore(0);
         return b;
     }
-    auto blob = ModelManager::loggedInUserBlob();
-    if (!blob) return nullptr;
-    if (auto b = blob->getFriendBubbleHash(qid)) return b;
-    if (!createIfNeeded) return nullptr;
-    auto b = std::make_shared<FriendBubble>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
-    // Filled with its defaults, which loads it: its later changes are reported for the blob.
-    b->unserialize(nullptr);
-    b->setQid(qid);
-    blob->setFriendBubbleHash(qid, b);
-    return b;
+    return blobRecord<FriendBubble>(
+        qid, createIfNeeded, [](auto& blob, const std::string& k) { return blob.getFriendBubbleHash(k); },
+        [](auto& blob, const std::string& k, auto r) { blob.setFriendBubbleHash(k, std::move(r)); },
+        [](auto& r, const std::string& k) { r.setQid(k); });
 }
 
 std::shared_ptr<Promotion> ProfileBuilder::getPromotion(const std::string& key, bool createIfNeeded) {
-    auto blob = ModelManager::loggedInUserBlob();
-    if (!blob) return nullptr;
-    if (auto p = blob->getPromotionHash(key)) return p;
-    if (!createIfNeeded) return nullptr;
-    auto p = std::make_shared<Promotion>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
-    // Filled with its defaults, which loads it: its later changes are reported for the blob.
-    p->unserialize(nullptr);
-    p->setKey(key);
-    blob->setPromotionHash(key, p);
-    return p;
+    return blobRecord<Promotion>(
+        key, createIfNeeded, [](auto& blob, const std::string& k) { return blob.getPromotionHash(k); },
+        [](auto& blob, const std::string& k, auto r) { blob.setPromotionHash(k, std::move(r)); },
+        [](auto& r, const std::string& k) { r.setKey(k); });
 }
 
 std::shared_ptr<FriendInfo> ProfileBuilder::getFriendInfo(const std::string& qid, bool createIfNeeded) {
-    auto blob = ModelManager::loggedInUserBlob();
-    if (!blob) return nullptr;
-    if (auto f = blob->getFriendInfoHash(qid)) return f;
-    if (!createIfNeeded) return nullptr;
-    auto f = std::make_shared<FriendInfo>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
-    // Filled with its defaults, which loads it: its later changes are reported for the blob.
-    f->unserialize(nullptr);
-    f->setQid(qid);
-    blob->setFriendInfoHash(qid, f);
-    return f;
+    return blobRecord<FriendInfo>(
+        qid, createIfNeeded, [](auto& blob, const std::string& k) { return blob.getFriendInfoHash(k); },
+        [](auto& blob, const std::string& k, auto r) { blob.setFriendInfoHash(k, std::move(r)); },
+        [](auto& r, const std::string& k) { r.setQid(k); });
 }
 
 } // namespace pondaro
