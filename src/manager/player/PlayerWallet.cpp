@@ -49,14 +49,21 @@ int32_t PlayerWallet::myCoins() const {
     return profile() ? clampInt32(int64_t(profile()->myCoins()) + profile()->myBonusCoins()) : 0;
 }
 
-bool PlayerWallet::spend(Currency c, double amount, const std::string& phylum, const std::string& qclass,
-                         const std::string& family, const std::string& genus) {
+std::optional<int64_t> PlayerWallet::amountToBook(double amount, const char* what, const std::string& phylum) const {
     auto whole = wholeAmount(amount);
     if (!whole) {
-        log()->warn("Refused a spend of " + platform::script::numberToString(amount) + " (" + phylum + ")");
-        return false;
+        log()->warn(std::string("Refused a ") + what + " of " + platform::script::numberToString(amount) + " (" +
+                    phylum + ")");
+        return std::nullopt;
     }
-    if (!profile()) return false;
+    if (!profile()) return std::nullopt;
+    return whole;
+}
+
+bool PlayerWallet::spend(Currency c, double amount, const std::string& phylum, const std::string& qclass,
+                         const std::string& family, const std::string& genus) {
+    auto whole = amountToBook(amount, "spend", phylum);
+    if (!whole) return false;
     auto op = profile()->ledger().begin();
     bool cash = c == Currency::Cash;
     int64_t paid = cash ? profile()->myCash() : profile()->myCoins();
@@ -93,12 +100,8 @@ bool PlayerWallet::spend(Currency c, double amount, const std::string& phylum, c
 
 bool PlayerWallet::grant(Currency c, double amount, const std::string& phylum, const std::string& qclass,
                          const std::string& family, const std::string& genus) {
-    auto whole = wholeAmount(amount);
-    if (!whole) {
-        log()->warn("Refused a grant of " + platform::script::numberToString(amount) + " (" + phylum + ")");
-        return false;
-    }
-    if (!profile()) return false;
+    auto whole = amountToBook(amount, "grant", phylum);
+    if (!whole) return false;
     auto op = profile()->ledger().begin();
     bool cash = c == Currency::Cash;
     if (cash)

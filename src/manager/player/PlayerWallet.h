@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
 
 private:
     const std::shared_ptr<PlayerInfo>& profile() const;
+    // The whole amount a spend or grant books; nullopt (refusal logged) for a bad amount or
+    // without a profile.
+    std::optional<int64_t> amountToBook(double amount, const char* what, const std::string& phylum) const;
     void onSaveLanded();
 
     PlayerProManager& owner_;
