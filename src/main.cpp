@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
         return 128 + sig;
     }
 
+    if (!root.scriptError().empty()) {
+        std::cerr << "pondaro: " << root.scriptError() << "\n";
+        return 1;
+    }
     if (!root.startupError().empty()) {
         std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";
         return 1;
