@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/GameMain.h"
 #include "app/PondaroPellix.h"
 #include "app/ScriptCheats.h"
 #include "game/world/ShellLevelServices.h"
-#include "manager/ArtDialogManager.h"
 #include "pellix/Pellix.h"
 #include "platform/DesktopDeviceExtension.h"
 #include "platform/NativeExtension.h"
@@ -26,8 +24,6 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/ScriptPlayer.h"
 #include "services/ServiceStartup.h"
-#include "ui/ArtDialog.h"
-#include "ui/base/DialogUI.h"
 
 namespace pondaro {
 
@@ -136,25 +132,7 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
         player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
         player_->setCheatHandler([](const std::string& code) { return ScriptCheats::enter(code); });
         player_->setCheckText(options_.checkText);
-        player_->setWaitCheck([](const std::string& kind, const std::string& id) {
-            if (kind == "menu") {
-                GameMain* main = GameMain::instanceOrNull();
-                return main && main->currentMenuID() == id;
-            }
-            // What is on top and has come to rest, so that a tap now reaches its buttons. The
-            // message box, while up, is over every other dialog.
-            auto resting = [](const DialogUI& d) { return !d.sliding() && !d.showPending(); };
-            if (ArtDialogManager::isShowing()) {
-                const auto box = ArtDialogManager::dialog();
-                if (kind == "message")
-                    return resting(*box) && (box->title().find(id) != std::string::npos ||
-                                             box->text().find(id) != std::string::npos ||
-                                             box->firstLabel() == id || box->secondLabel() == id);
-                return false;
-            }
-            const DialogUI* top = DialogUI::topDialog();
-            return kind == "dialog" && top && top->uiName() == id && resting(*top);
-        });
+        player_->setWaitCheck(&ScriptCheats::shown); // what a script's waits hold for
         // No one touches a scripted run's debug corner (its cheats come as script events): it is
         // kept out of the frames, so shots look as the player's screen does.
         pellix::Pellix* root = game_->pellix();
