@@ -113,9 +113,9 @@ bool ScriptCheats::shown(const std::string& kind, const std::string& id) {
     if (ArtDialogManager::isShowing()) {
         const auto box = ArtDialogManager::dialog();
         if (kind == "message")
-            return resting(*box) && (box->title().find(id) != std::string::npos ||
-                                     box->text().find(id) != std::string::npos || box->firstLabel() == id ||
-                                     box->secondLabel() == id);
+            return resting(*box) &&
+                   (box->title().find(id) != std::string::npos || box->text().find(id) != std::string::npos ||
+                    box->firstLabel() == id || box->secondLabel() == id);
         return false;
     }
     const DialogUI* top = DialogUI::topDialog();
