@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
     pondaro::ServerSelection::Request serverRequest;
     serverRequest.server = opt.server;
     serverRequest.offline = opt.offline;
+    // Said only when the run falls back to offline play without being asked to.
+    server.setFallbackReport([](const std::string& note) { std::cerr << "pondaro: " << note << "\n"; });
     if (!server.choose(serverRequest, &error)) {
         std::cerr << "pondaro: " << error << "\n";
         return 2;
     }
-    // Said only when the run falls back to offline play without being asked to.
-    if (pondaro::ServerSelection::offline() && !opt.offline) std::cerr << "pondaro: " << server.note() << "\n";
 
     pondaro::CompositionRoot::Options options;
     options.headless = opt.headless;
@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
         std::cerr << "pondaro: drawing with " << kit->window()->rendererDescription() << "\n";
 
     if (opt.level > 0) pondaro::LevelEntry::arm(opt.level, true);
+    // The local server started beside the loading game: its address is taken between frames
+    // as soon as it has one.
+    root.loop().addFrameListener([](int64_t) { pondaro::ServerSelection::poll(); });
     // Saves go out as at a quit, and the destructors below let go of the server.
     root.loop().addFrameListener([](int64_t) {
         if (StopSignals::requested()) AppEvents::instance().requestQuit();
@@ -91,6 +94,10 @@ int main(int argc, char** argv) {
         return 128 + sig;
     }
 
+    if (!root.scriptError().empty()) {
+        std::cerr << "pondaro: " << root.scriptError() << "\n";
+        return 1;
+    }
     if (!root.startupError().empty()) {
         std::cerr << "pondaro: start-up stopped: " << root.startupError() << "\n";
         return 1;

@@ -132,6 +132,7 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
         player_ = std::make_unique<platform::ScriptPlayer>(std::move(*script), game_->pellix()->displayKit());
         player_->setCheatHandler([](const std::string& code) { return ScriptCheats::enter(code); });
         player_->setCheckText(options_.checkText);
+        player_->setWaitCheck(&ScriptCheats::shown); // what a script's waits hold for
         // No one touches a scripted run's debug corner (its cheats come as script events): it is
         // kept out of the frames, so shots look as the player's screen does.
         pellix::Pellix* root = game_->pellix();
@@ -147,6 +148,8 @@ platform::DisplayKit* CompositionRoot::displayKit() {
 }
 
 std::string CompositionRoot::startupError() const { return game_ ? game_->startupError() : std::string(); }
+
+std::string CompositionRoot::scriptError() const { return player_ ? player_->error() : std::string(); }
 
 void CompositionRoot::screenshot(const std::string& path) {
     auto* kit = displayKit();

@@ -55,6 +55,8 @@ public:
     // Why start-up stopped (a data file or a shared resource that cannot be loaded); empty
     // while it goes on.
     std::string startupError() const;
+    // Why the script stopped the run (a wait that ran out), empty otherwise.
+    std::string scriptError() const;
 
     // Writes the last frame as PNG; throws with a readable message when it cannot.
     void screenshot(const std::string& path);

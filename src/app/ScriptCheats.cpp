@@ -10,12 +10,15 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/debug/Debug.h"
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
 #include "scene/GameScene.h"
+#include "ui/ArtDialog.h"
+#include "ui/base/DialogUI.h"
 
 namespace pondaro {
 
@@ -97,6 +100,26 @@ std::string ScriptCheats::enter(const std::string& text) {
         return {};
     }
     return "refused: no cheat code of that name is registered now";
+}
+
+bool ScriptCheats::shown(const std::string& kind, const std::string& id) {
+    if (kind == "menu") {
+        GameMain* main = GameMain::instanceOrNull();
+        return main && main->currentMenuID() == id;
+    }
+    // What is on top and has come to rest, so that a tap now reaches its buttons. The message
+    // box, while up, is over every other dialog.
+    auto resting = [](const DialogUI& d) { return !d.sliding() && !d.showPending(); };
+    if (ArtDialogManager::isShowing()) {
+        const auto box = ArtDialogManager::dialog();
+        if (kind == "message")
+            return resting(*box) &&
+                   (box->title().find(id) != std::string::npos || box->text().find(id) != std::string::npos ||
+                    box->firstLabel() == id || box->secondLabel() == id);
+        return false;
+    }
+    const DialogUI* top = DialogUI::topDialog();
+    return kind == "dialog" && top && top->uiName() == id && resting(*top);
 }
 
 } // namespace pondaro

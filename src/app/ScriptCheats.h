@@ -13,6 +13,10 @@ public:
     // leading words that name one, the rest as its arguments. Answers why it did not run ("" when
     // it did).
     static std::string enter(const std::string& text);
+    // What a script's `wait` holds for: whether the menu ("menu", its id), the dialog on top
+    // ("dialog", its name) or the message box ("message", a word of its title or text, or a
+    // button's label) is shown now and at rest.
+    static bool shown(const std::string& kind, const std::string& id);
 };
 
 } // namespace pondaro

@@ -1,6 +1,9 @@
 #include "app/ServerSelection.h"
 
 
+#include <algorithm>
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GlobalValue.h"
@@ -84,12 +87,13 @@ bool ServerSelection::choose(const Request& request, std::string* why) {
         if (!platform::Storage::exists(program)) program = kProgram;
     }
     std::string reason;
-    if (startLocal(program, &reason)) {
-        note_ = "playing on the local server " + s_baseUrl;
+    if (spawnLocal(program, &reason)) {
+        note_ = "starting the local server";
         return true;
     }
     s_offline = true;
     note_ = "no game server could be found or started (" + reason + "); playing offline";
+    if (onFallback_) onFallback_(note_);
     return true;
 }
 
@@ -123,7 +127,7 @@ bool ServerSelection::findRunning() {
     return true;
 }
 
-bool ServerSelection::startLocal(const std::string& program, std::string* why) {
+bool ServerSelection::spawnLocal(const std::string& program, std::string* why) {
     // The server checks sessions with the key the SDK stand-in signs them with: make it first.
     std::string keyWhy;
     if (!platform::SdkAnonymousAccount::sessionKey(&keyWhy)) {
@@ -148,30 +152,98 @@ bool ServerSelection::startLocal(const std::string& program, std::string* why) {
         if (why) *why = spawnWhy;
         return false;
     }
-    std::optional<std::string> line;
-    std::string port, refusal;
+    child_ = std::move(child);
+    startProgram_ = program;
+    startOwner_ = owner;
+    startLog_ = log;
+    startPort_.clear();
+    startRefusal_.clear();
+    s_starting = this;
+    return true;
+}
+
+bool ServerSelection::readStart(int64_t timeoutMs) {
     const std::string notStarted = "not started: ";
-    while ((line = child->readLine(kStartTimeoutMs))) {
-        port = listeningPort(*line);
-        if (!port.empty()) break;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        const int64_t left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        auto line = child_->readLine(std::max<int64_t>(0, left));
+        if (!line) {
+            // Silent within the time: settled (as a failure) only when the whole wait is over or
+            // the server ended.
+            if (timeoutMs > 0 || !child_->running()) {
+                finishStart(false, "");
+                return true;
+            }
+            return false;
+        }
+        const std::string port = listeningPort(*line);
+        if (!port.empty()) {
+            startPort_ = port;
+            finishStart(true, "");
+            return true;
+        }
         // Its own reason: the log beside its database may be on the disk that failed.
         if (line->rfind(notStarted, 0) == 0) {
-            refusal = line->substr(notStarted.size());
-            break;
+            finishStart(false, line->substr(notStarted.size()));
+            return true;
         }
     }
-    if (port.empty()) {
-        child->terminate();
-        if (why)
-            *why = refusal.empty() ? program + " did not say where it listens; see " + log
-                                   : program + " could not start: " + refusal;
-        return false;
+}
+
+void ServerSelection::finishStart(bool listening, const std::string& refusal) {
+    if (s_starting == this) s_starting = nullptr;
+    if (listening) {
+        s_baseUrl = "http://127.0.0.1:" + startPort_ + "/";
+        nlohmann::json rec = {{"url", s_baseUrl}, {"pid", child_->pid()}, {"owner", startOwner_}};
+        platform::Storage::writeFileAtomic(addressFile(), rec.dump());
+        note_ = "playing on the local server " + s_baseUrl;
+    } else {
+        child_->terminate();
+        child_.reset();
+        const std::string reason = refusal.empty() ? startProgram_ + " did not say where it listens; see " + startLog_
+                                                   : startProgram_ + " could not start: " + refusal;
+        s_offline = true;
+        note_ = "no game server could be found or started (" + reason + "); playing offline";
+        if (onFallback_) onFallback_(note_);
     }
-    s_baseUrl = "http://127.0.0.1:" + port + "/";
-    nlohmann::json rec = {{"url", s_baseUrl}, {"pid", child->pid()}, {"owner", owner}};
-    platform::Storage::writeFileAtomic(addressFile(), rec.dump());
-    child_ = std::move(child);
-    return true;
+    if (s_applyWanted) {
+        s_applyWanted = false;
+        // Offline after all: the log goes to the configured address, as it would have.
+        if (listening)
+            applyNow();
+        else
+            qdk::SplunkLogger::init(GlobalValue::serverPath);
+    }
+}
+
+void ServerSelection::settle() {
+    if (s_starting) s_starting->readStart(kStartTimeoutMs);
+}
+
+void ServerSelection::poll() {
+    if (s_starting) s_starting->readStart(0);
+}
+
+bool ServerSelection::offline() {
+    settle();
+    return s_offline;
+}
+
+const std::string& ServerSelection::baseUrl() {
+    settle();
+    return s_baseUrl;
+}
+
+const std::string& ServerSelection::note() {
+    if (s_starting == this) settle();
+    return note_;
+}
+
+bool ServerSelection::startedServer() {
+    if (s_starting == this) settle();
+    return child_ != nullptr;
 }
 
 void ServerSelection::stop() {
@@ -179,6 +251,10 @@ void ServerSelection::stop() {
     // that took it over meanwhile), and then its address stays for that run.
     const std::string db = platform::Storage::storagePath("server/pondaro.db");
     bool gone = false;
+    if (s_starting == this) {
+        s_starting = nullptr;
+        s_applyWanted = false;
+    }
     if (child_) {
         child_->releaseOwnership();
         gone = child_->waitForExit(kReleaseWaitMs).has_value();
@@ -197,6 +273,16 @@ void ServerSelection::stop() {
 }
 
 void ServerSelection::apply() {
+    if (s_starting) {
+        s_applyWanted = true;
+        // Nothing goes to the configured address meanwhile; the log's records wait.
+        qdk::SplunkLogger::holdSending();
+        return;
+    }
+    applyNow();
+}
+
+void ServerSelection::applyNow() {
     if (!s_chosen || s_baseUrl.empty()) return;
     GlobalValue::serverPath = s_baseUrl;
     GlobalValue::dvUrl = s_baseUrl + "dv/";
@@ -205,6 +291,8 @@ void ServerSelection::apply() {
 }
 
 void ServerSelection::resetForTests() {
+    s_starting = nullptr;
+    s_applyWanted = false;
     s_offline = false;
     s_chosen = false;
     s_baseUrl.clear();

@@ -31,6 +31,8 @@ public:
     // The address (server path + "mobile_error.json") and the application's version. Records
     // held back until now are sent on the next tick.
     static void init(const std::string& serverPath);
+    // No address for now (the server's is not known yet): records are kept until init.
+    static void holdSending() { s_url.clear(); }
     static const std::string& url() { return s_url; }
     static const std::string& version() { return s_version; }
     static bool sendBatches() { return s_sendBatches; }

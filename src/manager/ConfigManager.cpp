@@ -9,6 +9,7 @@
 
 #include "app/GlobalConfig.h"
 #include "app/GlobalValue.h"
+#include "app/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "logging/Logger.h"
@@ -436,6 +437,7 @@ bool ConfigManager::updateRuntime(bool force) {
     std::optional<std::string> session;
     if (GlobalValue::snManager) session = GlobalValue::snManager->getUserSession();
     if (!session || session->empty()) return false;
+    ServerSelection::settle();
     const std::string url = GlobalValue::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) {

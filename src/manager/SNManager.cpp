@@ -2,6 +2,7 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "app/ServerSelection.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IGraph.h"
 #include "engine/classes/DeltaBlobHandler.h"
@@ -339,6 +340,7 @@ std::optional<std::string> SNManager::getUserSession() const {
 
 bool SNManager::postForm(const std::string& name, const std::vector<std::pair<std::string, std::string>>& fields,
                          std::function<void(const platform::HttpResponse&)> done) {
+    ServerSelection::settle();
     const std::string url = GlobalValue::serverPath + name;
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) {

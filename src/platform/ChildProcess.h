@@ -25,7 +25,7 @@ public:
     bool start(const std::string& program, const std::vector<std::string>& args, std::string* why = nullptr,
                const std::string& errorLog = "", int ownerFd = -1);
     // The next line of its standard output (without the line feed), or nullopt when none came
-    // within the time (or the program ended).
+    // within the time (or the program ended); with no time, what has already come.
     std::optional<std::string> readLine(int64_t timeoutMs);
     bool running();
     // Waits up to the time for it to end, reading (and dropping) its standard output meanwhile so

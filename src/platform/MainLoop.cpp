@@ -355,7 +355,8 @@ void MainLoop::run(uint64_t maxFrames) {
     const auto step = duration_cast<steady_clock::duration>(duration<double, std::milli>(1000.0 / frameRate_));
     auto nextFrame = steady_clock::now();
     uint64_t done = 0;
-    while (!quit_ && (maxFrames == 0 || done < maxFrames)) {
+    lengthen_ = 0;
+    while (!quit_ && (maxFrames == 0 || done < maxFrames + lengthen_)) {
         frame();
         ++done;
         if (quit_) break;
@@ -363,7 +364,7 @@ void MainLoop::run(uint64_t maxFrames) {
             vc->advance(frameStepMs());
             continue;
         }
-        if (maxFrames != 0 && done >= maxFrames) break;
+        if (maxFrames != 0 && done >= maxFrames + lengthen_) break;
         // Paced against fixed instants so that rounding does not drift the rate; after a stall
         // of more than a frame the pace starts again from now rather than rushing to catch up.
         nextFrame += step;

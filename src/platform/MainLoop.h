@@ -126,6 +126,8 @@ public:
     // rate; a virtual clock advances one frame step per frame without sleeping. A quit asked for
     // before run() makes it return at once; the run that ends by a quit clears the request.
     void run(uint64_t maxFrames = 0);
+    // A run limited to N frames runs these many more (a script's frames spent waiting).
+    void lengthenRun(uint64_t frames) { lengthen_ += frames; }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // One frame: a turn, then the frame handler with the time since the last frame.
@@ -164,6 +166,7 @@ private:
     double frameRate_ = 60.0;
     bool rendering_ = true;
     bool quit_ = false;
+    uint64_t lengthen_ = 0;
     bool dying_ = false;
     uint64_t frames_ = 0;
     int64_t lastFrameMs_ = -1;

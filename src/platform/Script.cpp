@@ -24,7 +24,7 @@ const KindName kKinds[] = {
     {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
     {"advance", Script::Kind::Advance, false},   {"notify-open", Script::Kind::NotifyOpen, false},
     {"push-open", Script::Kind::PushOpen, false}, {"shot", Script::Kind::Shot, false},
-    {"cheat", Script::Kind::Cheat, false},
+    {"cheat", Script::Kind::Cheat, false},       {"wait", Script::Kind::Wait, false},
 };
 
 bool parseCoord(const std::string& t, double& out) {
@@ -100,7 +100,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (w[1] == k.name) kind = &k;
         if (!kind)
             return fail("unknown event \"" + w[1] +
-                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot, cheat)");
+                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot, cheat, wait)");
         e.kind = kind->kind;
         if (kind->point) {
             if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
@@ -129,6 +129,16 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         } else if (e.kind == Kind::Cheat) {
             if (w.size() < 3) return fail("cheat needs a cheat code, such as win or cash 0");
             for (size_t i = 2; i < w.size(); ++i) e.code += (i > 2 ? " " : "") + w[i];
+        } else if (e.kind == Kind::Wait) {
+            if (w.size() < 4 || w.size() > 5 || (w[2] != "menu" && w[2] != "dialog" && w[2] != "message"))
+                return fail("wait needs menu ID, dialog NAME or message WORD, and at most a number of frames");
+            e.waitFor = w[2];
+            e.id = w[3];
+            e.waitBound = Script::DEFAULT_WAIT_FRAMES;
+            if (w.size() == 5 && (!CommandLine::parseWholeNumber(w[4], e.waitBound) || e.waitBound == 0 ||
+                                  e.waitBound > Script::MAX_WAIT_FRAMES))
+                return fail("\"" + w[4] + "\" is not a number of frames (1 to " +
+                            std::to_string(Script::MAX_WAIT_FRAMES) + ")");
         } else if (w.size() != 2) {
             return fail(w[1] + " takes nothing after it");
         }

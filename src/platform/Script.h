@@ -9,7 +9,7 @@ namespace platform {
 // The events of a --script file (format: docs/script-format.md), in frame order.
 class Script {
 public:
-    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot, Cheat };
+    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot, Cheat, Wait };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
@@ -22,7 +22,12 @@ public:
         std::string id;         // the notification's id, for NotifyOpen
         std::string file;       // where the picture goes, for Shot
         std::string code;       // the cheat code and its arguments, single blanks between, for Cheat
+        std::string waitFor;    // "menu", "dialog" or "message", for Wait (its name or word in `id`)
+        uint64_t waitBound = 0; // the most frames a Wait holds the script
     };
+    // How long a wait holds the script when its line does not say: 30 s at 30 frames a second.
+    static constexpr uint64_t DEFAULT_WAIT_FRAMES = 900;
+    static constexpr uint64_t MAX_WAIT_FRAMES = 1000000;
 
     // nullopt and "FILE:LINE: what is wrong" on a malformed line or an unreadable file.
     static std::optional<Script> load(const std::string& path, std::string* error = nullptr);

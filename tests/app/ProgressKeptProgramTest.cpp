@@ -152,10 +152,16 @@ TEST_F(ProgressKeptProgramTest, AWinClosedBeforeTheMapIsFoundOnTheNextStart) {
 // (three energy), and the game killed in the level, where the network switch is off.
 TEST_F(ProgressKeptProgramTest, ASocialRewardAndALevelsEnergyOutliveAKillInTheLevel) {
     const fs::path data = dir_ / "social";
-    const std::string session = "150 tap 320 665\n"  // "Play with Friends"
-                                "310 tap 320 610\n"  // "Cool!" on the reward: +12 cash, +2000 coins
-                                "420 tap 320 440\n"  // region 1
-                                "530 tap 140 311\n"  // level 1's card
+    // Each tap waits for what it taps to be shown: the server's answers come in real time, the
+    // frames do not wait for them.
+    const std::string session = "150 tap 320 665\n"        // "Play with Friends"
+                                "300 wait message Cool!\n" // the reward
+                                "310 tap 320 610\n"        // "Cool!": +12 cash, +2000 coins
+                                "415 wait menu regionNavigation/regionMenu\n"
+                                "420 tap 320 440\n" // region 1
+                                "525 wait menu levelNavigation/LevelNavigation\n"
+                                "530 tap 140 311\n" // level 1's card
+                                "635 wait dialog introMenu/Intro\n"
                                 "640 tap 455 790\n"; // the intro's "Play"
     ProgramRun first = play(data, "social-first", session, 760);
     ASSERT_TRUE(first.ok()) << first.describe();

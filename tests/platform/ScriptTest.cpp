@@ -47,6 +47,24 @@ TEST(Script, ReadsEveryEventKindInFrameOrder) {
     EXPECT_TRUE(s->eventsAt(11).empty());
 }
 
+TEST(Script, AWaitKeepsWhatItWaitsForAndItsBound) {
+    std::string error;
+    auto s = Script::parse("5 wait menu regionNavigation/regionMenu\n6 wait dialog introMenu/Intro 30\n"
+                           "7 wait message Cool!\n",
+                           "w.txt", &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events().size(), 3u);
+    const auto& e = s->events();
+    EXPECT_EQ(e[0].kind, Script::Kind::Wait);
+    EXPECT_EQ(e[0].waitFor, "menu");
+    EXPECT_EQ(e[0].id, "regionNavigation/regionMenu");
+    EXPECT_EQ(e[0].waitBound, Script::DEFAULT_WAIT_FRAMES);
+    EXPECT_EQ(e[1].waitFor, "dialog");
+    EXPECT_EQ(e[1].waitBound, 30u);
+    EXPECT_EQ(e[2].waitFor, "message");
+    EXPECT_EQ(e[2].id, "Cool!");
+}
+
 // A cheat's code keeps its words (the arguments too), blanks between them made single.
 TEST(Script, ACheatKeepsItsCodeAndArguments) {
     std::string error;
@@ -81,6 +99,13 @@ TEST(Script, AMalformedLineNamesFileAndLine) {
         {"9 tap 1 2\n8 tap 1 2", "s.txt:2: frame 8 comes before frame 9"},
         {"5 cheat", "s.txt:1: cheat needs a cheat code"},
         {"5 cheat # win", "s.txt:1: cheat needs a cheat code"},
+        {"5 wait", "s.txt:1: wait needs menu ID, dialog NAME or message WORD"},
+        {"5 wait menu", "s.txt:1: wait needs menu ID"},
+        {"5 wait screen title", "s.txt:1: wait needs menu ID"},
+        {"5 wait menu a 10 more", "s.txt:1: wait needs menu ID"},
+        {"5 wait dialog a 0", "s.txt:1: \"0\" is not a number of frames (1 to 1000000)"},
+        {"5 wait dialog a 1000001", "s.txt:1: \"1000001\" is not a number of frames"},
+        {"5 wait message Cool! soon", "s.txt:1: \"soon\" is not a number of frames"},
     };
     for (auto& c : cases) {
         std::string error;

@@ -2,6 +2,7 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "app/ServerSelection.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/ErrorCodes.h"
@@ -336,6 +337,7 @@ void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion c
 }
 
 void DorvakHandler::renewAuthToken() {
+    ServerSelection::settle();
     const std::string url = GlobalValue::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) {
@@ -380,6 +382,7 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
     if (!account->session) return later("no client and no session for " + account->qid);
     // The login request of the other account's own session: a guest who played offline only is
     // known to the server from then on.
+    ServerSelection::settle();
     const std::string url = GlobalValue::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) return later("token request not sent: " + why);

@@ -88,6 +88,7 @@ public:
     bool isRendering() const { return loop_.isRendering(); }
     void setFrameRate(double fps) { loop_.setFrameRate(fps); }
     double frameRate() const { return loop_.frameRate(); }
+    MainLoop& loop() { return loop_; }
     // 0: animations advance by elapsed time; otherwise by 1 / rate a frame.
     void setFixedFrameRate(double fps) { fixedFrameRate_ = fps > 0 ? fps : 0; }
     double fixedFrameRate() const { return fixedFrameRate_; }

@@ -36,7 +36,30 @@ void ScriptPlayer::frame(uint64_t frame) {
         window->postPointer(phase, p.x, p.y);
         posted = true;
     };
-    while (next_ < events.size() && events[next_].frame <= frame) {
+    // The script's own frame: the loop's, less the frames its waits held it.
+    const uint64_t at = frame - waited_;
+    while (next_ < events.size() && events[next_].frame <= at) {
+        if (events[next_].kind == Script::Kind::Wait) {
+            const Script::Event& w = events[next_];
+            if (waits_ && waits_(w.waitFor, w.id)) {
+                ++next_;
+                waitedHere_ = 0;
+                continue;
+            }
+            if (waitedHere_ >= w.waitBound) {
+                // The run stops here, as a kill would: what follows in the script cannot mean
+                // what it says.
+                error_ = script_.fileName() + ":" + std::to_string(w.line) + ": wait " + w.waitFor + " " + w.id +
+                         ": not shown within " + std::to_string(w.waitBound) + " frames";
+                next_ = events.size();
+                kit_.loop().quit();
+                return;
+            }
+            ++waitedHere_;
+            ++waited_;
+            kit_.loop().lengthenRun(1);
+            return;
+        }
         const Script::Event& e = events[next_++];
         const float x = float(e.x), y = float(e.y);
         switch (e.kind) {
@@ -107,6 +130,8 @@ void ScriptPlayer::frame(uint64_t frame) {
                           << "\n";
             break;
         }
+        case Script::Kind::Wait:
+            break; // handled above
         }
         // Later events of this frame see what the earlier ones did, as headless.
         if (posted) {

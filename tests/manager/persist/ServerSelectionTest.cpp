@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +101,45 @@ TEST_F(ServerSelectionTest, StartsTheLocalServerFindsItAgainAndStopsIt) {
     ServerSelection third;
     ASSERT_TRUE(third.choose({"", false, "/nonexistent/pondaro-server"}, nullptr));
     EXPECT_TRUE(ServerSelection::offline());
+}
+
+// The game goes on loading while its server starts: choosing does not wait for the address, the
+// configured one stays until the server has said where it listens, and asking for the choice
+// (or a poll once it has answered) settles it. One that ends without saying means offline, told
+// once.
+TEST_F(ServerSelectionTest, TheLocalServerStartsBesideTheGameAndIsWaitedForWhenAskedFor) {
+    if (access(serverProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "pondaro-server not built";
+    GlobalValue::serverPath = "http://127.0.0.1:8080/";
+    {
+        ServerSelection selection;
+        std::vector<std::string> told;
+        selection.setFallbackReport([&](const std::string& note) { told.push_back(note); });
+        ASSERT_TRUE(selection.choose({"", false, serverProgram()}, nullptr));
+        EXPECT_FALSE(platform::Storage::exists(ServerSelection::addressFile())) << "choose waited for the server";
+        ServerSelection::apply();
+        EXPECT_EQ(GlobalValue::serverPath, "http://127.0.0.1:8080/") << "no address before the server has one";
+        for (int i = 0; i < 1000 && !platform::Storage::exists(ServerSelection::addressFile()); ++i) {
+            ServerSelection::poll();
+            ::usleep(10000);
+        }
+        ASSERT_TRUE(platform::Storage::exists(ServerSelection::addressFile())) << "a poll settles it";
+        EXPECT_FALSE(ServerSelection::offline());
+        EXPECT_EQ(GlobalValue::serverPath, ServerSelection::baseUrl()) << "applied once known";
+        EXPECT_EQ(GlobalValue::dvUrl, ServerSelection::baseUrl() + "dv/");
+        EXPECT_TRUE(told.empty());
+    }
+    gametest::resetAll();
+    GlobalValue::serverPath = "http://127.0.0.1:8080/";
+    ServerSelection silent;
+    int told = 0;
+    silent.setFallbackReport([&](const std::string&) { ++told; });
+    ASSERT_TRUE(silent.choose({"", false, "/bin/true"}, nullptr));
+    ServerSelection::apply();
+    EXPECT_TRUE(ServerSelection::offline());
+    EXPECT_NE(silent.note().find("/bin/true did not say where it listens"), std::string::npos) << silent.note();
+    EXPECT_FALSE(silent.startedServer());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(GlobalValue::serverPath, "http://127.0.0.1:8080/") << "offline keeps the configured address";
 }
 
 // A run that took the server over owns it as much as the one that started it: the server goes

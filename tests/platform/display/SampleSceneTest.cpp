@@ -45,7 +45,7 @@ protected:
     }
 
     // What `pondaro --headless --screen 320x480 --frames 40 --script` with "20 tap 320 830" does.
-    void run(uint64_t frames, const std::string& script) {
+    void run(uint64_t frames, const std::string& script, ScriptPlayer::WaitCheck waits = nullptr) {
         DisplayKit::Config c;
         c.backend = DisplayKit::Backend::Software;
         c.screenWidth = 320;
@@ -61,6 +61,7 @@ protected:
         auto parsed = Script::parse(script, "sample.txt", &error);
         ASSERT_TRUE(parsed) << error;
         player = std::make_unique<ScriptPlayer>(std::move(*parsed), *kit);
+        player->setWaitCheck(std::move(waits));
         player->attach();
         loop.run(frames);
     }
@@ -90,6 +91,31 @@ TEST_F(SampleSceneTest, HeadlessFrameMatchesTheStoredPicture) {
         BitmapIO::savePNG(frame, out);
         ADD_FAILURE() << "mean channel difference " << diff << "; this run's frame is in " << out;
     }
+}
+
+// A wait holds the script's frames: the tap after it comes as many frames later as it waited,
+// and the run is that much longer, so the tap still lands inside it.
+TEST_F(SampleSceneTest, AWaitHoldsTheScriptAndLengthensTheRun) {
+    int looks = 0;
+    std::string asked;
+    run(30, "5 wait menu ready\n25 tap 320 830\n", [&](const std::string& kind, const std::string& id) {
+        asked = kind + " " + id;
+        return ++looks >= 20;
+    });
+    EXPECT_EQ(asked, "menu ready");
+    EXPECT_EQ(player->framesWaited(), 19u);
+    EXPECT_EQ(scene->taps(), 1) << "the tap at 25 came at frame 44 of a run of 49";
+    EXPECT_EQ(loop.frameCount(), 30u + 19u);
+    EXPECT_TRUE(player->error().empty()) << player->error();
+}
+
+// One that runs out stops the run there with the line, and nothing after it plays.
+TEST_F(SampleSceneTest, AWaitThatRunsOutStopsTheRun) {
+    run(30, "2 wait dialog never 4\n3 tap 320 830\n", [](const std::string&, const std::string&) { return false; });
+    EXPECT_EQ(player->error(), "sample.txt:1: wait dialog never: not shown within 4 frames");
+    EXPECT_EQ(scene->taps(), 0);
+    EXPECT_LT(loop.frameCount(), 30u) << "stopped at the wait";
+    EXPECT_TRUE(player->finished());
 }
 
 TEST_F(SampleSceneTest, TapElsewhereChangesNothingAndEachTapOnTheButtonCounts) {
