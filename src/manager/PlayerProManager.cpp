@@ -24,13 +24,13 @@
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
-#include "manager/LeaderboardManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/ErrorManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/LeaderboardManager.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/PushNotificationManager.h"
 #include "manager/SNManager.h"
@@ -806,6 +806,9 @@ void PlayerProManager::rebuildAfterConflict(const std::shared_ptr<MobileUserData
     target.stars = [&starsByLevel](int level) { return starsByLevel[level]; };
     target.hadFirstLogin = [hadFirstLogin] { return hadFirstLogin; };
     target.setFirstLogin = [] { GlobalValue::hasLoggedSN = true; };
+    target.hasGift = [&serverCopy](const std::string& delta) {
+        return serverCopy->getProcessedDeltaBlobIds(delta) != nullptr;
+    };
     target.report = [](const std::string& problem) { logError(problem); };
     size_t applied = 0;
     {
@@ -840,7 +843,7 @@ void PlayerProManager::rebuildAfterConflict(const std::shared_ptr<MobileUserData
                 if (it->is_number_integer() && it->get<int32_t>() > serverCopy->mergeInFrom(it.key()))
                     serverCopy->setMergeInFrom(it.key(), it->get<int32_t>());
         // On a guest's copy, the move it gave up stays given up.
-        const auto& out = deviceCopy->mergeOut(), theirs = serverCopy->mergeOut();
+        const auto &out = deviceCopy->mergeOut(), theirs = serverCopy->mergeOut();
         auto seqOf = [](const nlohmann::ordered_json& r) {
             return r.is_object() && r.contains("seq") && r["seq"].is_number_integer() ? r["seq"].get<int32_t>() : 0;
         };
@@ -1044,7 +1047,8 @@ void PlayerProManager::onWinGame(int score, int stars) {
         grantCoins(starBonusCoinsNumber_, "gameplay", "", GameGlobal::world ? GameGlobal::world->levelName() : "");
     }
     if (mode(SNManager::MODE_SN) && CommonScene::selectLevelObj)
-        LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name), uint32_t(score));
+        LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name),
+                                     uint32_t(score));
 }
 
 void PlayerProManager::unlockNextLevel(int r, int l, bool cheat, bool fromWin) {
