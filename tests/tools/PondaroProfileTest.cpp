@@ -288,6 +288,12 @@ TEST_F(PondaroProfileServerTest, AKillDuringAConflictCostsNothingOfEitherDevice)
     EXPECT_GE(kills, 3);
 }
 
+// Boosters, a paid spin and a level won on both devices: each spend and grant of the offline
+// device reaches the other device's copy once, and a star bonus is not paid for stars it has.
+TEST_F(PondaroProfileServerTest, TheOfflineDevicesBoostersSpinsAndLevelsCountOnceOnTheOtherCopy) {
+    offlineAgainstOtherDevice("spend-offline.steps", "spend-other-device.steps", "spend-back-online.steps");
+}
+
 // A purchase made offline stays open while its grant is held on the device only: when that copy
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
