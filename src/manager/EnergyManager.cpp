@@ -202,8 +202,12 @@ bool EnergyManager::refundLevelStart() {
     return true;
 }
 
-void EnergyManager::receiveFriendEnergy() {
+void EnergyManager::receiveFriendEnergy(const std::string& deltaId) {
     executeRefillTimer();
+    auto* r = record();
+    if (!r) return;
+    auto op = r->ledger().begin();
+    if (!deltaId.empty()) op.gift(deltaId);
     setEnergy(std::min<int64_t>(int64_t(myEnergy()) + GlobalValue::energyPerSend, GlobalValue::MAX_ENERGY));
 }
 

@@ -51,7 +51,8 @@ public:
     void levelStarted() { levelCharge_ = 0; }
     // The level being entered could not be set up: its charge comes back. True when there was one.
     bool refundLevelStart();
-    void receiveFriendEnergy();
+    // A friend's energy; the delta's id makes it paid once when another device's copy wins.
+    void receiveFriendEnergy(const std::string& deltaId = {});
     // In-game friends never asked, or asked at least age seconds ago, in the friends' order.
     std::vector<std::string> getEligibleEnergyAskFriends(int64_t age) const;
     void setEnergyAskFriends(const std::vector<std::string>& friends);

@@ -44,6 +44,7 @@ Json ProfileLedger::Entry::toJson() const {
         j["st"] = stars;
     }
     if (firstLogin) j["first"] = true;
+    if (!gift.empty()) j["gift"] = gift;
     return j;
 }
 
@@ -77,6 +78,10 @@ std::optional<ProfileLedger::Entry> ProfileLedger::Entry::fromJson(const Json& v
     if (auto f = v.find("first"); f != v.end()) {
         if (!f->is_boolean()) return std::nullopt;
         e.firstLogin = f->get<bool>();
+    }
+    if (auto g = v.find("gift"); g != v.end()) {
+        if (!g->is_string()) return std::nullopt;
+        e.gift = g->get<std::string>();
     }
     return e;
 }
@@ -123,6 +128,12 @@ ProfileLedger::Scope& ProfileLedger::Scope::delivery(const std::string& id, doub
     Entry& target = e ? *e : ledger_->pending_;
     target.delivery = id;
     if (std::isfinite(money) && money > 0) target.money += money;
+    return *this;
+}
+
+ProfileLedger::Scope& ProfileLedger::Scope::gift(const std::string& delta) {
+    Entry* e = ledger_->scopeEntry();
+    (e ? *e : ledger_->pending_).gift = delta;
     return *this;
 }
 
@@ -290,6 +301,7 @@ size_t ProfileLedger::replay(const ProfileLedger& mine, const Target& t) {
                 it->second = e.stars;
         }
         if (e.firstLogin && t.hadFirstLogin && t.hadFirstLogin()) pay = false;
+        if (!e.gift.empty() && t.hasGift && t.hasGift(e.gift)) pay = false;
         if (pay) {
             std::map<std::string, int64_t> rest = e.d;
             for (const auto& [paidName, bonusName] : kCurrencies) {

@@ -20,7 +20,7 @@ namespace pondaro {
 // the server is known to hold yet ("open"). When another device's copy wins a save conflict, the
 // open entries that copy has not seen are applied to it again, in order; an entry it has seen is
 // already in its values. Store deliveries, star bonuses and the first social-login reward are
-// entries too, each with the condition under which it is paid again.
+// entries too, each with the condition under which it is paid again, and so are friends' gifts.
 //
 // The store's transactions that were credited but not yet finished with the economy are kept
 // per device as well ("unfinished"): their delivery ids must outlive any cap.
@@ -44,6 +44,7 @@ public:
         std::string delivery;             // "transaction#position" of a store delivery
         int level = 0, stars = 0;         // a star bonus of that level number for that many stars
         bool firstLogin = false;          // the first social-login reward
+        std::string gift;                 // the id of a friend's delta applied by it
         nlohmann::ordered_json toJson() const;
         // Null when the value is no entry (logged by the caller).
         static std::optional<Entry> fromJson(const nlohmann::ordered_json& v);
@@ -60,7 +61,8 @@ public:
         std::function<int(int level)> stars; // the copy's stars of a level number
         std::function<bool()> hadFirstLogin;
         std::function<void()> setFirstLogin;
-        std::function<void(const std::string&)> report; // a replayed spend the copy cannot pay in full
+        std::function<bool(const std::string& delta)> hasGift; // the copy applied that delta already
+        std::function<void(const std::string&)> report;        // a replayed spend the copy cannot pay in full
     };
 
     // Groups the changes made while it lives into one entry (the first change makes the entry,
@@ -73,6 +75,8 @@ public:
         Scope& starBonus(int level, int stars);
         Scope& firstLogin();
         Scope& delivery(const std::string& id, double money);
+        // A friend's gift: both devices may pull the same delta before either deletes it.
+        Scope& gift(const std::string& delta);
 
     private:
         friend class ProfileLedger;

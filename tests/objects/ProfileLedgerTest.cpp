@@ -87,6 +87,11 @@ TEST(ProfileLedger, ItsBlobFormReadsBackAndOnlyAServersCopyConfirms) {
         mine.change(ProfileLedger::CASH, 10);
     }
     mine.openTransaction("T1");
+    {
+        auto op = mine.begin();
+        op.gift("delta-9");
+        mine.change(ProfileLedger::ENERGY, 3);
+    }
     mine.change(ProfileLedger::ENERGY, -3);
     Json form = mine.toJson();
     // Another device's part of the copy is carried as it is.
@@ -97,7 +102,8 @@ TEST(ProfileLedger, ItsBlobFormReadsBackAndOnlyAServersCopyConfirms) {
     ProfileLedger onDevice;
     onDevice.setDevice("aa11");
     onDevice.read(form, false);
-    EXPECT_EQ(onDevice.open().size(), 2u) << "a copy kept on the device confirms nothing";
+    EXPECT_EQ(onDevice.open().size(), 3u) << "a copy kept on the device confirms nothing";
+    EXPECT_EQ(onDevice.open()[1].gift, "delta-9");
     EXPECT_EQ(nlohmann::json::parse(onDevice.toJson().dump()), nlohmann::json::parse(form.dump()));
     EXPECT_TRUE(onDevice.isUnfinished("T1"));
     EXPECT_TRUE(onDevice.isUnfinished("T9")) << "any device's";
@@ -108,17 +114,17 @@ TEST(ProfileLedger, ItsBlobFormReadsBackAndOnlyAServersCopyConfirms) {
     fromServer.setDevice("aa11");
     fromServer.read(form, true);
     EXPECT_TRUE(fromServer.open().empty()) << "the server holds what its copy has seen";
-    EXPECT_EQ(fromServer.confirmed(), 2);
+    EXPECT_EQ(fromServer.confirmed(), 3);
     EXPECT_FALSE(fromServer.hasOpenDelivery("T1"));
     EXPECT_TRUE(fromServer.isUnfinished("T1")) << "finished only by the store";
     fromServer.startRecording();
     fromServer.change(ProfileLedger::COINS, 1);
-    EXPECT_EQ(fromServer.open().back().n, 3) << "numbers go on after the copy's";
+    EXPECT_EQ(fromServer.open().back().n, 4) << "numbers go on after the copy's";
 
     // A save lands with the first entry: it leaves the open list.
     EXPECT_TRUE(onDevice.confirm(1));
     EXPECT_FALSE(onDevice.confirm(1));
-    ASSERT_EQ(onDevice.open().size(), 1u);
+    ASSERT_EQ(onDevice.open().size(), 2u);
     EXPECT_EQ(onDevice.open()[0].n, 2);
     EXPECT_TRUE(onDevice.closeTransaction("T1"));
     EXPECT_FALSE(onDevice.closeTransaction("T1"));

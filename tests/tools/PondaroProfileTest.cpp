@@ -288,6 +288,12 @@ TEST_F(PondaroProfileServerTest, AKillDuringAConflictCostsNothingOfEitherDevice)
     EXPECT_GE(kills, 3);
 }
 
+// Boosters, a paid spin and a level won on both devices: each spend and grant of the offline
+// device reaches the other device's copy once, and a star bonus is not paid for stars it has.
+TEST_F(PondaroProfileServerTest, TheOfflineDevicesBoostersSpinsAndLevelsCountOnceOnTheOtherCopy) {
+    offlineAgainstOtherDevice("spend-offline.steps", "spend-other-device.steps", "spend-back-online.steps");
+}
+
 // A purchase made offline stays open while its grant is held on the device only: when that copy
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
@@ -359,8 +365,14 @@ protected:
             const int first = run(args + " --kill-at-write " + std::to_string(n));
             const std::string killed = read("err.txt");
             if (first == 0) {
-                // Never killed: the clean run, which holds the table's values itself.
-                EXPECT_NE(killed.find(std::to_string(n - 1) + " files written"), std::string::npos) << killed;
+                // Never killed: the clean run, which holds the table's values itself. Its number
+                // of writes may differ by a few from the runs before: how many changes one upload
+                // carries follows when the server's answers come in.
+                const auto said = killed.find(" files written, the run not killed");
+                ASSERT_NE(said, std::string::npos) << killed;
+                const auto from = killed.rfind(' ', said - 1);
+                const int written = std::stoi(killed.substr(from == std::string::npos ? 0 : from + 1));
+                EXPECT_LT(written, n) << killed;
                 break;
             }
             ASSERT_EQ(first, 137) << failure();

@@ -305,7 +305,7 @@ void DeltaBlobHandler::processEnergyUpdate(Records& records, std::vector<std::st
         if (!fake && (!friends.is_object() || !friends.contains(*record->sender()))) continue;
         processed.push_back(id);
         if (fake) continue;
-        if (ProfileLink::current().receiveFriendEnergy) ProfileLink::current().receiveFriendEnergy();
+        if (ProfileLink::current().receiveFriendEnergy) ProfileLink::current().receiveFriendEnergy(id);
     }
 }
 

@@ -15,7 +15,7 @@ void ProfileLink::wireToProfile() {
     l.inGameFriends = [ppm] { return ppm() ? ppm()->inGameFriends() : nlohmann::ordered_json::object(); };
     l.setPlayerSNFriend = [ppm](const nlohmann::ordered_json& f) { if (ppm()) ppm()->setPlayerSNFriend(f); };
     l.setPlayerSNInfo = [ppm](const nlohmann::ordered_json& i) { if (ppm()) ppm()->setPlayerSNInfo(i); };
-    l.receiveFriendEnergy = [energy] { if (energy()) energy()->receiveFriendEnergy(); };
+    l.receiveFriendEnergy = [energy](const std::string& id) { if (energy()) energy()->receiveFriendEnergy(id); };
     l.eligibleEnergyAskFriends = [energy](int64_t age) {
         return energy() ? energy()->getEligibleEnergyAskFriends(age) : std::vector<std::string>{};
     };

@@ -20,7 +20,7 @@ struct ProfileLink {
     std::function<nlohmann::ordered_json()> inGameFriends; // qid -> friend record ("firstName")
     std::function<void(const nlohmann::ordered_json&)> setPlayerSNFriend;
     std::function<void(const nlohmann::ordered_json&)> setPlayerSNInfo;
-    std::function<void()> receiveFriendEnergy;
+    std::function<void(const std::string& deltaId)> receiveFriendEnergy;
     std::function<std::vector<std::string>(int64_t ageSeconds)> eligibleEnergyAskFriends;
     std::function<void(const std::vector<std::string>&)> setEnergyAskFriends;
     std::function<void()> stopEnergy;

@@ -134,6 +134,9 @@ void AccountMerger::rebuildAfterConflict(const std::shared_ptr<MobileUserData>& 
     target.stars = [&starsByLevel](int level) { return starsByLevel[level]; };
     target.hadFirstLogin = [hadFirstLogin] { return hadFirstLogin; };
     target.setFirstLogin = [] { GlobalValue::hasLoggedSN = true; };
+    target.hasGift = [&serverCopy](const std::string& delta) {
+        return serverCopy->getProcessedDeltaBlobIds(delta) != nullptr;
+    };
     target.report = [](const std::string& problem) { logError(problem); };
     size_t applied = 0;
     {

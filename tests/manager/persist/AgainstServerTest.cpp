@@ -215,7 +215,7 @@ TEST_F(AgainstServerTest, GiftsApplyOnceAndOnlyAsTheServerRecordedThem) {
     befriend(*alice, *bob);
     int energyGifts = 0;
     ProfileLink::current().inGameFriends = [] { return Json{{"bob", {{"firstName", "Bob"}}}}; };
-    ProfileLink::current().receiveFriendEnergy = [&] { ++energyGifts; };
+    ProfileLink::current().receiveFriendEnergy = [&](const std::string&) { ++energyGifts; };
     const std::string bubble = MobileBubbleUpdateDeltaBlob::KIND, energy = MobileEnergyUpdateDeltaBlob::KIND;
     ASSERT_EQ(post(*bob, "alice", {{"dataClassName", bubble}, {"type", "2"}, {"score", 100}, {"sender", "bob"}}), 0);
     ASSERT_EQ(post(*bob, "alice", {{"dataClassName", energy}, {"sender", "bob"}}), 0);

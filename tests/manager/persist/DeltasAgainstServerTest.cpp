@@ -132,7 +132,7 @@ TEST_F(DeltasAgainstServerTest, AppliedDeltasAreDeletedInBatchesOfTenAfterTheSav
     befriend(*GlobalEngine::dorvak, "alice", *bob, "bob");
     int gifts = 0;
     ProfileLink::current().inGameFriends = [] { return Json{{"bob", {{"firstName", "Bob"}}}}; };
-    ProfileLink::current().receiveFriendEnergy = [&] { ++gifts; };
+    ProfileLink::current().receiveFriendEnergy = [&](const std::string&) { ++gifts; };
     for (int i = 0; i < 23; ++i) {
         int code = -1;
         bob->storage()->addFriendDelta("alice", R"({"dataClassName":")" + MobileEnergyUpdateDeltaBlob::KIND + R"(","sender":"bob"})",
@@ -161,7 +161,7 @@ TEST_F(DeltasAgainstServerTest, TheProcessedIdCapForgetsOnlyIdsTheServerNoLonger
     befriend(*GlobalEngine::dorvak, "alice", *bob, "bob");
     ProfileLink::current().inGameFriends = [] { return Json{{"bob", {{"firstName", "Bob"}}}}; };
     int gifts = 0;
-    ProfileLink::current().receiveFriendEnergy = [&] { ++gifts; };
+    ProfileLink::current().receiveFriendEnergy = [&](const std::string&) { ++gifts; };
     auto blob = ModelManager::loggedInUserBlob();
     // 600 ids of deltas deleted long ago.
     std::map<std::string, std::shared_ptr<DeltaData>> old;

@@ -126,13 +126,28 @@ TEST_F(SaveConflictTest, EachKindOfChangeReachesTheServersCopyOnce) {
              data->unserialize(nullptr);
              data->setId("delta-1");
              t.blob()->setProcessedDeltaBlobIds("delta-1", data);
-             t.energy().receiveFriendEnergy();
+             t.energy().receiveFriendEnergy("delta-1");
          },
          [](SaveConflictTest& t) {
              EXPECT_EQ(t.info().myEnergy(), 12);
              EXPECT_EQ(t.info().myBonusCoins(), 60);
              EXPECT_TRUE(t.blob()->getProcessedDeltaBlobIds("delta-1")) << "a second pull does not apply it again";
              EXPECT_TRUE(t.stored()["processedDeltaBlobIds"].contains("delta-1"));
+             EXPECT_EQ(t.stored()["energy"], 12);
+         }},
+        {"a friend's energy gift that the other device accepted too",
+         blobWith({{"energy", 9}}),
+         // Both devices pulled the same delta before either deleted it.
+         {{"energy", 12}, {"processedDeltaBlobIds", {{"delta-1", {{"id", "delta-1"}}}}}},
+         [](SaveConflictTest& t) {
+             auto data = std::make_shared<DeltaData>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
+             data->unserialize(nullptr);
+             data->setId("delta-1");
+             t.blob()->setProcessedDeltaBlobIds("delta-1", data);
+             t.energy().receiveFriendEnergy("delta-1");
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myEnergy(), 12) << "one gift, once";
              EXPECT_EQ(t.stored()["energy"], 12);
          }},
         {"the free spin and its prizes",
