@@ -77,9 +77,9 @@ private:
 
 bool busy() {
     auto* world = GameGlobal::world;
-    if (!world || !GameGlobal::gameScene) return false;
+    if (!world || !GameScene::current()) return false;
     if (world->effectManager() && world->effectManager()->getNumQueuedBallEffects() > 0) return true;
-    for (const auto& b : GameGlobal::gameScene->balls())
+    for (const auto& b : GameScene::current()->balls())
         if (!b->isRemoved() && b->physicsMode() != Ball::PHYSICS_INACTIVE) return true;
     return false;
 }
@@ -99,7 +99,7 @@ int burst() {
                            std::max(at, 0));
     GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
     ScreenShakeEvent shake(ScreenShakeEvent::START_SCREEN_SHAKE, 0.5, 30, 1.0 / 30);
-    GameGlobal::gameScene->dispatchEvent(shake);
+    GameScene::current()->dispatchEvent(shake);
     auto& effects = *world->effectManager();
     int n = 0;
     for (Ball* b : rack->rackedBallList()) {
@@ -120,7 +120,7 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
     uitest::ScreenHarness game;
     game.login();
     game.enterLevel(9);
-    if (!GameGlobal::world || !GameGlobal::gameScene || !GameGlobal::gameModeFire) {
+    if (!GameGlobal::world || !GameScene::current() || !GameGlobal::gameModeFire) {
         state.SkipWithError("level 9 did not start");
         return;
     }
@@ -133,7 +133,7 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
         for (int f = 0; f < 30 * 40 && (f < 30 || busy()); ++f) {
             if (f % 10 == 0) {
                 ScoreEvent e(static_cast<unsigned>(GameGlobal::world->scoreManager()->levelScore() + 500), 500);
-                GameGlobal::gameScene->dispatchEvent(e);
+                GameScene::current()->dispatchEvent(e);
             }
             split.frame(game, firstBurst);
         }

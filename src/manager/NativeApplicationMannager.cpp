@@ -84,7 +84,7 @@ void NativeApplicationMannager::pauseGame() {
     auto* main = GameMain::instanceOrNull();
     const std::string current = main ? main->currentMenuID() : std::string();
     bool shown = false;
-    if (GameScene* scene = GameGlobal::gameScene) {
+    if (GameScene* scene = GameScene::current()) {
         auto it = scene->menus().find(current);
         if (it != scene->menus().end() && it->second) {
             auto view = it->second->view();

@@ -93,7 +93,7 @@ void HelpMenu::showCurrentPanel() {
 }
 
 void HelpMenu::toTop() {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(true);
+    if (GameScene::current()) GameScene::current()->setGamePause(true);
     DialogUI::toTop();
 }
 
@@ -112,7 +112,7 @@ void HelpMenu::dialogUIOnBackKeyHander() { close(); }
 
 void HelpMenu::removePanel() {
     DialogUI::removePanel();
-    GameScene* level = GameGlobal::gameScene;
+    GameScene* level = GameScene::current();
     bool backToPlay = false;
     if (helpType == INTRO_POWERUPS_HELP) {
         open(INTRO_MENU);

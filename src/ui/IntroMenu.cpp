@@ -450,7 +450,7 @@ void IntroMenu::removePanel() {
         if ((CommonScene::continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT || over) && !bonus) {
             main->changeMenu("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
         } else {
-            if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(false);
+            if (GameScene::current()) GameScene::current()->setGamePause(false);
             main->changeMenu("");
         }
         return;

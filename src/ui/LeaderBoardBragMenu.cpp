@@ -205,8 +205,8 @@ void LeaderBoardBragMenu::removePanel() {
         if (main) main->changeMenu("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
     } else if (main) {
         main->changeMenu("introMenu/Intro");
-    } else if (GameGlobal::gameScene) {
-        GameGlobal::gameScene->changeMenu("introMenu/Intro");
+    } else if (GameScene::current()) {
+        GameScene::current()->changeMenu("introMenu/Intro");
     }
 }
 

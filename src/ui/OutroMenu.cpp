@@ -112,7 +112,7 @@ void OutroMenu::init() {
 
 void OutroMenu::setData(const std::any& data) {
     DialogUI::setData(data);
-    auto* scene = GameGlobal::gameScene;
+    auto* scene = GameScene::current();
     auto* world = GameGlobal::world;
     auto level = CommonScene::selectLevelObj;
     const std::string levelName = level ? level->name : std::string();
@@ -286,7 +286,7 @@ void OutroMenu::onTouchEnded(platform::Event& event) {
         return part && static_cast<platform::EventDispatcher*>(part.get()) == target;
     };
     if (is("button_next")) {
-        if (won_ && GameGlobal::gameScene) GameGlobal::gameScene->setNextLevel();
+        if (won_ && GameScene::current()) GameScene::current()->setNextLevel();
         hidePanel();
     } else if (is("button_replay")) {
         CommonScene::replayGame = true;
@@ -332,14 +332,14 @@ void OutroMenu::dialogUIOnBackKeyHander() {
 
 void OutroMenu::open(const std::string& menuId, const std::string& sceneName) {
     if (auto* main = GameMain::instanceOrNull()) main->changeMenu(menuId, sceneName);
-    else if (GameGlobal::gameScene && sceneName.empty()) GameGlobal::gameScene->changeMenu(menuId);
+    else if (GameScene::current() && sceneName.empty()) GameScene::current()->changeMenu(menuId);
 }
 
 void OutroMenu::removePanel() {
     DialogUI::removePanel();
     awaitingBoard_ = false;
     GlobalValue::askBubbleFromFriendsUsed = false;
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setOutroShow(false);
+    if (GameScene::current()) GameScene::current()->setOutroShow(false);
     auto& profile = GlobalValue::playerProManager;
     if (profile) profile->setBFFFull(false);
     if (CommonScene::replayGame) {

@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned ANDROID_OS = 4;
 
 void pauseLevel(bool value) {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(value);
+    if (GameScene::current()) GameScene::current()->setGamePause(value);
 }
 
 void open(const std::string& id) {
@@ -102,7 +102,7 @@ void PauseMenu::removePanel() {
             const std::string back = activeBackMenuName;
             activeBackMenuName.clear();
             if (!back.empty() && back != uiName()) {
-                if (GameGlobal::gameScene) GameGlobal::gameScene->deacitveBackChangeMenu = true;
+                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
                 open(back);
             } else {
                 open("");

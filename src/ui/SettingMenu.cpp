@@ -234,7 +234,7 @@ void SettingMenu::removePanel() {
             if (name == "pauseMenu/pauseMenu" || name == MENU_ID || name.empty()) {
                 if (main) main->changeMenu("");
             } else {
-                if (GameGlobal::gameScene) GameGlobal::gameScene->deacitveBackChangeMenu = true;
+                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
                 if (main) main->changeMenu(name);
             }
             NativeApplicationMannager::setActiveBackMenuName("");
@@ -246,7 +246,7 @@ void SettingMenu::removePanel() {
     } else if (main) {
         main->changeMenu(backMenuId_);
     }
-    if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(false);
+    if (GameScene::current()) LevelSceneHooks::get().setGamePause(false);
     backToLogin_ = false;
 }
 

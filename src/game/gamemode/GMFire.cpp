@@ -18,7 +18,7 @@
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
 #include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
 namespace pondaro {
@@ -48,7 +48,7 @@ void GMFire::listen(const std::string& type, void (GMFire::*handler)(platform::E
 void GMFire::begin() {
     _fireBallsRemaining = 0;
     GameGlobal::onFireState = ON_FIRE_STATE_INACTIVE;
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     if (!listenTarget_) return;
     listen(BallEvent::LAUNCHED, &GMFire::onBallLaunched);
     listen(BallEvent::RACK_HIT_MISS, &GMFire::onRackHitMiss);
@@ -65,7 +65,7 @@ void GMFire::begin() {
 }
 
 void GMFire::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
     tokens_.clear();
     listenTarget_ = nullptr;
@@ -120,9 +120,9 @@ void GMFire::onFireStartRequested(platform::Event&) {
     _fireBallsRemaining = static_cast<unsigned>(GameGlobal::onFireStartingBalls);
     GameGlobal::onFireRemainingBalls = GameGlobal::onFireStartingBalls;
 
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     auto res = LevelServices::get().animationResource("BallAnimation");
-    if (!_fireEnviroSpriteL && !_fireEnviroSpriteR && res && scene && scene->inGameContainer()) {
+    if (!_fireEnviroSpriteL && !_fireEnviroSpriteR && res && scene && scene->layer(StageLayer::InGame)) {
         _fireEnviroSpriteL = res->getInstance("pfx_fire_enviro");
         _fireEnviroSpriteR = res->getInstance("pfx_fire_enviro");
         _fireEnviroSpriteL->setX(static_cast<float>(GameWorldLevel::LEFT_EDGE - 18));
@@ -132,7 +132,7 @@ void GMFire::onFireStartRequested(platform::Event&) {
             flame->setY(static_cast<float>(FLAME_Y));
             flame->setLoop(true);
             flame->setTouchable(false);
-            scene->inGameContainer()->addChild(flame);
+            scene->layer(StageLayer::InGame)->addChild(flame);
             if (GameGlobal::tweenManager)
                 GameGlobal::tweenManager->to(std::static_pointer_cast<platform::DisplayObject>(flame), 1,
                                              TweenVars().set("y", FLAME_Y - flame->height()));

@@ -19,7 +19,7 @@
 #include "game/world/PinRack.h"
 #include "platform/MainLoop.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -41,7 +41,7 @@ void showHeadline(const std::shared_ptr<platform::TextField>& text) {
 // The two bonus rounds listen on the scene alike; they let go only of a scene that is still the level's.
 void removeBonusListeners(platform::EventDispatcher*& target, platform::ListenerToken& txtShowed,
                           std::vector<platform::ListenerToken>& drops) {
-    if (target && target == GameGlobal::gameScene) {
+    if (target && target == GameGlobal::levelBus()) {
         if (txtShowed) target->removeEventListener(txtShowed);
         for (const auto& t : drops) target->removeEventListener(t);
     }
@@ -58,7 +58,7 @@ BonusRoundMode::~BonusRoundMode() { removeListeners(); }
 
 void BonusRoundMode::announce(const std::string& textId) {
     showHeadline(bonusHeadline(_bonusTxt, textId));
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     if (listenTarget_)
         txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startRound(); });
 }
@@ -83,7 +83,7 @@ void BonusRoundMode::onBallStartDrop(platform::Event&) { ++_numDroppingBalls; }
 void BonusRoundMode::removeListeners() { removeBonusListeners(listenTarget_, txtShowedToken_, dropTokens_); }
 
 void BonusRoundMode::cleanup() {
-    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && txtShowedToken_ && listenTarget_ == GameGlobal::levelBus())
         listenTarget_->removeEventListener(txtShowedToken_);
     txtShowedToken_ = {};
     if (_gameWorld && _gameWorld->pinRack()) _gameWorld->pinRack()->disappearAll();
@@ -172,7 +172,7 @@ void GMCoinBonus::onBallEndDrop(platform::Event& event) {
 
 GMEnd::GMEnd(GameWorldLevel* gameWorld) : GameMode(GM_END), _gameWorld(gameWorld) {}
 GMEnd::~GMEnd() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::levelBus()) listenTarget_->removeEventListener(scoreToken_);
 }
 
 void GMEnd::begin() {
@@ -181,7 +181,7 @@ void GMEnd::begin() {
     auto points = [this] {
         return _gameWorld && _gameWorld->scoreManager() ? _gameWorld->scoreManager()->levelScore() : 0;
     };
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     // The scene shows the outro once; asking again on every score is harmless.
     if (listenTarget_)
         scoreToken_ = listenTarget_->addEventListener(ScoreEvent::SCORE, [points](platform::Event&) {
@@ -200,7 +200,7 @@ void GMEnd::fountainLauncher() {
 }
 
 void GMEnd::onComplete() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::levelBus()) listenTarget_->removeEventListener(scoreToken_);
     scoreToken_ = {};
     sendGameEvent(GameEvent::GAME_SHUT_DOWN);
 }
@@ -208,7 +208,7 @@ void GMEnd::onComplete() {
 void GMEnd::update() { GameMode::update(); }
 
 void GMEnd::cleanup() {
-    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::gameScene) listenTarget_->removeEventListener(scoreToken_);
+    if (listenTarget_ && scoreToken_ && listenTarget_ == GameGlobal::levelBus()) listenTarget_->removeEventListener(scoreToken_);
     scoreToken_ = {};
     listenTarget_ = nullptr;
     GameMode::cleanup();

@@ -5,7 +5,7 @@
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -13,7 +13,7 @@ GMScreenShake::GMScreenShake() = default;
 GMScreenShake::~GMScreenShake() = default;
 
 void GMScreenShake::begin() {
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     if (!listenTarget_) return;
     tokens_.push_back(listenTarget_->addEventListener(ScreenShakeEvent::START_SCREEN_SHAKE,
                                                       [this](platform::Event& e) { onScreenShakeStarted(e); }));
@@ -22,7 +22,7 @@ void GMScreenShake::begin() {
 }
 
 void GMScreenShake::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
     tokens_.clear();
     listenTarget_ = nullptr;

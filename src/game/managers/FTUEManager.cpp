@@ -23,7 +23,7 @@
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 #include "ui/HowToPlayMenu.h"
 
 namespace pondaro {

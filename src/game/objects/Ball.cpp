@@ -26,7 +26,7 @@
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -46,7 +46,7 @@ const auto& log() {
 void sendBall(const std::string& type, Ball* ball) {
     if (!GameGlobal::gameScene) return;
     BallEvent e(type, ball);
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 void redrawGuide() {
@@ -136,10 +136,10 @@ void Ball::initialize() {
 }
 
 void Ball::stopListening() {
-    if (lifeScene_ && lifeScene_ == GameGlobal::gameScene) lifeScene_->removeEventListener(lifeToken_);
+    if (lifeScene_ && lifeScene_ == GameGlobal::levelBus()) lifeScene_->removeEventListener(lifeToken_);
     lifeScene_ = nullptr;
     lifeToken_ = {};
-    if (arcScene_ && arcScene_ == GameGlobal::gameScene) arcScene_->removeEventListener(arcDropToken_);
+    if (arcScene_ && arcScene_ == GameGlobal::levelBus()) arcScene_->removeEventListener(arcDropToken_);
     arcScene_ = nullptr;
     arcDropToken_ = {};
 }
@@ -246,7 +246,7 @@ void Ball::launch(const Vector2& dir) {
 }
 
 void Ball::newLaunch(const Vector2& dir) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     std::shared_ptr<BallCollision> path = scene ? scene->ballCollision() : nullptr;
     if (!path) path = std::make_shared<BallCollision>();
     _ballCollision = path;
@@ -366,7 +366,7 @@ void Ball::stepFall(double delta, bool fountain) {
         }
         if (GameGlobal::gameScene) {
             BallHitHummingbirdEvent e(this, bird);
-            GameGlobal::gameScene->dispatchEvent(e);
+            GameGlobal::gameScene->bus().dispatchEvent(e);
         }
     } else {
         double k = name() == TYPE_STEEL ? 0.8 : name() == TYPE_COCONUT ? 0.75 : 0.7;
@@ -680,7 +680,7 @@ void Ball::startLaunchTransition(double startX, double startY, int destRackX, in
     if (triggerSound) LevelServices::get().playSound("sfx_spawnerLaunch");
     rackDropped_ = false;
     if (GameGlobal::gameScene && !arcScene_) {
-        arcScene_ = GameGlobal::gameScene;
+        arcScene_ = GameGlobal::levelBus();
         BallRef me(self());
         arcDropToken_ = arcScene_->addEventListener(GameEvent::RACK_DROPPED, [me](platform::Event&) {
             if (Ball* b = me.get()) b->rackDropped_ = true;
@@ -717,7 +717,7 @@ void Ball::onArcUpdate(double t) {
 
 void Ball::onArcLanded() {
     arcTween_.reset();
-    if (arcScene_ && arcScene_ == GameGlobal::gameScene) arcScene_->removeEventListener(arcDropToken_);
+    if (arcScene_ && arcScene_ == GameGlobal::levelBus()) arcScene_->removeEventListener(arcDropToken_);
     arcScene_ = nullptr;
     arcDropToken_ = {};
     LevelServices::get().playSound("sfx_impact1");
@@ -774,7 +774,7 @@ void Ball::startLifeCounter(int lives) {
     _numLives = lives;
     setText(std::to_string(lives));
     if (GameGlobal::gameScene && !lifeScene_) {
-        lifeScene_ = GameGlobal::gameScene;
+        lifeScene_ = GameGlobal::levelBus();
         BallRef me(self());
         lifeToken_ = lifeScene_->addEventListener(GameEvent::TURN_COMPLETE, [me](platform::Event& e) {
             if (Ball* b = me.get()) b->onLifeUpdate(static_cast<GameEvent&>(e));
@@ -785,7 +785,7 @@ void Ball::startLifeCounter(int lives) {
 void Ball::removeLifeCounter() {
     _numLives = 0;
     setText("");
-    if (lifeScene_ && lifeScene_ == GameGlobal::gameScene) lifeScene_->removeEventListener(lifeToken_);
+    if (lifeScene_ && lifeScene_ == GameGlobal::levelBus()) lifeScene_->removeEventListener(lifeToken_);
     lifeScene_ = nullptr;
     lifeToken_ = {};
 }

@@ -22,7 +22,7 @@
 #include "game/world/LevelServices.h"
 #include "logging/Logger.h"
 #include "pellix/Pellix.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -46,7 +46,7 @@ const auto& log() {
 std::string two(int n) { return (n < 10 && n >= 0 ? "0" : "") + std::to_string(n); }
 
 void send(platform::Event& e) {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+    if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 void sendBall(const std::string& type, Ball* ball) {
     BallEvent e(type, ball);
@@ -119,25 +119,25 @@ BallRack::Cell BallRack::cellBeside(int rackX, int rackY, int sextant) {
 // Construction and lifecycle.
 
 BallRack::BallRack(GameWorldLevel* gameWorld) : _gameWorld(gameWorld), _rowOffset(rowPitch()) {
-    if (GameScene* scene = GameGlobal::gameScene) {
-        listenScene_ = scene;
+    if (LevelStage* scene = GameGlobal::gameScene) {
+        listenScene_ = &scene->bus();
         auto alive = alive_.watch();
-        tokens_.push_back(scene->addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
             if (!alive) return;
             sendScreenShake(0.5, 60);
             for (Ball* b : getBallsOfType(Ball::TYPE_POACHER)) b->disableBall();
         }));
-        tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
             if (alive) onTurnComplete();
         }));
-        tokens_.push_back(scene->addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event&) {
             if (alive) _bumpedBallsThisTurn.clear();
         }));
     }
 }
 
 BallRack::~BallRack() {
-    if (listenScene_ && listenScene_ == GameGlobal::gameScene)
+    if (listenScene_ && listenScene_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenScene_->removeEventListener(t);
     tokens_.clear();
     alive_.end();
@@ -271,7 +271,7 @@ void BallRack::clearRack() {
 }
 
 void BallRack::cleanup() {
-    if (listenScene_ && listenScene_ == GameGlobal::gameScene && !tokens_.empty())
+    if (listenScene_ && listenScene_ == GameGlobal::levelBus() && !tokens_.empty())
         listenScene_->removeEventListener(tokens_.front());
     _doingCleanup = true;
     clearRack();
@@ -1133,7 +1133,7 @@ void BallRack::adderHazardAddRowToRack(int adderRackY, Ball*, bool debug) {
         for (int c = 0; c < WIDTH; ++c)
             if (getBallAt(c, r - 1)) moveBallInRack(r - 1, c, r, c, false, adderRackY);
     boardSlide(true);
-    if (GameGlobal::gameScene) GameGlobal::gameScene->_canFire = false;
+    if (GameGlobal::gameScene) GameGlobal::gameScene->setCanFire(false);
     for (Ball* root : getBallsOfType(Ball::TYPE_VINE_ROOT))
         if (auto* vr = dynamic_cast<VineRootBall*>(root)) vr->witherVinesWithBrokenLinks();
     int chance = LevelServices::get().getInt("gameSetting", "allOneColorAdderRow", 15);

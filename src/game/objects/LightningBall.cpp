@@ -14,7 +14,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -54,7 +54,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     special::sendGame(GameEvent::MOUSE_FOLLOWER_STATE, false);
     special::playSound("sfx_lightningZap");
 
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     boltHolder_ = std::make_shared<platform::Sprite>();
     boltHolder_->setX(x());
     boltHolder_->setY(y());
@@ -70,7 +70,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
         bolt_->setVisible(true);
         boltHolder_->addChild(bolt_);
     }
-    if (scene) scene->addChild(boltHolder_);
+    if (scene) scene->layer(StageLayer::Scene)->addChild(boltHolder_);
 
     _lightningHit = false;
     double cx = std::cos(t), cy = std::sin(t);
@@ -90,7 +90,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     boltTween_ = special::timer(
         _lightningHit ? hitDuration_ : missDuration_, [this] { onBoltUpdate(); }, [this] { onBoltEnd(); });
     special::sendGame(GameEvent::LIGHTNING_BALL, true);
-    if (flash_ && scene) special::addBoltFlash(flash_, *scene);
+    if (flash_ && scene) special::addBoltFlash(flash_, *scene->layer(StageLayer::Scene));
     if (!boltTween_) onBoltEnd();
 }
 

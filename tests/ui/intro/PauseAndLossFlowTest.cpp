@@ -27,7 +27,7 @@ protected:
         play();
         ASSERT_EQ(menu(), "");
     }
-    GameScene& scene() { return *GameGlobal::gameScene; }
+    GameScene& scene() { return *GameScene::current(); }
     std::shared_ptr<PauseMenu> pause() { return shownAs<PauseMenu>(GameScene::PAUSE_MENU_UINAME); }
     std::shared_ptr<DesperateBuyMenu> offer() { return shownAs<DesperateBuyMenu>(GameScene::RUN_OUT_BUBBLES_UINAME); }
     bool waitFor(const std::string& id, int n = 120) {
@@ -110,7 +110,7 @@ TEST_F(PauseAndLossFlowTest, RestartOpensTheIntroWithTheLevelPausedAndItsCloseGo
     ASSERT_TRUE(waitFor("", 60)) << menu();
     EXPECT_FALSE(scene().gamePause()) << "fewer than two plays in the scene: the level goes on";
     EXPECT_FALSE(CommonScene::replayGame);
-    EXPECT_TRUE(GameGlobal::gameScene) << "the same level";
+    EXPECT_TRUE(GameScene::current()) << "the same level";
 }
 
 TEST_F(PauseAndLossFlowTest, SettingsAndMainMenuLeaveTheLevelPaused) {
