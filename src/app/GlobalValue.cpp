@@ -10,7 +10,7 @@
 #include "app/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
-#include "game/gamemode/LevelFlowWiring.h"
+#include "app/LevelFlowWiring.h"
 #include "ui/ScreenRegistration.h"
 #include "game/objects/Cloud.h"
 #include "logging/Logger.h"

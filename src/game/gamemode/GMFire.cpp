@@ -17,7 +17,6 @@
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
 #include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
@@ -140,7 +139,7 @@ void GMFire::onFireStartRequested(platform::Event&) {
     }
     auto& hooks = LevelSceneHooks::get();
     hooks.playMusic("music_fire", 2147483647);
-    int region = CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 1;
+    int region = LevelServices::get().selectedRegionIndex();
     hooks.closeMusic("bg_" + std::to_string(region));
     _fireSign = hooks.createFireSign();
     if (_fireSign) {

@@ -10,11 +10,11 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
 #include "game/ports/LevelStage.h"
 
 namespace pondaro {
@@ -37,7 +37,7 @@ Cloud::Cloud() : GameObject("cloud") {
     }
     bolt_ = special::animation("BallAnimation", "lighting_effect");
     if (bolt_) bolt_->gotoAndStop(0);
-    flash_ = CommonScene::getWriteMask();
+    flash_ = LevelServices::get().writeMask();
     listen();
 }
 

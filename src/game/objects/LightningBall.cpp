@@ -10,10 +10,10 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
 #include "game/ports/LevelStage.h"
 
 namespace pondaro {
@@ -29,7 +29,7 @@ LightningBall::LightningBall() {
     missDuration_ = special::settingNumber("lightningMissDuration", LIGHTNING_MISS_DURATION);
     rayLength_ = special::settingNumber("lightningRayLength", LIGHTNING_RAY_LENGTH);
     maxBalls_ = special::settingInt("lightningMaxBalls", LIGHTNING_MAX_BALLS);
-    flash_ = CommonScene::getWriteMask();
+    flash_ = LevelServices::get().writeMask();
 }
 
 LightningBall::~LightningBall() = default;

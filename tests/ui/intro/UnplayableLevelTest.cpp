@@ -2,9 +2,9 @@
 // page with the error dialog, and the energy the play cost is given back.
 #include "ui/intro/IntroFixture.h"
 
+#include "app/ShellLevelServices.h"
 #include "engine/model/ModelManager.h"
 #include "game/models/MobileUserData.h"
-#include "game/world/ShellLevelServices.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/EnergyManager.h"
 #include "scene/LevelFlowHooks.h"

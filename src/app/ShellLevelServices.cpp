@@ -1,4 +1,4 @@
-#include "game/world/ShellLevelServices.h"
+#include "app/ShellLevelServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +14,7 @@
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/ResourceManager.h"
+#include "platform/display/Image.h"
 #include "scene/CommonScene.h"
 
 namespace pondaro {
@@ -74,6 +75,12 @@ unsigned ShellLevelServices::selectedLevelBestScore() {
     if (!(score > 0)) return 0;
     return score >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(score);
 }
+
+int ShellLevelServices::selectedRegionIndex() {
+    return CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 1;
+}
+
+std::shared_ptr<platform::DisplayObject> ShellLevelServices::writeMask() { return CommonScene::getWriteMask(); }
 
 void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
     StatsTrackingManager::record(call, args);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/ShellLevelServices.h"
 #include "game/GameTestSupport.h"
 #include "game/world/GameGlobal.h"
-#include "game/world/ShellLevelServices.h"
 #include "manager/TimerManager.h"
 #include "scene/CommonScene.h"
 
@@ -22,6 +22,8 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
     s.disposeLevelTimer(*first);
     EXPECT_TRUE(first->disposed());
     s.removeAllGameTweens(); // no tween manager: nothing to do
+    EXPECT_EQ(s.selectedRegionIndex(), 1);
+    EXPECT_EQ(s.writeMask(), nullptr);
 
     // The best score comes from the selected region's own record of the level.
     auto region = std::make_shared<RegionObject>();
@@ -31,7 +33,9 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
         l->score = 1000.0 * i;
         region->levelVect.push_back(l);
     }
+    region->regionIndex = 3;
     CommonScene::selectRegionObj = region;
+    EXPECT_EQ(s.selectedRegionIndex(), 3);
     CommonScene::selectLevelObj = std::make_shared<LevelObject>();
     CommonScene::selectLevelObj->levelIndex = 2;
     EXPECT_EQ(s.selectedLevelBestScore(), 2000u);
