@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
+#include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
 #include "platform/SoundBackend.h"
@@ -55,6 +56,7 @@ void CompositionRoot::addTeardown(std::function<void()> undo) { teardown_.push_b
 // A headless run steps a virtual clock one frame at a time: fast and repeatable. So does a
 // scripted window run, so that a script plays in a window exactly as it does headless.
 void CompositionRoot::startLoop() {
+    platform::Device::returnLargeBlocksWhenFreed();
     std::shared_ptr<platform::Clock> clock;
     if (options_.headless || options_.scripted) clock = std::make_shared<platform::VirtualClock>();
     else clock = std::make_shared<platform::SystemClock>();

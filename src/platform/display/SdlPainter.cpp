@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/ErrorHook.h"
 #include "platform/display/BitmapIO.h"
+#include "platform/display/PixelSink.h"
+#include "platform/display/PixelSource.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TransformedBlit.h"
 
@@ -82,15 +87,136 @@ bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped,
 } // namespace
 
 // A texture made by one renderer; `renderer` tells whether that renderer still lives.
-struct SdlPainter::Handle {
+struct SdlPainter::Handle : GpuCopy {
     SDL_Texture* texture = nullptr;
     LivenessToken::Watch renderer;
-    // Headless, for quads drawn on the CPU: the pixels premultiplied, made when first needed.
-    std::vector<uint32_t> premultiplied;
-    ~Handle() {
+    int width = 0, height = 0;
+    // Streaming textures of the software renderer are plain memory that can be read back.
+    bool streaming = false;
+    // The pixels could not be had (a source that failed): nothing is drawn until they change.
+    bool failed = false;
+    // Headless, for quads drawn on the CPU: the regions drawn so, premultiplied, made when first
+    // needed (x0, y0, x1, y1 of the root's texels).
+    std::map<std::array<int, 4>, std::vector<uint32_t>> premultiplied;
+    // Regions found wholly opaque (or not), for the software renderer: those are copied, not
+    // blended, which gives the same pixels several times faster.
+    std::map<std::array<int, 4>, bool> opaque;
+
+    ~Handle() override {
         // After the renderer is gone SDL has freed its textures already.
         if (texture && renderer.alive()) SDL_DestroyTexture(texture);
     }
+    bool read(int x, int y, int w, int h, uint32_t* out, int stride) const override {
+        if (!streaming || !texture || !renderer.alive() || w <= 0 || h <= 0) return false;
+        const SDL_Rect r{x, y, w, h};
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &r, &px, &pitch) != 0) return false;
+        for (int row = 0; row < h; ++row)
+            std::memcpy(out + size_t(row) * size_t(stride), static_cast<const char*>(px) + size_t(row) * size_t(pitch),
+                        size_t(w) * 4);
+        SDL_UnlockTexture(texture);
+        return true;
+    }
+    bool opaqueRegion(int x0, int y0, int x1, int y1) {
+        auto key = std::array<int, 4>{x0, y0, x1, y1};
+        auto it = opaque.find(key);
+        if (it != opaque.end()) return it->second;
+        bool all = false;
+        if (streaming && texture && renderer.alive()) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            void* px = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture, &r, &px, &pitch) == 0) {
+                all = true;
+                for (int row = 0; row < r.h && all; ++row) {
+                    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const char*>(px) + size_t(row) * size_t(pitch));
+                    uint32_t a = 0xFF000000u;
+                    for (int i = 0; i < r.w; ++i) a &= p[i];
+                    all = a == 0xFF000000u;
+                }
+                SDL_UnlockTexture(texture);
+            }
+        }
+        opaque.emplace(key, all);
+        return all;
+    }
+    // The region's texels premultiplied, from the texture itself.
+    const std::vector<uint32_t>* premultipliedRegion(int x0, int y0, int x1, int y1) {
+        auto key = std::array<int, 4>{x0, y0, x1, y1};
+        auto it = premultiplied.find(key);
+        if (it != premultiplied.end()) return &it->second;
+        std::vector<uint32_t> px(size_t(x1 - x0) * size_t(y1 - y0));
+        if (!read(x0, y0, x1 - x0, y1 - y0, px.data(), x1 - x0)) return nullptr;
+        TransformedBlit::premultiply(px.data(), px.size());
+        return &premultiplied.emplace(key, std::move(px)).first->second;
+    }
+};
+
+// Decodes a picture straight into a new texture: into the software renderer's own memory, or
+// through a band of rows uploaded one after another.
+class SdlPainter::UploadSink : public PixelSink {
+public:
+    UploadSink(SDL_Renderer* renderer, bool streaming) : renderer_(renderer), streaming_(streaming) {}
+    ~UploadSink() override {
+        if (locked_) SDL_UnlockTexture(texture_);
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    bool begin(int width, int height, std::string* error) override {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture_) {
+            if (error) *error = std::string("cannot create a texture: ") + SDL_GetError();
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        if (streaming_) {
+            if (SDL_LockTexture(texture_, nullptr, &locked_, &pitch_) != 0) {
+                if (error) *error = std::string("cannot write a texture: ") + SDL_GetError();
+                locked_ = nullptr;
+                return false;
+            }
+        } else {
+            band_.resize(size_t(width) * size_t(std::min(kBandRows, height)));
+        }
+        return true;
+    }
+    uint32_t* rows(int y, int& stride, int& count) override {
+        if (locked_) {
+            stride = pitch_ / 4;
+            count = height_ - y;
+            return reinterpret_cast<uint32_t*>(static_cast<char*>(locked_) + size_t(y) * size_t(pitch_));
+        }
+        stride = width_;
+        count = std::min(kBandRows, height_ - y);
+        return band_.data();
+    }
+    void written(int y, int count) override {
+        if (locked_) return;
+        const SDL_Rect r{0, y, width_, count};
+        SDL_UpdateTexture(texture_, &r, band_.data(), width_ * 4);
+    }
+    // The finished texture, now the caller's.
+    SDL_Texture* take() {
+        if (locked_) SDL_UnlockTexture(texture_);
+        locked_ = nullptr;
+        SDL_Texture* t = texture_;
+        texture_ = nullptr;
+        return t;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    static constexpr int kBandRows = 64;
+    SDL_Renderer* renderer_;
+    bool streaming_;
+    SDL_Texture* texture_ = nullptr;
+    void* locked_ = nullptr;
+    int pitch_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> band_;
 };
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -137,12 +263,16 @@ void SdlPainter::beginFrame(uint32_t c) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = {0, 0, width(), height()};
     SDL_RenderGetScale(renderer_, &outputScaleX_, &outputScaleY_);
-    // The bars around the device screen stay black; the screen takes the stage colour.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The bars around the device screen stay black; the screen takes the stage colour. Without a
+    // logical size the screen is the whole output, and there are no bars to clear.
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(renderer_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     screenW_ = w;
     screenH_ = h;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -229,30 +359,50 @@ void SdlPainter::clipChanged() {
 }
 
 SdlPainter::Handle* SdlPainter::upload(const Texture& texture) {
-    const Bitmap* bmp = texture.pixels();
-    if (!bmp || bmp->empty()) return nullptr;
     Texture::GpuSlot& slot = texture.gpu();
     if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
         auto* h = static_cast<Handle*>(slot.handle.get());
         // A painter made later at the same address must not take a dead renderer's texture.
-        if (h->renderer.watches(alive_)) return h;
+        if (h->renderer.watches(alive_)) return h->failed ? nullptr : h;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp->width,
-                                       bmp->height);
-    if (!t) {
-        if (!reportedUploadError_) ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
-        reportedUploadError_ = true;
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, bmp->pixels.data(), bmp->width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const Bitmap* bmp = texture.pixels();
+    if (!bmp && !texture.source()) return nullptr;
+    if (bmp && bmp->empty()) return nullptr;
     auto h = std::make_shared<Handle>();
-    h->texture = t;
     h->renderer = alive_.watch();
+    h->streaming = software_;
+    const Texture& root = texture.root();
+    std::string why;
+    if (bmp) {
+        h->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, bmp->width,
+                                       bmp->height);
+        if (!h->texture) {
+            if (!reportedUploadError_) ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
+            reportedUploadError_ = true;
+            return nullptr;
+        }
+        SDL_UpdateTexture(h->texture, nullptr, bmp->pixels.data(), bmp->width * 4);
+        h->width = bmp->width;
+        h->height = bmp->height;
+    } else {
+        // Straight from the source into the texture: no copy of the picture on the way.
+        UploadSink sink(renderer_, software_);
+        if (!root.decodeInto(sink, &why)) {
+            ErrorHook::report("SdlPainter", "cannot show " + root.source()->describe() + ": " + why);
+            h->failed = true;
+        } else {
+            h->width = sink.width();
+            h->height = sink.height();
+            h->texture = sink.take();
+        }
+    }
+    if (h->texture) SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
     slot.handle = h;
     slot.owner = this;
     slot.version = texture.contentVersion();
-    return h.get();
+    root.uploaded();
+    return h->failed ? nullptr : h.get();
 }
 
 void SdlPainter::geometry(SDL_Texture* t, const Matrix& m, const Rectangle& r, float u0, float v0, float u1, float v1,
@@ -279,9 +429,9 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
     if (!withinReach(bounds)) return;
     Handle* handle = upload(texture);
     if (!handle) return;
+    texture.markDrawn();
     SDL_Texture* t = handle->texture;
-    const Bitmap* bmp = texture.pixels();
-    const int tw = bmp->width, th = bmp->height;
+    const int tw = handle->width, th = handle->height;
     // The region's texels, inside the root whatever the region says.
     const Rectangle& reg = texture.region();
     auto texel = [](float v, int hi) { return std::isfinite(v) ? int(std::clamp(std::lround(v), 0L, long(hi))) : 0; };
@@ -295,11 +445,15 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
     // than this for unrotated quads, so those stay with SDL.)
     auto onCpu = [&] {
         SDL_RenderFlush(renderer_);
-        if (handle->premultiplied.empty()) handle->premultiplied = TransformedBlit::premultiplied(*bmp);
+        // Only the region's texels, premultiplied: the blit never samples outside them.
+        const std::vector<uint32_t>* px = handle->premultipliedRegion(sx0, sy0, sx1, sy1);
+        if (!px) return;
         const TransformedBlit::Target target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
                                              clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
-        const TransformedBlit::Source source{handle->premultiplied.data(), tw, th, sx0, sy0, sx1 - 1, sy1 - 1};
-        TransformedBlit::draw(target, source, m, d, reg, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing_);
+        const int rw = sx1 - sx0, rh = sy1 - sy0;
+        const TransformedBlit::Source source{px->data(), rw, rh, 0, 0, rw - 1, rh - 1};
+        const Rectangle local{reg.x - float(sx0), reg.y - float(sy0), reg.width, reg.height};
+        TransformedBlit::draw(target, source, m, d, local, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing_);
     };
 
     if (m.b == 0 && m.c == 0) {
@@ -319,8 +473,16 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
                 return;
             SDL_SetTextureAlphaMod(t, a);
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-            if (flip) SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
-            else SDL_RenderCopyF(renderer_, t, &part, &dst);
+            if (flip) {
+                SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            } else if (software_ && a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h)) {
+                // Blending opaque texels over anything gives the texels: copy them.
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+            }
             return;
         }
     } else if (surface_) {
@@ -364,7 +526,10 @@ void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix,
         if (x1 <= x0 || y1 <= y0) return;
         SDL_SetRenderDrawColor(renderer_, Uint8((argb >> 16) & 0xFF), Uint8((argb >> 8) & 0xFF), Uint8(argb & 0xFF), a);
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        // An opaque fill blended gives its own colour: fill without blending.
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &r);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     geometry(nullptr, m, local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));

@@ -17,7 +17,9 @@ namespace platform {
 // The one painter that shows pixels: an SDL_Renderer, either the window's (accelerated where
 // the system offers it) or, headless, SDL's software renderer over a surface of its own (no
 // window, no video device). A texture is uploaded the first time it is drawn, and again after a
-// refill, into the texture's GPU slot. Projection output is in the renderer's logical pixels
+// refill, into the texture's GPU slot; a texture made from a source is decoded straight into it
+// (the software renderer's textures are written in place, the others a band of rows at a time),
+// so the renderer's copy is the only one. Projection output is in the renderer's logical pixels
 // (the device screen), which a window scales to its size.
 //
 // Textured quads only ever sample their own region of an atlas. Unrotated ones are copies of
@@ -69,6 +71,9 @@ protected:
 
 private:
     struct Handle;
+    class UploadSink;
+    // The texture's copy in this renderer, made when missing or stale; nullptr when it has no
+    // pixels to show.
     Handle* upload(const Texture& texture);
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
