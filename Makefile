@@ -1,5 +1,5 @@
-# Thin wrapper over CMake. `make play`, `make test`, `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan,
-# WERROR=1 treats warnings as errors (CI).
+# Thin wrapper over CMake. `make play` builds only what playing needs, `make build` and `make test` everything;
+# `make bench`, `make fuzz`; SANITIZE=1 builds with ASan+UBSan, WERROR=1 treats warnings as errors (CI).
 # Parallel work is capped by free memory as well as cores (scripts/test-jobs).
 JOBS ?= $(shell scripts/test-jobs 1000)
 ifeq ($(SANITIZE),1)
@@ -27,7 +27,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Playing needs the game, its local server and the content (and the content tool that makes it);
+# the tests, benchmarks and the other tools are left to `make build` and `make test`.
+PLAY_TARGETS = pondaro pondaro-server content
+
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PLAY_TARGETS)
 	./$(BUILD)/pondaro $(ARGS)
 
 test: build

@@ -48,6 +48,12 @@ RandomStream& Random::stream(const std::string& name) {
     return *it->second;
 }
 
+std::map<std::string, uint64_t> Random::draws() {
+    std::map<std::string, uint64_t> out;
+    for (const auto& [name, stream] : state().streams) out[name] = stream->draws();
+    return out;
+}
+
 void Random::resetForTests() { seed(0); }
 
 namespace {

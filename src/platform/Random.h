@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/RandomStream.h"
@@ -20,6 +21,8 @@ public:
     static void seed(uint64_t n);
     static uint64_t currentSeed();
     static RandomStream& stream(const std::string& name);
+    // Every stream handed out so far with the numbers it has given (RandomStream::draws).
+    static std::map<std::string, uint64_t> draws();
     // Shorthands on a stream.
     static double nextDouble(const std::string& name) { return stream(name).nextDouble(); }
     static int64_t nextInt(const std::string& name, int64_t lo, int64_t hi) { return stream(name).nextInt(lo, hi); }

@@ -27,6 +27,11 @@ RandomStream::RandomStream(uint64_t seed, const std::string& name) : name_(name)
 void RandomStream::reseed(uint64_t seed) {
     uint64_t x = seed ^ fnv1a(name_);
     for (auto& w : s_) w = splitmix(x);
+    draws_ = 0;
+}
+
+void RandomStream::skip(uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) next();
 }
 
 uint64_t RandomStream::next() {
@@ -38,6 +43,7 @@ uint64_t RandomStream::next() {
     s_[0] ^= s_[3];
     s_[2] ^= t;
     s_[3] = rotl(s_[3], 45);
+    ++draws_;
     return result;
 }
 

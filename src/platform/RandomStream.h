@@ -19,9 +19,15 @@ public:
     bool nextBool() { return (next() >> 63) != 0; }
     uint64_t next();
 
+    // How many numbers the stream has given since it was seeded, and a way to move on by as many
+    // without using them: a level replayed on its own takes up its streams where the game stood.
+    uint64_t draws() const { return draws_; }
+    void skip(uint64_t count);
+
 private:
     std::string name_;
     uint64_t s_[4];
+    uint64_t draws_ = 0;
 };
 
 } // namespace platform

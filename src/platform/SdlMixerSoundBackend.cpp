@@ -1,26 +1,61 @@
 #include "platform/SdlMixerSoundBackend.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 constexpr int kMixChannels = 32;
-}
+
+// ALSA writes its own lines to stderr when it finds no card (eight of them on a machine without
+// sound); SDL's error text says the same in one, and the caller reports that. So the standard
+// error goes to /dev/null while the device is opened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+} // namespace
 
 std::shared_ptr<SdlMixerSoundBackend> SdlMixerSoundBackend::create(std::string* error, const std::string& driver) {
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    int rc = 0, opened = 0;
+    {
+        QuietStderr quiet;
+        rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        if (rc == 0) {
+            Mix_Init(MIX_INIT_OGG); // WAV needs no decoder; a missing Ogg one shows at load time
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+        }
+    }
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (rc != 0) {
         if (error) *error = std::string("audio: ") + SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG); // WAV needs no decoder; a missing Ogg one shows at load time
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (opened != 0) {
         if (error) *error = std::string("mixer: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

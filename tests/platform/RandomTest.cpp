@@ -66,3 +66,24 @@ TEST_F(RandomTest, ValuesStayInTheirRangesAndCoverThem) {
     int64_t big = s.nextInt(INT64_MIN, INT64_MAX);
     EXPECT_LT(big, INT64_MAX);
 }
+
+// A level replayed on its own picks its streams up where the session had them: skipping the
+// numbers a stream gave lands on the same next number, whatever kind of draws made them.
+TEST_F(RandomTest, DrawsAreCountedAndSkippingThemResumesTheStream) {
+    Random::seed(31);
+    auto& board = Random::stream(Random::BOARD);
+    board.nextDouble();
+    board.nextInt(0, 7);
+    board.nextBool();
+    draw(Random::EFFECTS, 5);
+    auto counts = Random::draws();
+    EXPECT_EQ(counts[Random::EFFECTS], 5u);
+    EXPECT_GE(counts[Random::BOARD], 3u);
+    const double nextBoard = board.nextDouble();
+
+    Random::seed(31);
+    EXPECT_EQ(Random::draws()[Random::BOARD], 0u) << "reseeding starts the count again";
+    Random::stream(Random::BOARD).skip(counts[Random::BOARD]);
+    EXPECT_EQ(Random::stream(Random::BOARD).nextDouble(), nextBoard);
+    EXPECT_EQ(Random::draws()[Random::BOARD], counts[Random::BOARD] + 1);
+}

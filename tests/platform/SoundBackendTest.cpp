@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ErrorHook.h"
@@ -155,6 +161,37 @@ TEST(SdlMixerSoundBackend, WithoutAnAudioDeviceCreationFailsSoftly) {
     std::string error;
     EXPECT_EQ(SdlMixerSoundBackend::create(&error, "no-such-driver"), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// A machine without sound: ALSA finds no such device. Its own error lines must not reach the
+// standard error; the reason comes back in the error text, for the one line the caller prints.
+TEST(SdlMixerSoundBackend, NoAudioDevicePrintsNothingOfItsOwn) {
+    const char* before = std::getenv("AUDIODEV");
+    std::string saved = before ? before : "";
+    ::setenv("AUDIODEV", "pondaro_no_such_pcm", 1);
+    char path[] = "/tmp/pondaro-stderr-XXXXXX";
+    int capture = ::mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    int original = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    std::string error;
+    auto sdl = SdlMixerSoundBackend::create(&error, "alsa");
+    std::fflush(stderr);
+    ::dup2(original, STDERR_FILENO);
+    ::close(original);
+    if (before) ::setenv("AUDIODEV", saved.c_str(), 1);
+    else ::unsetenv("AUDIODEV");
+    off_t written = ::lseek(capture, 0, SEEK_END);
+    std::string text(static_cast<size_t>(std::max<off_t>(written, 0)), '\0');
+    if (written > 0) (void)::pread(capture, text.data(), text.size(), 0);
+    ::close(capture);
+    ::unlink(path);
+    EXPECT_EQ(sdl, nullptr) << "the device \"pondaro_no_such_pcm\" opened";
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(text, "") << "printed while the audio device was opened";
+    // The standard error works again afterwards.
+    EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1);
 }
 
 TEST(SdlMixerSoundBackend, PlaysOnTheDummyDeviceAndReportsTheEndThroughTheLoop) {

@@ -24,6 +24,7 @@
 #include "pellix/Pellix.h"
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
+#include "platform/Random.h"
 #include "game/ports/LevelStage.h"
 
 namespace pondaro {
@@ -71,18 +72,36 @@ int64_t GameWorldLevel::nowMs() const { return platform::MainLoop::instance().cl
 
 std::string GameWorldLevel::setLevelName(const std::string& levelName) {
     std::string key = shortLevelName(levelName);
-    nlohmann::json levels = LevelServices::get().jsonResource("level_json");
+    auto& services = LevelServices::get();
+    nlohmann::json levels = services.jsonResource("level_json");
     if (levels.is_null()) return "level " + key + ": the level file is not loaded";
-    nlohmann::json hoppers = LevelServices::get().jsonResource("game_hopper");
-    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers, LevelCheck::Words::lenient); !fault.empty()) {
+    nlohmann::json hoppers = services.jsonResource("game_hopper");
+    LevelCheck::Source source = LevelCheck::Source::levelFile;
+    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers, LevelCheck::Words::lenient, &source);
+        !fault.empty()) {
+        // Named with the file that holds it, as every damaged data file is.
+        const std::string file =
+            services.resourcePath(source == LevelCheck::Source::hopperFile ? "game_hopper" : "level_json");
+        if (!file.empty()) fault = file + ": " + fault;
         log()->error(fault);
         return fault;
     }
     levelName_ = key;
+    entryDraws_.clear();
+    const auto draws = platform::Random::draws();
+    for (const std::string& stream : LEVEL_STREAMS)
+        if (auto it = draws.find(stream); it != draws.end() && it->second > 0) entryDraws_[stream] = it->second;
     nlohmann::json record = std::move(levels[LevelDef::MODULE][key]);
     levelDef_ = std::make_unique<LevelDef>(std::move(record), hoppers);
     hopperHold_ = levelDef_->hopperDef();
     return {};
+}
+
+std::string GameWorldLevel::replayArguments() const {
+    std::string args = "--level " + levelName_ + " --seed " + std::to_string(platform::Random::currentSeed());
+    std::string draws;
+    for (const auto& [stream, n] : entryDraws_) draws += (draws.empty() ? "" : ",") + stream + ":" + std::to_string(n);
+    return draws.empty() ? args : args + " --draws " + draws;
 }
 
 void GameWorldLevel::setBubbleCounter(int value) {

@@ -84,6 +84,12 @@ public:
     // fault ("" on success) and nothing of the level is built. Must be GameGlobal::world.
     [[nodiscard]] std::string setLevelName(const std::string& levelName);
     const std::string& levelName() const { return levelName_; }
+    // The numbers each of the level's random streams had given when the level was read: what
+    // a level entered after others carries over from them. replayArguments() turns it into the
+    // arguments that make pondaro-sim play this level exactly as it starts here.
+    const std::map<std::string, uint64_t>& entryDraws() const { return entryDraws_; }
+    std::string replayArguments() const;
+    static inline const std::vector<std::string> LEVEL_STREAMS = {"board", "falling", "birds", "effects"};
     void initializeLevel(bool doSlide = true, bool debugMode = false);
     // deltaTime in seconds.
     void update(double deltaTime);
@@ -159,6 +165,7 @@ private:
     int64_t nowMs() const;
 
     std::string levelName_;
+    std::map<std::string, uint64_t> entryDraws_;
     std::unique_ptr<LevelDef> levelDef_;
     HopperDef* hopperDef_ = nullptr;
     std::shared_ptr<HopperDef> hopperHold_;

@@ -15,6 +15,7 @@
 #include "manager/ExperimentManager.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/display/VffClip.h"
+#include "platform/Random.h"
 #include "scene/GameScene.h"
 #include "scene/LevelProfile.h"
 #include "ui/HowToPlayMenu.h"
@@ -24,7 +25,9 @@
 namespace pondaro {
 
 std::vector<std::string> BubbleFromFriendsPanel::rotation(const std::array<std::string, 4>& colors, size_t k) {
-    const auto start = static_cast<size_t>(std::floor(GameUtil::getSeededRandom() * 4)) % 4;
+    // Not from the board's stream: the panel is made with the HUD of every level, and a draw
+    // there would move the level's own draws on (the simulator, which has no HUD, would not).
+    const auto start = static_cast<size_t>(std::floor(GameUtil::getSeededRandom(platform::Random::META) * 4)) % 4;
     std::vector<std::string> out;
     for (size_t i = 0; i < k; ++i) out.push_back(colors[(start + i) % 4]);
     return out;

@@ -74,32 +74,32 @@ TEST_F(PondaroSimTest, GoldenReplaysOfShortLevels) {
     }
 }
 
-// One level per special kind, played with the built pictures (bees need theirs to fly). What each
-// shows: spawners throwing on every second turn, a hive's countdown and swarm, a trap ending the
-// level, a rack bomb blowing after its fourth shot, a TNT blast of six, a lightning ray, a cloud's
-// strike taking four shots, a vine growing every second shot, an adder's row, rotators both ways,
-// a rammer crossing its row once a steel shot clears it.
+// One level per special kind, from a level file of their own (tests/data/board/specials-levels), so
+// that the shipped levels can be made again without touching these. What each shows: spawners
+// throwing new bubbles, a mega spawner filling an open hole, a hive's countdown and swarm, a trap
+// ending the level, a rack bomb blowing after its ticks, a TNT blast of six, a lightning ray, a
+// cloud's strike taking shots, a vine growing, an adder's row, rotators both ways, a rammer
+// crossing its row.
 TEST_F(PondaroSimTest, GoldenReplaysOfOneLevelPerSpecialKind) {
-    const fs::path art = fs::path(PONDARO_BINARY_DIR) / "assets" / "InGame";
-    if (!fs::exists(art / "BallAnimation.ani")) GTEST_SKIP() << "the built pictures are not there yet";
+    const fs::path data = fs::path(PONDARO_TEST_DATA) / "board" / "specials-levels";
     const Replay replays[] = {
-        {"specials_spawner.txt", "--level 12 --seed 98 --aim 42,142,150,55,152,131,44,139,55,144"},
-        {"specials_mega_spawner.txt", "--level 59 --seed 29 --aim 40,108,85,46,66,33,105,141,88,88,138,66"},
-        {"specials_hive.txt", "--level 21 --seed 42 --aim 146,77,34,130,40,100,141,55,39,80,58,96,35,98,145,106,100,36"},
-        {"specials_poacher.txt", "--level 27 --seed 84 --aim 88,63,64,39,61,95,60,130,78,60,59,129"},
-        {"specials_rack_bomb.txt", "--level 15 --seed 74 --aim 107,74,96,36,35,54,112,81,67,101,84,65,127,115"},
-        {"specials_tnt.txt", "--level 47 --seed 41 --aim 86,143,73,59,50,125,38,65,89,71,84,104"},
-        {"specials_lightning.txt", "--level 41 --seed 74 --aim 52,137,132,66,48,110,79,110,89,77,33,46"},
-        {"specials_cloud.txt", "--level 31 --seed 2 --aim 86,122,47,35,144,94,115,47,148,34,37,58"},
-        {"specials_vine.txt", "--level 23 --seed 8 --aim 131,43,56,106,146,100,77,149,34,134,64,46"},
-        {"specials_adder.txt", "--level 35 --seed 9 --aim 30,150,32,148,34,146,36,144,38,142,40,140"},
+        {"specials_spawner.txt", "--level 12 --seed 98 --aim 81,109,59,96,146,117,29,74,36,84"},
+        {"specials_mega_spawner.txt", "--level 59 --seed 29 --aim 34,126,97,123,148,58,68,130,28,146,87,38"},
+        {"specials_hive.txt", "--level 21 --seed 42 --aim 106,52,78,71,55,139,71,131,91,88,68,30,105,52,104,37,144,123"},
+        {"specials_poacher.txt", "--level 27 --seed 84 --aim 148,128,27,86,141,126,56,108,30,89,36,29"},
+        {"specials_rack_bomb.txt", "--level 15 --seed 74 --aim 53,93,78,118,122,130,139,72,64,26,98,71,92,140"},
+        {"specials_tnt.txt", "--level 47 --seed 41 --aim 52,37,34,41,92,94,38,90,100,61,115,76"},
+        {"specials_lightning.txt", "--level 41 --seed 74 --aim 54,59,100,59,39,81,27,77,76,145,104,31"},
+        {"specials_cloud.txt", "--level 31 --seed 2 --aim 42,101,101,39,152,92,53,35,118,49,102,60"},
+        {"specials_vine.txt", "--level 23 --seed 8 --aim 124,84,145,109,71,104,152,110,109,82,147,86"},
+        {"specials_adder.txt", "--level 35 --seed 9 --aim 133,67,57,124,124,73,38,52,72,149,94,44"},
         {"specials_rotator_right.txt", "--level 39 --seed 6 --aim 30,150,32,148,34,146"},
         {"specials_rotator_left.txt", "--level 43 --seed 6 --aim 30,150,32,148,34,146"},
-        {"specials_rammer.txt", "--level 63 --seed 82 --aim 33,150,148,109,104,48,30,94,35,52,58,32,86,83"},
+        {"specials_rammer.txt", "--level 63 --seed 82 --aim 138,91,41,51,37,58,51,57,154,96,113,112,118,50"},
     };
     const fs::path stored = fs::path(PONDARO_TEST_DATA) / "board";
     for (const auto& r : replays) {
-        const std::string args = std::string(r.args) + " --art '" + art.string() + "'";
+        const std::string args = std::string(r.args) + " --data '" + data.string() + "'";
         ASSERT_EQ(run(args), 0) << args << "\n" << read("err.txt");
         std::string got = read("out.txt");
         if (std::getenv("PONDARO_UPDATE_REFERENCE")) std::ofstream(stored / r.file, std::ios::binary) << got;
@@ -167,11 +167,36 @@ TEST_F(PondaroSimTest, BadArgumentsAndLevelsAreRefusedClearly) {
         {"--level 3 --aim 90 --data nowhere", "cannot read nowhere/levels_1_to_100.json"},
         {"--level 3 --aim 90 --art nowhere", "cannot read nowhere/BallAnimation.ani"},
         {"--level 3 --aim 90 --art", "--art needs a folder"},
+        // A file without end is not read until the memory runs out.
+        {"--level 3 --aim-file /dev/zero", "the aim file /dev/zero is longer than 1048576 bytes: stopped reading there"},
+        {"--level 3 --aim 90 --draws board:x", "--draws: \"x\" is not a whole number of draws of board"},
+        {"--level 3 --aim 90 --draws meta:3", "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(run(c.args), 0) << c.args;
         EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << c.args << "\n" << read("err.txt");
         EXPECT_EQ(read("out.txt"), "") << c.args << ": nothing on the output";
+    }
+}
+
+// The outcome is the level's own end: the bonus round's fruit counted as the result shows them
+// (level 1 with these aims ends on 33,860 in the game too), and a level that runs out of bubbles
+// is lost, with the reason.
+TEST_F(PondaroSimTest, TheOutcomeIsHowTheLevelEnds) {
+    const struct {
+        const char* args;
+        const char* outcome;
+    } cases[] = {
+        {"--level 1 --seed 3 --aim 90,80,100,67", "outcome: won, score 33860 (29610 in play), stars 3, shots left 17, holes 8"},
+        {"--level 1 --seed 3 --aim 150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150",
+         "outcome: lost (out of bubbles), score 0, stars 0, shots left 0, holes 4"},
+        {"--level 1 --seed 3 --aim 90,80", "outcome: in play, score 0, stars 0, shots left 19, holes 4"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.args), 0) << c.args << "\n" << read("err.txt");
+        const std::string out = read("out.txt");
+        EXPECT_NE(out.find(std::string("\n") + c.outcome + ", frames "), std::string::npos) << c.args << "\n"
+                                                                                            << out.substr(out.rfind("\n\n"));
     }
 }
 
