@@ -24,7 +24,7 @@ TEST_F(ShellServicesTest, DialogsReplaceEachOtherAndButtonsCloseFirst) {
     auto main = GameMain::create();
     int first = 0, second = 0, alert = 0;
     ArtDialogManager::showConfirm("T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
-    auto d = ArtDialogManager::dialog();
+    auto d = ArtDialog::getInstance();
     EXPECT_EQ(d->parent(), main.get());
     // An alert replaces the confirmation without running its callbacks.
     ArtDialogManager::showAlert("A", "B", "OK", [&] {
@@ -57,7 +57,7 @@ TEST_F(ShellServicesTest, RetryInternetNeedsTheNetworkAndFillsAbsentTexts) {
     EXPECT_FALSE(ArtDialogManager::isShowing());
     qdk::NetworkManager::setNetworkEnabled(true);
     EXPECT_TRUE(ArtDialogManager::showRetryInternet(std::string()));
-    auto d = ArtDialogManager::dialog();
+    auto d = ArtDialog::getInstance();
     EXPECT_EQ(d->title(), "");
     EXPECT_EQ(d->text(), "$RetryInternet"); // no table loaded: the id shows
     EXPECT_EQ(d->firstLabel(), "$Retry");

@@ -28,7 +28,7 @@ protected:
         write("src/extension/AppEvents.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/objects/LevelObject.h", "#pragma once\n#include \"extension/AppEvents.h\"\n");
         write("src/engine/model/ModelManager.cpp", "#include \"objects/LevelObject.h\"\n#include \"manager/Sound.h\"\n");
-        write("src/manager/Sound.h", "#pragma once\n#include \"ui/Menu.h\"\n");
+        write("src/manager/Sound.h", "#pragma once\n#include \"objects/LevelObject.h\"\n");
         write("src/game/ports/LevelStage.h", "#pragma once\n#include \"pellix/Root.h\"\n");
         write("src/game/objects/Ball.cpp",
               "#include \"game/ports/LevelStage.h\"\n#include \"manager/Sound.h\"\n#include \"ui/Menu.h\"\n");
@@ -82,6 +82,8 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/engine/Bad.cpp", "#include \"ui/Menu.h\"\n", "src/engine/Bad.cpp:1"},
         {"src/objects/Bad.h", "#include \"scene/GameScene.h\"\n", "src/objects/Bad.h:1"},
         {"src/extension/Bad.cpp", "#include \"game/ports/LevelStage.h\"\n", "src/extension/Bad.cpp:1"},
+        {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n", "src/manager/Bad.cpp:2"},
+        {"src/manager/login/Bad.h", "#pragma once\n#include \"scene/GameScene.h\"\n", "src/manager/login/Bad.h:2"},
     };
     for (const auto& c : cases) {
         write(c.file, c.text);

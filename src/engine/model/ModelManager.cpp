@@ -1,6 +1,5 @@
 #include "engine/model/ModelManager.h"
 
-#include "app/GameMain.h"
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "dorvak/client/Auth.h"
@@ -13,6 +12,7 @@
 #include "logging/Logger.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StoreDelivery.h"
 #include "platform/MainLoop.h"
@@ -366,11 +366,11 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
             GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"), GlobalValue::locString("$Retry"),
             GlobalValue::locString("$Cancel"),
             [this, watch, callback, cbObject] {
-                if (auto* main = GameMain::instanceOrNull()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
+                if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (watch) saveBlobsNow(callback, cbObject);
             },
             [this, watch, callback, message, code] {
-                if (auto* main = GameMain::instanceOrNull()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
+                if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (!watch) return;
                 ModelSaveEvent fail(ModelSaveEvent::MODEL_SAVE_FAIL, false, message, code);
                 dispatchEvent(fail);

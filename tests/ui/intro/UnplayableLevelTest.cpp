@@ -67,9 +67,9 @@ TEST_F(UnplayableLevelTest, ALevelThatCannotBeSetUpLeadsBackToTheLevelPageWithTh
         EXPECT_EQ(GlobalValue::energyManager->myEnergy(), 15) << "a level that never started costs nothing";
         EXPECT_EQ(ModelManager::loggedInUserBlob()->energy(), 15) << "and the blob says so";
         ASSERT_TRUE(ArtDialogManager::isShowing());
-        EXPECT_EQ(ArtDialogManager::dialog()->text(), "This level can't be played right now. Your energy is back.");
+        EXPECT_EQ(ArtDialog::getInstance()->text(), "This level can't be played right now. Your energy is back.");
         // The dialog's button closes it and leaves the player on the level page.
-        ArtDialogManager::dialog()->press(0);
+        ArtDialog::getInstance()->press(0);
         frames(10);
         EXPECT_FALSE(ArtDialogManager::isShowing());
         EXPECT_EQ(menu(), "levelNavigation/LevelNavigation");
