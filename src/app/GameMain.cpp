@@ -9,6 +9,7 @@
 #include "manager/DeltaManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/StatsTrackingManager.h"
@@ -139,7 +140,7 @@ void GameMain::changeMenu(const std::string& menuId, const std::string& sceneNam
         _nextMenuData = data;
         if (sceneName == GAME_SCENE) GlobalEngine::setDisableNetwork(true);
         if (sceneName == GAME_MENU_SCENE) {
-            CommonScene::continuousPlayTimes = 0;
+            MenuSession::get().continuousPlayTimes = 0;
             GlobalEngine::setDisableNetwork(false);
         }
         checkForProcessDeltaBlobsBetweenLevels(menuId);

@@ -8,6 +8,7 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/MenuSession.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
@@ -71,8 +72,8 @@ void ShellLevelServices::removeAllGameTweens() {
 // The score kept in the selected region's record of the level chosen on the map, else the
 // selected level's own.
 unsigned ShellLevelServices::selectedLevelBestScore() {
-    const auto& region = CommonScene::selectRegionObj;
-    const auto& level = CommonScene::selectLevelObj;
+    const auto& region = MenuSession::get().selectRegionObj;
+    const auto& level = MenuSession::get().selectLevelObj;
     if (!level) return 0;
     double score = level->score;
     if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
@@ -83,7 +84,7 @@ unsigned ShellLevelServices::selectedLevelBestScore() {
 }
 
 int ShellLevelServices::selectedRegionIndex() {
-    return CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 1;
+    return MenuSession::get().selectRegionObj ? MenuSession::get().selectRegionObj->regionIndex : 1;
 }
 
 std::shared_ptr<platform::DisplayObject> ShellLevelServices::writeMask() { return CommonScene::getWriteMask(); }

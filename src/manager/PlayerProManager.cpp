@@ -31,6 +31,7 @@
 #include "manager/ErrorManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/MenuSession.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/PushNotificationManager.h"
 #include "manager/SNManager.h"
@@ -1015,8 +1016,8 @@ const std::vector<std::shared_ptr<RegionObject>>& PlayerProManager::myRegionData
 void PlayerProManager::onWinGame(int score, int stars) {
     if (!_playerInfo) return;
     auto& map = _playerInfo->myRegionData;
-    int r = CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 0;
-    int l = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->levelIndex : 0;
+    int r = MenuSession::get().selectRegionObj ? MenuSession::get().selectRegionObj->regionIndex : 0;
+    int l = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->levelIndex : 0;
     unlockNextLevel(r, l, false, true);
     if (r < 1 || size_t(r) > map.size() || l < 1 || size_t(l) > map[size_t(r) - 1]->levelVect.size()) return;
     auto& region = *map[size_t(r) - 1];
@@ -1043,8 +1044,8 @@ void PlayerProManager::onWinGame(int score, int stars) {
         op.starBonus(levelNumber(level.name), stars);
         grantCoins(starBonusCoinsNumber_, "gameplay", "", GameGlobal::world ? GameGlobal::world->levelName() : "");
     }
-    if (mode(SNManager::MODE_SN) && CommonScene::selectLevelObj)
-        LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name), uint32_t(score));
+    if (mode(SNManager::MODE_SN) && MenuSession::get().selectLevelObj)
+        LeaderboardManager::setScore(CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name), uint32_t(score));
 }
 
 void PlayerProManager::unlockNextLevel(int r, int l, bool cheat, bool fromWin) {
@@ -1074,7 +1075,7 @@ void PlayerProManager::unlockNextLevel(int r, int l, bool cheat, bool fromWin) {
                 config()->setInt(ConfigManager::REGISTER_FILE, "anonymousMaxLevelInRegionUnlocked", 0);
             }
         }
-        if (cheat) CommonScene::unlockNewRegion = true;
+        if (cheat) MenuSession::get().unlockNewRegion = true;
     } else {
         auto& next = *region.levelVect[size_t(l)];
         bool wasLocked = next.locked;

@@ -14,6 +14,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/login/SNStateManager.h"
@@ -114,9 +115,9 @@ void OutroMenu::setData(const std::any& data) {
     DialogUI::setData(data);
     auto* scene = GameScene::current();
     auto* world = GameGlobal::world;
-    auto level = CommonScene::selectLevelObj;
+    auto level = MenuSession::get().selectLevelObj;
     const std::string levelName = level ? level->name : std::string();
-    regionIndex_ = CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 0;
+    regionIndex_ = MenuSession::get().selectRegionObj ? MenuSession::get().selectRegionObj->regionIndex : 0;
     levelIndex_ = level ? level->levelIndex : 0;
 
     setText("outroTitle_txt", loc("$intro_outro_title") + " " + levelNumber(levelName));
@@ -139,7 +140,7 @@ void OutroMenu::setData(const std::any& data) {
         brag_ = false;
         LeaderBoardBragMenu::levelName = levelName;
         awaitingBoard_ = false;
-        if (social && score_ > CommonScene::introMenuScore) {
+        if (social && score_ > MenuSession::get().introMenuScore) {
             TopListSource source = topListSource;
             if (!source) source = [](const std::string& n, uint32_t amount, std::function<void(const nlohmann::ordered_json&)> cb) {
                 LeaderboardManager::getTopList(n, amount, std::move(cb));
@@ -289,7 +290,7 @@ void OutroMenu::onTouchEnded(platform::Event& event) {
         if (won_ && GameScene::current()) GameScene::current()->setNextLevel();
         hidePanel();
     } else if (is("button_replay")) {
-        CommonScene::replayGame = true;
+        MenuSession::get().replayGame = true;
         hidePanel();
     } else if (is("button_bff_ani")) {
         askFriends();
@@ -326,7 +327,7 @@ void OutroMenu::askFriends() {
 }
 
 void OutroMenu::dialogUIOnBackKeyHander() {
-    CommonScene::replayGame = true;
+    MenuSession::get().replayGame = true;
     hidePanel();
 }
 
@@ -342,11 +343,11 @@ void OutroMenu::removePanel() {
     if (GameScene::current()) GameScene::current()->setOutroShow(false);
     auto& profile = GlobalValue::playerProManager;
     if (profile) profile->setBFFFull(false);
-    if (CommonScene::replayGame) {
+    if (MenuSession::get().replayGame) {
         open("introMenu/Intro");
     } else if (won_) {
         if (brag_) open(LeaderBoardBragMenu::MENU_ID);
-        else if (CommonScene::unlockNewRegion || (profile && profile->outOfContent()))
+        else if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent()))
             open("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
         else
             open("introMenu/Intro");

@@ -4,11 +4,11 @@
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/NativeApplicationMannager.h"
 #include "pellix/Pellix.h"
 #include "platform/ResetList.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "ui/components/ClipPath.h"
 
@@ -73,7 +73,7 @@ void PauseMenu::onTouchEnded(platform::Event& event) {
     if (is("button_resume")) {
         hidePanel();
     } else if (is("button_restart")) {
-        CommonScene::replayGame = true;
+        MenuSession::get().replayGame = true;
         restart_ = true;
         hidePanel();
     } else if (is("button_mainmenu")) {
@@ -92,7 +92,7 @@ void PauseMenu::removePanel() {
     } else if (setting_) {
         setting_ = false;
         open("settingMenu/setting");
-    } else if (restart_ && CommonScene::replayGame) {
+    } else if (restart_ && MenuSession::get().replayGame) {
         restart_ = false;
         open("introMenu/Intro");
         deactiveShow = false;
@@ -107,7 +107,7 @@ void PauseMenu::removePanel() {
             } else {
                 open("");
             }
-        } else if (CommonScene::replayGame) {
+        } else if (MenuSession::get().replayGame) {
             open("introMenu/Intro");
         } else {
             open("");

@@ -3,8 +3,8 @@
 #include "app/ShellLevelServices.h"
 #include "game/GameTestSupport.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/TimerManager.h"
-#include "scene/CommonScene.h"
 
 namespace {
 
@@ -34,16 +34,16 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
         region->levelVect.push_back(l);
     }
     region->regionIndex = 3;
-    CommonScene::selectRegionObj = region;
+    MenuSession::get().selectRegionObj = region;
     EXPECT_EQ(s.selectedRegionIndex(), 3);
-    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
-    CommonScene::selectLevelObj->levelIndex = 2;
+    MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
+    MenuSession::get().selectLevelObj->levelIndex = 2;
     EXPECT_EQ(s.selectedLevelBestScore(), 2000u);
-    CommonScene::selectLevelObj->levelIndex = 9;
-    CommonScene::selectLevelObj->score = 500;
+    MenuSession::get().selectLevelObj->levelIndex = 9;
+    MenuSession::get().selectLevelObj->score = 500;
     EXPECT_EQ(s.selectedLevelBestScore(), 500u);
-    CommonScene::selectRegionObj.reset();
-    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
+    MenuSession::get().selectRegionObj.reset();
+    MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
     gametest::resetAll();
 }
 

@@ -16,6 +16,7 @@
 #include "app/GlobalValue.h"
 #include "app/ServerSelection.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/SNManager.h"
 #include "game/factory/BallFactory.h"
 #include "game/managers/GameScoreManager.h"
@@ -30,7 +31,6 @@
 #include "platform/Storage.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Touch.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
@@ -94,10 +94,10 @@ TEST_F(ResultFlowTest, AWinRunsGreatJobThenTheResultThenTheNextIntro) {
     ASSERT_TRUE(runUntil([this] { return menu() == OutroMenu::MENU_ID; }, 600)) << menu();
     root_->loop().run(60);
     shot("outro_won");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_1");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_1");
     tap(445, 800); // Next
     ASSERT_TRUE(runUntil([this] { return menu() == "introMenu/Intro"; }, 120)) << menu();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_2") << "the next level's intro";
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_2") << "the next level's intro";
     EXPECT_FALSE(GameScene::current()->outroShow());
 }
 
@@ -142,7 +142,7 @@ TEST_F(ResultFlowTest, BeatenFriendsBringTheRankAndBragDialogThenTheNextIntro) {
     shot("brag");
     tap(455, 761); // Continue
     ASSERT_TRUE(runUntil([this] { return menu() == "introMenu/Intro"; }, 120)) << menu();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_2");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_2");
 }
 
 TEST_F(ResultFlowTest, ALossLeadsToLevelNavigation) {
@@ -164,8 +164,8 @@ TEST_F(ResultFlowTest, WinningTheLastLevelOfARegionLeadsToTheRegionMap) {
     tap(445, 800);
     ASSERT_TRUE(runUntil([this] { return inMenuScene("regionNavigation/regionMenu"); }, 600))
         << GameMain::getInstance().currentSceneName() << " " << GameMain::getInstance().currentMenuID();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_6");
-    EXPECT_TRUE(CommonScene::unlockNewRegion);
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_6");
+    EXPECT_TRUE(MenuSession::get().unlockNewRegion);
 }
 
 TEST_F(ResultFlowTest, TheFriendBubblePanelLoadsAFriendsBubbleWithATap) {

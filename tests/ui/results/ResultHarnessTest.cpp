@@ -8,8 +8,8 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
@@ -83,7 +83,7 @@ TEST(ResultHarnessTest, ASocialWinWithFriendsBubblesRunsEveryScreenAfterTheLevel
     ASSERT_TRUE(game.tap("button_continueOnly"));
     game.seconds(1.5);
     EXPECT_EQ(game.currentMenu(), "introMenu/Intro");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_11");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_11");
     EXPECT_EQ(ids(game.menuChanges()),
               (std::vector<std::string>{GameScene::GREAT_JOB_MONKEY_UINAME, SendBonusMenu::MENU_ID, OutroMenu::MENU_ID,
                                         LeaderBoardBragMenu::MENU_ID, "introMenu/Intro"}));
@@ -101,7 +101,7 @@ TEST(ResultHarnessTest, TheBackKeyOnTheResultReplaysTheLevel) {
     game.backKey();
     game.seconds(1);
     EXPECT_EQ(game.currentMenu(), "introMenu/Intro");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_10");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_10");
     ASSERT_FALSE(game.menuChanges().empty());
     EXPECT_EQ(game.menuChanges().front().menuId, "introMenu/Intro") << "the same level's intro, for a replay";
 }

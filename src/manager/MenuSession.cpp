@@ -1,0 +1,27 @@
+#include "manager/MenuSession.h"
+
+#include "pellix/resource/ImageResource.h"
+#include "platform/ResetList.h"
+#include "platform/display/Image.h"
+
+namespace pondaro {
+
+MenuSession& MenuSession::get() {
+    static MenuSession session;
+    return session;
+}
+
+void MenuSession::release() {
+    selectRegionObj.reset();
+    selectedRegionImageResource.reset();
+    menuMask.reset();
+}
+
+void MenuSession::resetForTests() { get() = MenuSession(); }
+
+namespace {
+[[maybe_unused]] const bool s_resetRegistered =
+    platform::ResetList::add(platform::Layer::pondaro, "MenuSession", [] { MenuSession::resetForTests(); });
+} // namespace
+
+} // namespace pondaro

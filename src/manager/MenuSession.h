@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "objects/LevelObject.h"
+#include "objects/RegionObject.h"
+
+namespace platform {
+class Image;
+}
+namespace pellix {
+class ImageResource;
+}
+
+namespace pondaro {
+
+// What the menus of one run share: the region and level chosen on the map, the way into and out
+// of a level, and the menus' mask picture. The screens, their menus and the meta game read and
+// write it through get(); the common scene, which kept it before, only shows it.
+class MenuSession {
+public:
+    std::shared_ptr<RegionObject> selectRegionObj;
+    std::shared_ptr<pellix::ImageResource> selectedRegionImageResource;
+    std::shared_ptr<LevelObject> selectLevelObj = std::make_shared<LevelObject>();
+    int SLOT_MACHINE_UNLOCKED_LEVEL_INDEX = 8;
+    bool unlockNewRegion = false;
+    bool addCashCoins = false;
+    bool replayGame = false;
+    double introMenuScore = 0;
+    int continuousPlayTimes = 0;
+    std::shared_ptr<platform::Image> menuMask;
+
+    // The run's session.
+    static MenuSession& get();
+    // Drops the shared pictures and the region (the game's teardown); the choices stay.
+    void release();
+    static void resetForTests();
+};
+
+} // namespace pondaro
