@@ -1,6 +1,7 @@
 #include "manager/ArtDialogManager.h"
 
 #include "app/GlobalValue.h"
+#include "engine/model/PersistEvents.h"
 #include "manager/DialogHost.h"
 #include "manager/ErrorManager.h"
 #include "qdk/managers/NetworkManager.h"
@@ -62,6 +63,34 @@ void ArtDialogManager::release() {
 void ArtDialogManager::resetForTests() { release(); }
 
 namespace {
+// Persistence asks for its boxes by event; this is where they are shown.
+void onDialogWanted(platform::Event& event) {
+    auto& e = static_cast<DialogWantedEvent&>(event);
+    using Kind = DialogWantedEvent::Kind;
+    switch (e.kind) {
+    case Kind::Message:
+        ArtDialogManager::showMessage(e.title, e.text);
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::Alert:
+        ArtDialogManager::showAlert(e.title, e.text, e.first, std::move(e.a));
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::Confirm:
+        ArtDialogManager::showConfirm(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::RetryInternet:
+        e.shown = ArtDialogManager::showRetryInternet(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
+        break;
+    case Kind::Close: ArtDialogManager::close(); break;
+    case Kind::IsShowing: e.shown = ArtDialogManager::isShowing(); break;
+    }
+}
+
+[[maybe_unused]] const platform::ListenerToken s_persistDialogs =
+    PersistEvents::instance().addEventListener(PersistEvents::DIALOG_WANTED, onDialogWanted);
+
 [[maybe_unused]] const bool s_resetRegistered =
     platform::ResetList::add(platform::Layer::pondaro, "ArtDialogManager", [] { ArtDialogManager::resetForTests(); });
 } // namespace

@@ -8,9 +8,9 @@
 #include "engine/classes/DorvakHandler.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelEvent.h"
+#include "engine/model/PersistEvents.h"
 #include "game/models/MobileUserData.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "manager/ISyncManager.h"
 #include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
@@ -214,7 +214,7 @@ platform::WriteResult ModelManager::unkeptAtExit() {
 void ModelManager::onBeforeDraw() {
     if (m_localPending) keepLocalCopy();
     // Not over another dialog: showing one drops the open one's callbacks.
-    if (m_noticeDue && !ArtDialogManager::isShowing()) showLocalFaultNotice();
+    if (m_noticeDue && !PersistEvents::dialogShowing()) showLocalFaultNotice();
 }
 
 void ModelManager::showLocalFaultNotice() {
@@ -226,8 +226,7 @@ void ModelManager::showLocalFaultNotice() {
     case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
     default: break;
     }
-    ArtDialogManager::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
-                                GlobalValue::locString("$OK"));
+    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text), GlobalValue::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -362,7 +361,7 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
     const std::shared_ptr<StoreDelivery> cbObject = meta ? meta->cbObject : nullptr;
     if (!success && code == dorvak::ErrorCodes::UNKNOWN) {
         auto watch = alive_.watch();
-        bool shown = ArtDialogManager::showRetryInternet(
+        bool shown = PersistEvents::showRetryInternet(
             GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"), GlobalValue::locString("$Retry"),
             GlobalValue::locString("$Cancel"),
             [this, watch, callback, cbObject] {
@@ -387,17 +386,17 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
 }
 
 void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
-    ArtDialogManager::showMessage("", GlobalValue::locString("$OutOfSync"));
+    PersistEvents::showMessage("", GlobalValue::locString("$OutOfSync"));
     auto watch = alive_.watch();
     // The device's copy, replaced by the fetch: what it holds beyond the profile (applied gifts)
     // is carried onto the server's.
     std::shared_ptr<MobileUserData> deviceCopy = loggedInUserBlob();
     fetchUserModels(GlobalEngine::blobTypes(), [this, watch, meta, deviceCopy](const nlohmann::ordered_json& blobs) {
         if (!watch) return;
-        ArtDialogManager::close();
+        PersistEvents::closeDialog();
         if (blobs.is_null()) {
             // The fetch failed: offer another try instead of leaving the message up for good.
-            bool shown = ArtDialogManager::showRetryInternet(
+            bool shown = PersistEvents::showRetryInternet(
                 GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
                 GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
                 [this, watch, meta] {
