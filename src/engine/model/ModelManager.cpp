@@ -2,6 +2,7 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "engine/classes/ProfileLink.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/ErrorCodes.h"
@@ -13,7 +14,6 @@
 #include "logging/Logger.h"
 #include "manager/ISyncManager.h"
 #include "manager/Navigator.h"
-#include "manager/PlayerProManager.h"
 #include "manager/StoreDelivery.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
@@ -425,7 +425,7 @@ void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
     // The server's copy stands, and what this device did that it lacks is applied to it once
     // (each change has an id in the profile's ledger, the store's deliveries among them).
     auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();
-    if (GlobalValue::playerProManager && blob) GlobalValue::playerProManager->rebuildAfterConflict(blob, deviceCopy);
+    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
     if (GlobalValue::syncManager) GlobalValue::syncManager->save(loggedInUserBlob());
     // The rebuilt copy goes out at once: what it took again must not wait for the timer. A request
     // that came with a callback object hears that save's answer; the others learn of the sync
