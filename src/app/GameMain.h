@@ -53,6 +53,7 @@ public:
     bool hasScene() const override;
     bool levelMenuShown(const std::string& uiName) const override;
     void showOnTop(const std::shared_ptr<platform::DisplayObject>& view) override;
+    platform::EventDispatcher& switchEvents() override { return *this; }
     bool isPreloading() const { return _isPreloading; }
 
     void dispose() override;

@@ -11,6 +11,12 @@ MenuSession& MenuSession::get() {
     return session;
 }
 
+std::string MenuSession::transformLevelName(const std::string& levelName) {
+    auto at = levelName.find("LEVEL_");
+    if (at == std::string::npos) return levelName;
+    return levelName.substr(0, at) + levelName.substr(at + 6);
+}
+
 void MenuSession::release() {
     selectRegionObj.reset();
     selectedRegionImageResource.reset();

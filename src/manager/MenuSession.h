@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "objects/LevelObject.h"
 #include "objects/RegionObject.h"
@@ -28,9 +29,15 @@ public:
     double introMenuScore = 0;
     int continuousPlayTimes = 0;
     std::shared_ptr<platform::Image> menuMask;
+    // Whether the store and the promotion slide in when they next show; a purchase's completion
+    // clears them so the screen comes back in place (CashCoinMenu's and PromotionMenu's showTween).
+    bool cashCoinShowTween = true;
+    bool promotionShowTween = true;
 
     // The run's session.
     static MenuSession& get();
+    // The level name as the screens and the leaderboard use it ("LEVEL_12" -> "12").
+    static std::string transformLevelName(const std::string& levelName);
     // Drops the shared pictures and the region (the game's teardown); the choices stay.
     void release();
     static void resetForTests();

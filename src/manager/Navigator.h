@@ -5,7 +5,8 @@
 
 namespace platform {
 class DisplayObject;
-}
+class EventDispatcher;
+} // namespace platform
 
 namespace pondaro {
 
@@ -33,6 +34,8 @@ public:
     virtual bool levelMenuShown(const std::string& uiName) const = 0;
     // Puts a view over every screen (the modal message box).
     virtual void showOnTop(const std::shared_ptr<platform::DisplayObject>& view) = 0;
+    // Where every finished scene switch is told ("SCENE_SWITCH").
+    virtual platform::EventDispatcher& switchEvents() = 0;
 
 protected:
     Navigator() = default;

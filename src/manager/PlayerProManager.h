@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +10,6 @@
 #include "manager/DeliveryId.h"
 #include "pellix/event/EventManager.h"
 #include "platform/EventDispatcher.h"
-#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -21,10 +19,17 @@ class MobileUserData;
 class FriendBubble;
 class Promotion;
 class FriendInfo;
+class PurchaseScreens;
+class PlayerWallet;
+class LevelProgress;
+class ProfileBuilder;
+class AccountMerger;
 
 // The one owner of the live player profile: builds it from the user blob or from the start
 // values, keeps the wallet, power-ups and level progress, merges accounts and tells the game
 // about every change with "updateproperty". Made by GlobalValue::init right after SNManager.
+// The entry point of the profile: each concern is a part behind it (ProfileBuilder, PlayerWallet,
+// LevelProgress, AccountMerger, and PurchaseScreens, the one part that reaches the screens).
 //
 // Amounts come from the server: a spend, grant or delivery of a negative or non-finite amount
 // is refused and books nothing, and no balance or stock goes below 0.
@@ -42,7 +47,7 @@ public:
     PlayerProManager& operator=(const PlayerProManager&) = delete;
 
     // --- Building the profile -------------------------------------------------------------
-    bool initialized() const { return initialized_; }
+    bool initialized() const;
     // After a login fetched the user blob (GlobalValue::confirmOnline).
     void syncPlayerInfo();
     void initPlayerInfoData();
@@ -86,7 +91,7 @@ public:
     // reward, a win) go out in one save while a batch lives, so a kill never leaves half of them.
     class SaveBatch {
     public:
-        explicit SaveBatch(PlayerProManager& owner) : owner_(owner) { ++owner_.batchDepth_; }
+        explicit SaveBatch(PlayerProManager& owner);
         ~SaveBatch();
         SaveBatch(const SaveBatch&) = delete;
         SaveBatch& operator=(const SaveBatch&) = delete;
@@ -130,11 +135,11 @@ public:
     // score, every level either opened), its free spin and brag times, its applied friend gifts.
     void rebuildAfterConflict(const std::shared_ptr<MobileUserData>& serverCopy,
                               const std::shared_ptr<MobileUserData>& deviceCopy);
-    void setPurchaseType(const std::string& type) { purchaseType_ = type; }
+    void setPurchaseType(const std::string& type);
     // Reopens the screen the purchase started from, without its slide-in.
     void completePurchase();
     // How many times completePurchase ran (the store's tests read it).
-    int purchaseCompletions() const { return purchaseCompletions_; }
+    int purchaseCompletions() const;
     bool useCashBuyEnergy(int energy, double cash, const std::string& phylum);
     void spinReward(double cash, double coins, int energy);
     // track: granted with the phylum...; else paid coins + value (the cheat code).
@@ -151,21 +156,21 @@ public:
     void updatePowerupExtendedGuide(int change);
     void updatePowerupExtraBubbles(int change);
     void updatePowerupScrollPeak(int change);
-    bool BFFFull() const { return bffFull_; }
-    bool bffFull() const { return bffFull_; }
-    void setBFFFull(bool full) { bffFull_ = full; }
+    bool BFFFull() const { return bffFull(); }
+    bool bffFull() const;
+    void setBFFFull(bool full);
     void initDesperateBuyNeedCash();
-    int desperateBuyNeedCash() const { return desperateBuyNeedCash_; }
+    int desperateBuyNeedCash() const;
     bool onDesperateBuy();
 
     // --- Level progress -------------------------------------------------------------------
     void onWinGame(int score, int stars);
-    int unlockRegionIndex() const { return unlockRegionIndex_; }
-    bool newHighScore() const { return newHighScore_; }
-    bool unlockNewRegion() const { return unlockNewRegion_; }
-    int starBonusCoinsNumber() const { return starBonusCoinsNumber_; }
-    bool outOfContent() const { return outOfContent_; }
-    void setOutOfContent(bool v) { outOfContent_ = v; }
+    int unlockRegionIndex() const;
+    bool newHighScore() const;
+    bool unlockNewRegion() const;
+    int starBonusCoinsNumber() const;
+    bool outOfContent() const;
+    void setOutOfContent(bool v);
     int maxUnlockedLevelIndex() const;
     int maxUnlockedLevelName() const;
     std::string curLevelName() const;
@@ -194,53 +199,18 @@ public:
     static std::string checkRegionTable(const nlohmann::json* table);
 
 private:
-    enum class Currency { Cash, Coins };
-    bool spend(Currency c, double amount, const std::string& phylum, const std::string& qclass,
-               const std::string& family, const std::string& genus);
-    bool grant(Currency c, double amount, const std::string& phylum, const std::string& qclass,
-               const std::string& family, const std::string& genus);
-    bool buy(Currency c, double amount, const DeliveryId& delivery, double money);
-    void updateStock(uint32_t (PlayerInfo::*get)() const, void (PlayerInfo::*set)(uint32_t), int change);
-    void checkFirstLoginReward(bool logStartOnPay);
-    void logInstallAndStart();
-    void saveNow();
-    // Takes the other record's levels where they are better (the account merge and the
-    // conflict's rebuild alike).
-    void mergeLevelProgress(const PlayerInfo& other);
-    void ensureSaveListener();
-    void onSaveLanded();
-    void settleWaiters();
-    // One step of the next-level unlock; the won region and level (1-based) are remembered.
-    void unlockNextLevel(int regionIndex, int levelIndex, bool cheat, bool fromWin);
-    void shallowMerge(int maxRegion, int maxLevel, bool reverse);
-    void onSceneSwitch(const std::string& toScene);
-
     std::unique_ptr<pellix::EventManager> _em;
     std::shared_ptr<PlayerInfo> _playerInfo;
-    bool initialized_ = false;
     bool inGamePlay_ = false;
-    nlohmann::json starBonusCoins_;
-    bool bffFull_ = false;
-    std::string purchaseType_;
-    int purchaseCompletions_ = 0;
-    struct Waiter {
-        std::string transaction;
-        size_t adjustments = 0;
-        std::function<void()> done;
-    };
-    std::vector<Waiter> waiters_;
-    int batchDepth_ = 0;
-    bool batchedSave_ = false;
-    const void* saveListenerOn_ = nullptr; // the model manager whose saves are heard
-    platform::LivenessToken alive_;
-    int desperateBuyNeedCash_ = 0;
-    unsigned desperateBuyCount_ = 0;
-    int unlockRegionIndex_ = 1;
-    int wonRegion_ = 0, wonLevel_ = 0;
-    bool newHighScore_ = false;
-    bool unlockNewRegion_ = false;
-    bool outOfContent_ = false;
-    int starBonusCoinsNumber_ = 0;
+    // The parts, each of one concern; they reach the profile and each other through this
+    // manager, which callers keep using.
+    std::unique_ptr<PurchaseScreens> screens_;
+    std::unique_ptr<PlayerWallet> wallet_;
+    std::unique_ptr<LevelProgress> progress_;
+    std::unique_ptr<ProfileBuilder> builder_;
+    std::unique_ptr<AccountMerger> merger_;
+
+    void onSceneSwitch(const std::string& toScene);
 };
 
 } // namespace pondaro

@@ -191,9 +191,7 @@ int CommonScene::getCurrentLevelOneStarScore() const {
 }
 
 std::string CommonScene::transformLevelName(const std::string& levelName) {
-    auto at = levelName.find("LEVEL_");
-    if (at == std::string::npos) return levelName;
-    return levelName.substr(0, at) + levelName.substr(at + 6);
+    return MenuSession::transformLevelName(levelName);
 }
 
 std::shared_ptr<platform::Image> CommonScene::getWriteMask() { return s_writeMask; }
