@@ -51,9 +51,9 @@ uitest::ScreenHarness* game() {
         if (!s_game->startupError().empty() || s_game->currentMenu() != GameMain::TITLE_MENU) return nullptr;
         s_game->login();
         s_game->enterLevel(9);
-        if (!GameGlobal::gameScene) return nullptr;
+        if (!GameScene::current()) return nullptr;
     }
-    return GameGlobal::gameScene ? s_game.get() : nullptr;
+    return GameScene::current() ? s_game.get() : nullptr;
 }
 
 // Builds the menu as the level scene does (a level-flow class, else the menu class over the
@@ -68,7 +68,7 @@ std::shared_ptr<ILevelMenu> openOnScene(const std::string& uiName, const std::st
     }
     menu->setData(data);
     if (auto view = menu->view()) {
-        GameGlobal::gameScene->addChild(view);
+        GameScene::current()->addChild(view);
         auto* ui = dynamic_cast<BaseUI*>(view.get());
         if (ui && ui->isDialog()) GlobalValue::adjustSizeAndPosition(*view);
     }
@@ -105,7 +105,7 @@ std::function<std::function<void()>()> panelOpener(std::string uiName) {
             auto pack = GlobalValue::resManager->getReferenceAs<pellix::VffResource>(kInGame, false);
             hud = std::make_shared<LevelMenuAdapter>(MenuClassTable::create(uiName, pack));
         }
-        if (auto v = hud->view()) GameGlobal::gameScene->addChild(v);
+        if (auto v = hud->view()) GameScene::current()->addChild(v);
         if (LevelFlowHooks::showPanel) LevelFlowHooks::showPanel(*hud, true);
         return std::function<void()>([hud] { closeOnScene(hud); });
     };

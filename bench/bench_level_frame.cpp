@@ -145,7 +145,7 @@ int burst() {
                            std::max(at, 0));
     GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
     ScreenShakeEvent shake(ScreenShakeEvent::START_SCREEN_SHAKE, 0.5, 30, 1.0 / 30);
-    GameGlobal::gameScene->dispatchEvent(shake);
+    GameGlobal::gameScene->bus().dispatchEvent(shake);
     auto& effects = *world->effectManager();
     int n = 0;
     for (Ball* b : rack->rackedBallList()) {
@@ -169,7 +169,7 @@ void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {
         for (int f = 0; f < 30 * 40 && (f < 30 || busy()); ++f) {
             if (f % 10 == 0) {
                 ScoreEvent e(static_cast<unsigned>(GameGlobal::world->scoreManager()->levelScore() + 500), 500);
-                GameGlobal::gameScene->dispatchEvent(e);
+                GameGlobal::gameScene->bus().dispatchEvent(e);
             }
             split.frame(game, firstBurst);
         }

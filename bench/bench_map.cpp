@@ -13,11 +13,12 @@
 #include "BenchSupport.h"
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
+#include "scene/CommonScene.h"
 #include "manager/PlayerProManager.h"
 #include "objects/RegionObject.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/TouchProcessor.h"
-#include "scene/CommonScene.h"
 #include "ui/GameLoading.h"
 #include "ui/RegionHolderGroup.h"
 #include "ui/RegionMenu.h"
@@ -95,7 +96,7 @@ void BM_MapDragAndLevelNavigation(benchmark::State& state) {
         }
         for (int i = map->regionCount(); i > 1; --i) swipe(80, drag);
         for (size_t r = 0; r < regions.size(); ++r) {
-            CommonScene::selectRegionObj = regions[r];
+            MenuSession::get().selectRegionObj = regions[r];
             GameMain::getInstance().changeMenu(kLevels);
             for (int f = 0; f < 600 && (f < 60 || loadingShown() || game.currentMenu() != kLevels); ++f)
                 frame(loadingShown() ? loading : levels);

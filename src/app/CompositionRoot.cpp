@@ -4,7 +4,7 @@
 
 #include "app/PondaroPellix.h"
 #include "app/ScriptCheats.h"
-#include "game/world/ShellLevelServices.h"
+#include "app/ShellLevelServices.h"
 #include "pellix/Pellix.h"
 #include "platform/DesktopDeviceExtension.h"
 #include "platform/NativeExtension.h"

@@ -9,6 +9,7 @@
 #include "manager/DeltaManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/StatsTrackingManager.h"
@@ -22,6 +23,8 @@
 #include "platform/display/Stage.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
+#include "scene/GameScene.h"
+#include "scene/ILevelMenu.h"
 #include "scene/PreloadScene.h"
 #include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
@@ -45,13 +48,28 @@ void fitToOverlay(platform::DisplayObject& o, const platform::Stage& overlay) {
 GameMain::GameMain() : _em(std::make_unique<pellix::EventManager>()) {
     if (s_instance) throw std::logic_error("This class is a singleton");
     s_instance = this;
+    setCurrent(this);
     ++s_instanceCount;
     setName("GameMain");
 }
 
 GameMain::~GameMain() {
     if (s_instance == this) s_instance = nullptr;
+    if (Navigator::current() == this) setCurrent(nullptr);
 }
+
+bool GameMain::hasScene() const { return _mainScene && _mainScene->curScene(); }
+
+bool GameMain::levelMenuShown(const std::string& uiName) const {
+    GameScene* scene = GameScene::current();
+    if (!scene) return false;
+    auto it = scene->menus().find(uiName);
+    if (it == scene->menus().end() || !it->second) return false;
+    auto view = it->second->view();
+    return view && view->parent();
+}
+
+void GameMain::showOnTop(const std::shared_ptr<platform::DisplayObject>& view) { addChild(view); }
 
 std::shared_ptr<GameMain> GameMain::create() { return std::make_shared<GameMain>(); }
 
@@ -122,7 +140,7 @@ void GameMain::changeMenu(const std::string& menuId, const std::string& sceneNam
         _nextMenuData = data;
         if (sceneName == GAME_SCENE) GlobalEngine::setDisableNetwork(true);
         if (sceneName == GAME_MENU_SCENE) {
-            CommonScene::continuousPlayTimes = 0;
+            MenuSession::get().continuousPlayTimes = 0;
             GlobalEngine::setDisableNetwork(false);
         }
         checkForProcessDeltaBlobsBetweenLevels(menuId);
@@ -242,6 +260,7 @@ void GameMain::dispose() {
 
 void GameMain::resetForTests() {
     s_instance = nullptr;
+    setCurrent(nullptr);
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
     menuWatcher = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "manager/Navigator.h"
 #include "pellix/event/EventManager.h"
 #include "platform/display/Sprite.h"
 
@@ -22,14 +23,9 @@ class PreloadScene;
 // preloading sequence (preloader, common scene, menu scene, title menu), switches scenes behind
 // the common scene's loading menu, switches the network off during a level, and passes every
 // "SCENE_SWITCH" of the scene host on from itself.
-class GameMain : public platform::Sprite {
+// It is the Navigator of the meta game and persistence (the scene and menu names are there).
+class GameMain : public platform::Sprite, public Navigator {
 public:
-    static constexpr const char* PRELOAD_SCENE = "preload";
-    static constexpr const char* COMMON_SCENE = "gameLoadingAndMask";
-    static constexpr const char* GAME_MENU_SCENE = "gameMenu";
-    static constexpr const char* GAME_SCENE = "gamePlay";
-    static constexpr const char* LOADING_MENU = "loading/gameLoading";
-    static constexpr const char* TITLE_MENU = "logionMenu/loginMenu";
 
     // Throws std::logic_error("This class is a singleton") for a second instance.
     GameMain();
@@ -42,7 +38,7 @@ public:
     static int instanceCount() { return s_instanceCount; }
 
     void initialize(const std::shared_ptr<pellix::MainScene>& mainScene);
-    void changeMenu(const std::string& menuId, const std::string& sceneName = "", const std::any& data = {});
+    void changeMenu(const std::string& menuId, const std::string& sceneName = "", const std::any& data = {}) override;
     // No loading menu, nothing saved: the intro menu restarts a level with it.
     void switchScene(const std::string& sceneName);
     void switchSceneWithLoading();
@@ -52,8 +48,12 @@ public:
     const std::shared_ptr<CommonScene>& commonScene() const { return _commonScene; }
     void setCommonScene(const std::shared_ptr<CommonScene>& scene) { _commonScene = scene; }
     const std::shared_ptr<PreloadScene>& preloading() const { return _preloading; }
-    const std::string& currentMenuID() const { return _currentMenuID; }
-    const std::string& currentSceneName() const { return _currentSceneName; }
+    const std::string& currentMenuID() const override { return _currentMenuID; }
+    const std::string& currentSceneName() const override { return _currentSceneName; }
+    bool hasScene() const override;
+    bool levelMenuShown(const std::string& uiName) const override;
+    void showOnTop(const std::shared_ptr<platform::DisplayObject>& view) override;
+    platform::EventDispatcher& switchEvents() override { return *this; }
     bool isPreloading() const { return _isPreloading; }
 
     void dispose() override;

@@ -10,7 +10,8 @@
 #include "app/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
-#include "game/gamemode/LevelFlowWiring.h"
+#include "app/LevelFlowWiring.h"
+#include "app/ProfileLinkWiring.h"
 #include "ui/ScreenRegistration.h"
 #include "game/objects/Cloud.h"
 #include "logging/Logger.h"
@@ -80,7 +81,7 @@ void GlobalValue::init(PondaroPellix* document) {
     deltaManager = std::make_shared<DeltaManager>();
     // The scene flow starts the incoming friend deltas each time the menu scene is entered.
     GameMain::deltaPullStarter = [] { DeltaBlobHandler::instance().startTimerForDeltaBlob(); };
-    ProfileLink::wireToProfile();
+    ProfileLinkWiring::install();
     LevelFlowWiring::install();
     screens::registerAll();
     // The scene steps the storm clouds of a level through this slot.

@@ -37,6 +37,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
+#include "ui/ArtDialog.h"
 #include "game/objects/Launcher.h"
 #include "game/objects/LauncherOverlay.h"
 #include "game/objects/Monkey.h"
@@ -85,6 +86,7 @@ PondaroPellix::~PondaroPellix() { dispose(); }
 
 std::shared_ptr<PondaroPellix> PondaroPellix::create(Options options) {
     auto doc = std::make_shared<PondaroPellix>(std::move(options));
+    ArtDialog::installHost();
     // The services of the lower layers are already up (composition root); the game hands them
     // its runtime values and its player id.
     qdk::LogService::setRuntimeValues(RuntimeManager::instancePtr());

@@ -59,7 +59,7 @@ void ScriptCheats::registerCodes() {
     // a star): the loss needs the bubbles gone but for a trap.
     pellix::Debug::registCheatCode("lose", [](const nlohmann::json& args) {
         int reason = args.is_null() ? GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE : wholeArg(args, 3).value_or(0);
-        GameScene* scene = GameGlobal::gameScene;
+        GameScene* scene = GameScene::current();
         if (reason < 1 || !scene) return;
         if (reason != GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER && scene->world())
             scene->world()->setBubbleCounter(0);
@@ -68,7 +68,7 @@ void ScriptCheats::registerCodes() {
     // The level ends won now with that score (default: the score so far), as its play mode
     // reports a win to the scene: straight to the screens after a win.
     pellix::Debug::registCheatCode("won", [](const nlohmann::json& args) {
-        GameScene* scene = GameGlobal::gameScene;
+        GameScene* scene = GameScene::current();
         if (!scene || !scene->world() || !scene->world()->scoreManager()) return;
         int score = args.is_null() ? scene->getPoints() : wholeArg(args, 100000000).value_or(-1);
         if (score < 0) return;
@@ -111,7 +111,7 @@ bool ScriptCheats::shown(const std::string& kind, const std::string& id) {
     // box, while up, is over every other dialog.
     auto resting = [](const DialogUI& d) { return !d.sliding() && !d.showPending(); };
     if (ArtDialogManager::isShowing()) {
-        const auto box = ArtDialogManager::dialog();
+        const auto box = ArtDialog::getInstance();
         if (kind == "message")
             return resting(*box) &&
                    (box->title().find(id) != std::string::npos || box->text().find(id) != std::string::npos ||

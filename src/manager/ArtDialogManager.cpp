@@ -1,44 +1,43 @@
 #include "manager/ArtDialogManager.h"
 
-#include "app/GameMain.h"
 #include "app/GlobalValue.h"
+#include "engine/model/PersistEvents.h"
+#include "manager/DialogHost.h"
 #include "manager/ErrorManager.h"
 #include "qdk/managers/NetworkManager.h"
-#include "ui/ArtDialog.h"
 #include "platform/ResetList.h"
 
 namespace pondaro {
 
-std::shared_ptr<ArtDialog> ArtDialogManager::dialog() { return ArtDialog::getInstance(); }
-
-bool ArtDialogManager::isShowing() { return s_made && ArtDialog::getInstance()->showing(); }
+bool ArtDialogManager::isShowing() {
+    auto* host = DialogHost::installed();
+    return s_made && host && host->showing();
+}
 
 void ArtDialogManager::show(int kind, const std::string& title, const std::string& text, const std::string& first,
                             const std::string& second, Callback a, Callback b) {
-    auto d = dialog();
+    auto* host = DialogHost::installed();
+    if (!host) return;
     s_made = true;
-    // The box shown before goes without running its callbacks.
-    d->close();
-    d->update(kind, title, text, first, second, std::move(a), std::move(b));
-    if (auto* main = GameMain::instanceOrNull()) main->addChild(d);
+    host->show(kind, title, text, first, second, std::move(a), std::move(b));
 }
 
 void ArtDialogManager::showMessage(const std::string& title, const std::string& text) {
-    show(ArtDialog::BUTTON_NONE, title, text, "", "", nullptr, nullptr);
+    show(DialogHost::BUTTON_NONE, title, text, "", "", nullptr, nullptr);
 }
 
 void ArtDialogManager::showAlert(const std::string& title, const std::string& text, const std::string& buttonLabel,
                                  Callback callback) {
-    show(ArtDialog::BUTTON_ONE, title, text, buttonLabel, "", std::move(callback), nullptr);
+    show(DialogHost::BUTTON_ONE, title, text, buttonLabel, "", std::move(callback), nullptr);
 }
 
 void ArtDialogManager::showConfirm(const std::string& title, const std::string& text, const std::string& firstLabel,
                                    const std::string& secondLabel, Callback first, Callback second) {
-    show(ArtDialog::BUTTON_TWO, title, text, firstLabel, secondLabel, std::move(first), std::move(second));
+    show(DialogHost::BUTTON_TWO, title, text, firstLabel, secondLabel, std::move(first), std::move(second));
 }
 
 void ArtDialogManager::close() {
-    if (s_made) dialog()->close();
+    if (auto* host = DialogHost::installed(); s_made && host) host->close();
 }
 
 bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::optional<std::string> text,
@@ -57,13 +56,41 @@ bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::
 }
 
 void ArtDialogManager::release() {
-    ArtDialog::releaseInstance();
+    if (auto* host = DialogHost::installed()) host->release();
     s_made = false;
 }
 
 void ArtDialogManager::resetForTests() { release(); }
 
 namespace {
+// Persistence asks for its boxes by event; this is where they are shown.
+void onDialogWanted(platform::Event& event) {
+    auto& e = static_cast<DialogWantedEvent&>(event);
+    using Kind = DialogWantedEvent::Kind;
+    switch (e.kind) {
+    case Kind::Message:
+        ArtDialogManager::showMessage(e.title, e.text);
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::Alert:
+        ArtDialogManager::showAlert(e.title, e.text, e.first, std::move(e.a));
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::Confirm:
+        ArtDialogManager::showConfirm(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
+        e.shown = ArtDialogManager::isShowing();
+        break;
+    case Kind::RetryInternet:
+        e.shown = ArtDialogManager::showRetryInternet(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
+        break;
+    case Kind::Close: ArtDialogManager::close(); break;
+    case Kind::IsShowing: e.shown = ArtDialogManager::isShowing(); break;
+    }
+}
+
+[[maybe_unused]] const platform::ListenerToken s_persistDialogs =
+    PersistEvents::instance().addEventListener(PersistEvents::DIALOG_WANTED, onDialogWanted);
+
 [[maybe_unused]] const bool s_resetRegistered =
     platform::ResetList::add(platform::Layer::pondaro, "ArtDialogManager", [] { ArtDialogManager::resetForTests(); });
 } // namespace

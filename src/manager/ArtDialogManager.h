@@ -6,11 +6,10 @@
 
 namespace pondaro {
 
-class ArtDialog;
-
 // The facade over the game's one modal message box: message, alert, confirmation and the
 // retry-the-network confirmation. Every call closes the open dialog first (its callbacks are
-// dropped); the dialog goes on top of GameMain.
+// dropped); the dialog goes on top of every screen. The ui's box (ArtDialog) shows it, through
+// DialogHost: nothing is shown while none is installed.
 class ArtDialogManager {
 public:
     using Callback = std::function<void()>;
@@ -29,8 +28,6 @@ public:
                                   std::optional<std::string> secondLabel = std::nullopt, Callback first = nullptr,
                                   Callback second = nullptr);
     static bool isShowing();
-    // The shared dialog (made on first use).
-    static std::shared_ptr<ArtDialog> dialog();
     // Drops the shared dialog (the game's teardown).
     static void release();
     static void resetForTests();

@@ -1,22 +1,17 @@
 #include "manager/NativeApplicationMannager.h"
 
-#include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
 #include "engine/model/ModelManager.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
 #include "manager/GameSoundManager.h"
+#include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/define/Device.h"
-#include "pellix/scene/MainScene.h"
 #include "platform/AppEvents.h"
 #include "platform/KeyEvent.h"
-#include "platform/display/DisplayObject.h"
-#include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
-#include "ui/PauseMenu.h"
 
 namespace pondaro {
 
@@ -32,10 +27,10 @@ void render(bool on) {
 
 } // namespace
 
-bool NativeApplicationMannager::deactiveShow() { return PauseMenu::deactiveShow; }
-void NativeApplicationMannager::setDeactiveShow(bool on) { PauseMenu::deactiveShow = on; }
-std::string NativeApplicationMannager::activeBackMenuName() { return PauseMenu::activeBackMenuName; }
-void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { PauseMenu::activeBackMenuName = id; }
+bool NativeApplicationMannager::deactiveShow() { return s_deactiveShow; }
+void NativeApplicationMannager::setDeactiveShow(bool on) { s_deactiveShow = on; }
+std::string NativeApplicationMannager::activeBackMenuName() { return s_activeBackMenuName; }
+void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { s_activeBackMenuName = id; }
 
 NativeApplicationMannager::NativeApplicationMannager() {
     auto& app = platform::AppEvents::instance();
@@ -63,8 +58,8 @@ void NativeApplicationMannager::dispose() {
 
 void NativeApplicationMannager::onDeactivate() {
     render(false);
-    auto* main = GameMain::instanceOrNull();
-    if (main && main->currentSceneName() == GameMain::GAME_SCENE && !deactiveShow()) pauseGame();
+    auto* main = Navigator::current();
+    if (main && main->currentSceneName() == Navigator::GAME_SCENE && !deactiveShow()) pauseGame();
     saveData();
     // The app may never come back: what the player saw is on the device's disk before it goes.
     // The upload keeps its own time (the level's end, the save timer).
@@ -81,19 +76,12 @@ void NativeApplicationMannager::onAndroidActivate() {
 
 void NativeApplicationMannager::pauseGame() {
     setDeactiveShow(true);
-    auto* main = GameMain::instanceOrNull();
+    auto* main = Navigator::current();
     const std::string current = main ? main->currentMenuID() : std::string();
-    bool shown = false;
-    if (GameScene* scene = GameGlobal::gameScene) {
-        auto it = scene->menus().find(current);
-        if (it != scene->menus().end() && it->second) {
-            auto view = it->second->view();
-            shown = view && view->parent();
-        }
-    }
+    const bool shown = main && main->levelMenuShown(current);
     setActiveBackMenuName(shown ? current : std::string());
     if (current == PAUSE_MENU || current == SETTING_MENU || current == CONFIRMATION_MENU) return;
-    if (main && main->mainScene() && main->mainScene()->curScene()) main->changeMenu(PAUSE_MENU);
+    if (main && main->hasScene()) main->changeMenu(PAUSE_MENU);
 }
 
 void NativeApplicationMannager::saveData() {
@@ -112,9 +100,9 @@ bool NativeApplicationMannager::onBackKey() {
         dispatchEvent(e);
         return true;
     }
-    auto* main = GameMain::instanceOrNull();
+    auto* main = Navigator::current();
     if (!main) return false;
-    if (main->currentSceneName() == GameMain::GAME_SCENE) {
+    if (main->currentSceneName() == Navigator::GAME_SCENE) {
         if (deactiveShow()) {
             ContinueGameEvent e(ContinueGameEvent::CONTINUE_GAME);
             dispatchEvent(e);
@@ -125,13 +113,13 @@ bool NativeApplicationMannager::onBackKey() {
         return true;
     }
     const std::string menu = main->currentMenuID();
-    if (menu == GameMain::TITLE_MENU) {
+    if (menu == Navigator::TITLE_MENU) {
         saveData();
         log->info("Back key on the title menu: leaving the game");
         return false;
     }
     if (menu == REGION_MENU)
-        main->changeMenu(GameMain::TITLE_MENU);
+        main->changeMenu(Navigator::TITLE_MENU);
     else if (menu == LEVEL_NAVIGATION_MENU)
         main->changeMenu(REGION_MENU);
     return true;

@@ -30,6 +30,11 @@ public:
     // A two-button message box is up and takes the back key (the box sets it).
     bool isArtDialog = false;
 
+    // The level paused by leaving the screen or the back key, and the level's menu that was up
+    // then (the pause dialog's and the confirmation's way back); PauseMenu's names for them.
+    static inline bool s_deactiveShow = false;
+    static inline std::string s_activeBackMenuName;
+
     void onDeactivate();
     // The plain handler: rendering only. The Android one also gives the sound back.
     void onActivate();

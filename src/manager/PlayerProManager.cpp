@@ -1,11 +1,11 @@
 #include "manager/PlayerProManager.h"
 
-#include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
 #include "engine/model/ModelManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/Navigator.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/StatsManager.h"
 #include "manager/player/AccountMerger.h"
@@ -25,8 +25,8 @@ PlayerProManager::PlayerProManager()
       wallet_(std::make_unique<PlayerWallet>(*this)), progress_(std::make_unique<LevelProgress>(*this, *screens_)),
       builder_(std::make_unique<ProfileBuilder>(*this, *wallet_, *progress_)),
       merger_(std::make_unique<AccountMerger>(*this, *wallet_, *progress_, *screens_)) {
-    if (auto* main = GameMain::instanceOrNull()) {
-        _em->addEventListener(main, pellix::SwitchSceneEvent::SCENE_SWITCH, [this](platform::Event& e) {
+    if (auto* main = Navigator::current()) {
+        _em->addEventListener(&main->switchEvents(), pellix::SwitchSceneEvent::SCENE_SWITCH, [this](platform::Event& e) {
             auto* s = dynamic_cast<pellix::SwitchSceneEvent*>(&e);
             onSceneSwitch(s ? s->toScene : std::string());
         });
@@ -62,7 +62,7 @@ PlayerProManager::~PlayerProManager() { dispose(); }
 
 void PlayerProManager::onSceneSwitch(const std::string& toScene) {
     bool wasInPlay = inGamePlay_;
-    setInGamePlay(toScene == GameMain::GAME_SCENE);
+    setInGamePlay(toScene == Navigator::GAME_SCENE);
     // A level left without its end report (the quit confirmation) must not keep analytics off.
     if (wasInPlay && !inGamePlay_) StatsManager::enable();
 }

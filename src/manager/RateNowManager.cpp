@@ -5,13 +5,13 @@
 #include "extension/AndroidRateBoxEvent.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
+#include "manager/MenuSession.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
 #include "objects/LevelObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/define/Device.h"
 #include "platform/MainLoop.h"
-#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -65,7 +65,7 @@ void RateNowManager::shouldShowRateNow(bool win) {
 }
 
 std::string RateNowManager::selectedLevelNumber() {
-    const auto& level = CommonScene::selectLevelObj;
+    const auto& level = MenuSession::get().selectLevelObj;
     if (!level) return "";
     return level->name.size() > 6 ? level->name.substr(6) : std::string();
 }

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
+#include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StatsManager.h"
 #include "platform/Device.h"
@@ -82,10 +82,10 @@ int StatsTrackingManager::extractLevelNumber(const std::string& levelName) {
 }
 
 std::string StatsTrackingManager::location() {
-    auto* main = GameMain::instanceOrNull();
+    auto* main = Navigator::current();
     if (!main) return "";
-    if (main->currentSceneName() == GameMain::GAME_SCENE) return "in_level";
-    if (main->currentSceneName() == GameMain::GAME_MENU_SCENE) return "map";
+    if (main->currentSceneName() == Navigator::GAME_SCENE) return "in_level";
+    if (main->currentSceneName() == Navigator::GAME_MENU_SCENE) return "map";
     return "";
 }
 

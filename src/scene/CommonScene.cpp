@@ -1,10 +1,13 @@
 #include "scene/CommonScene.h"
 
+#include "manager/MenuSession.h"
+
 #include "app/GlobalValue.h"
 #include "game/definition/LevelCheck.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "objects/RegionObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
@@ -80,7 +83,7 @@ void CommonScene::init() {
             _menuMask->setAlpha(0.5f);
         }
     }
-    menuMask = _menuMask;
+    MenuSession::get().menuMask = _menuMask;
     if (auto logo = res ? res->getReferenceAs<pellix::VffResource>("monkeyLogo_vff") : nullptr)
         _monkeyLogo = logo->getInstance(LOGO_MONKEY_UINAME);
     GameSoundManager::getRescource();
@@ -89,7 +92,7 @@ void CommonScene::init() {
         reportLevelFaults(*levels, _levelData, res->getReferenceAs<pellix::JsonResource>("game_hopper", false));
     }
     if (GlobalValue::configManager)
-        SLOT_MACHINE_UNLOCKED_LEVEL_INDEX =
+        MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX =
             GlobalValue::configManager->getInt(ConfigManager::GAME_SETTING_FILE, "PowerupsUnlockLevel", 8);
 }
 
@@ -148,11 +151,12 @@ void CommonScene::removeLoading() {
 }
 
 void CommonScene::setInGameMap() {
-    if (!selectRegionObj || !selectedRegionImageResource) return;
+    const auto& session = MenuSession::get();
+    if (!session.selectRegionObj || !session.selectedRegionImageResource) return;
     auto* root = pellix::Pellix::current();
-    std::string name = "Region_" + std::to_string(selectRegionObj->regionIndex);
+    std::string name = "Region_" + std::to_string(session.selectRegionObj->regionIndex);
     if (root && root->isWeakDevice) name += "256";
-    auto image = selectedRegionImageResource->getResource(name);
+    auto image = session.selectedRegionImageResource->getResource(name);
     if (!image) return;
     image->setWidth(root ? float(root->productionWidth) : 640.f);
     image->setHeight(root ? float(root->productionHeight()) : 960.f);
@@ -174,8 +178,9 @@ std::shared_ptr<pellix::VffClip> CommonScene::monkeyLogo() const {
 }
 
 int CommonScene::getCurrentLevelOneStarScore() const {
-    if (!selectLevelObj) return 0;
-    std::string key = transformLevelName(selectLevelObj->name);
+    const auto& level = MenuSession::get().selectLevelObj;
+    if (!level) return 0;
+    std::string key = transformLevelName(level->name);
     const auto& levels = _levelData;
     if (!levels.is_object() || !levels.contains("game_level") || !levels["game_level"].is_object()) return 0;
     const auto& table = levels["game_level"];
@@ -186,29 +191,17 @@ int CommonScene::getCurrentLevelOneStarScore() const {
 }
 
 std::string CommonScene::transformLevelName(const std::string& levelName) {
-    auto at = levelName.find("LEVEL_");
-    if (at == std::string::npos) return levelName;
-    return levelName.substr(0, at) + levelName.substr(at + 6);
+    return MenuSession::transformLevelName(levelName);
 }
 
 std::shared_ptr<platform::Image> CommonScene::getWriteMask() { return s_writeMask; }
 
 void CommonScene::release() {
-    selectRegionObj.reset();
-    selectedRegionImageResource.reset();
-    menuMask.reset();
+    MenuSession::get().release();
     s_writeMask.reset();
 }
 
 void CommonScene::resetForTests() {
-    selectRegionObj.reset();
-    selectedRegionImageResource.reset();
-    selectLevelObj = std::make_shared<LevelObject>();
-    SLOT_MACHINE_UNLOCKED_LEVEL_INDEX = 8;
-    unlockNewRegion = addCashCoins = replayGame = false;
-    introMenuScore = 0;
-    continuousPlayTimes = 0;
-    menuMask.reset();
     s_writeMask.reset();
 }
 

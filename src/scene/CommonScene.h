@@ -24,20 +24,10 @@ class GameLoading;
 
 // The scene "gameLoadingAndMask": loaded once at start with every shared resource and kept
 // below every later scene. It owns the loading menu shown during scene switches, the masks, the
-// monkey logo and the level background, and keeps the menu state both other scenes share.
+// monkey logo and the level background; the menu state both other scenes share is the run's
+// MenuSession.
 class CommonScene : public pellix::BaseScene {
 public:
-    static inline std::shared_ptr<RegionObject> selectRegionObj;
-    static inline std::shared_ptr<pellix::ImageResource> selectedRegionImageResource;
-    static inline std::shared_ptr<LevelObject> selectLevelObj = std::make_shared<LevelObject>();
-    static inline int SLOT_MACHINE_UNLOCKED_LEVEL_INDEX = 8;
-    static inline bool unlockNewRegion = false;
-    static inline bool addCashCoins = false;
-    static inline bool replayGame = false;
-    static inline double introMenuScore = 0;
-    static inline int continuousPlayTimes = 0;
-    static inline std::shared_ptr<platform::Image> menuMask;
-
     static constexpr const char* GAME_LOADING_UINAME = "loading/gameLoading";
     static constexpr const char* LOGO_MONKEY_UINAME = "logo";
 

@@ -8,6 +8,7 @@
 #include "manager/ConfigManager.h"
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "pellix/debug/Debug.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
@@ -91,7 +92,7 @@ void GameMenuScene::changeMenu(const std::string& menuId, const std::any& givenD
     if (kReturnToPrevious.count(menuId)) {
         if (_curMenu && current != menuId) data = current;
     } else if (menuId == LEVEL_MENU_UINAME) {
-        data = CommonScene::selectRegionObj;
+        data = MenuSession::get().selectRegionObj;
         if (GlobalValue::adManager) GlobalValue::adManager->resume();
     } else if (menuId == REGION_MENU_UINAME) {
         if (kRegionReturns.count(current)) {
@@ -99,10 +100,10 @@ void GameMenuScene::changeMenu(const std::string& menuId, const std::any& givenD
             data = current;
         } else {
             pellix::Debug::LOG("GameMenuScene.changeMenu: region map opens the selected region");
-            data = CommonScene::selectRegionObj;
+            data = MenuSession::get().selectRegionObj;
         }
     } else if (menuId == "introMenu/Intro") {
-        data = CommonScene::transformLevelName(CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : "");
+        data = CommonScene::transformLevelName(MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : "");
         if (GlobalValue::adManager) GlobalValue::adManager->pause();
     } else if (menuId == SLOT_MACHINE_UINAME) {
         int variant = GlobalValue::experimentManager ? GlobalValue::experimentManager->getVariant(SLOT_MACHINE_EXPERIMENT) : 0;
@@ -119,10 +120,10 @@ void GameMenuScene::changeMenu(const std::string& menuId, const std::any& givenD
     bool fullScreen = MenuClassTable::isFullScreen(menuId);
     if (_curMenu && current != menuId && fullScreen) {
         _curMenu->removeFromParent();
-        if (CommonScene::menuMask && CommonScene::menuMask->parent() == this) CommonScene::menuMask->removeFromParent();
+        if (MenuSession::get().menuMask && MenuSession::get().menuMask->parent() == this) MenuSession::get().menuMask->removeFromParent();
     }
     if (menuId == LOGIN_MENU_UINAME) data = !shownAny_;
-    if (!fullScreen && CommonScene::menuMask) addChild(CommonScene::menuMask);
+    if (!fullScreen && MenuSession::get().menuMask) addChild(MenuSession::get().menuMask);
     if (!_isPlaying) {
         GameSoundManager::playMusic(REGION_MUSIC, GameSoundManager::LOOP_FOREVER);
         _isPlaying = true;

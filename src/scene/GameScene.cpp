@@ -8,6 +8,7 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "game/definition/HopperDef.h"
 #include "game/definition/LevelDef.h"
@@ -142,7 +143,7 @@ void GameScene::init() {
     try {
         if (!buildLevel()) return;
     } catch (const std::exception& e) {
-        const std::string levelName = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
+        const std::string levelName = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
         leaveUnplayableLevel("level " + CommonScene::transformLevelName(levelName) + " cannot be set up: " + e.what());
         return;
     }
@@ -239,7 +240,7 @@ bool GameScene::initializeState() {
     _undo = std::make_shared<GameRackUndoManager>();
     GameGlobal::gameRackUndoManager = _undo.get();
 
-    const std::string levelName = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
+    const std::string levelName = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
     if (!loadLevelOrLeave(levelName)) return false;
     _world->initializeLevel();
 

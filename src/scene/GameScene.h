@@ -10,6 +10,8 @@
 
 #include "game/components/vector/Vector2.h"
 #include "game/objects/BallRef.h"
+#include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 #include "pellix/scene/BaseScene.h"
 #include "platform/MainLoop.h"
 #include "scene/LaunchQueue.h"
@@ -56,12 +58,13 @@ class ShooterQueue;
 class ShooterVisuals;
 
 // The scene "gamePlay": builds one level, takes the player's touches, runs the frame update and
-// is the level's event bus (every game event is dispatched on it). It is the entry point of the
+// is the level's stage: its event bus (every game event is dispatched on it), layers and shooter.
+// It is the entry point of the
 // level; its concerns are classes of their own that work on its state: the menus and HUD
 // (LevelMenus), the level's end (LevelOutro), the aim (AimController), the shooter's queue and
 // its shots (ShooterQueue), the power-ups and friends' bubbles (LevelPowerUps), and the art
 // around the shooter (ShooterVisuals).
-class GameScene : public pellix::BaseScene {
+class GameScene : public pellix::BaseScene, public LevelStage {
     friend class AimController;
     friend class LevelMenus;
     friend class LevelOutro;
@@ -107,9 +110,6 @@ public:
     static inline int MONKEY_X = 320;
     static inline int MONKEY_Y = 717;
 
-    struct AimingLine {
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 90;
-    };
     // A friend's bubble used in the level: points -1 while its shot is pending.
     struct FriendBubble {
         std::string qid;
@@ -120,6 +120,23 @@ public:
 
     explicit GameScene(ResourceList resources = {});
     ~GameScene() override;
+
+    // The running level scene (GameGlobal::gameScene), for the screens and menus above it.
+    static GameScene* current() { return dynamic_cast<GameScene*>(GameGlobal::gameScene); }
+
+    // The stage the board sees.
+    platform::EventDispatcher& bus() override { return *this; }
+    platform::Sprite* layer(StageLayer which) const override {
+        switch (which) {
+        case StageLayer::InGame: return _inGameContainer.get();
+        case StageLayer::TextEffects: return txtEffectSprite.get();
+        case StageLayer::BasketEffects: return basketEffectSprite.get();
+        case StageLayer::Hummingbirds: return _hummingbirdContainer.get();
+        case StageLayer::Scene: break;
+        }
+        return const_cast<GameScene*>(this);
+    }
+    void setCanFire(bool value) override { _canFire = value; }
 
     // Makes the level's world and reads the level. A level the file does not have, or one that
     // fails its check, is refused (leaveUnplayableLevel) and nothing of the level stays. False then.

@@ -4,13 +4,13 @@
 #include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "platform/MainLoop.h"
-#include "scene/CommonScene.h"
 #include "platform/ResetList.h"
 #include "scene/LevelSelection.h"
 #include "scene/MenuClassTable.h"
@@ -77,7 +77,7 @@ bool LevelEntry::tryEnter() {
     // The region's picture first, as the map loads it, then the level; without it the level
     // still opens, on a plain background.
     auto* root = pellix::Pellix::current();
-    std::string name = "Region_" + std::to_string(CommonScene::selectRegionObj->regionIndex);
+    std::string name = "Region_" + std::to_string(MenuSession::get().selectRegionObj->regionIndex);
     if (root && root->isWeakDevice) name += "256";
     auto& res = GlobalValue::resManager;
     if (!res) {
@@ -93,7 +93,7 @@ bool LevelEntry::tryEnter() {
     res->getDynamicAtlasImageResource(
         picture,
         [enter](const std::shared_ptr<pellix::ImageResource>& loaded) {
-            CommonScene::selectedRegionImageResource = loaded;
+            MenuSession::get().selectedRegionImageResource = loaded;
             enter();
         },
         nullptr,

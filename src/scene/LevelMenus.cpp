@@ -7,6 +7,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
+#include "manager/MenuSession.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
@@ -169,8 +170,8 @@ void LevelMenus::changeMenu(const std::string& uiName, const std::any& callerDat
     }
     // The intro is for the level selected now: after a win's "Next" that is the next one, not
     // the level still running behind the outro.
-    if (uiName == "introMenu/Intro" && CommonScene::selectLevelObj)
-        data = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
+    if (uiName == "introMenu/Intro" && MenuSession::get().selectLevelObj)
+        data = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
     else if (uiName == "introMenu/Intro" || uiName == GameScene::PAUSE_MENU_UINAME)
         data = s_._world ? s_._world->levelName() : std::string();
     else if (uiName == GameScene::SEND_BONUS_UINAME)
@@ -178,8 +179,8 @@ void LevelMenus::changeMenu(const std::string& uiName, const std::any& callerDat
 
     if (s_._curMenu) {
         if (auto v = s_._curMenu->view(); v && v->parent() == &s_) s_.removeChild(v.get());
-        if (CommonScene::menuMask && CommonScene::menuMask->parent() == &s_)
-            s_.removeChild(CommonScene::menuMask.get());
+        if (MenuSession::get().menuMask && MenuSession::get().menuMask->parent() == &s_)
+            s_.removeChild(MenuSession::get().menuMask.get());
         IntroMenu::isPopup = false;
     }
     if (uiName.empty()) {
@@ -196,9 +197,9 @@ void LevelMenus::changeMenu(const std::string& uiName, const std::any& callerDat
         if ((dialog || uiName == GameScene::GREAT_JOB_MONKEY_UINAME) && uiName != GameScene::RUN_OUT_BUBBLES_UINAME)
             GlobalValue::adjustSizeAndPosition(*view);
     }
-    if (CommonScene::menuMask) {
-        s_.addChild(CommonScene::menuMask);
-        CommonScene::menuMask->setVisible(true);
+    if (MenuSession::get().menuMask) {
+        s_.addChild(MenuSession::get().menuMask);
+        MenuSession::get().menuMask->setVisible(true);
     }
     menu->toTop();
 }

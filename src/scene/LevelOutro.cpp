@@ -10,10 +10,10 @@
 #include "logging/Logger.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/TimerManager.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelProfile.h"
@@ -58,7 +58,7 @@ void LevelOutro::showOutro(int points, bool winMode, int lostReason) {
     if (s_._world) s_._world->levelEndedStats(lostReason);
     checkIfHasUseScrollPeak();
     if (!GlobalValue::hasRated && !GlobalValue::isNeverRate) {
-        const std::string name = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
+        const std::string name = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
         const std::string number = name.size() > 6 ? name.substr(6) : std::string();
         GlobalValue::hasPassSpecialLevel = winMode && (number == "5" || number == "9");
         profile.shouldShowRateNow(winMode);
@@ -132,9 +132,9 @@ void LevelOutro::checkIfHasUseScrollPeak() {
 }
 
 void LevelOutro::setNextLevel() {
-    CommonScene::unlockNewRegion = false;
-    auto region = CommonScene::selectRegionObj;
-    auto level = CommonScene::selectLevelObj;
+    MenuSession::get().unlockNewRegion = false;
+    auto region = MenuSession::get().selectRegionObj;
+    auto level = MenuSession::get().selectLevelObj;
     if (!region || !level) return;
     const int n = level->levelIndex;
     const int r = region->regionIndex;
@@ -147,13 +147,13 @@ void LevelOutro::setNextLevel() {
         if (r + 1 > static_cast<int>(regions.size())) return;
         auto next = regions[static_cast<size_t>(r)];
         if (!next || next->regionLocked || next->levelVect.empty()) return;
-        CommonScene::unlockNewRegion = true;
-        CommonScene::selectRegionObj = next;
-        CommonScene::selectLevelObj = next->levelVect.front();
+        MenuSession::get().unlockNewRegion = true;
+        MenuSession::get().selectRegionObj = next;
+        MenuSession::get().selectLevelObj = next->levelVect.front();
         return;
     }
     if (n >= 0 && n < static_cast<int>(region->levelVect.size()) && region->levelVect[static_cast<size_t>(n)])
-        CommonScene::selectLevelObj = region->levelVect[static_cast<size_t>(n)];
+        MenuSession::get().selectLevelObj = region->levelVect[static_cast<size_t>(n)];
 }
 
 } // namespace pondaro

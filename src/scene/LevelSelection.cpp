@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "manager/MenuSession.h"
 #include "platform/ResetList.h"
-#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -56,8 +56,8 @@ bool LevelSelection::selectLevel(int levelNumber, std::string& error) {
     for (const auto& r : regions)
         for (const auto& l : r->levelVect)
             if (l && l->name == name) {
-                CommonScene::selectRegionObj = r;
-                CommonScene::selectLevelObj = l;
+                MenuSession::get().selectRegionObj = r;
+                MenuSession::get().selectLevelObj = l;
                 return true;
             }
     error = "no region of the map holds level " + std::to_string(levelNumber);

@@ -3,7 +3,9 @@
 #include "app/GlobalValue.h"
 #include "app/SplashArt.h"
 #include "app/events/ApplicationEvents.h"
+#include "manager/DialogHost.h"
 #include "manager/NativeApplicationMannager.h"
+#include "manager/Navigator.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
@@ -35,7 +37,32 @@ float productionHeight() {
 
 [[maybe_unused]] const bool s_resetRegistered =
     platform::ResetList::add(platform::Layer::pondaro, "ArtDialog", [] { ArtDialog::releaseInstance(); });
+
+static_assert(ArtDialog::BUTTON_NONE == DialogHost::BUTTON_NONE && ArtDialog::BUTTON_ONE == DialogHost::BUTTON_ONE &&
+              ArtDialog::BUTTON_TWO == DialogHost::BUTTON_TWO);
+
+// The box the managers ask for through ArtDialogManager.
+class ArtDialogHost final : public DialogHost {
+public:
+    void show(int buttons, const std::string& title, const std::string& text, const std::string& first,
+              const std::string& second, Callback a, Callback b) override {
+        auto d = ArtDialog::getInstance();
+        // The box shown before goes without running its callbacks.
+        d->close();
+        d->update(buttons, title, text, first, second, std::move(a), std::move(b));
+        if (auto* root = Navigator::current()) root->showOnTop(d);
+    }
+    void close() override { ArtDialog::getInstance()->close(); }
+    bool showing() const override { return ArtDialog::getInstance()->showing(); }
+    void release() override { ArtDialog::releaseInstance(); }
+};
+
+ArtDialogHost s_host;
+// Installed with the dialog's code, so that whatever links the dialog shows it.
+[[maybe_unused]] const bool s_hostInstalled = (ArtDialog::installHost(), true);
 } // namespace
+
+void ArtDialog::installHost() { DialogHost::install(&s_host); }
 
 ArtDialog::ArtDialog(Key, std::shared_ptr<pellix::VffResource> pack) : DialogUI(std::move(pack), UI_NAME) {
     setName("ArtDialog");

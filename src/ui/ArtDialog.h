@@ -35,6 +35,9 @@ public:
     static std::shared_ptr<ArtDialog> getInstance();
     // Drops the instance (the end of a run, tests).
     static void releaseInstance();
+    // Makes it the box ArtDialogManager shows (done when the dialog's code is linked; the game's
+    // start-up says so again).
+    static void installHost();
 
     // Prepares it for showing: mask in front, texts and buttons laid out by the count.
     void update(int buttons = BUTTON_NONE, const std::string& title = "", const std::string& content = "",

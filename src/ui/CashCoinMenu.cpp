@@ -11,13 +11,13 @@
 #include "game/economy/model/Price.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StoreManager.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/scene/MainScene.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
-#include "scene/CommonScene.h"
 #include "ui/CashCoinItem.h"
 #include "ui/IntroMenu.h"
 
@@ -161,8 +161,8 @@ void CashCoinMenu::toTop() {
 void CashCoinMenu::buy(const std::shared_ptr<const Item>& item) {
     if (!item) return;
     GameMain* main = GameMain::instanceOrNull();
-    if (main && main->mainScene() && CommonScene::menuMask)
-        if (auto scene = main->mainScene()->curScene()) scene->addChild(CommonScene::menuMask);
+    if (main && main->mainScene() && MenuSession::get().menuMask)
+        if (auto scene = main->mainScene()->curScene()) scene->addChild(MenuSession::get().menuMask);
     if (auto& store = GlobalValue::storeKitManager) store->purchaseItem(*item, 1);
 }
 
@@ -173,14 +173,14 @@ void CashCoinMenu::onTouchEnded(platform::Event& event) {
 
 void CashCoinMenu::removePanel() {
     DialogUI::removePanel();
-    CommonScene::addCashCoins = false;
+    MenuSession::get().addCashCoins = false;
     GameMain* main = GameMain::instanceOrNull();
     if (backMenuId_ == "outOfEnergy/OutOfEnergy") {
         if (IntroMenu::outOfEnergy) {
             if (main) main->changeMenu("outOfEnergy/OutOfEnergy");
         } else {
             if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(false);
-            if (CommonScene::menuMask) CommonScene::menuMask->removeFromParent();
+            if (MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();
         }
     } else if (IntroMenu::outOfCashCoins) {
         if (main) main->changeMenu("introMenu/Intro");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/MenuSession.h"
 #include "ui/base/DialogUI.h"
 
 namespace pondaro {
@@ -23,7 +24,7 @@ public:
     // The view of the next showing; every opener sets it first.
     static inline unsigned VIEW_TYPE = 0;
     // Cleared by a purchase's completion so the store reappears in place, without sliding in.
-    static inline bool showTween = true;
+    static inline bool& showTween = MenuSession::get().cashCoinShowTween;
 
     struct ItemCount {
         int coinItemCount = 0;

@@ -37,7 +37,7 @@ void ConfirmationMenu::dialogUIOnBackKeyHander() {
 void ConfirmationMenu::removePanel() {
     DialogUI::removePanel();
     GameMain* main = GameMain::instanceOrNull();
-    GameScene* level = GameGlobal::gameScene;
+    GameScene* level = GameScene::current();
     if (quit_) {
         PauseMenu::deactiveShow = false;
         if (level) level->checkIfHasUseScrollPeak();

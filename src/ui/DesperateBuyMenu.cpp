@@ -115,7 +115,7 @@ void DesperateBuyMenu::stopCountdown() {
 }
 
 void DesperateBuyMenu::tick() {
-    GameScene* scene = GameGlobal::gameScene;
+    GameScene* scene = GameScene::current();
     if (!scene || !scene->gamePause()) {
         --count_;
         GameSoundManager::playSound("sfx_desperateBuy_countDown");
@@ -131,7 +131,7 @@ void DesperateBuyMenu::tick() {
 
 void DesperateBuyMenu::goOnToResult() {
     OutroMenu::VIEW_TYPE = 0;
-    GameScene* scene = GameGlobal::gameScene;
+    GameScene* scene = GameScene::current();
     open(scene && !scene->bffFriends().empty() ? GameScene::SEND_BONUS_UINAME : GameScene::OUTRO_MENU_UINAME);
 }
 
@@ -151,7 +151,7 @@ void DesperateBuyMenu::buy() {
         open("cashAndCoinMenu/CashCoins");
         return;
     }
-    GameScene* scene = GameGlobal::gameScene;
+    GameScene* scene = GameScene::current();
     if (scene) scene->setOutroShow(false);
     count_ = RUN_OUT_TIMER;
     const bool newRack = GameGlobal::ballRack && GameGlobal::ballRack->numHoles() >= 8;
@@ -161,7 +161,7 @@ void DesperateBuyMenu::buy() {
 }
 
 void DesperateBuyMenu::close() {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setOutroShow(false);
+    if (GameScene::current()) GameScene::current()->setOutroShow(false);
     stopCountdown();
     goOnToResult();
     count_ = RUN_OUT_TIMER;
@@ -170,7 +170,7 @@ void DesperateBuyMenu::close() {
 }
 
 void DesperateBuyMenu::dialogUIOnBackKeyHander() {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setOutroShow(false);
+    if (GameScene::current()) GameScene::current()->setOutroShow(false);
     stopCountdown();
     goOnToResult();
 }

@@ -9,6 +9,7 @@
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/TimerManager.h"
@@ -17,7 +18,6 @@
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "pellix/scene/MainScene.h"
 #include "ui/CashCoinMenu.h"
@@ -222,12 +222,12 @@ void EnergyMenu::removePanel() {
     if (wantCash_) {
         CashCoinMenu::VIEW_TYPE = 2;
         if (main) main->changeMenu(CashCoinMenu::MENU_ID);
-    } else if (IntroMenu::isPopup || CommonScene::replayGame) {
+    } else if (IntroMenu::isPopup || MenuSession::get().replayGame) {
         if (main && main->currentSceneName() == GameMain::GAME_MENU_SCENE && main->mainScene())
             if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene())) scene->setChildUnflatten();
         if (main) main->changeMenu("introMenu/Intro");
     } else if (backMenuId_ == CashCoinMenu::MENU_ID) {
-        if (CommonScene::menuMask) CommonScene::menuMask->removeFromParent();
+        if (MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();
     } else if (main) {
         main->changeMenu(backMenuId_);
     }

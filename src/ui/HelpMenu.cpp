@@ -5,10 +5,10 @@
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "ui/components/ClipPath.h"
 
@@ -93,7 +93,7 @@ void HelpMenu::showCurrentPanel() {
 }
 
 void HelpMenu::toTop() {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(true);
+    if (GameScene::current()) GameScene::current()->setGamePause(true);
     DialogUI::toTop();
 }
 
@@ -112,7 +112,7 @@ void HelpMenu::dialogUIOnBackKeyHander() { close(); }
 
 void HelpMenu::removePanel() {
     DialogUI::removePanel();
-    GameScene* level = GameGlobal::gameScene;
+    GameScene* level = GameScene::current();
     bool backToPlay = false;
     if (helpType == INTRO_POWERUPS_HELP) {
         open(INTRO_MENU);
@@ -120,8 +120,8 @@ void HelpMenu::removePanel() {
         if (level) {
             open("");
             backToPlay = true;
-        } else if (CommonScene::menuMask) {
-            CommonScene::menuMask->removeFromParent();
+        } else if (MenuSession::get().menuMask) {
+            MenuSession::get().menuMask->removeFromParent();
         }
     } else {
         // Not one of its openers' menus: back to where it came from.

@@ -1,4 +1,5 @@
 #include "ui/IntroMenu.h"
+#include "manager/MenuSession.h"
 #include "ui/HelpMenu.h"
 
 #include <nlohmann/json.hpp>
@@ -151,8 +152,8 @@ IntroItem* IntroMenu::item(int slot) const {
 
 void IntroMenu::setData(const std::any& data) {
     std::string level = ClipPath::text(data);
-    if (level.empty() && CommonScene::selectLevelObj)
-        level = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
+    if (level.empty() && MenuSession::get().selectLevelObj)
+        level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
     levelNumber_ = level;
     setPartText(component("introTitle_txt").get(), GlobalValue::locString("$intro_outro_title") + " " + level);
     DialogUI::setData(std::any(level));
@@ -160,12 +161,12 @@ void IntroMenu::setData(const std::any& data) {
     starNum_ = 0;
     score_ = 0;
     auto& profile = GlobalValue::playerProManager;
-    if (profile && CommonScene::selectRegionObj && CommonScene::selectLevelObj) {
+    if (profile && MenuSession::get().selectRegionObj && MenuSession::get().selectLevelObj) {
         const auto& regions = profile->myRegionData();
-        const size_t r = static_cast<size_t>(CommonScene::selectRegionObj->regionIndex - 1);
+        const size_t r = static_cast<size_t>(MenuSession::get().selectRegionObj->regionIndex - 1);
         if (r < regions.size() && regions[r]) {
             const auto& levels = regions[r]->levelVect;
-            const size_t l = static_cast<size_t>(CommonScene::selectLevelObj->levelIndex - 1);
+            const size_t l = static_cast<size_t>(MenuSession::get().selectLevelObj->levelIndex - 1);
             if (l < levels.size() && levels[l]) {
                 starNum_ = std::clamp(levels[l]->starNum, 0, STAR_NUM);
                 score_ = levels[l]->score;
@@ -175,7 +176,7 @@ void IntroMenu::setData(const std::any& data) {
     for (int s = 1; s <= STAR_NUM; ++s)
         ClipPath::showFrame(_bg.get(), "star_big" + std::to_string(s) + "/star", s <= starNum_ ? 1 : 2);
     setPartText(component("highScore_txt").get(), score_ == 0 ? "0" : GlobalValue::transformNumber(score_));
-    CommonScene::introMenuScore = score_;
+    MenuSession::get().introMenuScore = score_;
     refresh();
 }
 
@@ -326,7 +327,7 @@ void IntroMenu::askFriends() {
 
 void IntroMenu::play() {
     auto* root = pellix::Pellix::current();
-    if (CommonScene::continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT && root && root->isWeakDevice) {
+    if (MenuSession::get().continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT && root && root->isWeakDevice) {
         removeType_ = RemoveType::REMOVE_TYPE_CLOSE;
         hidePanel();
         return;
@@ -386,8 +387,8 @@ void IntroMenu::removeFlyText() {
 bool IntroMenu::tutorialHookApplies() const {
     if (FTUE_PowerupsUnlock::alreadyShowed) return false;
     const int unlockAt = gameSetting("PowerupsUnlockLevel", 8);
-    return maxUnlocked() == unlockAt && CommonScene::selectLevelObj &&
-           CommonScene::selectLevelObj->name == "LEVEL_" + std::to_string(unlockAt);
+    return maxUnlocked() == unlockAt && MenuSession::get().selectLevelObj &&
+           MenuSession::get().selectLevelObj->name == "LEVEL_" + std::to_string(unlockAt);
 }
 
 void IntroMenu::toTop() {
@@ -425,9 +426,9 @@ void IntroMenu::removePanel() {
     isPopup = false;
     if (!main) return;
     if (choice == RemoveType::REMOVE_TYPE_ENTER_GAME) {
-        CommonScene::replayGame = false;
+        MenuSession::get().replayGame = false;
         if (inLevelScene()) {
-            ++CommonScene::continuousPlayTimes;
+            ++MenuSession::get().continuousPlayTimes;
             main->switchScene(GameMain::GAME_SCENE); // disposes this dialog with its scene
             GameSoundManager::closeAllSoundMusic();
             GameSoundManager::playMusic("bg_1", 200);
@@ -442,15 +443,15 @@ void IntroMenu::removePanel() {
         main->changeMenu("helpMenu/what");
         return;
     }
-    if (CommonScene::replayGame) {
-        CommonScene::replayGame = false;
+    if (MenuSession::get().replayGame) {
+        MenuSession::get().replayGame = false;
         GameWorldLevel* world = GameGlobal::world;
         const bool over = world && (world->gameOver() || world->levelLost() || world->levelWon());
         const bool bonus = world && world->isBonusRound();
-        if ((CommonScene::continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT || over) && !bonus) {
+        if ((MenuSession::get().continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT || over) && !bonus) {
             main->changeMenu("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
         } else {
-            if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(false);
+            if (GameScene::current()) GameScene::current()->setGamePause(false);
             main->changeMenu("");
         }
         return;

@@ -6,12 +6,12 @@
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "manager/EnergyManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PushNotificationManager.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "ui/base/Component.h"
 #include "ui/components/LeaderboardBragFriendItem.h"
@@ -201,12 +201,12 @@ void LeaderBoardBragMenu::removePanel() {
     DialogUI::removePanel();
     auto& profile = GlobalValue::playerProManager;
     auto* main = GameMain::instanceOrNull();
-    if (CommonScene::unlockNewRegion || (profile && profile->outOfContent())) {
+    if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent())) {
         if (main) main->changeMenu("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
     } else if (main) {
         main->changeMenu("introMenu/Intro");
-    } else if (GameGlobal::gameScene) {
-        GameGlobal::gameScene->changeMenu("introMenu/Intro");
+    } else if (GameScene::current()) {
+        GameScene::current()->changeMenu("introMenu/Intro");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameMain.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/StatsTrackingManager.h"
 #include "objects/LevelObject.h"
 #include "pellix/debug/Debug.h"
@@ -65,7 +66,7 @@ void LevelCard::onTouch(platform::Event& event) {
         return;
     }
     GameSoundManager::playSound(GameSoundManager::SFX_BUTTON_PRESS);
-    CommonScene::selectLevelObj = level_;
+    MenuSession::get().selectLevelObj = level_;
     GameMain::getInstance().changeMenu("introMenu/Intro");
     StatsTrackingManager::milestone("ui_nav_level_select", number_);
 }

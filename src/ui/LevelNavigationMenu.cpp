@@ -6,6 +6,7 @@
 #include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/TimerManager.h"
 #include "objects/RegionObject.h"
@@ -90,7 +91,7 @@ void LevelNavigationMenu::updateBackground(int regionIndex) {
     const std::string name = atlasName(regionIndex);
     const std::string path = "assets/RegionMap/" + name + ".xml";
     auto& res = GlobalValue::resManager;
-    auto& slot = CommonScene::selectedRegionImageResource;
+    auto& slot = MenuSession::get().selectedRegionImageResource;
     if (slot && slot->id != name) {
         if (res) res->unregisterDynamicAtlasImageResource(slot);
         slot->dispose();
@@ -153,7 +154,7 @@ void LevelNavigationMenu::pictureArrived(const std::shared_ptr<pellix::ImageReso
 void LevelNavigationMenu::pictureFailed(const std::string& message, uint64_t load) {
     if (load != load_) return;
     ++load_;
-    auto& slot = CommonScene::selectedRegionImageResource;
+    auto& slot = MenuSession::get().selectedRegionImageResource;
     const std::string name = atlasName(regionIndex_);
     if (GlobalValue::errorManager) GlobalValue::errorManager->logError("The region background " + name + " did not load: " + message);
     else log()->error("The region background " + name + " did not load: " + message);
@@ -182,8 +183,8 @@ void LevelNavigationMenu::refill() {
         if (levels.empty() && regionIndex_ >= 1 && size_t(regionIndex_) <= regions.size() && regions[size_t(regionIndex_ - 1)])
             levels = regions[size_t(regionIndex_ - 1)]->levelVect;
     }
-    if (levels.empty() && CommonScene::selectRegionObj && CommonScene::selectRegionObj->regionIndex == regionIndex_)
-        levels = CommonScene::selectRegionObj->levelVect;
+    if (levels.empty() && MenuSession::get().selectRegionObj && MenuSession::get().selectRegionObj->regionIndex == regionIndex_)
+        levels = MenuSession::get().selectRegionObj->levelVect;
     const int n = int(levels.size());
     pageCount_ = (n + LEVEL_NUM - 1) / LEVEL_NUM;
     for (size_t d = 1; d < dots_.size(); ++d) dots_[d]->removeFromParent(true);

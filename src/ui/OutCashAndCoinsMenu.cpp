@@ -2,9 +2,9 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
-#include "scene/CommonScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/OutroMenu.h"
 
@@ -42,7 +42,7 @@ void OutCashAndCoinsMenu::onTouchEnded(platform::Event& event) {
     if (auto close = component("button_close"); close && target == close.get()) {
         hidePanel();
     } else if (auto get = component("button_GetPondaroCoinsNow_ani"); get && target == get.get()) {
-        CommonScene::addCashCoins = true;
+        MenuSession::get().addCashCoins = true;
         hidePanel();
     }
 }
@@ -51,7 +51,7 @@ void OutCashAndCoinsMenu::removePanel() {
     DialogUI::removePanel();
     GameMain* main = GameMain::instanceOrNull();
     if (!main) return;
-    if (CommonScene::addCashCoins) {
+    if (MenuSession::get().addCashCoins) {
         if (viewType == 1 || viewType == 2) {
             CashCoinMenu::VIEW_TYPE = viewType;
             main->changeMenu(CashCoinMenu::MENU_ID);

@@ -14,6 +14,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/login/SNStateManager.h"
@@ -112,11 +113,11 @@ void OutroMenu::init() {
 
 void OutroMenu::setData(const std::any& data) {
     DialogUI::setData(data);
-    auto* scene = GameGlobal::gameScene;
+    auto* scene = GameScene::current();
     auto* world = GameGlobal::world;
-    auto level = CommonScene::selectLevelObj;
+    auto level = MenuSession::get().selectLevelObj;
     const std::string levelName = level ? level->name : std::string();
-    regionIndex_ = CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 0;
+    regionIndex_ = MenuSession::get().selectRegionObj ? MenuSession::get().selectRegionObj->regionIndex : 0;
     levelIndex_ = level ? level->levelIndex : 0;
 
     setText("outroTitle_txt", loc("$intro_outro_title") + " " + levelNumber(levelName));
@@ -139,7 +140,7 @@ void OutroMenu::setData(const std::any& data) {
         brag_ = false;
         LeaderBoardBragMenu::levelName = levelName;
         awaitingBoard_ = false;
-        if (social && score_ > CommonScene::introMenuScore) {
+        if (social && score_ > MenuSession::get().introMenuScore) {
             TopListSource source = topListSource;
             if (!source) source = [](const std::string& n, uint32_t amount, std::function<void(const nlohmann::ordered_json&)> cb) {
                 LeaderboardManager::getTopList(n, amount, std::move(cb));
@@ -286,10 +287,10 @@ void OutroMenu::onTouchEnded(platform::Event& event) {
         return part && static_cast<platform::EventDispatcher*>(part.get()) == target;
     };
     if (is("button_next")) {
-        if (won_ && GameGlobal::gameScene) GameGlobal::gameScene->setNextLevel();
+        if (won_ && GameScene::current()) GameScene::current()->setNextLevel();
         hidePanel();
     } else if (is("button_replay")) {
-        CommonScene::replayGame = true;
+        MenuSession::get().replayGame = true;
         hidePanel();
     } else if (is("button_bff_ani")) {
         askFriends();
@@ -326,27 +327,27 @@ void OutroMenu::askFriends() {
 }
 
 void OutroMenu::dialogUIOnBackKeyHander() {
-    CommonScene::replayGame = true;
+    MenuSession::get().replayGame = true;
     hidePanel();
 }
 
 void OutroMenu::open(const std::string& menuId, const std::string& sceneName) {
     if (auto* main = GameMain::instanceOrNull()) main->changeMenu(menuId, sceneName);
-    else if (GameGlobal::gameScene && sceneName.empty()) GameGlobal::gameScene->changeMenu(menuId);
+    else if (GameScene::current() && sceneName.empty()) GameScene::current()->changeMenu(menuId);
 }
 
 void OutroMenu::removePanel() {
     DialogUI::removePanel();
     awaitingBoard_ = false;
     GlobalValue::askBubbleFromFriendsUsed = false;
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setOutroShow(false);
+    if (GameScene::current()) GameScene::current()->setOutroShow(false);
     auto& profile = GlobalValue::playerProManager;
     if (profile) profile->setBFFFull(false);
-    if (CommonScene::replayGame) {
+    if (MenuSession::get().replayGame) {
         open("introMenu/Intro");
     } else if (won_) {
         if (brag_) open(LeaderBoardBragMenu::MENU_ID);
-        else if (CommonScene::unlockNewRegion || (profile && profile->outOfContent()))
+        else if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent()))
             open("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
         else
             open("introMenu/Intro");

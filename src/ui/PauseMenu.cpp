@@ -4,11 +4,11 @@
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/NativeApplicationMannager.h"
 #include "pellix/Pellix.h"
 #include "platform/ResetList.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "ui/components/ClipPath.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned ANDROID_OS = 4;
 
 void pauseLevel(bool value) {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setGamePause(value);
+    if (GameScene::current()) GameScene::current()->setGamePause(value);
 }
 
 void open(const std::string& id) {
@@ -73,7 +73,7 @@ void PauseMenu::onTouchEnded(platform::Event& event) {
     if (is("button_resume")) {
         hidePanel();
     } else if (is("button_restart")) {
-        CommonScene::replayGame = true;
+        MenuSession::get().replayGame = true;
         restart_ = true;
         hidePanel();
     } else if (is("button_mainmenu")) {
@@ -92,7 +92,7 @@ void PauseMenu::removePanel() {
     } else if (setting_) {
         setting_ = false;
         open("settingMenu/setting");
-    } else if (restart_ && CommonScene::replayGame) {
+    } else if (restart_ && MenuSession::get().replayGame) {
         restart_ = false;
         open("introMenu/Intro");
         deactiveShow = false;
@@ -102,12 +102,12 @@ void PauseMenu::removePanel() {
             const std::string back = activeBackMenuName;
             activeBackMenuName.clear();
             if (!back.empty() && back != uiName()) {
-                if (GameGlobal::gameScene) GameGlobal::gameScene->deacitveBackChangeMenu = true;
+                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
                 open(back);
             } else {
                 open("");
             }
-        } else if (CommonScene::replayGame) {
+        } else if (MenuSession::get().replayGame) {
             open("introMenu/Intro");
         } else {
             open("");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "manager/NativeApplicationMannager.h"
 #include "ui/base/DialogUI.h"
 
 namespace pondaro {
@@ -15,11 +16,12 @@ class PauseMenu : public DialogUI {
 public:
     // A pause is in force that closing must undo (set by the HUD's pause button and by the
     // application manager; cleared when the dialog closes back to the level or goes to the
-    // intro, and by the confirmation and settings dialogs when they close).
-    static inline bool deactiveShow = false;
+    // intro, and by the confirmation and settings dialogs when they close). The application
+    // manager holds it, as it sets it without this dialog.
+    static inline bool& deactiveShow = NativeApplicationMannager::s_deactiveShow;
     // The level scene's menu that was on the stage when the application manager paused the
     // level ("" when none); it comes back when the pause is undone.
-    static inline std::string activeBackMenuName;
+    static inline std::string& activeBackMenuName = NativeApplicationMannager::s_activeBackMenuName;
 
     PauseMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName = "");
 

@@ -1,13 +1,13 @@
 #include "ui/PayoutTableMenu.h"
 
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
 #include "manager/SlotMachineManager.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "platform/display/Image.h"
-#include "scene/CommonScene.h"
 #include "ui/ReelGroup.h"
 #include "ui/SlotMachineScreen.h"
 
@@ -81,7 +81,7 @@ void PayoutTableMenu::onTouchEnded(platform::Event& event) {
 
 void PayoutTableMenu::removePanel() {
     DialogUI::removePanel();
-    if (SlotMachineScreen::isPopup && CommonScene::menuMask) CommonScene::menuMask->removeFromParent();
+    if (SlotMachineScreen::isPopup && MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();
 }
 
 PayoutItems::PayoutItems(std::shared_ptr<pellix::VffClip> clip, nlohmann::json row)

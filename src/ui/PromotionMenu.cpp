@@ -3,6 +3,7 @@
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "manager/ErrorManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PromoManager.h"
 #include "manager/StoreManager.h"
@@ -16,7 +17,6 @@
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
-#include "scene/CommonScene.h"
 #include "objects/PromoObject.h"
 
 namespace pondaro {
@@ -177,8 +177,8 @@ void PromotionMenu::act() {
     std::string stat;
     if (action == "buyBundle") {
         auto* main = GameMain::instanceOrNull();
-        if (main && main->mainScene() && main->mainScene()->curScene() && CommonScene::menuMask)
-            main->mainScene()->curScene()->addChild(CommonScene::menuMask);
+        if (main && main->mainScene() && main->mainScene()->curScene() && MenuSession::get().menuMask)
+            main->mainScene()->curScene()->addChild(MenuSession::get().menuMask);
         if (GlobalValue::storeKitManager) GlobalValue::storeKitManager->purchasePromotionProduct();
         return;
     }

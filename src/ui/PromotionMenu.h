@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Rectangle.h"
+#include "manager/MenuSession.h"
 #include "ui/base/DialogUI.h"
 
 namespace pellix {
@@ -24,7 +25,7 @@ class PromoObject;
 class PromotionMenu : public DialogUI {
 public:
     // Cleared by a purchase's completion so the dialog reappears in place, without sliding in.
-    static inline bool showTween = true;
+    static inline bool& showTween = MenuSession::get().promotionShowTween;
     static constexpr platform::Rectangle PRODUCTE_RE{58, 248, 518, 369};
     static constexpr int PICTURE_WAIT_MS = 5000;
     static void resetForTests() { showTween = true; }

@@ -1,6 +1,7 @@
 #include "ui/RegionHolder.h"
 
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
@@ -9,7 +10,6 @@
 #include "platform/display/Tweener.h"
 #include "platform/display/TouchEvent.h"
 #include "manager/GameSoundManager.h"
-#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "ui/RegionMenu.h"
 
@@ -59,7 +59,7 @@ void RegionHolder::lock(bool locked, int regionIndex) {
     picture_ = regionImage(pictureName_);
     if (picture_) place(picture_);
     auto& ppm = GlobalValue::playerProManager;
-    if (!locked && ppm && ppm->unlockNewRegion() && CommonScene::unlockNewRegion && regionIndex == ppm->unlockRegionIndex()) {
+    if (!locked && ppm && ppm->unlockNewRegion() && MenuSession::get().unlockNewRegion && regionIndex == ppm->unlockRegionIndex()) {
         lockOver_ = regionImage("MapNavigation_level_lock");
         if (lockOver_) place(lockOver_);
     }
@@ -75,7 +75,7 @@ void RegionHolder::unlockRegionTween(double duration) {
         if (!self || self->disposed_) return;
         over->removeFromParent(true);
         if (self->lockOver_ == over) self->lockOver_.reset();
-        CommonScene::unlockNewRegion = false;
+        MenuSession::get().unlockNewRegion = false;
     });
 }
 

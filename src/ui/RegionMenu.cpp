@@ -9,6 +9,7 @@
 #include "manager/ErrorManager.h"
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PromoManager.h"
 #include "manager/SNManager.h"
@@ -26,7 +27,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "ui/HowToPlayMenu.h"
 #include "ui/RegionHolder.h"
@@ -121,7 +121,7 @@ void RegionMenu::init() {
 void RegionMenu::setData(const std::any& data) {
     SwipeableUI::setData(data);
     readRegions();
-    if (CommonScene::unlockNewRegion && CommonScene::selectRegionObj) current_ = CommonScene::selectRegionObj->regionIndex;
+    if (MenuSession::get().unlockNewRegion && MenuSession::get().selectRegionObj) current_ = MenuSession::get().selectRegionObj->regionIndex;
     else current_ = unlocked_;
     snapSlide();
 }
@@ -160,7 +160,7 @@ void RegionMenu::snapEnded() {
         unlockShow_ = false;
         if (unlocked_ >= 1 && unlocked_ <= int(holders_.size())) holders_[size_t(unlocked_ - 1)]->unlockRegionTween(DRAG_DURATION);
     }
-    CommonScene::unlockNewRegion = false;
+    MenuSession::get().unlockNewRegion = false;
 }
 
 void RegionMenu::updateRegionView() {
@@ -227,8 +227,8 @@ void RegionMenu::updateHolders() {
 
 void RegionMenu::toTop() {
     SwipeableUI::toTop();
-    if (CommonScene::unlockNewRegion && CommonScene::selectRegionObj) {
-        const int selected = CommonScene::selectRegionObj->regionIndex;
+    if (MenuSession::get().unlockNewRegion && MenuSession::get().selectRegionObj) {
+        const int selected = MenuSession::get().selectRegionObj->regionIndex;
         unlockShow_ = false;
         current_ = selected - 1;
         placeMap();
@@ -274,7 +274,7 @@ void RegionMenu::openByItself() {
     const int variant = GlobalValue::experimentManager
                             ? GlobalValue::experimentManager->getVariant(GameMenuScene::SLOT_MACHINE_EXPERIMENT)
                             : 0;
-    if (autoOpenSlotMachine && variant == 1 && level >= CommonScene::SLOT_MACHINE_UNLOCKED_LEVEL_INDEX &&
+    if (autoOpenSlotMachine && variant == 1 && level >= MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX &&
         GlobalValue::slotMachineManager && GlobalValue::slotMachineManager->freeSpinAvailable()) {
         if (auto* scene = menuScene()) scene->setInteractive(false);
         later(AUTO_OPEN_DELAY, [](RegionMenu&) {
@@ -323,7 +323,7 @@ void RegionMenu::holderTapped(RegionHolder& holder) {
         navigateToUnlockedRegion();
         return;
     }
-    if (index >= 1 && index <= int(regions_.size())) CommonScene::selectRegionObj = regions_[size_t(index - 1)];
+    if (index >= 1 && index <= int(regions_.size())) MenuSession::get().selectRegionObj = regions_[size_t(index - 1)];
     GameMain::getInstance().changeMenu(LEVEL_MENU);
     StatsTrackingManager::milestone("ui_nav_region_select", index);
 }

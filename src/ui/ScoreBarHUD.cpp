@@ -25,7 +25,7 @@ void ScoreBarHUD::init() {
     }
     for (const char* star : {"star01", "star02", "star03"}) showPartFrame(component(star).get(), 1);
     setPartText(component("score_txt").get(), "0");
-    if (GameScene* scene = GameGlobal::gameScene)
+    if (GameScene* scene = GameScene::current())
         _em->addEventListener(scene, ScoreEvent::SCORE, [this](platform::Event& e) {
             if (auto* s = dynamic_cast<ScoreEvent*>(&e)) onScore(s->levelScore);
         });

@@ -60,7 +60,7 @@ void SendBonusMenu::setData(const std::any& data) {
     entries_.clear();
     // Points still pending (a friend's bubble made the last shot of a lost level) are settled
     // first: what goes out is always a whole number of 0 or more.
-    auto* scene = GameGlobal::gameScene;
+    auto* scene = GameScene::current();
     if (scene) scene->checkBubbleScore();
     if (auto* list = std::any_cast<std::vector<GameScene::FriendBubble>>(&data)) {
         for (size_t i = 0; i < list->size(); ++i) {
@@ -167,7 +167,7 @@ void SendBonusMenu::send() {
 void SendBonusMenu::removePanel() {
     DialogUI::removePanel();
     if (auto* main = GameMain::instanceOrNull()) main->changeMenu(OutroMenu::MENU_ID);
-    else if (GameGlobal::gameScene) GameGlobal::gameScene->changeMenu(OutroMenu::MENU_ID);
+    else if (GameScene::current()) GameScene::current()->changeMenu(OutroMenu::MENU_ID);
 }
 
 void SendBonusMenu::dispose() {

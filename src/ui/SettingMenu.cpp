@@ -10,6 +10,7 @@
 #include "manager/ConfigManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/MenuSession.h"
 #include "manager/NativeApplicationMannager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
@@ -19,7 +20,6 @@
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
 #include "platform/display/Touch.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 
 namespace pondaro {
@@ -234,11 +234,11 @@ void SettingMenu::removePanel() {
             if (name == "pauseMenu/pauseMenu" || name == MENU_ID || name.empty()) {
                 if (main) main->changeMenu("");
             } else {
-                if (GameGlobal::gameScene) GameGlobal::gameScene->deacitveBackChangeMenu = true;
+                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
                 if (main) main->changeMenu(name);
             }
             NativeApplicationMannager::setActiveBackMenuName("");
-        } else if (CommonScene::replayGame) {
+        } else if (MenuSession::get().replayGame) {
             if (main) main->changeMenu("introMenu/Intro");
         } else if (main) {
             main->changeMenu("");
@@ -246,7 +246,7 @@ void SettingMenu::removePanel() {
     } else if (main) {
         main->changeMenu(backMenuId_);
     }
-    if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(false);
+    if (GameScene::current()) LevelSceneHooks::get().setGamePause(false);
     backToLogin_ = false;
 }
 

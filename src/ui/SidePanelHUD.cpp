@@ -16,7 +16,7 @@ namespace pondaro {
 
 namespace {
 void backgroundTouchable() {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->setBackgroundTouchable();
+    if (GameScene::current()) GameScene::current()->setBackgroundTouchable();
 }
 } // namespace
 
@@ -70,7 +70,7 @@ void SidePanelHUD::onTabTouch(platform::Event& event) {
     }
     GameSoundManager::playSound(GameSoundManager::SFX_BUTTON_PRESS);
     showPartFrame(button.get(), 1);
-    if (_tabButtonTouchable && GameGlobal::gameScene) GameGlobal::gameScene->showHUD_Panel(uiName());
+    if (_tabButtonTouchable && GameScene::current()) GameScene::current()->showHUD_Panel(uiName());
     onTabTapped();
 }
 

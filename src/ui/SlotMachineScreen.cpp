@@ -9,6 +9,7 @@
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SlotMachineManager.h"
 #include "manager/TimerManager.h"
@@ -20,7 +21,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/ReelGroup.h"
@@ -290,7 +290,7 @@ void SlotMachineScreen::showReward() {
 
 void SlotMachineScreen::showEnergyReward(const Reward& reward) {
     auto scene = menuSceneView();
-    if (scene && CommonScene::menuMask) scene->addChild(CommonScene::menuMask);
+    if (scene && MenuSession::get().menuMask) scene->addChild(MenuSession::get().menuMask);
     if (!rewardMc_) {
         afterReward();
         return;
@@ -345,7 +345,7 @@ void SlotMachineScreen::showAnimatedReward(const Reward& reward) {
             double(rewardAni_->totalFrames()) / 60.0);
     }
     auto scene = menuSceneView();
-    if (scene && CommonScene::menuMask) scene->addChild(CommonScene::menuMask);
+    if (scene && MenuSession::get().menuMask) scene->addChild(MenuSession::get().menuMask);
     if (scene) scene->addChild(rewardAni_);
     rewardAni_->setX(REWARD_ANIMATION_X);
     rewardAni_->setY(REWARD_ANIMATION_Y);

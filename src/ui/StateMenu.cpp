@@ -6,6 +6,7 @@
 #include "manager/EnergyManager.h"
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SlotMachineManager.h"
 #include "manager/StatsTrackingManager.h"
@@ -15,7 +16,6 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/SlotMachineScreen.h"
@@ -104,7 +104,7 @@ void StateMenu::applySlotRule() {
     }
     auto& ppm = GlobalValue::playerProManager;
     const int level = ppm ? ppm->maxUnlockedLevelName() : 0;
-    if (level >= CommonScene::SLOT_MACHINE_UNLOCKED_LEVEL_INDEX) {
+    if (level >= MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX) {
         if (!slotMachineOnScreen()) {
             button->setTouchable(true);
             startShake();

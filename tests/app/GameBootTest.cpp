@@ -6,6 +6,7 @@
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
+#include "manager/MenuSession.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/SyncManager.h"
 #include "manager/PlayerProManager.h"
@@ -61,7 +62,7 @@ TEST_F(GameBootTest, TheSplashStaysForTheBrandTimeThenTheTitleMenuOpens) {
     // No interstitial and no delta restart after the preloader.
     EXPECT_EQ(GlobalValue::adManager->interstitials(), 0);
     EXPECT_EQ(GlobalValue::deltaManager->starts(), 1); // the sender's own start
-    EXPECT_EQ(CommonScene::SLOT_MACHINE_UNLOCKED_LEVEL_INDEX, 9);
+    EXPECT_EQ(MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX, 9);
     EXPECT_FALSE(doc->startupFailed());
 }
 
@@ -135,7 +136,7 @@ TEST_F(GameBootTest, MenuSceneRouting) {
     main.changeMenu("settingMenu/setting");
     EXPECT_EQ(std::any_cast<std::string>(scene->currentMenu()->data()), "regionNavigation/regionMenu");
     EXPECT_EQ(region->parent(), scene.get()); // the dialog lies over the region map
-    EXPECT_EQ(CommonScene::menuMask, nullptr); // no mask art without content
+    EXPECT_EQ(MenuSession::get().menuMask, nullptr); // no mask art without content
     main.changeMenu("regionNavigation/regionMenu");
     EXPECT_EQ(std::any_cast<std::string>(region->data()), "settingMenu/setting");
     EXPECT_EQ(scene->menu("settingMenu/setting")->parent(), nullptr);

@@ -106,8 +106,8 @@ TEST_F(RuntimeValuesTest, AMessageButtonOpensOnlyWebAddresses) {
         mm.initialize(nlohmann::json::array({m}));
         browser->opened.clear();
         ASSERT_TRUE(mm.showMessageOfTheDay("1.5"));
-        EXPECT_EQ(ArtDialogManager::dialog()->title(), "Hello");
-        ArtDialogManager::dialog()->press(0);
+        EXPECT_EQ(ArtDialog::getInstance()->title(), "Hello");
+        ArtDialog::getInstance()->press(0);
         EXPECT_EQ(browser->opened.size(), c.opened ? 1u : 0u) << c.action;
         // A blocking message comes back after its button.
         EXPECT_TRUE(ArtDialogManager::isShowing()) << c.action;

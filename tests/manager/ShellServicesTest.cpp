@@ -2,6 +2,7 @@
 
 #include "app/GameTestSupport.h"
 #include "engine/classes/RingBuffer.h"
+#include "engine/model/PersistEvents.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/GamePerformanceManager.h"
 #include "ui/ArtDialog.h"
@@ -24,7 +25,7 @@ TEST_F(ShellServicesTest, DialogsReplaceEachOtherAndButtonsCloseFirst) {
     auto main = GameMain::create();
     int first = 0, second = 0, alert = 0;
     ArtDialogManager::showConfirm("T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
-    auto d = ArtDialogManager::dialog();
+    auto d = ArtDialog::getInstance();
     EXPECT_EQ(d->parent(), main.get());
     // An alert replaces the confirmation without running its callbacks.
     ArtDialogManager::showAlert("A", "B", "OK", [&] {
@@ -57,11 +58,60 @@ TEST_F(ShellServicesTest, RetryInternetNeedsTheNetworkAndFillsAbsentTexts) {
     EXPECT_FALSE(ArtDialogManager::isShowing());
     qdk::NetworkManager::setNetworkEnabled(true);
     EXPECT_TRUE(ArtDialogManager::showRetryInternet(std::string()));
-    auto d = ArtDialogManager::dialog();
+    auto d = ArtDialog::getInstance();
     EXPECT_EQ(d->title(), "");
     EXPECT_EQ(d->text(), "$RetryInternet"); // no table loaded: the id shows
     EXPECT_EQ(d->firstLabel(), "$Retry");
     EXPECT_EQ(d->kind(), ArtDialog::BUTTON_TWO);
+    main.reset();
+}
+
+// Persistence raises the boxes it wants; the meta game shows them and answers whether it did.
+TEST_F(ShellServicesTest, BoxesPersistenceAsksForAreShownAndAnswered) {
+    auto main = GameMain::create();
+    GlobalValue::errorManager = std::make_shared<ErrorManager>();
+    qdk::NetworkManager::setNetworkEnabled(true);
+    int first = 0, second = 0;
+    struct Case {
+        const char* name;
+        std::function<bool()> raise;
+        int kind;
+        std::string title, text;
+    } cases[] = {
+        {"message", [] { return PersistEvents::showMessage("", "$OutOfSync"); }, ArtDialog::BUTTON_NONE, "", "$OutOfSync"},
+        {"alert", [&] { return PersistEvents::showAlert("$Warning", "$SaveNoSpace", "$OK", [&] { ++first; }); },
+         ArtDialog::BUTTON_ONE, "$Warning", "$SaveNoSpace"},
+        {"confirm",
+         [&] { return PersistEvents::showConfirm("Request", "Send one?", "Send", "Cancel", [&] { ++first; }, [&] { ++second; }); },
+         ArtDialog::BUTTON_TWO, "Request", "Send one?"},
+        {"retry",
+         [&] { return PersistEvents::showRetryInternet("$Error", "$RetryInternet", "$Retry", "$Cancel", [&] { ++first; }, [&] { ++second; }); },
+         ArtDialog::BUTTON_TWO, "$Error", "$RetryInternet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.raise());
+        EXPECT_TRUE(PersistEvents::dialogShowing());
+        auto d = ArtDialog::getInstance();
+        EXPECT_EQ(d->parent(), main.get());
+        EXPECT_EQ(d->kind(), c.kind);
+        EXPECT_EQ(d->title(), c.title);
+        EXPECT_EQ(d->text(), c.text);
+    }
+    // The last box's buttons reach persistence's callbacks; closing leaves nothing up.
+    ArtDialog::getInstance()->press(1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    PersistEvents::showAlert("$Warning", "$SaveFailed", "$OK", [&] { ++first; });
+    ArtDialog::getInstance()->press(0);
+    EXPECT_EQ(first, 1);
+    PersistEvents::showMessage("", "$OutOfSync");
+    PersistEvents::closeDialog();
+    EXPECT_FALSE(PersistEvents::dialogShowing());
+    // No retry box while the network is off, and persistence hears so.
+    qdk::NetworkManager::setNetworkEnabled(false);
+    EXPECT_FALSE(PersistEvents::showRetryInternet("$Error", "$RetryInternet", "$Retry", "$Cancel", nullptr, nullptr));
+    EXPECT_FALSE(PersistEvents::dialogShowing());
     main.reset();
 }
 

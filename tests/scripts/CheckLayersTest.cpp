@@ -23,6 +23,17 @@ protected:
         write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
         write("src/app/Main.cpp", "#include \"qdk/Qdk.h\"\n#include \"platform/Clock.h\"\n");
+        // The game's own folders: a screen over the board, the board over its port and the
+        // meta game, the app events below all of them.
+        write("src/extension/AppEvents.h", "#pragma once\n#include \"platform/Clock.h\"\n");
+        write("src/objects/LevelObject.h", "#pragma once\n#include \"extension/AppEvents.h\"\n");
+        write("src/engine/model/ModelManager.cpp", "#include \"objects/LevelObject.h\"\n#include \"manager/Sound.h\"\n");
+        write("src/manager/Sound.h", "#pragma once\n#include \"objects/LevelObject.h\"\n");
+        write("src/game/ports/LevelStage.h", "#pragma once\n#include \"pellix/Root.h\"\n");
+        write("src/game/objects/Ball.cpp",
+              "#include \"game/ports/LevelStage.h\"\n#include \"manager/Sound.h\"\n#include \"ui/Menu.h\"\n");
+        write("src/ui/Menu.h", "#pragma once\n#include \"scene/GameScene.h\"\n");
+        write("src/scene/GameScene.h", "#pragma once\n#include \"game/ports/LevelStage.h\"\n#include \"ui/Menu.h\"\n");
         write("server/GameServer.cpp", "#include \"dorvak/client/Auth.h\"\n#include <sys/socket.h>\n");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -65,6 +76,14 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/pellix/Sdl.cpp", "#include <SDL.h>\n", "src/pellix/Sdl.cpp:1"},
         {"src/qdk/Posix.cpp", "#include <sys/stat.h>\n", "src/qdk/Posix.cpp:1"},
         {"server/Bad.cpp", "#include \"qdk/Qdk.h\"\n", "server/Bad.cpp:1"},
+        {"src/game/objects/Bad.cpp", "#include \"game/ports/LevelStage.h\"\n#include \"scene/GameScene.h\"\n",
+         "src/game/objects/Bad.cpp:2"},
+        {"src/game/world/Bad.h", "#pragma once\n#include \"scene/LevelFlowHooks.h\"\n", "src/game/world/Bad.h:2"},
+        {"src/engine/Bad.cpp", "#include \"ui/Menu.h\"\n", "src/engine/Bad.cpp:1"},
+        {"src/objects/Bad.h", "#include \"scene/GameScene.h\"\n", "src/objects/Bad.h:1"},
+        {"src/extension/Bad.cpp", "#include \"game/ports/LevelStage.h\"\n", "src/extension/Bad.cpp:1"},
+        {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n", "src/manager/Bad.cpp:2"},
+        {"src/manager/login/Bad.h", "#pragma once\n#include \"scene/GameScene.h\"\n", "src/manager/login/Bad.h:2"},
     };
     for (const auto& c : cases) {
         write(c.file, c.text);

@@ -11,6 +11,7 @@
 #include "manager/AdManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/LeaderboardManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PromoManager.h"
 #include "manager/PushNotificationManager.h"
@@ -26,7 +27,6 @@
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkPushNotificationsHandler.h"
 #include "qdk/Qdk.h"
-#include "scene/CommonScene.h"
 
 using namespace pondaro;
 
@@ -190,8 +190,8 @@ void addOutreachSteps(Runner& r) {
         if (std::find(answers.begin(), answers.end(), s.w[2]) == answers.end())
             s.fail("the answers are RATE_SELECTED, LATER_SELECTED, NEVER_SELECTED, NETWORK_UNAVAILABLE");
         if (!GlobalValue::rateNowManager) s.fail("no rate manager");
-        CommonScene::selectLevelObj = std::make_shared<LevelObject>();
-        CommonScene::selectLevelObj->name = "LEVEL_" + std::to_string(level);
+        MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
+        MenuSession::get().selectLevelObj->name = "LEVEL_" + std::to_string(level);
         if (GlobalValue::hasRated || GlobalValue::isNeverRate) {
             r.setNote("not asked: the player has answered for this run");
             return;

@@ -9,6 +9,7 @@
 #include "engine/model/MemoryStorageHandler.h"
 #include "engine/model/ModelManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/MenuSession.h"
 #include "manager/SNManager.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/PlayerProManager.h"
@@ -21,7 +22,6 @@
 #include "platform/Random.h"
 #include "platform/ScriptedNativeExtension.h"
 #include "qdk/Qdk.h"
-#include "scene/CommonScene.h"
 
 using namespace pondaro;
 
@@ -155,8 +155,8 @@ void addProfileSteps(Runner& r) {
         const auto& map = r.ppm().myRegionData();
         if (rg < 1 || size_t(rg) > map.size() || l < 1 || size_t(l) > map[size_t(rg) - 1]->levelVect.size())
             s.fail("the map has no level " + s.w[1] + "/" + s.w[2]);
-        CommonScene::selectRegionObj = map[size_t(rg) - 1];
-        CommonScene::selectLevelObj = map[size_t(rg) - 1]->levelVect[size_t(l) - 1];
+        MenuSession::get().selectRegionObj = map[size_t(rg) - 1];
+        MenuSession::get().selectLevelObj = map[size_t(rg) - 1]->levelVect[size_t(l) - 1];
         r.ppm().onWinGame(int(parseInt(s.w[3], s.where)), int(parseInt(s.w[4], s.where)));
     });
     r.addStep("play", [](Runner& r, const Step& s) {

@@ -84,7 +84,7 @@ void addServerLogin(Runner& r, const Step& s) {
     bool done = settle(r, [&] { return *outcome == 0 || (*outcome == 1 && r.built()); });
     if (!done)
         s.fail("the login did not complete: " + GlobalValue::snManager->loginStateManager().dumpCurrentState() +
-               (ArtDialogManager::isShowing() ? " (dialog: " + ArtDialogManager::dialog()->text() + ")" : ""));
+               (ArtDialogManager::isShowing() ? " (dialog: " + ArtDialog::getInstance()->text() + ")" : ""));
     r.setNote(*outcome == 1 ? "logged in " + GlobalEngine::qid : "login failed");
 }
 
@@ -143,7 +143,7 @@ void addServerSteps(Runner& r) {
     r.addStep("dialog", [](Runner& r, const Step& s) {
         s.argc(2);
         if (!ArtDialogManager::isShowing()) s.fail("no dialog is showing");
-        auto d = ArtDialogManager::dialog();
+        auto d = ArtDialog::getInstance();
         const std::string text = d->text();
         if (s.w[1] == "back") d->backKey();
         else if (s.w[1] == "0" || s.w[1] == "1") d->press(int(parseInt(s.w[1], s.where)));
@@ -192,7 +192,7 @@ void addServerSteps(Runner& r) {
         return r.ppm().inGameFriends().size();
     });
     r.addValue("dialog", [](Runner&, const Step&) -> Json {
-        return ArtDialogManager::isShowing() ? Json(ArtDialogManager::dialog()->text()) : Json();
+        return ArtDialogManager::isShowing() ? Json(ArtDialog::getInstance()->text()) : Json();
     });
     r.addValue("syncs", [](Runner&, const Step&) -> Json { return watch()->syncs; });
     r.addValue("busy", [](Runner&, const Step&) -> Json { return ModelManager::instance().busySaves().size(); });
@@ -210,7 +210,7 @@ void addServerSteps(Runner& r) {
         out << "player: " << GlobalEngine::qid << " mode " << GlobalValue::snManager->curMode << ", version "
             << (v ? *v : std::string("none")) << "\n";
         out << "login: " << GlobalValue::snManager->loginStateManager().dumpCurrentState() << "\n";
-        if (ArtDialogManager::isShowing()) out << "dialog: " << ArtDialogManager::dialog()->text() << "\n";
+        if (ArtDialogManager::isShowing()) out << "dialog: " << ArtDialog::getInstance()->text() << "\n";
     });
 }
 

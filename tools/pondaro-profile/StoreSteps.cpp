@@ -128,7 +128,7 @@ void addStoreSteps(Runner& r) {
         }
         std::string note = granted(before, Wallet::of(r));
         if (pendingPurchases()) note += ", unfinished";
-        if (ArtDialogManager::isShowing()) note += ", " + ArtDialogManager::dialog()->text();
+        if (ArtDialogManager::isShowing()) note += ", " + ArtDialog::getInstance()->text();
         r.setNote(note);
     });
 

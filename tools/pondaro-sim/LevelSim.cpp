@@ -23,6 +23,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
+#include "manager/MenuSession.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/scene/BaseScene.h"
@@ -33,7 +34,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/JsonWriter.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
@@ -273,7 +273,7 @@ public:
 
         platform::Random::seed(seed);
         for (const auto& [stream, n] : opt_.draws) platform::Random::stream(stream).skip(n);
-        CommonScene::selectLevelObj->name = "LEVEL_" + std::to_string(levelNumber);
+        MenuSession::get().selectLevelObj->name = "LEVEL_" + std::to_string(levelNumber);
         scene_ = pellix::BaseScene::create<SimScene>();
         world_ = scene_->world();
         if (!world_) return "level " + std::to_string(levelNumber) + ": the level could not be set up";

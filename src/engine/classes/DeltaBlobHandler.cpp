@@ -8,6 +8,7 @@
 #include "dorvak/client/IStorage.h"
 #include "engine/classes/ProfileLink.h"
 #include "engine/model/ModelManager.h"
+#include "engine/model/PersistEvents.h"
 #include "game/models/DeltaData.h"
 #include "game/models/FriendBubble.h"
 #include "game/models/MobileBubbleRequestDeltaBlob.h"
@@ -16,7 +17,6 @@
 #include "game/models/MobileEnergyUpdateDeltaBlob.h"
 #include "game/models/MobileUserData.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "manager/SNManager.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
@@ -249,7 +249,7 @@ void DeltaBlobHandler::processBubbleRequest(Records& records, std::vector<std::s
                                  ? "Your friend " + first + " asked you for a Friend Bubble.  Send them one now!"
                                  : "Your friends " + first + " and " + std::to_string(asked.size() - 1) +
                                        " other friends asked you for a Friend Bubble.  Send them one now!";
-    ArtDialogManager::showConfirm("Request", text, "Send", "Cancel", [asked] {
+    PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
         for (const auto& [name, qid] : asked)
             if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Bubble", qid);
     });
@@ -264,7 +264,7 @@ void DeltaBlobHandler::processEnergyRequest(Records& records, std::vector<std::s
     const std::string text = asked.size() == 1 ? "Send " + first + " energy so they can continue their Pondaro."
                                                : "Send " + first + " and " + std::to_string(asked.size() - 1) +
                                                      " friends energy so they can continue their Pondaro.";
-    ArtDialogManager::showConfirm("Request", text, "Send", "Cancel", [asked] {
+    PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
         for (const auto& [name, qid] : asked)
             if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Energy", qid);
     });

@@ -14,8 +14,8 @@ class PlayerInfo;
 class FriendBubble;
 
 // What persistence, friend deltas and login do to the live player profile and energy, which
-// their own managers own. GlobalValue::init points these at PlayerProManager and EnergyManager;
-// tests point them at small fakes. An empty entry does nothing (or answers nothing).
+// their own managers own. ProfileLinkWiring (the app) points these at PlayerProManager and
+// EnergyManager; tests point them at small fakes. An empty entry does nothing (or answers nothing).
 struct ProfileLink {
     std::function<nlohmann::ordered_json()> inGameFriends; // qid -> friend record ("firstName")
     std::function<void(const nlohmann::ordered_json&)> setPlayerSNFriend;
@@ -37,14 +37,16 @@ struct ProfileLink {
     std::function<void()> syncLocalPlayerInfoData;
     std::function<void()> initPlayerInfoData;
     std::function<void(const std::string& kingdom, const std::string& counter)> count;
+    // A save conflict settled on the server's copy (server), with what this device did that the
+    // server lacks (device) still to apply once.
+    std::function<void(const std::shared_ptr<MobileUserData>& server, const std::shared_ptr<MobileUserData>& device)>
+        rebuildAfterConflict;
 
     static ProfileLink& current() {
         static ProfileLink link;
         return link;
     }
     static void resetForTests() { current() = ProfileLink{}; }
-    // Points every entry at the registry's PlayerProManager and EnergyManager.
-    static void wireToProfile();
 };
 
 } // namespace pondaro

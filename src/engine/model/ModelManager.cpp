@@ -1,19 +1,19 @@
 #include "engine/model/ModelManager.h"
 
-#include "app/GameMain.h"
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "engine/classes/ProfileLink.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/ErrorCodes.h"
 #include "engine/classes/DorvakHandler.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelEvent.h"
+#include "engine/model/PersistEvents.h"
 #include "game/models/MobileUserData.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "manager/ISyncManager.h"
-#include "manager/PlayerProManager.h"
+#include "manager/Navigator.h"
 #include "manager/StoreDelivery.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
@@ -214,7 +214,7 @@ platform::WriteResult ModelManager::unkeptAtExit() {
 void ModelManager::onBeforeDraw() {
     if (m_localPending) keepLocalCopy();
     // Not over another dialog: showing one drops the open one's callbacks.
-    if (m_noticeDue && !ArtDialogManager::isShowing()) showLocalFaultNotice();
+    if (m_noticeDue && !PersistEvents::dialogShowing()) showLocalFaultNotice();
 }
 
 void ModelManager::showLocalFaultNotice() {
@@ -226,8 +226,7 @@ void ModelManager::showLocalFaultNotice() {
     case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
     default: break;
     }
-    ArtDialogManager::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
-                                GlobalValue::locString("$OK"));
+    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text), GlobalValue::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -362,15 +361,15 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
     const std::shared_ptr<StoreDelivery> cbObject = meta ? meta->cbObject : nullptr;
     if (!success && code == dorvak::ErrorCodes::UNKNOWN) {
         auto watch = alive_.watch();
-        bool shown = ArtDialogManager::showRetryInternet(
+        bool shown = PersistEvents::showRetryInternet(
             GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"), GlobalValue::locString("$Retry"),
             GlobalValue::locString("$Cancel"),
             [this, watch, callback, cbObject] {
-                if (auto* main = GameMain::instanceOrNull()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
+                if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (watch) saveBlobsNow(callback, cbObject);
             },
             [this, watch, callback, message, code] {
-                if (auto* main = GameMain::instanceOrNull()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
+                if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (!watch) return;
                 ModelSaveEvent fail(ModelSaveEvent::MODEL_SAVE_FAIL, false, message, code);
                 dispatchEvent(fail);
@@ -387,17 +386,17 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
 }
 
 void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
-    ArtDialogManager::showMessage("", GlobalValue::locString("$OutOfSync"));
+    PersistEvents::showMessage("", GlobalValue::locString("$OutOfSync"));
     auto watch = alive_.watch();
     // The device's copy, replaced by the fetch: what it holds beyond the profile (applied gifts)
     // is carried onto the server's.
     std::shared_ptr<MobileUserData> deviceCopy = loggedInUserBlob();
     fetchUserModels(GlobalEngine::blobTypes(), [this, watch, meta, deviceCopy](const nlohmann::ordered_json& blobs) {
         if (!watch) return;
-        ArtDialogManager::close();
+        PersistEvents::closeDialog();
         if (blobs.is_null()) {
             // The fetch failed: offer another try instead of leaving the message up for good.
-            bool shown = ArtDialogManager::showRetryInternet(
+            bool shown = PersistEvents::showRetryInternet(
                 GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
                 GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
                 [this, watch, meta] {
@@ -426,7 +425,7 @@ void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
     // The server's copy stands, and what this device did that it lacks is applied to it once
     // (each change has an id in the profile's ledger, the store's deliveries among them).
     auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();
-    if (GlobalValue::playerProManager && blob) GlobalValue::playerProManager->rebuildAfterConflict(blob, deviceCopy);
+    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
     if (GlobalValue::syncManager) GlobalValue::syncManager->save(loggedInUserBlob());
     // The rebuilt copy goes out at once: what it took again must not wait for the timer. A request
     // that came with a callback object hears that save's answer; the others learn of the sync

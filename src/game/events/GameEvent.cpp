@@ -1,14 +1,14 @@
 #include "game/events/GameEvent.h"
 
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
 void sendGameEvent(const std::string& type, nlohmann::json value) {
     if (!GameGlobal::gameScene) return;
     GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 } // namespace pondaro

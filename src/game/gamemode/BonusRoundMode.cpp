@@ -11,7 +11,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

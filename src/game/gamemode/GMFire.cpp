@@ -17,8 +17,7 @@
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
 namespace pondaro {
@@ -112,9 +111,9 @@ void GMFire::onFireStartRequested(platform::Event&) {
     _fireBallsRemaining = static_cast<unsigned>(GameGlobal::onFireStartingBalls);
     GameGlobal::onFireRemainingBalls = GameGlobal::onFireStartingBalls;
 
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     auto res = LevelServices::get().animationResource("BallAnimation");
-    if (!_fireEnviroSpriteL && !_fireEnviroSpriteR && res && scene && scene->inGameContainer()) {
+    if (!_fireEnviroSpriteL && !_fireEnviroSpriteR && res && scene && scene->layer(StageLayer::InGame)) {
         _fireEnviroSpriteL = res->getInstance("pfx_fire_enviro");
         _fireEnviroSpriteR = res->getInstance("pfx_fire_enviro");
         _fireEnviroSpriteL->setX(static_cast<float>(GameWorldLevel::LEFT_EDGE - 18));
@@ -124,7 +123,7 @@ void GMFire::onFireStartRequested(platform::Event&) {
             flame->setY(static_cast<float>(FLAME_Y));
             flame->setLoop(true);
             flame->setTouchable(false);
-            scene->inGameContainer()->addChild(flame);
+            scene->layer(StageLayer::InGame)->addChild(flame);
             if (GameGlobal::tweenManager)
                 GameGlobal::tweenManager->to(std::static_pointer_cast<platform::DisplayObject>(flame), 1,
                                              TweenVars().set("y", FLAME_Y - flame->height()));
@@ -132,7 +131,7 @@ void GMFire::onFireStartRequested(platform::Event&) {
     }
     auto& hooks = LevelSceneHooks::get();
     hooks.playMusic("music_fire", 2147483647);
-    int region = CommonScene::selectRegionObj ? CommonScene::selectRegionObj->regionIndex : 1;
+    int region = LevelServices::get().selectedRegionIndex();
     hooks.closeMusic("bg_" + std::to_string(region));
     _fireSign = hooks.createFireSign();
     if (_fireSign) {

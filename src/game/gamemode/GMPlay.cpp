@@ -20,7 +20,7 @@
 #include "game/world/PinRack.h"
 #include "manager/TimerManager.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -28,7 +28,7 @@ namespace {
 void dispatchAim(double x, double y) {
     if (!GameGlobal::gameScene) return;
     GameEvent e(GameEvent::MOUSE_FOLLOWER_SET_POSITION, {{"x", x}, {"y", y}});
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 // At least one ball and none moving; dropping only, or launched balls too.
 bool settled(bool countLaunched) {
@@ -274,7 +274,7 @@ void GMPlay::beeAttackStep() {
     if (_beesAttackingLaunchCount <= 0) {
         _beesAttacking = false;
         BallEvent e(BallEvent::BEE_ATTACK_OVER, nullptr);
-        if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+        if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
     }
 }
 
@@ -284,7 +284,7 @@ void GMPlay::endBeeAttack() {
     GameGlobal::beesAttacking = false;
     _beesAttacking = false;
     BallEvent e(BallEvent::BEE_ATTACK_OVER, nullptr);
-    if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+    if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 } // namespace pondaro

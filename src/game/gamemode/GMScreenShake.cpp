@@ -5,7 +5,7 @@
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -12,7 +12,7 @@
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "platform/ResetList.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
 namespace pondaro {
@@ -22,7 +22,7 @@ std::shared_ptr<LevelSceneHooks>& current() {
     static std::shared_ptr<LevelSceneHooks> s = std::make_shared<LevelSceneHooks>();
     return s;
 }
-GameScene* scene() { return GameGlobal::gameScene; }
+LevelStage* scene() { return GameGlobal::gameScene; }
 } // namespace
 
 LevelSceneHooks& LevelSceneHooks::get() { return *current(); }

@@ -4,7 +4,7 @@
 #include "game/events/GameEvent.h"
 #include "game/objects/BallCollision.h"
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

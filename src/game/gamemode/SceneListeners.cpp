@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
 bool SceneListeners::attach() {
-    target_ = GameGlobal::gameScene;
+    target_ = GameGlobal::levelBus();
     return target_ != nullptr;
 }
 
 bool SceneListeners::targetIsTheLevels() const {
-    return target_ && target_ == static_cast<platform::EventDispatcher*>(GameGlobal::gameScene);
+    return target_ && target_ == GameGlobal::levelBus();
 }
 
 platform::ListenerToken SceneListeners::listen(const std::string& type, platform::EventDispatcher::Listener listener) {

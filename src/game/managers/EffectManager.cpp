@@ -30,7 +30,7 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -58,21 +58,21 @@ void centre(platform::DisplayObject& o, double x, double y) {
 
 EffectManager::EffectManager() {
     if (auto* scene = GameGlobal::gameScene) {
-        listenTarget_ = scene;
-        tokens_.push_back(scene->addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [](platform::Event&) {
+        listenTarget_ = &scene->bus();
+        tokens_.push_back(scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [](platform::Event&) {
             LevelServices::get().playSound("SFX_SnakeHit1");
         }));
-        tokens_.push_back(scene->addEventListener(BallHitRackEvent::BALL_HIT_RACK, [](platform::Event& e) {
+        tokens_.push_back(scene->bus().addEventListener(BallHitRackEvent::BALL_HIT_RACK, [](platform::Event& e) {
             unsigned n = static_cast<BallHitRackEvent&>(e).count;
             LevelServices::get().playSound(n >= 5 ? "sfx_impact3" : n >= 3 ? "sfx_impact2" : "sfx_impact1");
         }));
-        tokens_.push_back(scene->addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
-        tokens_.push_back(scene->addEventListener(BallEvent::WALL_HIT, [this](platform::Event& e) {
+        tokens_.push_back(scene->bus().addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
+        tokens_.push_back(scene->bus().addEventListener(BallEvent::WALL_HIT, [this](platform::Event& e) {
             onWallHit(static_cast<BallEvent&>(e).ball);
         }));
-        tokens_.push_back(scene->addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { _levelComplete = true; }));
-        tokens_.push_back(scene->addEventListener(GameEvent::ON_SMOKING_STARTED, [this](platform::Event&) { onSmokingStarted(); }));
-        tokens_.push_back(scene->addEventListener(GameEvent::ON_SMOKING_ENDED, [this](platform::Event&) { onSmokingEnded(); }));
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { _levelComplete = true; }));
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::ON_SMOKING_STARTED, [this](platform::Event&) { onSmokingStarted(); }));
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::ON_SMOKING_ENDED, [this](platform::Event&) { onSmokingEnded(); }));
         _listenersRegistered = true;
     }
     // The four bitmap fonts: a description of the XML resource over the first frame of its art.
@@ -114,7 +114,7 @@ std::shared_ptr<pellix::Animation> EffectManager::animation(const std::string& n
 void EffectManager::dispatchGame(const std::string& type, nlohmann::json value) {
     if (!GameGlobal::gameScene) return;
     GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 void EffectManager::queueBallEffect(Ball* ball, int effectType, double triggerTime, double xPos, double yPos,
@@ -209,7 +209,7 @@ void EffectManager::explodeEffect(BallEffectEntry& entry, Ball* ball) {
     winCheck();
     if (GameGlobal::gameScene) {
         BallEvent e(event, ball);
-        GameGlobal::gameScene->dispatchEvent(e);
+        GameGlobal::gameScene->bus().dispatchEvent(e);
     }
     if (removes && _rack) {
         if (ball->_vineRootBall) ball->_vineRootBall->wither();
@@ -252,21 +252,21 @@ void EffectManager::ballEffect_PopExplode(BallEffectEntry& entry, Ball* ball) {
     if (scorer)
         p = scorer->bubblePopScore() + static_cast<int>(scorer->numConsecutiveShots()) *
                                            LevelServices::get().getInt("gameSetting", "popBonusScore", 10);
-    if (GameScene* scene = GameGlobal::gameScene) {
-        if (!slow && scene->inGameContainer()) {
+    if (LevelStage* scene = GameGlobal::gameScene) {
+        if (!slow && scene->layer(StageLayer::InGame)) {
             auto big = std::make_shared<platform::TextField>(150, 120, std::to_string(p), "ComboFont2", 35, 0xffffff);
             big->setScaleX(1.2f);
             big->setScaleY(1.2f);
             centre(*big, entry.xPos, entry.yPos);
-            scene->inGameContainer()->addChild(big);
+            scene->layer(StageLayer::InGame)->addChild(big);
             startText(big, false, entry.xPos, entry.yPos, 4, 0.9, true, true);
         }
-        if (scene->txtEffectSprite) {
+        if (scene->layer(StageLayer::TextEffects)) {
             auto small = std::make_shared<platform::TextField>(100, 60, std::to_string(p), "ComboFont1", 20, 0xffffff);
             small->setScaleX(1.2f);
             small->setScaleY(1.2f);
             centre(*small, entry.xPos, entry.yPos - 20);
-            scene->txtEffectSprite->addChild(small);
+            scene->layer(StageLayer::TextEffects)->addChild(small);
             startText(small, false, entry.xPos, entry.yPos - 20, 4, 0.9, true, true);
         }
     }
@@ -277,7 +277,7 @@ void EffectManager::ballEffect_PopExplode(BallEffectEntry& entry, Ball* ball) {
     ball->setPosition2D(entry.xPos, entry.yPos);
     if (GameGlobal::gameScene) {
         BallEvent e(BallEvent::EXPLODE, ball);
-        GameGlobal::gameScene->dispatchEvent(e);
+        GameGlobal::gameScene->bus().dispatchEvent(e);
     }
 }
 
@@ -350,7 +350,7 @@ void EffectManager::onPlasmaAnimComplete(Ball* ball) {
     ball->setAlpha(1);
     if (ball->_lastAdd) {
         ball->_lastAdd = false;
-        if (GameGlobal::gameScene) GameGlobal::gameScene->_canFire = true;
+        if (GameGlobal::gameScene) GameGlobal::gameScene->setCanFire(true);
     }
 }
 
@@ -427,8 +427,8 @@ void EffectManager::driveAnimations() {
             continue;
         }
         if (!anim->parent()) {
-            if (GameGlobal::gameScene && GameGlobal::gameScene->basketEffectSprite)
-                GameGlobal::gameScene->basketEffectSprite->addChild(anim);
+            if (GameGlobal::gameScene && GameGlobal::gameScene->layer(StageLayer::BasketEffects))
+                GameGlobal::gameScene->layer(StageLayer::BasketEffects)->addChild(anim);
             anim->setLoop(false);
             anim->setTouchable(false);
             if (!slow) anim->gotoAndPlay(0);
@@ -462,7 +462,7 @@ void EffectManager::showTxt(const std::shared_ptr<platform::TextField>& text, bo
 
 void EffectManager::startText(const std::shared_ptr<platform::TextField>& text, bool remember, double x, double y,
                               int type, double spd, bool disposeAtEnd, bool exitOnly) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     // A stale run of a text taken off the display no longer drives it.
     cancelText(text.get(), false);
     TextRun& run = _textRuns[text.get()];
@@ -478,7 +478,7 @@ void EffectManager::startText(const std::shared_ptr<platform::TextField>& text, 
         text->setScaleX(0.2f);
         text->setScaleY(0.2f);
         centre(*text, x, y);
-        if (!text->parent() && scene && scene->txtEffectSprite) scene->txtEffectSprite->addChild(text);
+        if (!text->parent() && scene && scene->layer(StageLayer::TextEffects)) scene->layer(StageLayer::TextEffects)->addChild(text);
     }
     runRemember_ = remember;
     textPhase(text, run.chain, exitOnly ? 4 : 0);
@@ -566,7 +566,7 @@ void EffectManager::onSmokingStarted() {
         s_OnSmokingAnimationElements = std::make_shared<SmokePlacement>();
         s_OnSmokingAnimationElements->y = GameWorldLevel::MONKEY_Y();
     }
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (auto smoke = animation("smoke")) {
         if (_smoke) onSmokingEnded();
         _smoke = smoke;
@@ -574,15 +574,15 @@ void EffectManager::onSmokingStarted() {
         smoke->setUserScaleY(1.5f);
         smoke->setX(static_cast<float>(320 - smoke->width() / 2));
         double y = s_OnSmokingAnimationElements->y;
-        if (scene && scene->inGameContainer())
-            y = scene->inGameContainer()->localToGlobal({320, static_cast<float>(y)}).y;
+        if (scene && scene->layer(StageLayer::InGame))
+            y = scene->layer(StageLayer::InGame)->localToGlobal({320, static_cast<float>(y)}).y;
         smoke->setY(static_cast<float>(y - smoke->height() / 2 - 100));
         smoke->setRotation(0);
         smoke->setLoop(true);
         smoke->setTouchable(false);
-        if (scene && scene->inGameContainer()) {
-            int at = scene->getChildIndex(scene->inGameContainer());
-            scene->addChildAt(smoke, at < 0 ? 0 : at);
+        if (scene && scene->layer(StageLayer::InGame)) {
+            int at = scene->layer(StageLayer::Scene)->getChildIndex(scene->layer(StageLayer::InGame));
+            scene->layer(StageLayer::Scene)->addChildAt(smoke, at < 0 ? 0 : at);
         }
         smoke->gotoAndPlay(0);
     }
@@ -614,7 +614,7 @@ void EffectManager::unregisterGameEvents() {
     _fontsRegistered = false;
     if (!_listenersRegistered) return;
     _listenersRegistered = false;
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
     listenTarget_ = nullptr;
     tokens_.clear();

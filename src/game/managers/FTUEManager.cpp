@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "logging/Logger.h"
 #include "manager/GameTweenManager.h"
+#include "manager/Navigator.h"
 #include "manager/TimerManager.h"
 #include "objects/FTUEObject.h"
 #include "pellix/Pellix.h"
@@ -23,7 +23,7 @@
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 #include "ui/HowToPlayMenu.h"
 
 namespace pondaro {
@@ -190,7 +190,7 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
         step->child = board;
     } else if (step->type == FTUE_TYPE_MENU) {
         HowToPlayMenu::viewType = step->menuContent;
-        if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu("FTUE/how_to_play", GameMain::GAME_SCENE);
+        if (Navigator* main = Navigator::current()) main->changeMenu("FTUE/how_to_play", Navigator::GAME_SCENE);
         if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(true);
     }
     if (step->type != FTUE_TYPE_MENU && step->dismiss == DISMISS_TYPE_TIME_COUNT && GameGlobal::gameTimer) {

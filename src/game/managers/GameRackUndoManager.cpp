@@ -16,14 +16,14 @@
 #include "game/objects/VineRootBall.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
 namespace {
 
 void send(platform::Event& e) {
-    if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+    if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 int intOf(const nlohmann::json& record, const char* key, int def = -1) {
@@ -50,20 +50,20 @@ void pulse(Ball& ball, double t) {
 } // namespace
 
 GameRackUndoManager::GameRackUndoManager() {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene) return;
-    scene_ = scene;
+    scene_ = &scene->bus();
     auto alive = alive_.watch();
-    tokens_.push_back(scene->addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event& e) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event& e) {
         if (alive) onLaunched(static_cast<BallEvent&>(e).ball);
     }));
-    tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
         if (alive) onTurnComplete();
     }));
-    tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_MISS, [this, alive](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_MISS, [this, alive](platform::Event&) {
         if (alive) onRackHitMiss();
     }));
-    tokens_.push_back(scene->addEventListener(GameEvent::GAME_SHUT_DOWN, [this, alive](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::GAME_SHUT_DOWN, [this, alive](platform::Event&) {
         if (!alive) return;
         moves_.clear();
         shutDown_ = true;
@@ -87,7 +87,7 @@ void GameRackUndoManager::gameReset() {
 }
 
 void GameRackUndoManager::dispose() {
-    if (scene_ && scene_ == GameGlobal::gameScene) {
+    if (scene_ && scene_ == GameGlobal::levelBus()) {
         for (const auto& t : tokens_) scene_->removeEventListener(t);
         if (chainToken_) scene_->removeEventListener(chainToken_);
     }
@@ -229,7 +229,7 @@ bool GameRackUndoManager::undoMove(bool replaceLauncherBall) {
     moves_.pop_back();
     BallRack* rack = _rack ? _rack : GameGlobal::ballRack;
 
-    if (GameScene* scene = GameGlobal::gameScene) {
+    if (LevelStage* scene = GameGlobal::gameScene) {
         auto live = scene->balls();
         for (const auto& b : live)
             if (b && !b->isRemoved() && b->physicsMode() == Ball::PHYSICS_DROPPING) {

@@ -23,7 +23,7 @@
 #include "game/world/PinRack.h"
 #include "pellix/Pellix.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -63,25 +63,25 @@ GameScoreManager::GameScoreManager(LevelDef* levelDef) : _levelDef(levelDef) {
     _texts.resize(6);
     auto* scene = GameGlobal::gameScene;
     if (!scene) return;
-    tokens_.push_back(scene->addEventListener(GameEvent::NEW_GAME, [this](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::NEW_GAME, [this](platform::Event&) {
         _numConsecutiveShots = 0;
         _levelScore = 0;
         _splitterData.clear();
     }));
-    tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_SUCCESS, [this](platform::Event&) { onRackHitSuccess(); }));
-    tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_SUCCESS, [this](platform::Event&) { onRackHitSuccess(); }));
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
         _numConsecutiveShots = 0;
         sendGameEvent(GameEvent::BIRD_DISAPPEAR);
     }));
-    tokens_.push_back(scene->addEventListener(BallEvent::EXPLODE, [this](platform::Event& e) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::EXPLODE, [this](platform::Event& e) {
         onExplode(static_cast<BallEvent&>(e).ball);
     }));
-    tokens_.push_back(scene->addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
-    tokens_.push_back(scene->addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [this](platform::Event& e) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
+    tokens_.push_back(scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [this](platform::Event& e) {
         auto& hit = static_cast<BallHitHummingbirdEvent&>(e);
         onBallHitHummingbird(hit.ball, hit.hummingbird);
     }));
-    listenTarget_ = scene;
+    listenTarget_ = &scene->bus();
 }
 
 GameScoreManager::~GameScoreManager() { cleanup(); }
@@ -207,11 +207,11 @@ void GameScoreManager::payCoinBall(int index, double ax, double ay) {
 void GameScoreManager::sendScore(int delta, double x, double y) {
     if (!GameGlobal::gameScene) return;
     ScoreEvent e(static_cast<unsigned>(_levelScore), delta, x, y);
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 void GameScoreManager::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
     listenTarget_ = nullptr;
     tokens_.clear();

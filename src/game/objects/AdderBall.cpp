@@ -7,7 +7,7 @@
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/MovieClip.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -30,14 +30,14 @@ void AdderBall::initialize() {
     _textX = TEXT_X;
     _textY = TEXT_Y;
     _textScale = TEXT_SCALE;
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene) return;
-    listenTarget_ = scene;
-    tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
+    listenTarget_ = &scene->bus();
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     }));
-    tokens_.push_back(scene->addEventListener(BallEvent::LAUNCHED, [this](platform::Event& e) { onBallLaunched(e); }));
-    slideToken_ = scene->addEventListener(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE, [this](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event& e) { onBallLaunched(e); }));
+    slideToken_ = scene->bus().addEventListener(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE, [this](platform::Event&) {
         stopListening(false);
         if (!_addedLifeCounter && GameGlobal::beesAttackingLaunchCount == 0) {
             _addedLifeCounter = true;
@@ -48,13 +48,13 @@ void AdderBall::initialize() {
 }
 
 void AdderBall::stopListening(bool all) {
-    GameScene* scene = GameGlobal::gameScene;
-    bool mine = scene && listenTarget_ == scene;
-    if (slideToken_ && mine) scene->removeEventListener(slideToken_);
+    LevelStage* scene = GameGlobal::gameScene;
+    bool mine = scene && listenTarget_ == &scene->bus();
+    if (slideToken_ && mine) scene->bus().removeEventListener(slideToken_);
     slideToken_ = {};
     if (!all) return;
     if (mine)
-        for (auto& t : tokens_) scene->removeEventListener(t);
+        for (auto& t : tokens_) scene->bus().removeEventListener(t);
     tokens_.clear();
 }
 

@@ -16,7 +16,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

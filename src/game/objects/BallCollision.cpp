@@ -9,7 +9,7 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -18,9 +18,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 BallCollision::BallCollision() {
-    if (GameScene* scene = GameGlobal::gameScene) {
-        scene_ = scene;
-        rackChangedToken_ = scene->addEventListener(BallEvent::RACK_CHANGED, [this, alive = alive_.watch()](platform::Event&) {
+    if (LevelStage* scene = GameGlobal::gameScene) {
+        scene_ = &scene->bus();
+        rackChangedToken_ = scene->bus().addEventListener(BallEvent::RACK_CHANGED, [this, alive = alive_.watch()](platform::Event&) {
             if (!alive) return;
             if (_ballOwner) {
                 aimingLine_.x1 = _ballOwner->nx;
@@ -34,7 +34,7 @@ BallCollision::BallCollision() {
 BallCollision::~BallCollision() { dispose(); }
 
 void BallCollision::dispose() {
-    if (scene_ && scene_ == GameGlobal::gameScene) scene_->removeEventListener(rackChangedToken_);
+    if (scene_ && scene_ == GameGlobal::levelBus()) scene_->removeEventListener(rackChangedToken_);
     scene_ = nullptr;
     rackChangedToken_ = {};
     _ballOwner = nullptr;

@@ -14,7 +14,7 @@
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Sprite.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -54,7 +54,7 @@ void BallLaunchArc::start(double startX, double startY, int destRackX, int destR
     if (triggerSound) LevelServices::get().playSound("sfx_spawnerLaunch");
     rackDropped_ = false;
     if (GameGlobal::gameScene && !arcScene_) {
-        arcScene_ = GameGlobal::gameScene;
+        arcScene_ = GameGlobal::levelBus();
         BallRef me(b.self());
         arcDropToken_ = arcScene_->addEventListener(GameEvent::RACK_DROPPED, [this, me](platform::Event&) {
             if (me.get()) rackDropped_ = true;
@@ -103,7 +103,7 @@ void BallLaunchArc::cancel() {
 }
 
 void BallLaunchArc::stopListening() {
-    if (arcScene_ && arcScene_ == GameGlobal::gameScene) arcScene_->removeEventListener(arcDropToken_);
+    if (arcScene_ && arcScene_ == GameGlobal::levelBus()) arcScene_->removeEventListener(arcDropToken_);
     arcScene_ = nullptr;
     arcDropToken_ = {};
 }

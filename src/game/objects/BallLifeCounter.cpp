@@ -10,7 +10,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -20,7 +20,7 @@ void BallLifeCounter::start(int lives) {
     b._numLives = lives;
     setText(std::to_string(lives));
     if (GameGlobal::gameScene && !lifeScene_) {
-        lifeScene_ = GameGlobal::gameScene;
+        lifeScene_ = GameGlobal::levelBus();
         BallRef me(b.self());
         lifeToken_ = lifeScene_->addEventListener(GameEvent::TURN_COMPLETE, [me](platform::Event& e) {
             if (Ball* ball = me.get()) ball->onLifeUpdate(static_cast<GameEvent&>(e));
@@ -29,7 +29,7 @@ void BallLifeCounter::start(int lives) {
 }
 
 void BallLifeCounter::stopListening() {
-    if (lifeScene_ && lifeScene_ == GameGlobal::gameScene) lifeScene_->removeEventListener(lifeToken_);
+    if (lifeScene_ && lifeScene_ == GameGlobal::levelBus()) lifeScene_->removeEventListener(lifeToken_);
     lifeScene_ = nullptr;
     lifeToken_ = {};
 }

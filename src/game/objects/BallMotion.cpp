@@ -19,7 +19,7 @@
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "logging/Logger.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -64,7 +64,7 @@ void BallMotion::launch(const Vector2& dir) {
 
 void BallMotion::launchAlongPath(const Vector2& dir) {
     Ball& b = ball_;
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     std::shared_ptr<BallCollision> path = scene ? scene->ballCollision() : nullptr;
     if (!path) path = std::make_shared<BallCollision>();
     b._ballCollision = path;
@@ -190,7 +190,7 @@ void BallMotion::fall(double delta, bool fountain) {
         }
         if (GameGlobal::gameScene) {
             BallHitHummingbirdEvent e(&b, bird);
-            GameGlobal::gameScene->dispatchEvent(e);
+            GameGlobal::gameScene->bus().dispatchEvent(e);
         }
     } else {
         double k = b.name() == Ball::TYPE_STEEL ? 0.8 : b.name() == Ball::TYPE_COCONUT ? 0.75 : 0.7;

@@ -10,7 +10,7 @@
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -35,23 +35,23 @@ const std::unordered_set<std::string>& specialWords() {
 
 BallRack::BallRack(GameWorldLevel* gameWorld)
     : _gameWorld(gameWorld), grid_(*this), shots_(*this, gameWorld), release_(*this, gameWorld), slide_(*this) {
-    if (GameScene* scene = GameGlobal::gameScene) {
-        listenScene_ = scene;
+    if (LevelStage* scene = GameGlobal::gameScene) {
+        listenScene_ = &scene->bus();
         auto alive = alive_.watch();
-        tokens_.push_back(scene->addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
             if (alive) release_.disablePoacherTraps();
         }));
-        tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
             if (alive) release_.onTurnComplete();
         }));
-        tokens_.push_back(scene->addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event&) {
+        tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this, alive](platform::Event&) {
             if (alive) shots_.clearBumpedBalls();
         }));
     }
 }
 
 BallRack::~BallRack() {
-    if (listenScene_ && listenScene_ == GameGlobal::gameScene)
+    if (listenScene_ && listenScene_ == GameGlobal::levelBus())
         for (const auto& t : tokens_) listenScene_->removeEventListener(t);
     tokens_.clear();
     alive_.end();
@@ -138,7 +138,7 @@ void BallRack::clearRack() {
 }
 
 void BallRack::cleanup() {
-    if (listenScene_ && listenScene_ == GameGlobal::gameScene && !tokens_.empty())
+    if (listenScene_ && listenScene_ == GameGlobal::levelBus() && !tokens_.empty())
         listenScene_->removeEventListener(tokens_.front());
     _doingCleanup = true;
     clearRack();

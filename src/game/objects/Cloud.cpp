@@ -10,12 +10,12 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -37,7 +37,7 @@ Cloud::Cloud() : GameObject("cloud") {
     }
     bolt_ = special::animation("BallAnimation", "lighting_effect");
     if (bolt_) bolt_->gotoAndStop(0);
-    flash_ = CommonScene::getWriteMask();
+    flash_ = LevelServices::get().writeMask();
     listen();
 }
 
@@ -47,15 +47,15 @@ Cloud::~Cloud() {
 }
 
 void Cloud::listen() {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene) return;
-    listenTarget_ = scene;
-    tokens_.push_back(scene->addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) { onLaunched(); }));
-    tokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
+    listenTarget_ = &scene->bus();
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) { onLaunched(); }));
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
         checkHit();
         _checkHitNextFrame = true;
     }));
-    slideToken_ = scene->addEventListener(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE, [this](platform::Event&) {
+    slideToken_ = scene->bus().addEventListener(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE, [this](platform::Event&) {
         _levelStarted = true;
         _rack = GameGlobal::ballRack;
         if (Ball* b = _cloudBall.get(); b && _rack)
@@ -63,16 +63,16 @@ void Cloud::listen() {
         if (listenTarget_ && slideToken_) listenTarget_->removeEventListener(slideToken_);
         slideToken_ = {};
     });
-    tokens_.push_back(scene->addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) {
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) {
         goOffScreen();
         setCloudX(-500);
         _cloudIsMoving = false;
     }));
-    tokens_.push_back(scene->addEventListener(GameEvent::GAME_OVER, [this](platform::Event&) { cleanUp(); }));
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::GAME_OVER, [this](platform::Event&) { cleanUp(); }));
 }
 
 void Cloud::unlisten() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene) {
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus()) {
         for (auto& t : tokens_) listenTarget_->removeEventListener(t);
         if (slideToken_) listenTarget_->removeEventListener(slideToken_);
     }
@@ -155,7 +155,7 @@ void Cloud::update(double delta) {
         break;
     }
     case CLOUD_SHOCKING: {
-        GameScene* scene = GameGlobal::gameScene;
+        LevelStage* scene = GameGlobal::gameScene;
         if (!scene || !scene->monkeyShockedEnabled()) {
             if (scene) scene->finishMonkeyShocked();
             if (picture_) picture_->gotoAndStop(1);
@@ -250,7 +250,7 @@ void Cloud::checkHit() {
 
 void Cloud::enterState(int state) {
     _state = state;
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     switch (state) {
     case CLOUD_MOVING:
         if (_rack) _rack->setCloudShocking(false);
@@ -261,7 +261,7 @@ void Cloud::enterState(int state) {
         if (_rack) _rack->setCloudShocking(true);
         break;
     case CLOUD_SHOCKING: {
-        if (flash_ && scene) special::addBoltFlash(flash_, *scene);
+        if (flash_ && scene) special::addBoltFlash(flash_, *scene->layer(StageLayer::Scene));
         double cx = x() + width() / 2, cy = y() + height() / 2;
         if (!boltHolder_) boltHolder_ = std::make_shared<platform::Sprite>();
         boltHolder_->setX(static_cast<float>(cx));
@@ -276,7 +276,7 @@ void Cloud::enterState(int state) {
             bolt_->setVisible(true);
             boltHolder_->addChild(bolt_);
         }
-        if (scene) scene->addChild(boltHolder_);
+        if (scene) scene->layer(StageLayer::Scene)->addChild(boltHolder_);
         special::sendShake(0.5, 30, 1.0 / 30);
         flicker_ = 0;
         special::cancel(boltTween_);

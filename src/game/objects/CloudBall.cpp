@@ -6,7 +6,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -15,7 +15,7 @@
 #include "pellix/display/Animation.h"
 #include "platform/MainLoop.h"
 #include "platform/display/Sprite.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -75,10 +75,10 @@ void HiveBall::listen() {
     tokens_.push_back(addEventListener(platform::DisplayObject::ADDED_TO_STAGE, [this](platform::Event&) {
         if (!_beeObject) makeBees();
     }));
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene) return;
-    listenTarget_ = scene;
-    tokens_.push_back(scene->addEventListener(BallEvent::BEE_ATTACK_OVER, [this](platform::Event&) {
+    listenTarget_ = &scene->bus();
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::BEE_ATTACK_OVER, [this](platform::Event&) {
         _beeStateRepeatNum = 1;
         special::sendGame(GameEvent::MOUSE_FOLLOWER_STATE, true);
     }));
@@ -88,7 +88,7 @@ void HiveBall::unlisten() {
     for (auto& t : tokens_) {
         if (t.owner == this)
             removeEventListener(t);
-        else if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+        else if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
             listenTarget_->removeEventListener(t);
     }
     tokens_.clear();

@@ -20,7 +20,7 @@
 #include "pellix/display/Animation.h"
 #include "platform/Random.h"
 #include "platform/display/Sprite.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -84,7 +84,7 @@ Hummingbird::~Hummingbird() {
 }
 
 void Hummingbird::listen() {
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     if (!listenTarget_) return;
     auto on = [this](const std::string& type, std::function<void(Ball*)> fn) {
         tokens_.push_back(listenTarget_->addEventListener(type, [fn = std::move(fn)](platform::Event& e) {
@@ -133,7 +133,7 @@ void Hummingbird::detach() {
     frameListener_ = 0;
     if (_idleTimer) platform::MainLoop::instance().clearTimer(_idleTimer);
     _idleTimer = 0;
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (auto& t : tokens_) listenTarget_->removeEventListener(t);
     tokens_.clear();
     listenTarget_ = nullptr;
@@ -173,8 +173,8 @@ void Hummingbird::resetLevel() {
 
 std::shared_ptr<Hummingbird> Hummingbird::createHummingbird(const std::string& kind) {
     auto bird = std::make_shared<Hummingbird>(kind);
-    if (GameGlobal::gameScene && GameGlobal::gameScene->_hummingbirdContainer)
-        GameGlobal::gameScene->_hummingbirdContainer->addChild(bird);
+    if (GameGlobal::gameScene && GameGlobal::gameScene->layer(StageLayer::Hummingbirds))
+        GameGlobal::gameScene->layer(StageLayer::Hummingbirds)->addChild(bird);
     bird->_animComp->setState("idle_backwards");
     return bird;
 }

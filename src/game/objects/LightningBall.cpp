@@ -10,11 +10,11 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -26,7 +26,7 @@ LightningBall::LightningBall() : Ball("fruit") {
     missDuration_ = special::settingNumber("lightningMissDuration", LIGHTNING_MISS_DURATION);
     rayLength_ = special::settingNumber("lightningRayLength", LIGHTNING_RAY_LENGTH);
     maxBalls_ = special::settingInt("lightningMaxBalls", LIGHTNING_MAX_BALLS);
-    flash_ = CommonScene::getWriteMask();
+    flash_ = LevelServices::get().writeMask();
 }
 
 LightningBall::~LightningBall() = default;
@@ -51,7 +51,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     special::sendGame(GameEvent::MOUSE_FOLLOWER_STATE, false);
     special::playSound("sfx_lightningZap");
 
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     boltHolder_ = std::make_shared<platform::Sprite>();
     boltHolder_->setX(x());
     boltHolder_->setY(y());
@@ -67,7 +67,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
         bolt_->setVisible(true);
         boltHolder_->addChild(bolt_);
     }
-    if (scene) scene->addChild(boltHolder_);
+    if (scene) scene->layer(StageLayer::Scene)->addChild(boltHolder_);
 
     _lightningHit = false;
     double cx = std::cos(t), cy = std::sin(t);
@@ -87,7 +87,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     boltTween_ = special::timer(
         _lightningHit ? hitDuration_ : missDuration_, [this] { onBoltUpdate(); }, [this] { onBoltEnd(); });
     special::sendGame(GameEvent::LIGHTNING_BALL, true);
-    if (flash_ && scene) special::addBoltFlash(flash_, *scene);
+    if (flash_ && scene) special::addBoltFlash(flash_, *scene->layer(StageLayer::Scene));
     if (!boltTween_) onBoltEnd();
 }
 

@@ -8,7 +8,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -30,15 +30,15 @@ void PoacherBall::initialize() {
 }
 
 void PoacherBall::listenForHits(bool on) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!on) {
-        if (listenTarget_ && listenTarget_ == scene)
+        if (listenTarget_ && listenTarget_ == &scene->bus())
             for (auto& t : hitTokens_) listenTarget_->removeEventListener(t);
         hitTokens_.clear();
         return;
     }
     if (!scene || !hitTokens_.empty()) return;
-    listenTarget_ = scene;
+    listenTarget_ = &scene->bus();
     auto count = [this](platform::Event&) {
         _ballsLeftToEnable -= 1;
         if (_ballsLeftToEnable <= 0) {
@@ -46,20 +46,20 @@ void PoacherBall::listenForHits(bool on) {
             enableBall();
         }
     };
-    hitTokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_SUCCESS, count));
-    hitTokens_.push_back(scene->addEventListener(BallEvent::RACK_HIT_MISS, count));
+    hitTokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_SUCCESS, count));
+    hitTokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_MISS, count));
 }
 
 void PoacherBall::listenForReopen(bool on) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!on) {
-        if (reopenToken_ && listenTarget_ == scene && scene) scene->removeEventListener(reopenToken_);
+        if (reopenToken_ && listenTarget_ == &scene->bus() && scene) scene->bus().removeEventListener(reopenToken_);
         reopenToken_ = {};
         return;
     }
     if (!scene || reopenToken_) return;
-    listenTarget_ = scene;
-    reopenToken_ = scene->addEventListener(GameEvent::REOPEN_POCHER_BALL, [this](platform::Event&) {
+    listenTarget_ = &scene->bus();
+    reopenToken_ = scene->bus().addEventListener(GameEvent::REOPEN_POCHER_BALL, [this](platform::Event&) {
         listenForReopen(false);
         showOpen();
     });
@@ -104,7 +104,7 @@ void PoacherBall::onTrapShut() {
         auto skull = special::animation("BallAnimation", "monkey_bones");
         _skull = skull;
         if (skull && GameGlobal::gameScene) {
-            GameGlobal::gameScene->addChild(skull);
+            GameGlobal::gameScene->layer(StageLayer::Scene)->addChild(skull);
             skull->setAlpha(SKULL_ALPHA_START);
             skull->setScaleX(SKULL_SCALE_START);
             skull->setScaleY(SKULL_SCALE_START);
@@ -150,7 +150,7 @@ void PoacherBall::onSkullComplete() {
         _skull.reset();
     }
     special::sendBall(BallEvent::POACHER_SKULL_COMPLETE, this);
-    if (GameScene* scene = GameGlobal::gameScene)
+    if (LevelStage* scene = GameGlobal::gameScene)
         scene->showOutro(scene->getPoints(), false, GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER);
 }
 

@@ -11,7 +11,7 @@
 #include "game/objects/GameObject.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -19,7 +19,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "logging/Logger.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -125,7 +125,7 @@ void RackRelease::setNumHoles(int value) {
         if (GameScoreManager* score = _gameWorld->scoreManager()) {
             score->setLevelScore(score->levelScore() + BallRack::WIN_BONUS);
             ScoreEvent e(static_cast<unsigned>(score->levelScore()), BallRack::WIN_BONUS);
-            if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+            if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
         }
     }
     special::sendGame(GameEvent::LEVEL_WON);
@@ -248,7 +248,7 @@ void RackRelease::adderHazardAddRowToRack(int adderRackY, bool debug) {
         for (int c = 0; c < WIDTH; ++c)
             if (grid.getBallAt(c, r - 1)) grid.move(r - 1, c, r, c, false, false);
     rack_.boardSlide(true);
-    if (GameGlobal::gameScene) GameGlobal::gameScene->_canFire = false;
+    if (GameGlobal::gameScene) GameGlobal::gameScene->setCanFire(false);
     for (Ball* root : grid.getBallsOfType(Ball::TYPE_VINE_ROOT))
         if (auto* vr = dynamic_cast<VineRootBall*>(root)) vr->witherVinesWithBrokenLinks();
     int chance = LevelServices::get().getInt("gameSetting", "allOneColorAdderRow", 15);

@@ -11,7 +11,7 @@
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/Pellix.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

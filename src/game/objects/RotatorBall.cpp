@@ -10,7 +10,7 @@
 #include "game/objects/VineRootBall.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -33,16 +33,16 @@ void RotatorBall::initialize() {
     Ball::initialize();
     _rack = nullptr;
     _rotatedOnFrame = -1;
-    if (GameScene* scene = GameGlobal::gameScene) {
-        listenTarget_ = scene;
-        turnToken_ = scene->addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
+    if (LevelStage* scene = GameGlobal::gameScene) {
+        listenTarget_ = &scene->bus();
+        turnToken_ = scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
             if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
         });
     }
 }
 
 void RotatorBall::remove() {
-    if (turnToken_ && listenTarget_ == GameGlobal::gameScene && listenTarget_)
+    if (turnToken_ && listenTarget_ == GameGlobal::levelBus() && listenTarget_)
         listenTarget_->removeEventListener(turnToken_);
     turnToken_ = {};
     _rack = nullptr;
@@ -50,7 +50,7 @@ void RotatorBall::remove() {
 }
 
 void RotatorBall::cleanUp() {
-    if (turnToken_ && listenTarget_ == GameGlobal::gameScene && listenTarget_)
+    if (turnToken_ && listenTarget_ == GameGlobal::levelBus() && listenTarget_)
         listenTarget_->removeEventListener(turnToken_);
     turnToken_ = {};
     for (auto& t : slides_) special::cancel(t);

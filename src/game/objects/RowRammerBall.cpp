@@ -6,7 +6,7 @@
 #include "game/objects/SpecialSupport.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -32,17 +32,17 @@ void RowRammerBall::initialize() {
 }
 
 void RowRammerBall::listen() {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene || !tokens_.empty()) return;
-    listenTarget_ = scene;
-    tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
+    listenTarget_ = &scene->bus();
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     }));
-    tokens_.push_back(scene->addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { remove(); }));
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { remove(); }));
 }
 
 void RowRammerBall::unlisten() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (auto& t : tokens_) listenTarget_->removeEventListener(t);
     tokens_.clear();
     listenTarget_ = nullptr;

@@ -18,7 +18,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -35,7 +35,7 @@ const auto& log() {
 
 void sendHit(unsigned count) {
     BallHitRackEvent e(count);
-    if (GameGlobal::gameScene) GameGlobal::gameScene->dispatchEvent(e);
+    if (GameGlobal::gameScene) GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 bool isUndoing() { return GameGlobal::gameRackUndoManager && GameGlobal::gameRackUndoManager->isUndoing(); }

@@ -12,7 +12,7 @@
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/MovieClip.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -47,29 +47,29 @@ void SpawnerBall::initialize() {
 }
 
 void SpawnerBall::listenTurns(bool on) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!on) {
-        if (turnToken_ && scene && listenTarget_ == scene) scene->removeEventListener(turnToken_);
+        if (turnToken_ && scene && listenTarget_ == &scene->bus()) scene->bus().removeEventListener(turnToken_);
         turnToken_ = {};
         return;
     }
     if (!scene || turnToken_) return;
-    listenTarget_ = scene;
-    turnToken_ = scene->addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
+    listenTarget_ = &scene->bus();
+    turnToken_ = scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     });
 }
 
 void SpawnerBall::listenLaunches(bool on) {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!on) {
-        if (launchToken_ && scene && listenTarget_ == scene) scene->removeEventListener(launchToken_);
+        if (launchToken_ && scene && listenTarget_ == &scene->bus()) scene->bus().removeEventListener(launchToken_);
         launchToken_ = {};
         return;
     }
     if (!scene || launchToken_) return;
-    listenTarget_ = scene;
-    launchToken_ = scene->addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) {
+    listenTarget_ = &scene->bus();
+    launchToken_ = scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) {
         _ballsLeftToEnable -= 1;
         if (_ballsLeftToEnable <= 0) {
             listenLaunches(false);

@@ -14,7 +14,7 @@
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/MainLoop.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro::special {
 
@@ -23,13 +23,13 @@ void sendGame(const std::string& type, nlohmann::json value) { sendGameEvent(typ
 void sendBall(const std::string& type, Ball* ball) {
     if (!GameGlobal::gameScene) return;
     BallEvent e(type, ball);
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 void sendShake(double duration, double intensity, double frequency) {
     if (!GameGlobal::gameScene) return;
     ScreenShakeEvent e(ScreenShakeEvent::START_SCREEN_SHAKE, duration, intensity, frequency);
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
 int settingInt(const std::string& key, int def) { return LevelServices::get().getInt("gameSetting", key, def); }
@@ -47,7 +47,7 @@ std::shared_ptr<pellix::Animation> animation(const std::string& pack, const std:
 }
 
 int launchCount() {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     return scene && scene->launcher() ? scene->launcher()->launchCount() : 0;
 }
 

@@ -14,7 +14,7 @@
 #include "game/objects/VineHead.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -46,21 +46,21 @@ void VineRootBall::initialize() {
 }
 
 void VineRootBall::listen() {
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (!scene || !tokens_.empty()) return;
-    listenTarget_ = scene;
-    tokens_.push_back(scene->addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
+    listenTarget_ = &scene->bus();
+    tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     }));
     // The undo of a shot puts the vine back as it was when the shot left.
     tokens_.push_back(
-        scene->addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) { _undoState = buildUndoState(); }));
+        scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) { _undoState = buildUndoState(); }));
     initToken_ =
-        scene->addEventListener(GameEvent::RACK_INITIALIZED, [this](platform::Event&) { onRackInitialized(); });
+        scene->bus().addEventListener(GameEvent::RACK_INITIALIZED, [this](platform::Event&) { onRackInitialized(); });
 }
 
 void VineRootBall::unlisten() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene) {
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus()) {
         for (auto& t : tokens_) listenTarget_->removeEventListener(t);
         if (initToken_) listenTarget_->removeEventListener(initToken_);
     }

@@ -1,10 +1,14 @@
 #include "game/world/GameGlobal.h"
 
+#include "game/ports/LevelStage.h"
+
 #include "platform/ResetList.h"
 
 namespace pondaro {
 
-GameScene* GameGlobal::gameScene = nullptr;
+LevelStage* GameGlobal::gameScene = nullptr;
+
+platform::EventDispatcher* GameGlobal::levelBus() { return gameScene ? &gameScene->bus() : nullptr; }
 GameWorldLevel* GameGlobal::world = nullptr;
 BallRack* GameGlobal::ballRack = nullptr;
 BallFactory* GameGlobal::ballFactory = nullptr;

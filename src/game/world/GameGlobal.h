@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <memory>
 
+namespace platform {
+class EventDispatcher;
+}
+
 namespace pondaro {
 
-class GameScene;
+class LevelStage;
 class GameWorldLevel;
 class BallRack;
 class BallFactory;
@@ -22,7 +26,10 @@ class GMFire;
 class GameGlobal : public GameFlags {
 public:
     // Owned by the scene and the world; the registry only refers to them.
-    static GameScene* gameScene;
+    // The running level's stage (its scene); the screens above reach the scene as GameScene::current().
+    static LevelStage* gameScene;
+    // The running level's event bus (the stage's); null without a level.
+    static platform::EventDispatcher* levelBus();
     static GameWorldLevel* world;
     static BallRack* ballRack;
     static BallFactory* ballFactory;

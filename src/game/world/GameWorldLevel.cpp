@@ -25,7 +25,7 @@
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -41,7 +41,7 @@ std::string shortLevelName(const std::string& name) {
 void dispatchOnScene(const std::string& type, nlohmann::json value = 0) {
     if (!GameGlobal::gameScene) return;
     GameEvent e(type, std::move(value));
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 const auto& log() {
     static const auto l = qdk::Logger::getLogger<GameWorldLevel>();
@@ -196,7 +196,7 @@ void GameWorldLevel::initializeLevel(bool doSlide, bool debugMode) {
     roundTimeSet_ = false;
     removePlayClockListeners();
     if (GameGlobal::gameScene) {
-        clockListenTarget_ = GameGlobal::gameScene;
+        clockListenTarget_ = GameGlobal::levelBus();
         launchedToken_ = clockListenTarget_->addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) {
             if (playClockStarted_) return;
             playClockStarted_ = true;
@@ -231,7 +231,7 @@ double GameWorldLevel::averageFps() const {
 }
 
 void GameWorldLevel::removePlayClockListeners() {
-    if (clockListenTarget_ && clockListenTarget_ == GameGlobal::gameScene) {
+    if (clockListenTarget_ && clockListenTarget_ == GameGlobal::levelBus()) {
         clockListenTarget_->removeEventListener(launchedToken_);
         clockListenTarget_->removeEventListener(fireRequestToken_);
     }
@@ -336,10 +336,10 @@ void GameWorldLevel::dispose() {
         taskQueue_.reset();
     }
     LevelServices::get().removeAllGameTweens();
-    GameScene* scene = GameGlobal::gameScene;
+    LevelStage* scene = GameGlobal::gameScene;
     if (ballRack_) {
         GameObject* group = ballRack_->rackGroup();
-        if (scene && group && group->parent() == scene) scene->removeChild(group);
+        if (scene && group && group->parent() == scene->layer(StageLayer::Scene)) scene->layer(StageLayer::Scene)->removeChild(group);
         ballRack_->clearRack();
     }
     if (scene) scene->clearBallArr();

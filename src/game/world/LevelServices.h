@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform {
+class DisplayObject;
+}
+
 namespace pellix {
 class AnimationResource;
 }
@@ -41,6 +45,10 @@ public:
     virtual void removeAllGameTweens() {}
     // The best score so far on the level selected on the map.
     virtual unsigned selectedLevelBestScore() { return 0; }
+    // The index of the region chosen on the map; 1 without one.
+    virtual int selectedRegionIndex() { return 1; }
+    // The shared white picture a lightning bolt flashes; null when it is not loaded.
+    virtual std::shared_ptr<platform::DisplayObject> writeMask() { return nullptr; }
     // One analytics call of the level ("logLevelScore", ...) with its arguments in order.
     virtual void stats(const std::string& call, const nlohmann::json& args) {}
     // Analytics sending paused (false) for the level and resumed (true) after it.

@@ -13,7 +13,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
 #include "pellix/Pellix.h"
-#include "scene/GameScene.h"
+#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -53,7 +53,7 @@ PinRack::PinRack() {
     }
     fireMode_ = false;
 
-    listenTarget_ = GameGlobal::gameScene;
+    listenTarget_ = GameGlobal::levelBus();
     if (!listenTarget_) return;
     auto on = [this](const std::string& type, platform::EventDispatcher::Listener fn) {
         tokens_.push_back(listenTarget_->addEventListener(type, std::move(fn)));
@@ -195,7 +195,7 @@ void PinRack::onBirdAttackRackedBall(const std::string& ballType, bool impulseBu
 }
 
 void PinRack::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
+    if (listenTarget_ && listenTarget_ == GameGlobal::levelBus())
         for (auto& t : tokens_) listenTarget_->removeEventListener(t);
     tokens_.clear();
     listenTarget_ = nullptr;

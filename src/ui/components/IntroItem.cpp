@@ -9,6 +9,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
 #include "manager/GameSoundManager.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/Touch.h"
@@ -95,7 +96,7 @@ void IntroItem::onTouchEnded(platform::Event& event) {
     const std::string name = owner_->getPowerupName(frame_);
     std::string level;
     if (GameGlobal::world) level = GameGlobal::world->levelName();
-    else if (CommonScene::selectLevelObj) level = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
+    else if (MenuSession::get().selectLevelObj) level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
     if (currency_ == BUY_NEED_TYPE_COINS) {
         if (profile->spendCoinIfPossible(price_, "intro_dialog", name, level)) {
             owner_->buyPowerupItem(slot_, frame_, 0, price_);

@@ -6,12 +6,13 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalEngine.h"
+#include "manager/MenuSession.h"
+#include "scene/CommonScene.h"
 #include "manager/PlayerProManager.h"
 #include "app/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Text.h"
-#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -19,7 +20,7 @@ const std::array<std::string, LeaderBoardInfoGroup::LEADERBOARD_INFO_ITEMS_NUM> 
     "Tom", "Luke", "Joe", "John", "Mia"};
 
 namespace {
-double ownScore() { return CommonScene::introMenuScore; }
+double ownScore() { return MenuSession::get().introMenuScore; }
 
 double oneStarScore() {
     GameMain* main = GameMain::instanceOrNull();

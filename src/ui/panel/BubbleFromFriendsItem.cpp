@@ -120,7 +120,7 @@ void BubbleFromFriendsItem::onTouchEnded(platform::Event& event) {
     auto button = component("button_bff_ball");
     if (!button || event.currentTarget() != static_cast<platform::EventDispatcher*>(button.get())) return;
     if (!_holding || _locked) return;
-    auto* scene = GameGlobal::gameScene;
+    auto* scene = GameScene::current();
     if (!scene || scene->checkLaucherBallSpecial()) return;
     scene->useFriendBubble(_color, _qid);
     empty();

@@ -139,7 +139,7 @@ void BubbleFromFriendsPanel::onTouchEnded(platform::Event& event) {
     if (is("button_help")) {
         HowToPlayMenu::viewType = "Bubble from friends";
         if (auto* main = GameMain::instanceOrNull()) main->changeMenu("FTUE/how_to_play");
-        else if (GameGlobal::gameScene) GameGlobal::gameScene->changeMenu("FTUE/how_to_play");
+        else if (GameScene::current()) GameScene::current()->changeMenu("FTUE/how_to_play");
     } else if (is("button_bff_close")) {
         close();
     }

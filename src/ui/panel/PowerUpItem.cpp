@@ -96,7 +96,7 @@ void PowerUpItem::onTouchEnded(platform::Event& event) {
 }
 
 void PowerUpItem::useScrollPeak() {
-    GameScene* scene = GameGlobal::gameScene;
+    GameScene* scene = GameScene::current();
     BallRack* rack = GameGlobal::ballRack;
     if (!scene || scrollPeakStock() <= 0 || scene->scrollPeakStart || !rack || !rack->canFire()) return;
     if (auto use = component("button_use_buy"); use && !use->visible()) return;

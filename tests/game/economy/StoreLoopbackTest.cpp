@@ -323,7 +323,7 @@ TEST_F(StoreLoopbackTest, AConflictOnTheGrantsSaveCreditsTheDeliveryOnceOnTheSer
     ModelManager::instance().addEventListener(ModelSaveEvent::MODEL_SYNC, [&](platform::Event&) { ++syncs; });
     buy();
     ASSERT_TRUE(waitFor([&] {
-        outOfSync = outOfSync || (ArtDialogManager::isShowing() && ArtDialogManager::dialog()->text() == "$OutOfSync");
+        outOfSync = outOfSync || (ArtDialogManager::isShowing() && ArtDialog::getInstance()->text() == "$OutOfSync");
         return syncs == 1 && pending().empty();
     })) << "synced and finished";
     EXPECT_TRUE(outOfSync) << "the player is told";

@@ -7,6 +7,7 @@
 #include "game/factory/BallFactory.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
+#include "manager/MenuSession.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/OutroMenu.h"
@@ -64,7 +65,7 @@ TEST_F(GameSceneFlowTest, EachMenuIsGivenItsReturnTargetOrItsOwnData) {
     }
     // After a win's "Next" the selection has moved on: the intro is the next level's, while the
     // level behind it is still the one just won.
-    CommonScene::selectLevelObj->name = "LEVEL_13";
+    MenuSession::get().selectLevelObj->name = "LEVEL_13";
     s.changeMenu("introMenu/Intro", std::string("x"));
     EXPECT_EQ(textOf(menu("introMenu/Intro")->data.back()), "13");
     s.changeMenu("pauseMenu/pauseMenu", std::string("x"));
@@ -204,11 +205,11 @@ TEST_F(GameSceneFlowTest, TheNextLevelStaysInTheRegionOrOpensTheNextUnlessItIsLo
         LevelSelection::regions[1]->regionLocked = k.secondRegionLocked;
         std::string error;
         ASSERT_TRUE(LevelSelection::selectLevel(k.from, error)) << error;
-        CommonScene::unlockNewRegion = true;
+        MenuSession::get().unlockNewRegion = true;
         GameScene s;
         s.setNextLevel();
-        EXPECT_EQ(CommonScene::selectLevelObj->name, k.to);
-        EXPECT_EQ(CommonScene::unlockNewRegion, k.unlockNewRegion);
+        EXPECT_EQ(MenuSession::get().selectLevelObj->name, k.to);
+        EXPECT_EQ(MenuSession::get().unlockNewRegion, k.unlockNewRegion);
     }
     std::string error;
     EXPECT_FALSE(LevelSelection::selectLevel(9, error));

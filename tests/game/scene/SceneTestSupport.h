@@ -18,10 +18,10 @@
 #include "game/objects/Ball.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/MenuSession.h"
 #include "manager/TimerManager.h"
 #include "platform/MainLoop.h"
 #include "platform/display/Sprite.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelMenuRegistry.h"
@@ -106,7 +106,7 @@ protected:
 
     // Enters the level as the map would.
     pondaro::GameScene& enter(const std::string& level = "LEVEL_12") {
-        pondaro::CommonScene::selectLevelObj->name = level;
+        pondaro::MenuSession::get().selectLevelObj->name = level;
         scene = pellix::BaseScene::create<pondaro::GameScene>();
         scene->addEventListener(pondaro::BallEvent::LAUNCHED, [this](platform::Event& e) {
             launched.push_back(static_cast<pondaro::BallEvent&>(e).ball);

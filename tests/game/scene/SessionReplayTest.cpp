@@ -20,7 +20,7 @@
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "scene/CommonScene.h"
+#include "manager/MenuSession.h"
 #include "scene/GameScene.h"
 #include "scene/LevelEntry.h"
 #include "ui/harness/OfflineGameTest.h"
@@ -53,7 +53,7 @@ protected:
     // every turn once everything has come to rest.
     std::vector<std::string> play(const std::vector<double>& aims) {
         std::vector<std::string> turns;
-        GameScene* scene = GameGlobal::gameScene;
+        GameScene* scene = GameScene::current();
         std::string fired;
         int launches = 0;
         auto token = scene->addEventListener(BallEvent::LAUNCHED, [&](platform::Event& e) {
@@ -113,7 +113,7 @@ protected:
             ASSERT_TRUE(runUntil([] { return GameGlobal::gameScene == nullptr; }, 1200));
             runUntil([] { return false; }, 30);
         }
-        CommonScene::selectLevelObj->name = "LEVEL_" + std::to_string(n);
+        MenuSession::get().selectLevelObj->name = "LEVEL_" + std::to_string(n);
         GameMain::getInstance().changeMenu("", GameMain::GAME_SCENE);
         ASSERT_TRUE(runUntil([n] {
             return GameGlobal::world && GameGlobal::world->levelName() == std::to_string(n) && GameGlobal::ballRack &&

@@ -1,10 +1,10 @@
+#include "manager/MenuSession.h"
 #include "manager/outreach/OutreachTestSupport.h"
 
 #include "manager/ConfigManager.h"
 #include "manager/RateNowManager.h"
 #include "objects/LevelObject.h"
 #include "platform/Storage.h"
-#include "scene/CommonScene.h"
 #include "scene/LevelProfile.h"
 
 using namespace pondaro;
@@ -27,8 +27,8 @@ protected:
     }
     // The level scene's end of a level, as it asks the profile.
     void endLevel(int level, bool win) {
-        CommonScene::selectLevelObj = std::make_shared<LevelObject>();
-        CommonScene::selectLevelObj->name = "LEVEL_" + std::to_string(level);
+        MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
+        MenuSession::get().selectLevelObj->name = "LEVEL_" + std::to_string(level);
         if (GlobalValue::hasRated || GlobalValue::isNeverRate) return;
         GlobalValue::hasPassSpecialLevel = win && (level == 5 || level == 9);
         LevelProfile::get().shouldShowRateNow(win);
@@ -73,7 +73,7 @@ TEST_F(RatePromptTest, LaterHoldsThePromptADayForThatLevelOnly) {
     ASSERT_EQ(prompts(), 1u);
     reply("PROMPT_DISPLAYED");
     // The answer comes after the player has moved on to level 6: it holds level 5 back.
-    CommonScene::selectLevelObj->name = "LEVEL_6";
+    MenuSession::get().selectLevelObj->name = "LEVEL_6";
     reply("LATER_SELECTED");
     const double stamp = wallMs();
     EXPECT_EQ(cancelStamp(5), stamp);

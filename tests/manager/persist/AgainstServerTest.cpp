@@ -253,7 +253,7 @@ TEST_F(AgainstServerTest, ADroppedReplyTimesOutIsRetriedAndNothingStaysBusy) {
     EXPECT_TRUE(mm().isDirty());
     server.faults().releaseHeld();
     // Retry: the save that reached the server meets its own bytes there and takes their version.
-    ArtDialogManager::dialog()->press(0);
+    ArtDialog::getInstance()->press(0);
     waitFor([&] { return events.count(ModelSaveEvent::MODEL_SAVE) == 1; });
     EXPECT_TRUE(std::get<1>(events.saves.back())) << std::get<2>(events.saves.back());
     EXPECT_TRUE(mm().busySaves().empty());

@@ -90,7 +90,7 @@ TEST_F(LoginTest, ATimeOutCountsForegroundTimeOnlyAndALateAnswerChangesNothing) 
     ASSERT_TRUE(ArtDialogManager::isShowing());
     EXPECT_TRUE(connect.checkIfCancel()) << "an answer arriving now is ignored";
     EXPECT_EQ(lsm().currentWorkflow(), "socialmode1");
-    ArtDialogManager::dialog()->press(1); // cancel
+    ArtDialog::getInstance()->press(1); // cancel
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(lsm().running());
 }

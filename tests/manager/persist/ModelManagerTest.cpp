@@ -170,7 +170,7 @@ TEST_F(ModelManagerTest, EachOutcomeCode) {
         ASSERT_EQ(handler->saves.size(), 1u);
         handler->answer(0, c.success, "msg", c.code);
         if (c.code == 409) {
-            EXPECT_EQ(ArtDialogManager::dialog()->text(), "$OutOfSync");
+            EXPECT_EQ(ArtDialog::getInstance()->text(), "$OutOfSync");
             ASSERT_EQ(handler->fetches.size(), 1u);
             handler->fetches[0](Json::object());
             EXPECT_FALSE(ArtDialogManager::isShowing());
@@ -214,14 +214,14 @@ TEST_F(ModelManagerTest, FailedRefetchOfTheConflictSyncClosesTheMessageAndOffers
     mm().saveBlobsNow(record());
     handler->answer(0, false, "conflict", 409);
     handler->fetches[0](nullptr);
-    auto d = ArtDialogManager::dialog();
+    auto d = ArtDialog::getInstance();
     ASSERT_TRUE(ArtDialogManager::isShowing());
     EXPECT_NE(d->text(), "$OutOfSync");
     d->press(0); // retry: fetch again
     ASSERT_EQ(handler->fetches.size(), 2u);
-    EXPECT_EQ(ArtDialogManager::dialog()->text(), "$OutOfSync");
+    EXPECT_EQ(ArtDialog::getInstance()->text(), "$OutOfSync");
     handler->fetches[1](nullptr);
-    ArtDialogManager::dialog()->press(1); // cancel: the caller hears of it
+    ArtDialog::getInstance()->press(1); // cancel: the caller hears of it
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FALSE(calls[0].success);
     ASSERT_EQ(events.saves.size(), 1u);
@@ -235,11 +235,11 @@ TEST_F(ModelManagerTest, NoConnectionOffersARetry) {
     handler->answer(0, false, "no connection", 1);
     ASSERT_TRUE(ArtDialogManager::isShowing());
     EXPECT_TRUE(calls.empty());
-    ArtDialogManager::dialog()->press(0); // retry
+    ArtDialog::getInstance()->press(0); // retry
     EXPECT_EQ(main->currentMenuID(), GameMain::LOADING_MENU);
     ASSERT_EQ(handler->saves.size(), 2u);
     handler->answer(1, false, "no connection", 1);
-    ArtDialogManager::dialog()->press(1); // cancel
+    ArtDialog::getInstance()->press(1); // cancel
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].message, "Save cancelled by user.");
     EXPECT_EQ(calls[0].code, 0);
@@ -370,12 +370,12 @@ TEST_F(ModelManagerTest, AFailedLocalWriteIsReportedAndToldOnceOnScreen) {
         EXPECT_EQ(mm().localCopyFault().errorNumber, c.errorNumber);
         EXPECT_EQ(handler->saves.size(), 1u) << "the upload goes all the same";
         loop.beforeDraw();
-        EXPECT_EQ(ArtDialogManager::dialog()->text(), "$firstReward") << "the open dialog keeps its place";
-        ArtDialogManager::dialog()->press(0);
+        EXPECT_EQ(ArtDialog::getInstance()->text(), "$firstReward") << "the open dialog keeps its place";
+        ArtDialog::getInstance()->press(0);
         loop.beforeDraw();
         ASSERT_TRUE(ArtDialogManager::isShowing());
-        EXPECT_EQ(ArtDialogManager::dialog()->text(), c.notice);
-        ArtDialogManager::dialog()->press(0);
+        EXPECT_EQ(ArtDialog::getInstance()->text(), c.notice);
+        ArtDialog::getInstance()->press(0);
         change();
         loop.beforeDraw();
         EXPECT_FALSE(ArtDialogManager::isShowing()) << "told once, not at every write";

@@ -1,7 +1,7 @@
+#include "manager/MenuSession.h"
 #include "manager/player/PlayerTestSupport.h"
 
 #include "objects/RegionObject.h"
-#include "scene/CommonScene.h"
 
 using namespace pondaro;
 using playertest::blobWith;
@@ -20,8 +20,8 @@ protected:
     LevelObject& level(int r, int l) { return *region(r).levelVect[size_t(l) - 1]; }
     // Plays and wins the level at (region, level) of the map.
     void win(int r, int l, int score, int stars) {
-        CommonScene::selectRegionObj = ppm().myRegionData()[size_t(r) - 1];
-        CommonScene::selectLevelObj = region(r).levelVect[size_t(l) - 1];
+        MenuSession::get().selectRegionObj = ppm().myRegionData()[size_t(r) - 1];
+        MenuSession::get().selectLevelObj = region(r).levelVect[size_t(l) - 1];
         ppm().onWinGame(score, stars);
     }
     int settingsInt(const char* key) { return config->getInt(ConfigManager::REGISTER_FILE, key, -1); }
@@ -103,7 +103,7 @@ TEST_F(ProgressTest, CheatUnlocks) {
     for (int i = 0; i < 3; ++i) ppm().unlockNextLevelCheat();
     ppm().unlockNextLevelCheat();
     EXPECT_FALSE(region(2).regionLocked);
-    EXPECT_TRUE(CommonScene::unlockNewRegion);
+    EXPECT_TRUE(MenuSession::get().unlockNewRegion);
     EXPECT_EQ(ppm().unlockRegionIndex(), 2);
     ppm().unlockAllLevels();
     EXPECT_FALSE(level(3, 12).locked);

@@ -1,10 +1,10 @@
+#include "manager/MenuSession.h"
 #include "manager/player/PlayerTestSupport.h"
 
 #include <functional>
 
 #include "game/models/DeltaData.h"
 #include "objects/RegionObject.h"
-#include "scene/CommonScene.h"
 
 using namespace pondaro;
 using playertest::blobWith;
@@ -35,8 +35,8 @@ protected:
 public:
     // Plays and wins the level at (region, level) of the map.
     void win(int r, int l, int score, int stars) {
-        CommonScene::selectRegionObj = ppm().myRegionData()[size_t(r) - 1];
-        CommonScene::selectLevelObj = ppm().myRegionData()[size_t(r) - 1]->levelVect[size_t(l) - 1];
+        MenuSession::get().selectRegionObj = ppm().myRegionData()[size_t(r) - 1];
+        MenuSession::get().selectLevelObj = ppm().myRegionData()[size_t(r) - 1]->levelVect[size_t(l) - 1];
         ppm().onWinGame(score, stars);
     }
     // The profile copied into the blob and saved, with the store's answers.

@@ -23,7 +23,7 @@ namespace {
 
 using namespace pondaro;
 
-bool paused() { return GameGlobal::gameScene && GameGlobal::gameScene->gamePause(); }
+bool paused() { return GameScene::current() && GameScene::current()->gamePause(); }
 
 std::string lastMenu(const uitest::ScreenHarness& game) {
     return game.menuChanges().empty() ? "<none>" : game.menuChanges().back().menuId;

@@ -82,7 +82,7 @@ protected:
     void frames(int n) { root_->loop().run(uint64_t(n)); }
     // The menu the level scene shows, else the last one the game opened.
     std::string menu() const {
-        if (auto* scene = pondaro::GameGlobal::gameScene) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
+        if (auto* scene = pondaro::GameScene::current()) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
         return pondaro::GameMain::getInstance().currentMenuID();
     }
     // A touch that begins and ends at the stage point, within one frame.

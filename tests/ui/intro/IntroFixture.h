@@ -77,7 +77,7 @@ protected:
     }
     // The menu object of the id in the scene on show.
     std::shared_ptr<BaseUI> shown(const std::string& id) const {
-        if (auto* scene = GameGlobal::gameScene) {
+        if (auto* scene = GameScene::current()) {
             auto it = scene->menus().find(id);
             if (it == scene->menus().end()) return nullptr;
             auto adapter = std::dynamic_pointer_cast<LevelMenuAdapter>(it->second);
@@ -101,7 +101,7 @@ protected:
     // Play on the intro, then the level with its tutorial board closed.
     void play() {
         tap(455, 789);
-        ASSERT_TRUE(runUntil([] { return GameGlobal::gameScene && GameGlobal::world; }, 600)) << menu();
+        ASSERT_TRUE(runUntil([] { return GameScene::current() && GameGlobal::world; }, 600)) << menu();
         runUntil([] { return false; }, 90);
         if (menu() == "FTUE/how_to_play") tap(320, 803);
         runUntil([this] { return menu() != "FTUE/how_to_play"; }, 120);

@@ -1,6 +1,7 @@
 // The level's intro: its slots priced from the runtime values as served (and locked where the
 // table is missing or damaged), buying, Play; and its friends' strip: order, fillers, names cut
 // by characters, the fallback portrait address, drift and drag, answers after disposal.
+#include "manager/MenuSession.h"
 #include "ui/intro/IntroFixture.h"
 
 #include "app/GlobalEngine.h"
@@ -49,7 +50,7 @@ TEST_F(IntroTest, TheIntroStandsBeforePlayWithItsSlotsAndPlayStartsTheLevel) {
     ASSERT_TRUE(intro);
     EXPECT_EQ(BaseUI::partText(intro->component("introTitle_txt").get()), GlobalValue::locString("$intro_outro_title") + " 1");
     EXPECT_EQ(BaseUI::partText(intro->component("highScore_txt").get()), "0");
-    EXPECT_EQ(CommonScene::introMenuScore, 0);
+    EXPECT_EQ(MenuSession::get().introMenuScore, 0);
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(frameOf(intro->clip(), "star_big" + std::to_string(s) + "/star"), 2);
     // A guest: the call-out in place of the strip, the ask button reads as connect.
     EXPECT_TRUE(intro->component("txt_SN_callout")->visible());
@@ -248,7 +249,7 @@ TEST_F(IntroTest, TheStripOrdersFriendsAndThePlayerAndFillsUpWithMadeUpPlayers) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CommonScene::introMenuScore = c.own;
+        MenuSession::get().introMenuScore = c.own;
         intro->leaderboardGroup()->updateInfo(c.records.is_null() ? nullptr : &c.records);
         EXPECT_EQ(strip(*intro), c.want);
     }
@@ -294,7 +295,7 @@ TEST_F(IntroTest, AnEntryWithoutAPictureShowsNoneRatherThanThePictureBefore) {
     info.inGameFriends = nlohmann::ordered_json::object();
     info.inGameFriends["11"] = {{"firstName", "Amy"}, {"picSquare", ""}};
     info.inGameFriends["12"] = {{"firstName", "Ben"}, {"picSquare", "assets/NPC_Image/image_05.png"}};
-    CommonScene::introMenuScore = 0;
+    MenuSession::get().introMenuScore = 0;
     auto intro = build();
     frames(3);
     auto* first = intro->leaderboardGroup()->item(1);
@@ -387,7 +388,7 @@ TEST_F(IntroTest, ATopListAnswerForADisposedIntroIsDropped) {
     };
     GlobalValue::snManager->curMode = SNManager::MODE_SN;
     GlobalEngine::qid = "900";
-    CommonScene::introMenuScore = 700;
+    MenuSession::get().introMenuScore = 700;
     GlobalValue::playerProManager->playerInfo()->firstName = "Pat";
     std::weak_ptr<IntroMenu> weak;
     {

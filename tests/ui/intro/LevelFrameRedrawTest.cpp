@@ -53,7 +53,7 @@ TEST(LevelFrameRedraw, EveryFrameOfAShotEqualsTheFrameDrawnAfresh) {
     for (int f = 0; f < 120; ++f) ASSERT_NO_FATAL_FAILURE(check("the shot"));
     // The score panel's number.
     pondaro::ScoreEvent e(scoreBefore + 1234, 1234);
-    GameGlobal::gameScene->dispatchEvent(e);
+    GameGlobal::gameScene->bus().dispatchEvent(e);
     for (int f = 0; f < 40; ++f) ASSERT_NO_FATAL_FAILURE(check("the score"));
     // Most frames were drawn only where they changed, or the test shows nothing.
     EXPECT_GT(reusedFrames, size_t(checked / 2));

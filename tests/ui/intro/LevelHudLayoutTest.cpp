@@ -54,7 +54,7 @@ TEST(LevelHudLayout, NoPieceOfTheHudCoversTheTopRowInAnyLevelAtAnySlide) {
             pondaro::GameMain::getInstance().switchScene(pondaro::GameMain::GAME_SCENE);
             game.frames(4);
         }
-        GameScene* scene = GameGlobal::gameScene;
+        GameScene* scene = GameScene::current();
         ASSERT_TRUE(scene && GameGlobal::world && GameGlobal::ballRack);
         ASSERT_EQ(GameGlobal::world->levelName(), std::to_string(level));
         // Nothing but the HUD over the field: a tutorial dialog that was quick to open goes.

@@ -2,6 +2,7 @@
 // one pause, restart, settings, main menu) and the last-chance offer after a loss (countdown,
 // close, back key, buying with and without the cash, the poacher's text, leaving the app over
 // it with the count held, and no tick once it is disposed).
+#include "manager/MenuSession.h"
 #include "ui/intro/IntroFixture.h"
 
 #include "game/objects/BallRack.h"
@@ -10,7 +11,6 @@
 #include "platform/Storage.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/SdkEconomyHandler.h"
-#include "scene/CommonScene.h"
 #include "ui/CashCoinItem.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/DesperateBuyMenu.h"
@@ -32,7 +32,7 @@ protected:
         play();
         ASSERT_EQ(menu(), "");
     }
-    GameScene& scene() { return *GameGlobal::gameScene; }
+    GameScene& scene() { return *GameScene::current(); }
     std::shared_ptr<PauseMenu> pause() { return shownAs<PauseMenu>(GameScene::PAUSE_MENU_UINAME); }
     std::shared_ptr<DesperateBuyMenu> offer() { return shownAs<DesperateBuyMenu>(GameScene::RUN_OUT_BUBBLES_UINAME); }
     bool waitFor(const std::string& id, int n = 120) {
@@ -108,14 +108,14 @@ TEST_F(PauseAndLossFlowTest, RestartOpensTheIntroWithTheLevelPausedAndItsCloseGo
     tap(320, 472); // Restart
     ASSERT_TRUE(waitFor("introMenu/Intro", 60)) << menu();
     EXPECT_TRUE(scene().gamePause());
-    EXPECT_TRUE(CommonScene::replayGame);
+    EXPECT_TRUE(MenuSession::get().replayGame);
     EXPECT_FALSE(PauseMenu::deactiveShow);
     frames(30);
     tap(568, 72); // Close
     ASSERT_TRUE(waitFor("", 60)) << menu();
     EXPECT_FALSE(scene().gamePause()) << "fewer than two plays in the scene: the level goes on";
-    EXPECT_FALSE(CommonScene::replayGame);
-    EXPECT_TRUE(GameGlobal::gameScene) << "the same level";
+    EXPECT_FALSE(MenuSession::get().replayGame);
+    EXPECT_TRUE(GameScene::current()) << "the same level";
 }
 
 TEST_F(PauseAndLossFlowTest, SettingsAndMainMenuLeaveTheLevelPaused) {

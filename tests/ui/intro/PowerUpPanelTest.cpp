@@ -15,7 +15,7 @@ namespace {
 class PowerUpPanelTest : public IntroFixture {
 protected:
     std::shared_ptr<PowerUpHUD> hud() const {
-        for (const auto& child : GameGlobal::gameScene->children())
+        for (const auto& child : GameScene::current()->children())
             if (auto h = std::dynamic_pointer_cast<PowerUpHUD>(child)) return h;
         return nullptr;
     }
@@ -62,15 +62,15 @@ TEST_F(PowerUpPanelTest, ActiveItemsShowNoLockAndTheScrollPeekIsUsedOneAtATime) 
     };
     tapUse();
     EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), 2);
-    EXPECT_TRUE(GameGlobal::gameScene->scrollPeakStart);
+    EXPECT_TRUE(GameScene::current()->scrollPeakStart);
     EXPECT_EQ(text(peek->component("btn_number"), "txt_powerup_number"), "2");
     tapUse(); // while the peek runs: nothing
     EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), 2);
-    ASSERT_TRUE(runUntil([] { return !GameGlobal::gameScene->scrollPeakStart; }, 300));
+    ASSERT_TRUE(runUntil([] { return !GameScene::current()->scrollPeakStart; }, 300));
     for (int left = 1; left >= 0; --left) {
         tapUse();
         EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), left);
-        ASSERT_TRUE(runUntil([] { return !GameGlobal::gameScene->scrollPeakStart; }, 300));
+        ASSERT_TRUE(runUntil([] { return !GameScene::current()->scrollPeakStart; }, 300));
     }
     EXPECT_TRUE(visible(peek, "lock"));
     EXPECT_FALSE(visible(peek, "button_use_buy"));

@@ -2,9 +2,9 @@
 // page with the error dialog, and the energy the play cost is given back.
 #include "ui/intro/IntroFixture.h"
 
+#include "app/ShellLevelServices.h"
 #include "engine/model/ModelManager.h"
 #include "game/models/MobileUserData.h"
-#include "game/world/ShellLevelServices.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/EnergyManager.h"
 #include "scene/LevelFlowHooks.h"
@@ -67,9 +67,9 @@ TEST_F(UnplayableLevelTest, ALevelThatCannotBeSetUpLeadsBackToTheLevelPageWithTh
         EXPECT_EQ(GlobalValue::energyManager->myEnergy(), 15) << "a level that never started costs nothing";
         EXPECT_EQ(ModelManager::loggedInUserBlob()->energy(), 15) << "and the blob says so";
         ASSERT_TRUE(ArtDialogManager::isShowing());
-        EXPECT_EQ(ArtDialogManager::dialog()->text(), "This level can't be played right now. Your energy is back.");
+        EXPECT_EQ(ArtDialog::getInstance()->text(), "This level can't be played right now. Your energy is back.");
         // The dialog's button closes it and leaves the player on the level page.
-        ArtDialogManager::dialog()->press(0);
+        ArtDialog::getInstance()->press(0);
         frames(10);
         EXPECT_FALSE(ArtDialogManager::isShowing());
         EXPECT_EQ(menu(), "levelNavigation/LevelNavigation");

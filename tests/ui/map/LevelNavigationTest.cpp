@@ -1,5 +1,7 @@
 // The level pages through the real routers: cards and pages, the loading screen's rules, one
 // region atlas at a time, and a region atlas that fails to load.
+#include "manager/MenuSession.h"
+#include "scene/CommonScene.h"
 #include "ui/map/MapTestSupport.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
-#include "scene/CommonScene.h"
 #include "ui/GameLoading.h"
 #include "ui/LevelCard.h"
 #include "ui/LevelNavigationMenu.h"
@@ -37,7 +38,7 @@ protected:
         return loading && loading->stage();
     }
     std::shared_ptr<LevelNavigationMenu> show(const std::shared_ptr<RegionObject>& region) {
-        CommonScene::selectRegionObj = region;
+        MenuSession::get().selectRegionObj = region;
         game->open(kLevels);
         return screenAs<LevelNavigationMenu>(kLevels);
     }
@@ -86,8 +87,8 @@ TEST_F(LevelNavigationTest, TheLoadingScreenStaysASecondAndTheSameRegionShowsAga
     EXPECT_TRUE(page->dots().empty()) << "a region of one page shows no dot";
     const std::string name = LevelNavigationMenu::atlasName(1);
     EXPECT_EQ(name, "Region_1256"); // the desktop is a weak device
-    ASSERT_TRUE(CommonScene::selectedRegionImageResource);
-    EXPECT_EQ(CommonScene::selectedRegionImageResource->id, name);
+    ASSERT_TRUE(MenuSession::get().selectedRegionImageResource);
+    EXPECT_EQ(MenuSession::get().selectedRegionImageResource->id, name);
     EXPECT_TRUE(registered(name));
 
     game->open(kMap);
@@ -100,14 +101,14 @@ TEST_F(LevelNavigationTest, TheLoadingScreenStaysASecondAndTheSameRegionShowsAga
 TEST_F(LevelNavigationTest, AnotherRegionSwapsTheAtlasAndTheOldOneIsUnregisteredAndDisposed) {
     show(region(1));
     game->seconds(1.5);
-    auto first = CommonScene::selectedRegionImageResource;
+    auto first = MenuSession::get().selectedRegionImageResource;
     ASSERT_TRUE(first);
     auto page = show(region(2));
     EXPECT_TRUE(loadingShown());
     game->seconds(1.5);
     EXPECT_FALSE(loadingShown());
-    ASSERT_TRUE(CommonScene::selectedRegionImageResource);
-    EXPECT_EQ(CommonScene::selectedRegionImageResource->id, LevelNavigationMenu::atlasName(2));
+    ASSERT_TRUE(MenuSession::get().selectedRegionImageResource);
+    EXPECT_EQ(MenuSession::get().selectedRegionImageResource->id, LevelNavigationMenu::atlasName(2));
     EXPECT_TRUE(first->isDisposed());
     EXPECT_FALSE(registered(first->id));
     EXPECT_EQ(GlobalValue::resManager->dynamicResources().size(), 1u);
@@ -122,7 +123,7 @@ TEST_F(LevelNavigationTest, AnAtlasThatFailsHidesTheLoadingScreenLogsItAndIsTrie
     game->seconds(0.5);
     EXPECT_FALSE(loadingShown()) << "the screen must not wait for a picture that will not come";
     EXPECT_TRUE(errorLogged(LevelNavigationMenu::atlasName(42)));
-    EXPECT_FALSE(CommonScene::selectedRegionImageResource);
+    EXPECT_FALSE(MenuSession::get().selectedRegionImageResource);
     EXPECT_FALSE(registered(LevelNavigationMenu::atlasName(42)));
     EXPECT_FALSE(page->background());
     EXPECT_EQ(shownLevels(*page), (std::vector<int>{1, 2, 3, 4, 5}));
@@ -164,8 +165,8 @@ TEST_F(LevelNavigationTest, FifteenLevelsMakeTwoPagesAndACardOfPage2SelectsLevel
     EXPECT_EQ(page->page(), 2);
     game->sounds().clearPlays();
     ASSERT_TRUE(game->tap("level1"));
-    ASSERT_TRUE(CommonScene::selectLevelObj);
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_13");
+    ASSERT_TRUE(MenuSession::get().selectLevelObj);
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_13");
     EXPECT_EQ(game->sounds().count("sfx_buttonPress"), 1);
     EXPECT_EQ(opened("introMenu/Intro"), 1);
     // Back to a region of one page: no dot.

@@ -154,8 +154,8 @@ TEST_F(PromotionMenuTest, WithoutAServerToCheckThePurchaseTheDialogComesBack) {
         ASSERT_TRUE(game->tap("button_purchase_ani"));
         game->seconds(2);
         ASSERT_TRUE(ArtDialogManager::isShowing());
-        EXPECT_EQ(ArtDialogManager::dialog()->text(), GlobalValue::locString("$RetryInternet"));
-        ArtDialogManager::dialog()->press(1);
+        EXPECT_EQ(ArtDialog::getInstance()->text(), GlobalValue::locString("$RetryInternet"));
+        ArtDialog::getInstance()->press(1);
         game->seconds(1);
         EXPECT_EQ(GlobalValue::playerProManager->myCash(), cash);
         ASSERT_TRUE(promotion->parent());

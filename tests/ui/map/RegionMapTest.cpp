@@ -1,13 +1,13 @@
 // The region map through the real routers: snapping by the last drag step, taps against drags,
 // locked regions, the screens it opens by itself (the promotion at most once per map object,
 // and never asked below its level).
+#include "manager/MenuSession.h"
 #include "ui/map/MapTestSupport.h"
 
 #include "manager/PlayerProManager.h"
 #include "manager/PromoManager.h"
 #include "objects/PromoObject.h"
 #include "objects/RegionObject.h"
-#include "scene/CommonScene.h"
 #include "ui/PromotionMenu.h"
 #include "ui/RegionHolder.h"
 #include "ui/RegionHolderGroup.h"
@@ -126,8 +126,8 @@ TEST_F(RegionMapTest, ALockedRegionSlidesBackAndAnOpenOneEntersItsLevels) {
 
     ASSERT_TRUE(game->tap("regionHolder2"));
     EXPECT_EQ(game->currentMenu(), kLevels);
-    ASSERT_TRUE(CommonScene::selectRegionObj);
-    EXPECT_EQ(CommonScene::selectRegionObj->regionIndex, 2);
+    ASSERT_TRUE(MenuSession::get().selectRegionObj);
+    EXPECT_EQ(MenuSession::get().selectRegionObj->regionIndex, 2);
     game->seconds(1.5);
     // Shown again (the state bar's back), the map opens on the highest unlocked region.
     map->navigateToUnlockedRegion();

@@ -1,5 +1,6 @@
 // The currency store: rows, order, badges and labels from the catalog, each outcome of the
 // sandbox store's purchase, a double delivery, and the close routes; the out-of-currency dialog.
+#include "manager/MenuSession.h"
 #include "ui/meta/MetaScreensSupport.h"
 
 #include "game/economy/model/Item.h"
@@ -50,7 +51,7 @@ protected:
         auto r = s->row(row);
         return r ? std::dynamic_pointer_cast<pellix::VffClip>(r->clip())->getProperty("button_getCashCoins") : nullptr;
     }
-    bool maskUp() { return CommonScene::menuMask && CommonScene::menuMask->parent(); }
+    bool maskUp() { return MenuSession::get().menuMask && MenuSession::get().menuMask->parent(); }
 };
 
 TEST_F(CashCoinMenuTest, RowsFollowTheSmallerListSortedWithBadgesAndLabels) {
@@ -205,7 +206,7 @@ TEST_F(CashCoinMenuTest, APurchaseWithoutAnswerKeepsTheMaskUp) {
     frames(120);
     EXPECT_TRUE(maskUp());
     ASSERT_TRUE(s->parent());
-    EXPECT_LT(s->parent()->getChildIndex(s.get()), s->parent()->getChildIndex(CommonScene::menuMask.get()))
+    EXPECT_LT(s->parent()->getChildIndex(s.get()), s->parent()->getChildIndex(MenuSession::get().menuMask.get()))
         << "the mask lies over the store";
     EXPECT_EQ(ppm().myCash(), before);
 }
@@ -231,7 +232,7 @@ TEST_F(CashCoinMenuTest, TheOutOfCurrencyDialogLeadsToTheStoresViewOfItsCurrency
         auto s = menu<CashCoinMenu>(CashCoinMenu::MENU_ID);
         ASSERT_NO_FATAL_FAILURE(tap(s->component("button_close")));
         settle();
-        EXPECT_FALSE(CommonScene::addCashCoins);
+        EXPECT_FALSE(MenuSession::get().addCashCoins);
     }
 }
 

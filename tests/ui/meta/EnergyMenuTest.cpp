@@ -1,5 +1,6 @@
 // The out-of-energy dialog over the intro: offers, refusals into the store and back, the
 // countdown and the ask area.
+#include "manager/MenuSession.h"
 #include "ui/meta/MetaScreensSupport.h"
 
 #include "manager/SlotMachineManager.h"
@@ -128,7 +129,7 @@ TEST_F(EnergyMenuTest, AtEnergyThreeTheFullBarIsRefusedIntoTheStore) {
     settle();
     EXPECT_FALSE(shown(store));
     EXPECT_FALSE(shown(dialog));
-    EXPECT_FALSE(CommonScene::menuMask && CommonScene::menuMask->parent()) << "the mask is taken off";
+    EXPECT_FALSE(MenuSession::get().menuMask && MenuSession::get().menuMask->parent()) << "the mask is taken off";
 }
 
 TEST_F(EnergyMenuTest, AtEnergyThreeTheSmallOfferStillSells) {

@@ -174,20 +174,20 @@ namespace {
 TEST_F(SettingMenuTest, FromThePauseDialogItClosesIntoPlay) {
     ASSERT_NO_FATAL_FAILURE(login());
     LevelEntry::arm(1);
-    for (int i = 0; i < 1200 && !(GameGlobal::gameScene && GameGlobal::world); ++i) frames(1);
-    ASSERT_TRUE(GameGlobal::gameScene && GameGlobal::world) << LevelEntry::error();
+    for (int i = 0; i < 1200 && !(GameScene::current() && GameGlobal::world); ++i) frames(1);
+    ASSERT_TRUE(GameScene::current() && GameGlobal::world) << LevelEntry::error();
     frames(120);
     main().changeMenu("pauseMenu/pauseMenu");
     frames(60);
     main().changeMenu(SettingMenu::MENU_ID);
     frames(60);
     EXPECT_EQ(main().currentMenuID(), SettingMenu::MENU_ID);
-    EXPECT_TRUE(GameGlobal::gameScene->gamePause());
+    EXPECT_TRUE(GameScene::current()->gamePause());
     screenshot("settings_in_level");
     backKey();
     frames(60);
     EXPECT_EQ(main().currentMenuID(), "");
-    EXPECT_FALSE(GameGlobal::gameScene->gamePause());
+    EXPECT_FALSE(GameScene::current()->gamePause());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The level result: its won and lost views, the ask-friends button, the friends' board check
 // that decides the rank-and-brag dialog, and where it leads when it leaves.
+#include "manager/MenuSession.h"
 #include "ui/results/ResultTestSupport.h"
 
 #include "app/GlobalValue.h"
@@ -217,7 +218,7 @@ TEST_F(OutroMenuTest, TheBoardIsAskedOnlyInSocialModeForAScoreAboveTheIntrosBest
         SetUp();
         player(c.mode, 10, friends(2));
         enter(3);
-        CommonScene::introMenuScore = c.introBest;
+        MenuSession::get().introMenuScore = c.introBest;
         open(true, 30000, 3u);
         ASSERT_EQ(board.asked.size(), c.asks);
         if (c.asks) {
@@ -305,11 +306,11 @@ TEST_F(OutroMenuTest, LeavingOpensTheIntroOfTheNextOrTheSameLevelOrTheBrag) {
         }
         run(1);
         EXPECT_EQ(current(), c.next);
-        EXPECT_EQ(CommonScene::selectLevelObj->name, c.level);
-        EXPECT_EQ(CommonScene::replayGame, c.replay);
+        EXPECT_EQ(MenuSession::get().selectLevelObj->name, c.level);
+        EXPECT_EQ(MenuSession::get().replayGame, c.replay);
         EXPECT_FALSE(scene->outroShow());
         EXPECT_FALSE(ppm().BFFFull());
-        CommonScene::replayGame = false;
+        MenuSession::get().replayGame = false;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/GlobalValue.h"
 #include "app/ServerSelection.h"
 #include "game/world/GameGlobal.h"
+#include "manager/MenuSession.h"
 #include "manager/SNManager.h"
 #include "game/factory/BallFactory.h"
 #include "game/managers/GameScoreManager.h"
@@ -30,7 +31,6 @@
 #include "platform/Storage.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Touch.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
@@ -54,7 +54,7 @@ protected:
     // Into level n as the map would, past its tutorial board.
     void play(int n) {
         LevelEntry::arm(n);
-        ASSERT_TRUE(runUntil([] { return GameGlobal::gameScene && GameGlobal::world; }, 1200)) << root_->startupError();
+        ASSERT_TRUE(runUntil([] { return GameScene::current() && GameGlobal::world; }, 1200)) << root_->startupError();
         closeTutorial();
     }
     // A friend with an active plain bubble waiting in the player's table.
@@ -76,7 +76,7 @@ protected:
     // The level ends won with that score, as its play mode reports it to the scene.
     void win(int score) {
         GameGlobal::world->scoreManager()->setLevelScore(score);
-        GameGlobal::gameScene->showOutro(score, true);
+        GameScene::current()->showOutro(score, true);
     }
     // The first level opens its tutorial board; it closes with a tap.
     void closeTutorial() {
@@ -94,19 +94,19 @@ TEST_F(ResultFlowTest, AWinRunsGreatJobThenTheResultThenTheNextIntro) {
     ASSERT_TRUE(runUntil([this] { return menu() == OutroMenu::MENU_ID; }, 600)) << menu();
     root_->loop().run(60);
     shot("outro_won");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_1");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_1");
     tap(445, 800); // Next
     ASSERT_TRUE(runUntil([this] { return menu() == "introMenu/Intro"; }, 120)) << menu();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_2") << "the next level's intro";
-    EXPECT_FALSE(GameGlobal::gameScene->outroShow());
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_2") << "the next level's intro";
+    EXPECT_FALSE(GameScene::current()->outroShow());
 }
 
 TEST_F(ResultFlowTest, AWinWithAFriendsBubbleSendsTheBonusBeforeTheResult) {
     play(1);
     friendWithBubble("7", "Zuzana");
     const auto colors = GameGlobal::ballFactory->getBallColorsInUse();
-    GameGlobal::gameScene->useFriendBubble(colors[0], "7");
-    ASSERT_EQ(GameGlobal::gameScene->bffFriends().size(), 1u);
+    GameScene::current()->useFriendBubble(colors[0], "7");
+    ASSERT_EQ(GameScene::current()->bffFriends().size(), 1u);
     const size_t queued = GlobalValue::deltaManager->queueLength();
     win(30000);
     ASSERT_TRUE(runUntil([this] { return menu() == SendBonusMenu::MENU_ID; }, 600)) << menu();
@@ -116,7 +116,7 @@ TEST_F(ResultFlowTest, AWinWithAFriendsBubbleSendsTheBonusBeforeTheResult) {
     ASSERT_TRUE(runUntil([this] { return menu() == OutroMenu::MENU_ID; }, 120)) << menu();
     EXPECT_EQ(GlobalValue::deltaManager->queueLength(), queued + 1) << "the friend's update waits to be delivered";
     root_->loop().run(60);
-    auto outro = std::dynamic_pointer_cast<OutroMenu>(GameGlobal::gameScene->curMenu()->view());
+    auto outro = std::dynamic_pointer_cast<OutroMenu>(GameScene::current()->curMenu()->view());
     ASSERT_TRUE(outro);
     EXPECT_EQ(outro->component("star_big3")->visible(), true);
     tap(445, 800);
@@ -142,7 +142,7 @@ TEST_F(ResultFlowTest, BeatenFriendsBringTheRankAndBragDialogThenTheNextIntro) {
     shot("brag");
     tap(455, 761); // Continue
     ASSERT_TRUE(runUntil([this] { return menu() == "introMenu/Intro"; }, 120)) << menu();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_2");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_2");
 }
 
 TEST_F(ResultFlowTest, ALossLeadsToLevelNavigation) {
@@ -164,8 +164,8 @@ TEST_F(ResultFlowTest, WinningTheLastLevelOfARegionLeadsToTheRegionMap) {
     tap(445, 800);
     ASSERT_TRUE(runUntil([this] { return inMenuScene("regionNavigation/regionMenu"); }, 600))
         << GameMain::getInstance().currentSceneName() << " " << GameMain::getInstance().currentMenuID();
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_6");
-    EXPECT_TRUE(CommonScene::unlockNewRegion);
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_6");
+    EXPECT_TRUE(MenuSession::get().unlockNewRegion);
 }
 
 TEST_F(ResultFlowTest, TheFriendBubblePanelLoadsAFriendsBubbleWithATap) {
@@ -174,7 +174,7 @@ TEST_F(ResultFlowTest, TheFriendBubblePanelLoadsAFriendsBubbleWithATap) {
     RuntimeManager::instance().initializeWithRuntimes(
         {{"MOBILE_BFF_PU_INFO", {{"bffName1", "Kiki"}, {"bffImage1", "assets/NPC_Image/image_01.png"}}}});
     play(1);
-    auto* scene = GameGlobal::gameScene;
+    auto* scene = GameScene::current();
     scene->showHUD_Panel(GameScene::BFF_HUD_UINAME);
     root_->loop().run(60);
     shot("bff_panel");

@@ -8,8 +8,8 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
-#include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
@@ -29,11 +29,11 @@ const std::string kFriendB = "100000000000003";
 // Into level n as the map would; the level scene opens with no menu of its own.
 void enterLevel(uitest::ScreenHarness& game, int n) {
     LevelEntry::arm(n);
-    for (int i = 0; i < 900 && !(GameGlobal::gameScene && GameGlobal::world); ++i) game.frames(1);
-    ASSERT_TRUE(GameGlobal::gameScene && GameGlobal::world) << LevelEntry::error();
+    for (int i = 0; i < 900 && !(GameScene::current() && GameGlobal::world); ++i) game.frames(1);
+    ASSERT_TRUE(GameScene::current() && GameGlobal::world) << LevelEntry::error();
     game.seconds(2);
-    if (auto* menu = GameGlobal::gameScene->curMenu(); menu && menu->uiName() != "introMenu/Intro") {
-        GameGlobal::gameScene->changeMenu("");
+    if (auto* menu = GameScene::current()->curMenu(); menu && menu->uiName() != "introMenu/Intro") {
+        GameScene::current()->changeMenu("");
         game.seconds(0.5);
     }
 }
@@ -60,15 +60,15 @@ TEST(ResultHarnessTest, ASocialWinWithFriendsBubblesRunsEveryScreenAfterTheLevel
     if (const char* dir = std::getenv("PONDARO_RESULT_SHOTS")) game.screenshot(std::string(dir) + "/harness_panel.png");
     ASSERT_TRUE(game.tap("bff01/button_bff_ball"));
     game.seconds(0.5);
-    ASSERT_EQ(GameGlobal::gameScene->bffFriends().size(), 1u);
-    EXPECT_EQ(GameGlobal::gameScene->bffFriends()[0].qid, kFriendA);
+    ASSERT_EQ(GameScene::current()->bffFriends().size(), 1u);
+    EXPECT_EQ(GameScene::current()->bffFriends()[0].qid, kFriendA);
 
     OutroMenu::topListSource = [](const std::string&, uint32_t, std::function<void(const nlohmann::ordered_json&)> cb) {
         cb({{"errorCode", 0}, {"records", {{{"qid", kFriendB}, {"value", 50000}}, {{"qid", kFriendA}, {"value", 9000}}}}});
     };
     game.clearMenuChanges();
     GameGlobal::world->scoreManager()->setLevelScore(31000);
-    GameGlobal::gameScene->showOutro(31000, true);
+    GameScene::current()->showOutro(31000, true);
     game.seconds(4);
     ASSERT_EQ(game.currentMenu(), SendBonusMenu::MENU_ID);
     EXPECT_EQ(BaseUI::partText(game.find("friend01/txt01").get()), "+3,200") << "the running total, the bubble never shot";
@@ -83,7 +83,7 @@ TEST(ResultHarnessTest, ASocialWinWithFriendsBubblesRunsEveryScreenAfterTheLevel
     ASSERT_TRUE(game.tap("button_continueOnly"));
     game.seconds(1.5);
     EXPECT_EQ(game.currentMenu(), "introMenu/Intro");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_11");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_11");
     EXPECT_EQ(ids(game.menuChanges()),
               (std::vector<std::string>{GameScene::GREAT_JOB_MONKEY_UINAME, SendBonusMenu::MENU_ID, OutroMenu::MENU_ID,
                                         LeaderBoardBragMenu::MENU_ID, "introMenu/Intro"}));
@@ -101,7 +101,7 @@ TEST(ResultHarnessTest, TheBackKeyOnTheResultReplaysTheLevel) {
     game.backKey();
     game.seconds(1);
     EXPECT_EQ(game.currentMenu(), "introMenu/Intro");
-    EXPECT_EQ(CommonScene::selectLevelObj->name, "LEVEL_10");
+    EXPECT_EQ(MenuSession::get().selectLevelObj->name, "LEVEL_10");
     ASSERT_FALSE(game.menuChanges().empty());
     EXPECT_EQ(game.menuChanges().front().menuId, "introMenu/Intro") << "the same level's intro, for a replay";
 }
@@ -111,7 +111,7 @@ TEST(ResultHarnessTest, AfterTheGamesLastLevelTheRegionMapOpens) {
     game.login("24");
     enterLevel(game, 10);
     GameGlobal::world->scoreManager()->setLevelScore(31000);
-    GameGlobal::gameScene->showOutro(31000, true);
+    GameScene::current()->showOutro(31000, true);
     game.seconds(4);
     ASSERT_EQ(game.currentMenu(), OutroMenu::MENU_ID);
     GlobalValue::playerProManager->setOutOfContent(true); // the win used up the game's content

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/classes/mobile/runtime/VersionComparator.h"
+#include "engine/model/PersistEvents.h"
 #include "logging/Logger.h"
-#include "manager/ArtDialogManager.h"
 #include "platform/Browser.h"
 #include "platform/MainLoop.h"
 
@@ -52,7 +52,7 @@ bool MobileMessagingManager::openAction(const MobileMessage& message) {
 
 void MobileMessagingManager::showAlertFor(const std::shared_ptr<MobileMessage>& message) {
     auto labels = message->buttonLabels();
-    ArtDialogManager::showAlert(message->title(), message->body(), labels.empty() ? "" : labels[0], [message] {
+    PersistEvents::showAlert(message->title(), message->body(), labels.empty() ? "" : labels[0], [message] {
         openAction(*message);
         // A blocking message comes back after its button.
         if (message->type() == MobileMessage::TYPE_BLOCKING) showAlertFor(message);

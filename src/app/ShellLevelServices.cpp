@@ -1,4 +1,4 @@
-#include "game/world/ShellLevelServices.h"
+#include "app/ShellLevelServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,12 +8,14 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/MenuSession.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/ResourceManager.h"
+#include "platform/display/Image.h"
 #include "scene/CommonScene.h"
 
 namespace pondaro {
@@ -70,8 +72,8 @@ void ShellLevelServices::removeAllGameTweens() {
 // The score kept in the selected region's record of the level chosen on the map, else the
 // selected level's own.
 unsigned ShellLevelServices::selectedLevelBestScore() {
-    const auto& region = CommonScene::selectRegionObj;
-    const auto& level = CommonScene::selectLevelObj;
+    const auto& region = MenuSession::get().selectRegionObj;
+    const auto& level = MenuSession::get().selectLevelObj;
     if (!level) return 0;
     double score = level->score;
     if (region && level->levelIndex >= 1 && static_cast<size_t>(level->levelIndex) <= region->levelVect.size()) {
@@ -80,6 +82,12 @@ unsigned ShellLevelServices::selectedLevelBestScore() {
     if (!(score > 0)) return 0;
     return score >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(score);
 }
+
+int ShellLevelServices::selectedRegionIndex() {
+    return MenuSession::get().selectRegionObj ? MenuSession::get().selectRegionObj->regionIndex : 1;
+}
+
+std::shared_ptr<platform::DisplayObject> ShellLevelServices::writeMask() { return CommonScene::getWriteMask(); }
 
 void ShellLevelServices::stats(const std::string& call, const nlohmann::json& args) {
     StatsTrackingManager::record(call, args);

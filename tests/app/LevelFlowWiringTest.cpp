@@ -2,8 +2,8 @@
 
 #include "platform/Xml.h"
 
+#include "app/LevelFlowWiring.h"
 #include "game/gamemode/DefaultGuideMode.h"
-#include "game/gamemode/LevelFlowWiring.h"
 #include "game/managers/FTUEManager.h"
 #include "scene/LevelFlowHooks.h"
 #include "scene/LevelMenuRegistry.h"

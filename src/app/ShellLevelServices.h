@@ -22,6 +22,8 @@ public:
     nlohmann::json getConfigFile(const std::string& name) override;
     void removeAllGameTweens() override;
     unsigned selectedLevelBestScore() override;
+    int selectedRegionIndex() override;
+    std::shared_ptr<platform::DisplayObject> writeMask() override;
     void stats(const std::string& call, const nlohmann::json& args) override;
     void statsEnabled(bool enabled) override;
 };

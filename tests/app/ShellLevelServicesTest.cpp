@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/ShellLevelServices.h"
 #include "game/GameTestSupport.h"
 #include "game/world/GameGlobal.h"
-#include "game/world/ShellLevelServices.h"
+#include "manager/MenuSession.h"
 #include "manager/TimerManager.h"
-#include "scene/CommonScene.h"
 
 namespace {
 
@@ -22,6 +22,8 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
     s.disposeLevelTimer(*first);
     EXPECT_TRUE(first->disposed());
     s.removeAllGameTweens(); // no tween manager: nothing to do
+    EXPECT_EQ(s.selectedRegionIndex(), 1);
+    EXPECT_EQ(s.writeMask(), nullptr);
 
     // The best score comes from the selected region's own record of the level.
     auto region = std::make_shared<RegionObject>();
@@ -31,15 +33,17 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
         l->score = 1000.0 * i;
         region->levelVect.push_back(l);
     }
-    CommonScene::selectRegionObj = region;
-    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
-    CommonScene::selectLevelObj->levelIndex = 2;
+    region->regionIndex = 3;
+    MenuSession::get().selectRegionObj = region;
+    EXPECT_EQ(s.selectedRegionIndex(), 3);
+    MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
+    MenuSession::get().selectLevelObj->levelIndex = 2;
     EXPECT_EQ(s.selectedLevelBestScore(), 2000u);
-    CommonScene::selectLevelObj->levelIndex = 9;
-    CommonScene::selectLevelObj->score = 500;
+    MenuSession::get().selectLevelObj->levelIndex = 9;
+    MenuSession::get().selectLevelObj->score = 500;
     EXPECT_EQ(s.selectedLevelBestScore(), 500u);
-    CommonScene::selectRegionObj.reset();
-    CommonScene::selectLevelObj = std::make_shared<LevelObject>();
+    MenuSession::get().selectRegionObj.reset();
+    MenuSession::get().selectLevelObj = std::make_shared<LevelObject>();
     gametest::resetAll();
 }
 

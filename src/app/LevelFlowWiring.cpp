@@ -1,4 +1,4 @@
-#include "game/gamemode/LevelFlowWiring.h"
+#include "app/LevelFlowWiring.h"
 
 #include <memory>
 
