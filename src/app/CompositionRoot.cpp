@@ -5,14 +5,16 @@
 #include "app/PondaroPellix.h"
 #include "app/ScriptCheats.h"
 #include "game/world/ShellLevelServices.h"
+#include "backends/curl/CurlHttpClient.h"
+#include "backends/sdl/DesktopDeviceExtension.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "pellix/Pellix.h"
-#include "platform/DesktopDeviceExtension.h"
 #include "platform/NativeExtension.h"
 
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/ClockRecord.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/Device.h"
 #include "platform/LineSink.h"
@@ -94,7 +96,7 @@ void CompositionRoot::startBrowser() {
 }
 
 void CompositionRoot::startSound() {
-    platform::SoundBackend::setInstance(platform::SoundBackend::makeDefault(options_.headless));
+    platform::SoundBackend::setInstance(platform::SdlMixerSoundBackend::makeDefault(options_.headless));
     steps_.push_back("sound");
     addTeardown([] { platform::SoundBackend::setInstance(nullptr); });
 }
@@ -115,6 +117,7 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     if (!platform::NativeExtensionRegistry::has(platform::DesktopDeviceExtension::EXTENSION_ID))
         platform::DesktopDeviceExtension::install(!options_.headless);
     PondaroPellix::Options game;
+    platform::installSdlDisplay();
     game.stage.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
     game.stage.keepLastFrame = options_.keepLastFrame;
     game.stage.loop = loop_.get();

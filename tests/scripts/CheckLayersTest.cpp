@@ -23,6 +23,10 @@ protected:
         write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
         write("src/app/Main.cpp", "#include \"qdk/Qdk.h\"\n#include \"platform/Clock.h\"\n");
+        write("src/backends/sdl/Window.h", "#pragma once\n#include <SDL.h>\n#include \"platform/Clock.h\"\n");
+        write("src/backends/curl/Client.cpp", "#include <curl/curl.h>\n#include \"backends/sdl/Window.h\"\n");
+        write("src/app/CompositionRoot.cpp", "#include \"backends/sdl/Window.h\"\n#include \"qdk/Qdk.h\"\n");
+        write("src/main.cpp", "#include \"backends/curl/Client.h\"\n");
         write("server/GameServer.cpp", "#include \"dorvak/client/Auth.h\"\n#include <sys/socket.h>\n");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -65,6 +69,14 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/pellix/Sdl.cpp", "#include <SDL.h>\n", "src/pellix/Sdl.cpp:1"},
         {"src/qdk/Posix.cpp", "#include <sys/stat.h>\n", "src/qdk/Posix.cpp:1"},
         {"server/Bad.cpp", "#include \"qdk/Qdk.h\"\n", "server/Bad.cpp:1"},
+        // A back end is named by the composition roots alone, and its libraries by the back end.
+        {"src/platform/display/Kit.cpp", "#include \"backends/sdl/Window.h\"\n", "src/platform/display/Kit.cpp:1"},
+        {"src/pellix/Bad.cpp", "#include \"platform/Clock.h\"\n#include \"backends/sdl/Window.h\"\n", "src/pellix/Bad.cpp:2"},
+        {"src/dorvak/client/Net.cpp", "#include \"backends/curl/Client.h\"\n", "src/dorvak/client/Net.cpp:1"},
+        {"src/app/GameMain.cpp", "#include \"backends/sdl/Window.h\"\n", "src/app/GameMain.cpp:1"},
+        {"src/platform/Sound.cpp", "#include <SDL_mixer.h>\n", "src/platform/Sound.cpp:1"},
+        {"src/platform/Http.cpp", "#include <curl/curl.h>\n", "src/platform/Http.cpp:1"},
+        {"src/backends/sdl/Bad.cpp", "#include \"pellix/Root.h\"\n", "src/backends/sdl/Bad.cpp:1"},
     };
     for (const auto& c : cases) {
         write(c.file, c.text);

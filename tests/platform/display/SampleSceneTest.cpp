@@ -14,7 +14,8 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/Tweener.h"
@@ -46,6 +47,7 @@ protected:
 
     // What `pondaro --headless --screen 320x480 --frames 40 --script` with "20 tap 320 830" does.
     void run(uint64_t frames, const std::string& script) {
+        installSdlDisplay();
         DisplayKit::Config c;
         c.backend = DisplayKit::Backend::Software;
         c.screenWidth = 320;
@@ -78,7 +80,7 @@ TEST_F(SampleSceneTest, HeadlessFrameMatchesTheStoredPicture) {
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->taps(), 1);
     EXPECT_EQ(scene->buttonLabel()->text(), "Tapped!");
-    const Bitmap& frame = kit->softwarePainter()->frame();
+    const Bitmap& frame = platform::SdlPainter::headlessOf(*kit)->frame();
     const std::string stored = std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png";
     if (std::getenv("PONDARO_UPDATE_REFERENCE")) BitmapIO::savePNG(frame, stored);
     Bitmap reference = BitmapIO::load(stored);
@@ -101,14 +103,14 @@ TEST_F(SampleSceneTest, TapElsewhereChangesNothingAndEachTapOnTheButtonCounts) {
 
 TEST_F(SampleSceneTest, SurvivesALostContextAndDrawsTheSameAgain) {
     run(10, "");
-    const Bitmap before = kit->softwarePainter()->frame();
+    const Bitmap before = platform::SdlPainter::headlessOf(*kit)->frame();
     kit->stopRendering(); // keep the animations where they are
     kit->simulateContextLoss();
     EXPECT_EQ(scene->atlas()->texture()->pixels(), nullptr);
     loop.turn();
     EXPECT_NE(scene->atlas()->texture()->pixels(), nullptr);
     kit->renderFrame();
-    EXPECT_LT(meanDifference(kit->softwarePainter()->frame(), before), 0.01);
+    EXPECT_LT(meanDifference(platform::SdlPainter::headlessOf(*kit)->frame(), before), 0.01);
 }
 
 namespace {

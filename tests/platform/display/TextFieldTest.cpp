@@ -7,7 +7,7 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 
 using namespace platform;
