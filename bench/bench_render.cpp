@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 
-#include "backends/sdl/SdlDisplay.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/GlowFilter.h"
@@ -55,7 +54,6 @@ void renderStage(benchmark::State& state, DisplayKit::Backend backend, Pose pose
     MainLoop loop(std::make_shared<VirtualClock>());
     auto atlas = std::make_shared<TextureAtlas>(Texture::fromBitmap(SampleScene::makeAtlasBitmap()),
                                                 SampleScene::atlasDescription(), "sample atlas");
-    installSdlDisplay();
     DisplayKit::Config c;
     c.backend = backend;
     c.driveLoop = false;

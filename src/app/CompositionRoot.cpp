@@ -8,6 +8,8 @@
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/sdl/DesktopDeviceExtension.h"
 #include "backends/sdl/SdlDisplay.h"
+#include "backends/sdlimage/SdlImage.h"
+#include "backends/sdlttf/SdlFonts.h"
 #include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "pellix/Pellix.h"
 #include "platform/NativeExtension.h"
@@ -30,6 +32,10 @@
 namespace pondaro {
 
 CompositionRoot::CompositionRoot(const Options& options) : options_(options) {
+    // The drawing back ends: the window or the headless renderer, pictures, text.
+    platform::installSdlDisplay();
+    platform::installSdlImage();
+    platform::installSdlFonts();
     try {
         startLoop();
         startHttp();
@@ -117,7 +123,6 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     if (!platform::NativeExtensionRegistry::has(platform::DesktopDeviceExtension::EXTENSION_ID))
         platform::DesktopDeviceExtension::install(!options_.headless);
     PondaroPellix::Options game;
-    platform::installSdlDisplay();
     game.stage.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
     game.stage.keepLastFrame = options_.keepLastFrame;
     game.stage.loop = loop_.get();

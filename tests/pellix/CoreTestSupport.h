@@ -11,7 +11,6 @@
 #include "pellix/config/ConfigFileList.h"
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/scene/SceneRegistry.h"
-#include "backends/sdl/SdlDisplay.h"
 #include "platform/MainLoop.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapIO.h"
@@ -133,7 +132,6 @@ inline void drain() { platform::MainLoop::instance().drain(); }
 inline std::unique_ptr<pellix::Pellix> makeRoot(
     platform::DisplayKit::Backend backend = platform::DisplayKit::Backend::Null, int heightAdjust = 0,
     bool debugOverride = false) {
-    platform::installSdlDisplay();
     pellix::Pellix::StageOptions stage;
     stage.backend = backend;
     auto root = std::make_unique<pellix::Pellix>([] { return std::make_shared<platform::Sprite>(); }, stage, 7, 0,

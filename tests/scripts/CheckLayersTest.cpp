@@ -18,7 +18,7 @@ protected:
         dir = fs::path(::testing::TempDir()) /
               ("check-layers-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
-        write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <SDL.h>\n");
+        write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <zlib.h>\n");
         write("src/pellix/Root.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"Beside.h\"\n");
         write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
@@ -75,6 +75,7 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/dorvak/client/Net.cpp", "#include \"backends/curl/Client.h\"\n", "src/dorvak/client/Net.cpp:1"},
         {"src/app/GameMain.cpp", "#include \"backends/sdl/Window.h\"\n", "src/app/GameMain.cpp:1"},
         {"src/platform/Sound.cpp", "#include <SDL_mixer.h>\n", "src/platform/Sound.cpp:1"},
+        {"src/platform/display/Painter.cpp", "#include <SDL.h>\n", "src/platform/display/Painter.cpp:1"},
         {"src/platform/Http.cpp", "#include <curl/curl.h>\n", "src/platform/Http.cpp:1"},
         {"src/backends/sdl/Bad.cpp", "#include \"pellix/Root.h\"\n", "src/backends/sdl/Bad.cpp:1"},
     };

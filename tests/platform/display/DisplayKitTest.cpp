@@ -32,7 +32,6 @@ protected:
     // A kit on a 400 x 600 screen whose view port leaves a 40 / 60 pixel border.
     std::unique_ptr<DisplayKit> makeKit(DisplayKit::Backend backend, DisplayKit::RootFactory factory = {},
                                         Rectangle vp = {40, 60, 320, 480}) {
-        installSdlDisplay();
         DisplayKit::Config c;
         c.backend = backend;
         c.screenWidth = 400;

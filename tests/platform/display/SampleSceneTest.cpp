@@ -14,7 +14,6 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "backends/sdl/SdlDisplay.h"
 #include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
@@ -47,7 +46,6 @@ protected:
 
     // What `pondaro --headless --screen 320x480 --frames 40 --script` with "20 tap 320 830" does.
     void run(uint64_t frames, const std::string& script) {
-        installSdlDisplay();
         DisplayKit::Config c;
         c.backend = DisplayKit::Backend::Software;
         c.screenWidth = 320;
