@@ -13,7 +13,7 @@
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 
 namespace {
 

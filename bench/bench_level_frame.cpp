@@ -26,7 +26,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Stage.h"
 #include "scene/GameScene.h"
@@ -75,7 +75,7 @@ public:
         draw.add(lastDraw_);
         drawCpu.add(lastDrawCpu_);
         if (!firstBurst) later.add(all);
-        if (auto* p = kit_.softwarePainter()) {
+        if (auto* p = platform::SdlPainter::headlessOf(kit_)) {
             reused += double(p->lastFrameCounts().reused);
             made += double(p->lastFrameCounts().drawn);
         }
@@ -116,7 +116,7 @@ bool enterLevel9(uitest::ScreenHarness& game, benchmark::State& state) {
         state.SkipWithError("level 9 did not start");
         return false;
     }
-    if (auto* p = game.displayKit().softwarePainter()) p->setReuseRepeatedDraws(state.range(0) != 0);
+    if (auto* p = platform::SdlPainter::headlessOf(game.displayKit())) p->setReuseRepeatedDraws(state.range(0) != 0);
     game.seconds(2); // the level's own start
     return true;
 }

@@ -23,7 +23,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/Window.h"
+#include "backends/sdl/Window.h"
 #include "scene/GameScene.h"
 #include "ui/harness/ScreenHarness.h"
 

@@ -13,7 +13,7 @@
 #include "platform/Script.h"
 #include "platform/StopSignals.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/Window.h"
+#include "platform/display/DisplaySurface.h"
 #include "scene/LevelEntry.h"
 
 using namespace platform;

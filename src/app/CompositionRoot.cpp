@@ -5,14 +5,18 @@
 #include "app/PondaroPellix.h"
 #include "app/ScriptCheats.h"
 #include "app/ShellLevelServices.h"
+#include "backends/curl/CurlHttpClient.h"
+#include "backends/sdl/DesktopDeviceExtension.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdlimage/SdlImage.h"
+#include "backends/sdlttf/SdlFonts.h"
+#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "pellix/Pellix.h"
-#include "platform/DesktopDeviceExtension.h"
 #include "platform/NativeExtension.h"
 
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/ClockRecord.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/Device.h"
 #include "platform/LineSink.h"
@@ -28,6 +32,10 @@
 namespace pondaro {
 
 CompositionRoot::CompositionRoot(const Options& options) : options_(options) {
+    // The drawing back ends: the window or the headless renderer, pictures, text.
+    platform::installSdlDisplay();
+    platform::installSdlImage();
+    platform::installSdlFonts();
     try {
         startLoop();
         startHttp();
@@ -94,7 +102,7 @@ void CompositionRoot::startBrowser() {
 }
 
 void CompositionRoot::startSound() {
-    platform::SoundBackend::setInstance(platform::SoundBackend::makeDefault(options_.headless));
+    platform::SoundBackend::setInstance(platform::SdlMixerSoundBackend::makeDefault(options_.headless));
     steps_.push_back("sound");
     addTeardown([] { platform::SoundBackend::setInstance(nullptr); });
 }

@@ -1,9 +1,7 @@
 #include "platform/SoundBackend.h"
 
-#include "platform/ErrorHook.h"
 #include "platform/RecordingSoundBackend.h"
 #include "platform/ResetList.h"
-#include "platform/SdlMixerSoundBackend.h"
 
 namespace platform {
 
@@ -25,14 +23,6 @@ std::shared_ptr<SoundBackend> SoundBackend::instancePtr() {
 void SoundBackend::setInstance(std::shared_ptr<SoundBackend> backend) { slot() = std::move(backend); }
 
 void SoundBackend::resetForTests() { slot() = std::make_shared<RecordingSoundBackend>(); }
-
-std::shared_ptr<SoundBackend> SoundBackend::makeDefault(bool headless) {
-    if (headless) return std::make_shared<RecordingSoundBackend>();
-    std::string error;
-    if (auto sdl = SdlMixerSoundBackend::create(&error)) return sdl;
-    ErrorHook::report("SoundBackend", "no audio device (" + error + "); sound stays silent");
-    return std::make_shared<RecordingSoundBackend>();
-}
 
 namespace {
 [[maybe_unused]] const bool s_resetRegistered =

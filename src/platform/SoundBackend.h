@@ -43,8 +43,6 @@ public:
     static std::shared_ptr<SoundBackend> instancePtr();
     static void setInstance(std::shared_ptr<SoundBackend> backend);
     static void resetForTests();
-    // SDL_mixer unless headless; silent (with one line through ErrorHook) when no audio device opens.
-    static std::shared_ptr<SoundBackend> makeDefault(bool headless);
 };
 
 } // namespace platform

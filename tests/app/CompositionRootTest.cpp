@@ -3,7 +3,7 @@
 #include "app/CompositionRoot.h"
 #include "logging/LogService.h"
 #include "platform/Browser.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"

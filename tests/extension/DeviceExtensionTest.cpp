@@ -5,7 +5,7 @@
 #include "app/GameTestSupport.h"
 #include "extension/AndroidRateBox.h"
 #include "extension/DeviceInfo.h"
-#include "platform/DesktopDeviceExtension.h"
+#include "backends/sdl/DesktopDeviceExtension.h"
 #include "platform/ScriptedNativeExtension.h"
 
 using namespace pondaro;

@@ -5,7 +5,7 @@
 #include <httplib.h>
 
 #include "logging/SplunkLogger.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/JsonWriter.h"
 #include "qdk/QdkTestSupport.h"

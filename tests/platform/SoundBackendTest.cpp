@@ -12,7 +12,7 @@
 #include "platform/ErrorHook.h"
 #include "platform/MainLoop.h"
 #include "platform/RecordingSoundBackend.h"
-#include "platform/SdlMixerSoundBackend.h"
+#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "platform/Storage.h"
 
 using namespace platform;
@@ -149,7 +149,7 @@ TEST_F(RecordingSoundBackendTest, ADestroyedBackendLeavesItsTimersHarmless) {
 TEST(SoundBackendInstance, SilentByDefaultAndHeadless) {
     SoundBackend::resetForTests();
     EXPECT_TRUE(SoundBackend::instance().isSilent());
-    EXPECT_TRUE(SoundBackend::makeDefault(true)->isSilent());
+    EXPECT_TRUE(SdlMixerSoundBackend::makeDefault(true)->isSilent());
     auto mine = std::make_shared<RecordingSoundBackend>();
     SoundBackend::setInstance(mine);
     EXPECT_EQ(&SoundBackend::instance(), mine.get());

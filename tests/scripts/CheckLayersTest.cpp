@@ -18,7 +18,7 @@ protected:
         dir = fs::path(::testing::TempDir()) /
               ("check-layers-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
-        write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <SDL.h>\n");
+        write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <zlib.h>\n");
         write("src/pellix/Root.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"Beside.h\"\n");
         write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
@@ -34,6 +34,10 @@ protected:
               "#include \"game/ports/LevelStage.h\"\n#include \"manager/Sound.h\"\n#include \"ui/Menu.h\"\n");
         write("src/ui/Menu.h", "#pragma once\n#include \"scene/GameScene.h\"\n");
         write("src/scene/GameScene.h", "#pragma once\n#include \"game/ports/LevelStage.h\"\n#include \"ui/Menu.h\"\n");
+        write("src/backends/sdl/Window.h", "#pragma once\n#include <SDL.h>\n#include \"platform/Clock.h\"\n");
+        write("src/backends/curl/Client.cpp", "#include <curl/curl.h>\n#include \"backends/sdl/Window.h\"\n");
+        write("src/app/CompositionRoot.cpp", "#include \"backends/sdl/Window.h\"\n#include \"qdk/Qdk.h\"\n");
+        write("src/main.cpp", "#include \"backends/curl/Client.h\"\n");
         write("server/GameServer.cpp", "#include \"dorvak/client/Auth.h\"\n#include <sys/socket.h>\n");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -84,6 +88,15 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/extension/Bad.cpp", "#include \"game/ports/LevelStage.h\"\n", "src/extension/Bad.cpp:1"},
         {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n", "src/manager/Bad.cpp:2"},
         {"src/manager/login/Bad.h", "#pragma once\n#include \"scene/GameScene.h\"\n", "src/manager/login/Bad.h:2"},
+        // A back end is named by the composition roots alone, and its libraries by the back end.
+        {"src/platform/display/Kit.cpp", "#include \"backends/sdl/Window.h\"\n", "src/platform/display/Kit.cpp:1"},
+        {"src/pellix/Bad.cpp", "#include \"platform/Clock.h\"\n#include \"backends/sdl/Window.h\"\n", "src/pellix/Bad.cpp:2"},
+        {"src/dorvak/client/Net.cpp", "#include \"backends/curl/Client.h\"\n", "src/dorvak/client/Net.cpp:1"},
+        {"src/app/GameMain.cpp", "#include \"backends/sdl/Window.h\"\n", "src/app/GameMain.cpp:1"},
+        {"src/platform/Sound.cpp", "#include <SDL_mixer.h>\n", "src/platform/Sound.cpp:1"},
+        {"src/platform/display/Painter.cpp", "#include <SDL.h>\n", "src/platform/display/Painter.cpp:1"},
+        {"src/platform/Http.cpp", "#include <curl/curl.h>\n", "src/platform/Http.cpp:1"},
+        {"src/backends/sdl/Bad.cpp", "#include \"pellix/Root.h\"\n", "src/backends/sdl/Bad.cpp:1"},
     };
     for (const auto& c : cases) {
         write(c.file, c.text);

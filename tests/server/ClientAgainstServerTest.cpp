@@ -18,7 +18,7 @@
 #include "dorvak/client/Storage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 

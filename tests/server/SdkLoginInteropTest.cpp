@@ -19,7 +19,7 @@
 #include "dorvak/client/IStorage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"

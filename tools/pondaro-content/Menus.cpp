@@ -20,7 +20,7 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Command.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdlimage/SdlImage.h"
+#include "backends/sdlttf/SdlFonts.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ int usage(std::FILE* to) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::installSdlDisplay();
+    platform::installSdlImage();
+    platform::installSdlFonts();
     std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty()) return usage(stderr);
     if (all[0] == "--help" || all[0] == "-h" || all[0] == "help") return usage(stdout);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdlimage/SdlImage.h"
 #include "pellix/resource/ContainerInspector.h"
 #include "pellix/resource/ContainerPacker.h"
 #include "pellix/resource/ContainerReader.h"
@@ -149,6 +150,7 @@ int inspect(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::installSdlImage();
     if (argc < 2) return usage();
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);

@@ -26,7 +26,7 @@
 #include "objects/PlayerInfo.h"
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"

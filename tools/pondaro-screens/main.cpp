@@ -20,6 +20,7 @@
 
 #include "ContactSheet.h"
 #include "ScreenScript.h"
+#include "backends/sdlimage/SdlImage.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
 
@@ -255,6 +256,7 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::installSdlImage();
     Options opt;
     std::string error = "help";
     if (!parseOptions(argc, argv, opt, error)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +17,9 @@ public:
 };
 
 // Image files in and out. PNG is read row by row straight into its destination; JPEG, GIF,
-// BMP and WebP through SDL2_image. Every picture's size is read from its header first and a
+// BMP and WebP, and PNG writing, through the installed codec (the SDL one:
+// platform::installSdlImage()), without which they throw ImageError saying so. Every picture's
+// size is read from its header first and a
 // picture beyond the bounds is refused before anything is decoded, so a small file that
 // claims a huge picture costs nothing.
 class BitmapIO {
@@ -27,6 +30,14 @@ public:
     static constexpr int64_t kMaxPixels = int64_t(1) << 24;
     // The largest image file read.
     static constexpr uint64_t kMaxFileBytes = 64ull << 20;
+
+    // What an image back end adds: the formats beyond PNG (after the header was checked), and
+    // PNG writing. Both throw ImageError naming `sourceName`.
+    struct Codec {
+        std::function<void(const std::string& bytes, const std::string& sourceName, PixelSink& sink)> decodeOther;
+        std::function<std::string(const Bitmap& bitmap, const std::string& sourceName)> encodePNG;
+    };
+    static void installCodec(Codec codec);
 
     struct Header {
         int width = 0;

@@ -2,17 +2,26 @@
 
 #include <stdexcept>
 
-#include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/NullPainter.h"
-#include "platform/display/SdlPainter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TouchProcessor.h"
-#include "platform/display/Window.h"
 
 namespace platform {
+
+namespace {
+DisplayBackend& installedBackend() {
+    static DisplayBackend backend;
+    return backend;
+}
+} // namespace
+
+void DisplayBackend::install(DisplayBackend backend) { installedBackend() = std::move(backend); }
+
+const DisplayBackend& DisplayBackend::installed() { return installedBackend(); }
 
 DisplayKit::DisplayKit(RootFactory rootFactory, Rectangle viewPort, Config config, MainLoop& loop)
     : factory_(std::move(rootFactory)), config_(std::move(config)), loop_(loop) {
@@ -51,10 +60,12 @@ void DisplayKit::start() {
     if (started_) return;
     switch (config_.backend) {
     case Backend::Window: {
-        window_ = std::make_unique<Window>(config_.title, config_.screenWidth, config_.screenHeight);
-        window_->painter().setKeepLastFrame(config_.keepLastFrame);
+        const auto& make = DisplayBackend::installed().makeWindow;
+        if (!make) throw std::logic_error("no window back end installed: this program cannot open a window");
+        window_ = make(config_.title, config_.screenWidth, config_.screenHeight);
+        window_->setKeepLastFrame(config_.keepLastFrame);
         auto alive = alive_.watch();
-        Window::Handlers h;
+        WindowSurface::Handlers h;
         h.pointer = [this, alive](TouchPhase ph, float x, float y) {
             if (alive.alive()) pointer(ph, x, y);
         };
@@ -68,9 +79,12 @@ void DisplayKit::start() {
         loop_.addSource(window_.get());
         break;
     }
-    case Backend::Software:
-        software_ = std::make_unique<SdlPainter>(config_.screenWidth, config_.screenHeight);
+    case Backend::Software: {
+        const auto& make = DisplayBackend::installed().makeSoftware;
+        if (!make) throw std::logic_error("no software renderer installed: this program cannot draw headless");
+        software_ = make(config_.screenWidth, config_.screenHeight);
         break;
+    }
     case Backend::Null:
         null_ = std::make_unique<NullPainter>();
         break;
@@ -118,9 +132,14 @@ void DisplayKit::simulateContextLoss() {
     });
 }
 
+DisplaySurface* DisplayKit::surface() {
+    if (window_) return window_.get();
+    return software_.get();
+}
+
 Painter& DisplayKit::painter() {
     if (window_) return window_->painter();
-    if (software_) return *software_;
+    if (software_) return software_->painter();
     if (!null_) null_ = std::make_unique<NullPainter>();
     return *null_;
 }
@@ -154,13 +173,11 @@ void DisplayKit::renderFrame() {
 
 void DisplayKit::screenshot(const std::string& path) const {
     if (software_) {
-        software_->savePNG(path);
+        software_->screenshot(path);
         return;
     }
     if (window_) {
-        const auto& frame = window_->painter().lastFrame();
-        if (!frame) throw std::logic_error("no frame to write to '" + path + "': the window keeps none yet");
-        BitmapIO::savePNG(*frame, path);
+        window_->screenshot(path);
         return;
     }
     throw std::logic_error("no frame to write to '" + path + "': the null renderer draws nothing");

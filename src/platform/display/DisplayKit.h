@@ -15,15 +15,16 @@
 namespace platform {
 
 class DisplayObject;
+class DisplaySurface;
 class Painter;
-class SdlPainter;
 class Stage;
 class TouchProcessor;
-class Window;
+class WindowSurface;
 
 // The root of the display kit: a fixed logical stage stretched (non-uniformly if need be) over
-// a view port placed on the device screen, the back end that draws it (a window, SDL's software
-// renderer over a surface, or null), the root display object, the native overlay and the frame event.
+// a view port placed on the device screen, the back end that draws it (a window or a software
+// renderer, both made by the installed DisplayBackend, or null), the root display object, the
+// native overlay and the frame event.
 //
 // Start-up: start() makes the graphics context; on the next loop turn the kit sends
 // "context3DCreate", makes the root display object from the factory, puts it at the bottom of
@@ -60,7 +61,8 @@ public:
     DisplayKit(const DisplayKit&) = delete;
     DisplayKit& operator=(const DisplayKit&) = delete;
 
-    // Makes the graphics context; throws WindowError when the window back end has no display.
+    // Makes the graphics context; throws WindowError when the window back end has no display,
+    // std::logic_error when no display back end that makes the surface is installed.
     void start();
     bool contextReady() const { return contextReady_; }
     bool started() const { return started_; }
@@ -117,9 +119,10 @@ public:
     void simulateContextLoss();
 
     Painter& painter();
-    // The headless back end's painter (nullptr for the others).
-    SdlPainter* softwarePainter() { return software_.get(); }
-    Window* window() { return window_.get(); }
+    // What the kit draws on: the window or the software surface (nullptr for the null back end
+    // and before start()).
+    DisplaySurface* surface();
+    WindowSurface* window() { return window_.get(); }
 
 private:
     void contextCreated();
@@ -134,8 +137,8 @@ private:
     std::shared_ptr<Stage> overlay_;
     std::shared_ptr<DisplayObject> root_;
     std::unique_ptr<TouchProcessor> touch_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<SdlPainter> software_;
+    std::unique_ptr<WindowSurface> window_;
+    std::unique_ptr<DisplaySurface> software_;
     std::unique_ptr<Painter> null_;
     Matrix projection_;
     double fixedFrameRate_ = 0;

@@ -1,11 +1,7 @@
 #include "platform/display/FontRegistry.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/ResetList.h"
 #include "platform/display/BitmapFont.h"
@@ -13,18 +9,22 @@
 namespace platform {
 
 struct FontRegistry::OpenFont {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<FontFace> font;
     std::string file;
-    ~OpenFont() {
-        if (font) TTF_CloseFont(font);
-    }
 };
 
 namespace {
+FontRegistry::Renderer& installedRenderer() {
+    static FontRegistry::Renderer renderer;
+    return renderer;
+}
+
 // Sizes outside this range are clamped: a zero or absurd size would fail deep inside FreeType.
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
 } // namespace
+
+void FontRegistry::installRenderer(Renderer renderer) { installedRenderer() = std::move(renderer); }
 
 FontRegistry& FontRegistry::instance() {
     static FontRegistry* registry = new FontRegistry(); // lives to the end; fonts close on reset
@@ -79,47 +79,33 @@ FontRegistry::OpenFont& FontRegistry::open(const std::string& fontName, int size
     auto key = std::make_pair(file, size);
     auto it = open_.find(key);
     if (it != open_.end()) return *it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
+    const Renderer& renderer = installedRenderer();
+    if (!renderer)
+        throw FontError("cannot open font '" + file + "' for \"" + fontName +
+                        "\": no font renderer installed (this program draws no TTF text)");
     auto f = std::make_unique<OpenFont>();
     f->file = file;
-    f->font = TTF_OpenFont(file.c_str(), size);
+    std::string error;
+    f->font = renderer(file, size, &error);
     if (!f->font)
-        throw FontError("cannot open font '" + file + "' for \"" + fontName + "\": " + TTF_GetError() +
+        throw FontError("cannot open font '" + file + "' for \"" + fontName + "\": " + error +
                         " (the DejaVu fonts come with the Debian package fonts-dejavu-core)");
     return *open_.emplace(key, std::move(f)).first->second;
 }
 
 double FontRegistry::measure(const std::string& fontName, int size, bool bold, std::string_view text) {
     if (text.empty()) return 0;
-    OpenFont& f = open(fontName, size, bold);
-    int w = 0, h = 0;
-    std::string s(text);
-    if (TTF_SizeUTF8(f.font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
+    return open(fontName, size, bold).font->measure(text);
 }
 
 double FontRegistry::lineHeight(const std::string& fontName, int size, bool bold) {
-    return TTF_FontHeight(open(fontName, size, bold).font);
+    return open(fontName, size, bold).font->lineHeight();
 }
 
 Bitmap FontRegistry::renderLine(const std::string& fontName, int size, bool bold, std::string_view text) {
     OpenFont& f = open(fontName, size, bold);
-    std::string s(text);
-    if (s.empty()) return {};
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(f.font, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!raw) return {};
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!conv) return {};
-    Bitmap out(conv->w, conv->h);
-    SDL_LockSurface(conv);
-    for (int y = 0; y < conv->h; ++y)
-        std::memcpy(&out.pixels[size_t(y) * out.width], static_cast<const uint8_t*>(conv->pixels) + size_t(y) * conv->pitch,
-                    size_t(out.width) * 4);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return out;
+    if (text.empty()) return {};
+    return f.font->renderLine(text);
 }
 
 void FontRegistry::registerBitmapFont(std::shared_ptr<BitmapFont> font, const std::string& name) {

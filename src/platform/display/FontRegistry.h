@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One TTF font file opened at one pixel size, by the installed font renderer.
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+    // Width of a line of text in pixels.
+    virtual double measure(std::string_view text) = 0;
+    virtual double lineHeight() = 0;
+    // A line drawn as an alpha mask in white, lineHeight() high.
+    virtual Bitmap renderLine(std::string_view text) = 0;
+};
+
 // Where text fields find their fonts. The game's font names map to free fonts installed with
 // the game (DejaVu, Debian package fonts-dejavu-core); an unknown name gets the default face.
 // Bitmap fonts registered by name take precedence over TTF fonts of the same name.
@@ -26,6 +38,13 @@ public:
     static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* kRegularFile = "DejaVuSans.ttf";
     static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+
+    // Opens a font file at a pixel size; nullptr with `error` set when the file cannot be opened.
+    using Renderer = std::function<std::unique_ptr<FontFace>(const std::string& file, int size, std::string* error)>;
+    // The renderer of TTF text (the SDL one: platform::installSdlFonts()), installed at start-up by
+    // the programs that draw text. Without one, TTF text throws FontError saying so; bitmap fonts
+    // need none.
+    static void installRenderer(Renderer renderer);
 
     static FontRegistry& instance();
     // Closes every open font, drops the bitmap fonts and restores the built-in mapping.

@@ -7,7 +7,7 @@
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextFit.h"
-#include "platform/display/Window.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkPushNotificationsHandler.h"
 
@@ -25,7 +25,7 @@ void ScriptPlayer::attach() {
 void ScriptPlayer::frame(uint64_t frame) {
     const auto& events = script_.events();
     auto& app = AppEvents::instance();
-    Window* window = kit_.window();
+    WindowSurface* window = kit_.window();
     bool posted = false;
     auto pointer = [&](TouchPhase phase, float x, float y) {
         if (!window) {

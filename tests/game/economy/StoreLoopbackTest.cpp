@@ -33,7 +33,7 @@
 #include "manager/StoreManager.h"
 #include "objects/PlayerInfo.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"

@@ -23,7 +23,7 @@
 #include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/SNManager.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "services/ServiceLocator.h"
 #include "ui/ArtDialog.h"
 

@@ -19,7 +19,7 @@
 #include "manager/PushNotificationManager.h"
 #include "manager/SNManager.h"
 #include "manager/TimerManager.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 
 using namespace pondaro;
 using Json = nlohmann::ordered_json;

@@ -18,7 +18,7 @@
 #include "manager/login/LoginBaseState.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkAnonymousAccount.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "backends/sdlimage/SdlImage.h"
 #include "platform/Codec.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/TextureAtlasLoader.h"
@@ -204,4 +205,27 @@ TEST_F(BitmapFiles, EveryFormatsHeaderIsCheckedBeforeDecoding) {
         EXPECT_NE(msg.find(c.name), std::string::npos) << c.name << ": " << msg;
         EXPECT_NE(msg.find(c.expect), std::string::npos) << c.name << ": " << msg;
     }
+}
+
+// A program without the image back end (a tool that only reads the game's own PNG) reads PNG
+// and refuses the rest and PNG writing with a clear error; the back end brings them back.
+TEST_F(BitmapFiles, WithoutTheImageBackEndOnlyPngIsReadAndTheRestIsRefusedClearly) {
+    const std::string png = BitmapIO::encodePNG(sample(), "sample");
+    // One pixel, 24-bit, bottom-up: blue, green, red and a pad byte.
+    std::string bmp = std::string("BM") + std::string("\x3a\0\0\0\0\0\0\0\x36\0\0\0", 12) +
+                      std::string("\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0", 24) +
+                      std::string(16, '\0') + std::string("\x30\x20\x10\0", 4);
+    EXPECT_EQ(BitmapIO::decode(bmp, "one.bmp").pixels, std::vector<uint32_t>{0xFF102030});
+
+    BitmapIO::installCodec({});
+    EXPECT_EQ(BitmapIO::decode(png, "sample.png").pixels, sample().pixels);
+    const std::string read = errorOf<ImageError>([&] { BitmapIO::decode(bmp, "one.bmp"); });
+    EXPECT_NE(read.find("one.bmp"), std::string::npos) << read;
+    EXPECT_NE(read.find("no decoder for BMP"), std::string::npos) << read;
+    const std::string write = errorOf<ImageError>([&] { BitmapIO::savePNG(sample(), path("b.png")); });
+    EXPECT_NE(write.find("no PNG encoder"), std::string::npos) << write;
+    EXPECT_FALSE(fs::exists(path("b.png")));
+
+    installSdlImage();
+    EXPECT_EQ(BitmapIO::decode(bmp, "one.bmp").pixels, std::vector<uint32_t>{0xFF102030});
 }

@@ -9,12 +9,14 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/NullPainter.h"
 #include "platform/display/Quad.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/display/Window.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/Window.h"
+#include "platform/display/DisplaySurface.h"
 
 using namespace platform;
 
@@ -80,7 +82,7 @@ TEST_F(DisplayKitTest, SoftwareFrameShowsTheStageInTheViewPortAndTheOverlayInScr
     kit->start();
     loop.turn();
     kit->renderFrame();
-    const Bitmap& f = kit->softwarePainter()->frame();
+    const Bitmap& f = platform::SdlPainter::headlessOf(*kit)->frame();
     ASSERT_EQ(f.width, 400);
     ASSERT_EQ(f.height, 600);
     EXPECT_EQ(f.pixel(39, 100), BLUE);
@@ -144,7 +146,7 @@ TEST_F(DisplayKitTest, ContextLossDropsTexturesResendsContextCreatedAndRefillsSh
     kit->start();
     loop.turn();
     kit->renderFrame();
-    EXPECT_EQ(kit->softwarePainter()->frame().pixel(300, 300), RED);
+    EXPECT_EQ(platform::SdlPainter::headlessOf(*kit)->frame().pixel(300, 300), RED);
     int labelDraws = label->drawCount();
 
     kit->simulateContextLoss();
@@ -160,7 +162,7 @@ TEST_F(DisplayKitTest, ContextLossDropsTexturesResendsContextCreatedAndRefillsSh
     EXPECT_EQ(contexts, 2);
     EXPECT_EQ(roots, 1);
     kit->renderFrame();
-    EXPECT_EQ(kit->softwarePainter()->frame().pixel(300, 300), GREEN);
+    EXPECT_EQ(platform::SdlPainter::headlessOf(*kit)->frame().pixel(300, 300), GREEN);
     EXPECT_EQ(label->drawCount(), labelDraws + 1); // text fields draw themselves again
 }
 
@@ -232,13 +234,39 @@ TEST_F(DisplayKitTest, ScreenshotWritesTheLastFrameAndTheNullBackEndHasNone) {
                         ("kit-shot-" + std::to_string(getpid()) + ".png")).string();
     kit->screenshot(path);
     Bitmap shot = BitmapIO::load(path);
-    EXPECT_EQ(shot.pixels, kit->softwarePainter()->frame().pixels);
+    EXPECT_EQ(shot.pixels, platform::SdlPainter::headlessOf(*kit)->frame().pixels);
     std::filesystem::remove(path);
 
     auto none = makeKit(DisplayKit::Backend::Null);
     none->start();
     EXPECT_THROW(none->screenshot(path), std::logic_error);
     EXPECT_NE(dynamic_cast<NullPainter*>(&none->painter()), nullptr);
+}
+
+// A program that installed no display back end (a tool that never draws) gets a clear error
+// when asked to draw, not a crash; the null back end needs none.
+TEST_F(DisplayKitTest, WithoutAnInstalledBackEndOnlyTheNullOneStarts) {
+    DisplayBackend::install({});
+    for (auto backend : {DisplayKit::Backend::Software, DisplayKit::Backend::Window}) {
+        DisplayKit::Config c;
+        c.backend = backend;
+        DisplayKit kit([] { return std::make_shared<Sprite>(); }, Rectangle{}, c, loop);
+        try {
+            kit.start();
+            ADD_FAILURE() << "started without a back end";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("installed"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(kit.started());
+        EXPECT_EQ(kit.surface(), nullptr);
+    }
+    DisplayKit::Config c;
+    DisplayKit none([] { return std::make_shared<Sprite>(); }, Rectangle{}, c, loop);
+    EXPECT_NO_THROW(none.start());
+    installSdlDisplay();
+    auto kit = makeKit(DisplayKit::Backend::Software);
+    kit->start();
+    EXPECT_NE(platform::SdlPainter::headlessOf(*kit), nullptr);
 }
 
 TEST(Window, OpensAtASizeThatFitsTheDesktopInTheScreensAspect) {

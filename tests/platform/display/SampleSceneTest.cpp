@@ -14,7 +14,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/Tweener.h"
@@ -79,7 +79,7 @@ TEST_F(SampleSceneTest, HeadlessFrameMatchesTheStoredPicture) {
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->taps(), 1);
     EXPECT_EQ(scene->buttonLabel()->text(), "Tapped!");
-    const Bitmap& frame = kit->softwarePainter()->frame();
+    const Bitmap& frame = platform::SdlPainter::headlessOf(*kit)->frame();
     const std::string stored = std::string(PONDARO_TEST_DATA) + "/display/sample_scene.png";
     if (std::getenv("PONDARO_UPDATE_REFERENCE")) BitmapIO::savePNG(frame, stored);
     Bitmap reference = BitmapIO::load(stored);
@@ -127,14 +127,14 @@ TEST_F(SampleSceneTest, TapElsewhereChangesNothingAndEachTapOnTheButtonCounts) {
 
 TEST_F(SampleSceneTest, SurvivesALostContextAndDrawsTheSameAgain) {
     run(10, "");
-    const Bitmap before = kit->softwarePainter()->frame();
+    const Bitmap before = platform::SdlPainter::headlessOf(*kit)->frame();
     kit->stopRendering(); // keep the animations where they are
     kit->simulateContextLoss();
     EXPECT_EQ(scene->atlas()->texture()->pixels(), nullptr);
     loop.turn();
     EXPECT_NE(scene->atlas()->texture()->pixels(), nullptr);
     kit->renderFrame();
-    EXPECT_LT(meanDifference(kit->softwarePainter()->frame(), before), 0.01);
+    EXPECT_LT(meanDifference(platform::SdlPainter::headlessOf(*kit)->frame(), before), 0.01);
 }
 
 namespace {

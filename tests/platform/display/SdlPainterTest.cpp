@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Texture.h"
 
 using namespace platform;

@@ -7,7 +7,8 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
+#include "backends/sdlttf/SdlFonts.h"
 #include "platform/display/TextField.h"
 
 using namespace platform;
@@ -292,4 +293,23 @@ TEST_F(TextFieldTest, AbsurdBoxesAndSizesFromDataDrawABoundedPicture) {
         }
     }
     for (const auto& r : reports) ADD_FAILURE() << r;
+}
+
+// A program without the font back end gets a clear error naming the font for TTF text, while
+// empty text and bitmap fonts need no renderer.
+TEST(FontRegistry, WithoutARendererTtfTextFailsNamingTheFont) {
+    FontRegistry::resetForTests();
+    auto& fonts = FontRegistry::instance();
+    FontRegistry::installRenderer({});
+    try {
+        fonts.measure("Verdana", 20, false, "Hi");
+        ADD_FAILURE() << "measured without a renderer";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Verdana\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no font renderer"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fonts.measure("Verdana", 20, false, ""), 0);
+    installSdlFonts();
+    EXPECT_GT(fonts.measure("Verdana", 20, false, "Hi"), 0);
+    FontRegistry::resetForTests();
 }

@@ -8,7 +8,7 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/PixelSink.h"
 #include "platform/display/PixelSource.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Texture.h"
 
 using namespace platform;

@@ -29,7 +29,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
 #include "scene/CommonScene.h"
@@ -464,7 +464,7 @@ void ScreenHarness::activate() {
 std::unique_ptr<platform::Bitmap> ScreenHarness::frameBitmap() {
     auto& kit = displayKit();
     kit.renderFrame();
-    auto* painter = kit.softwarePainter();
+    auto* painter = platform::SdlPainter::headlessOf(kit);
     if (!painter) return nullptr;
     return std::make_unique<platform::Bitmap>(painter->frame());
 }

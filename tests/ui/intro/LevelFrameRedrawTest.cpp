@@ -7,7 +7,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "platform/display/DisplayKit.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "scene/GameScene.h"
 #include "ui/harness/ScreenHarness.h"
 
@@ -21,7 +21,7 @@ TEST(LevelFrameRedraw, EveryFrameOfAShotEqualsTheFrameDrawnAfresh) {
     ASSERT_TRUE(GameGlobal::world && GameGlobal::gameScene);
     game.seconds(2);
     auto& kit = game.displayKit();
-    auto* painter = kit.softwarePainter();
+    auto* painter = platform::SdlPainter::headlessOf(kit);
     ASSERT_NE(painter, nullptr);
     size_t reusedFrames = 0;
     int frame = 0;

@@ -10,7 +10,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Image.h"
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TouchEvent.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(EnergyMenuTest, OverTheIntroOnlyTheDialogsRibbonAndCloseButtonShow) {
     ASSERT_TRUE(intro && intro->stage());
     auto frame = [this] {
         root_->displayKit()->renderFrame();
-        return platform::Bitmap(root_->displayKit()->softwarePainter()->frame());
+        return platform::Bitmap(platform::SdlPainter::headlessOf(*root_->displayKit())->frame());
     };
     const platform::Bitmap over = frame();
     intro->setVisible(false);

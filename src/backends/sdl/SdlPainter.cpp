@@ -1,4 +1,4 @@
-#include "platform/display/SdlPainter.h"
+#include "backends/sdl/SdlPainter.h"
 
 #include <SDL.h>
 
@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "platform/ErrorHook.h"
+#include "platform/display/DisplayKit.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/PixelSink.h"
 #include "platform/display/PixelSource.h"
@@ -218,6 +220,11 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> band_;
 };
+
+SdlPainter* SdlPainter::headlessOf(DisplayKit& kit) {
+    if (kit.window() || !kit.surface()) return nullptr;
+    return dynamic_cast<SdlPainter*>(&kit.surface()->painter());
+}
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};

@@ -18,6 +18,9 @@ public:
     // Opens the audio device (driver: an SDL audio driver name, empty for the default);
     // nullptr and error set when there is none.
     static std::shared_ptr<SdlMixerSoundBackend> create(std::string* error = nullptr, const std::string& driver = {});
+    // The desktop's sound: SDL_mixer unless headless; silent (with one line through ErrorHook)
+    // when no audio device opens.
+    static std::shared_ptr<SoundBackend> makeDefault(bool headless);
     SdlMixerSoundBackend();
     ~SdlMixerSoundBackend() override;
 

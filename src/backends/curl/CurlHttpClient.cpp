@@ -1,4 +1,4 @@
-#include "platform/CurlHttpClient.h"
+#include "backends/curl/CurlHttpClient.h"
 
 #include <algorithm>
 #include <map>

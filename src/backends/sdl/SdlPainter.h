@@ -15,6 +15,8 @@ struct SDL_Texture;
 
 namespace platform {
 
+class DisplayKit;
+
 // The one painter that shows pixels: an SDL_Renderer, either the window's (accelerated where
 // the system offers it) or, headless, SDL's software renderer over a surface of its own (no
 // window, no video device). A texture is uploaded the first time it is drawn, and again after a
@@ -51,6 +53,9 @@ public:
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // The painter of a kit that draws headless (nullptr for a window or the null back end).
+    static SdlPainter* headlessOf(DisplayKit& kit);
 
     bool offscreen() const { return surface_ != nullptr; }
     // Output size in pixels.

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/sdl/SdlPainter.h"
 #include "platform/MainLoop.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/display/TouchPhase.h"
 
 struct SDL_Window;
@@ -12,27 +14,13 @@ struct SDL_Renderer;
 
 namespace platform {
 
-class SdlPainter;
-
-// No window could be opened (no display, no video driver); what() suggests --headless.
-class WindowError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The desktop window: resizable, shows the device screen (screenWidth x screenHeight logical
 // pixels) scaled to fit and letterboxed. Its events are pumped by the main loop: the mouse and
 // one finger become one pointer, focus and minimise become AppEvents deactivate / activate,
 // Escape (and the Android back key) the back key, closing the window a quit request, F9 and a
 // renderer reset a lost context.
-class Window : public LoopSource {
+class Window : public WindowSurface {
 public:
-    struct Handlers {
-        // Screen (logical) pixel coordinates.
-        std::function<void(TouchPhase phase, float x, float y)> pointer;
-        std::function<void()> contextLost;
-        std::function<void()> focusLost;
-    };
     struct Size {
         int width, height;
     };
@@ -47,21 +35,24 @@ public:
 
     // Which renderer draws, for the log: the accelerated one where a GPU is there, SDL's software
     // renderer straight to the window where OpenGL itself would run in software.
-    std::string rendererDescription() const;
+    std::string rendererDescription() const override;
     // A GL renderer name that is a software rasteriser.
     static bool isSoftwareGl(const std::string& glRenderer);
 
-    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
-    SdlPainter& painter() { return *painter_; }
+    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
+    void setKeepLastFrame(bool keep) override { painter_->setKeepLastFrame(keep); }
+    SdlPainter& painter() override { return *painter_; }
+    // The kept last frame (setKeepLastFrame); std::logic_error while there is none yet.
+    void screenshot(const std::string& path) const override;
     bool pump() override;
 
     // Scripted input as real SDL events, so a scripted window run takes the same event path as a
     // player's mouse, keys and focus. Places are screen (logical) pixels; key codes are AppEvents'.
     // The events are handled at the next pump().
-    void postPointer(TouchPhase phase, float x, float y);
-    void postKey(int appKeyCode);
-    void postFocus(bool gained);
-    void postQuit();
+    void postPointer(TouchPhase phase, float x, float y) override;
+    void postKey(int appKeyCode) override;
+    void postFocus(bool gained) override;
+    void postQuit() override;
 
 private:
     void key(int sdlKey, bool repeat);

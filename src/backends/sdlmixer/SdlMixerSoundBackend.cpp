@@ -1,4 +1,4 @@
-#include "platform/SdlMixerSoundBackend.h"
+#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +7,9 @@
 #include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/ErrorHook.h"
+#include "platform/RecordingSoundBackend.h"
 
 namespace platform {
 
@@ -211,6 +214,14 @@ void SdlMixerSoundBackend::collectEnded() {
 bool SdlMixerSoundBackend::pump() {
     collectEnded();
     return false;
+}
+
+std::shared_ptr<SoundBackend> SdlMixerSoundBackend::makeDefault(bool headless) {
+    if (headless) return std::make_shared<RecordingSoundBackend>();
+    std::string error;
+    if (auto sdl = create(&error)) return sdl;
+    ErrorHook::report("SoundBackend", "no audio device (" + error + "); sound stays silent");
+    return std::make_shared<RecordingSoundBackend>();
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/DesktopDeviceExtension.h"
+#include "backends/sdl/DesktopDeviceExtension.h"
 
 #include <SDL.h>
 

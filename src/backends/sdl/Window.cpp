@@ -1,4 +1,4 @@
-#include "platform/display/Window.h"
+#include "backends/sdl/Window.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/AppEvents.h"
-#include "platform/display/SdlPainter.h"
+#include "platform/display/BitmapIO.h"
+#include "backends/sdl/SdlPainter.h"
 
 namespace platform {
 
@@ -271,6 +273,12 @@ void Window::postFocus(bool gained) {
     e.window.windowID = SDL_GetWindowID(window_);
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+}
+
+void Window::screenshot(const std::string& path) const {
+    const auto& frame = painter_->lastFrame();
+    if (!frame) throw std::logic_error("no frame to write to '" + path + "': the window keeps none yet");
+    BitmapIO::savePNG(*frame, path);
 }
 
 void Window::postQuit() {
