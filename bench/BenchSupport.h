@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -52,6 +53,21 @@ public:
 
 private:
     std::chrono::steady_clock::time_point t0_;
+};
+
+// The calling thread's CPU time: what a frame costs whatever else the machine runs.
+class CpuStopwatch {
+public:
+    CpuStopwatch() : t0_(now()) {}
+    double seconds() const { return now() - t0_; }
+
+private:
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    double t0_;
 };
 
 // Frame times: count, mean and worst.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/JsonWriter.h"
+#include "platform/Storage.h"
 
 namespace gameserver {
 
@@ -19,12 +20,10 @@ const char* const kRequiredKeys[] = {"qrt_ver",
 } // namespace
 
 RuntimeData RuntimeData::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read runtime data " + path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    auto doc = platform::parseJsonStrict(ss.str(), &error);
+    auto text = platform::Storage::readFile(path, &error);
+    if (!text) throw std::runtime_error("cannot read runtime data " + path + ": " + error);
+    auto doc = platform::parseJsonStrict(*text, &error);
     if (!doc) throw std::runtime_error("runtime data " + path + " is not JSON: " + error);
     return fromJson(*doc, path);
 }

@@ -82,7 +82,9 @@ ServerDatabase::~ServerDatabase() {
 }
 
 void ServerDatabase::createSchema() {
+    // One transaction: a new database is made with one sync of the log, not one per table.
     writer_->exec(R"SQL(
+BEGIN IMMEDIATE;
 CREATE TABLE IF NOT EXISTS players(
   qid TEXT PRIMARY KEY, snid TEXT NOT NULL, platform TEXT NOT NULL DEFAULT '',
   created INTEGER NOT NULL, last_login INTEGER NOT NULL);
@@ -110,6 +112,7 @@ CREATE TABLE IF NOT EXISTS receipts(
   id INTEGER PRIMARY KEY AUTOINCREMENT, received INTEGER NOT NULL, receipt TEXT NOT NULL,
   decoded INTEGER NOT NULL);
 PRAGMA user_version = 1;
+COMMIT;
 )SQL");
 }
 

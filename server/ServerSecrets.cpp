@@ -12,6 +12,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Codec.h"
+#include "platform/Storage.h"
 #include "platform/Text.h"
 
 namespace gameserver {
@@ -28,13 +29,13 @@ std::string ServerSecrets::randomHex(size_t bytes) {
 }
 
 std::string ServerSecrets::readKeyFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read key file " + file);
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // A key is 64 hex digits: anything much longer is no key file.
+    std::string why;
+    auto text = platform::Storage::readFile(file, &why, 64u << 10);
+    if (!text) throw std::runtime_error("cannot read key file " + file + ": " + why);
     // Blanks at both ends, as the SDK stand-in reads the same file; otherwise a hand-edited key
     // file gives the two sides different keys.
-    std::string key = platform::text::trim(ss.str());
+    std::string key = platform::text::trim(*text);
     if (key.empty()) throw std::runtime_error("key file " + file + " holds no key");
     return key;
 }

@@ -12,6 +12,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
 #include "platform/StopSignals.h"
+#include "platform/display/DisplayKit.h"
 #include "platform/display/Window.h"
 #include "scene/LevelEntry.h"
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         std::cerr << "pondaro: " << e.what() << "\n";
         return 1;
     }
+    if (auto* kit = root.displayKit(); kit && kit->window())
+        std::cerr << "pondaro: drawing with " << kit->window()->rendererDescription() << "\n";
 
     if (opt.level > 0) pondaro::LevelEntry::arm(opt.level, true);
     // Saves go out as at a quit, and the destructors below let go of the server.

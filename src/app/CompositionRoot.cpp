@@ -11,8 +11,11 @@
 
 #include "platform/Browser.h"
 #include "platform/Clock.h"
+#include "platform/ClockRecord.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
+#include "platform/Device.h"
+#include "platform/LineSink.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
 #include "platform/SoundBackend.h"
@@ -53,15 +56,26 @@ CompositionRoot::~CompositionRoot() {
 void CompositionRoot::addTeardown(std::function<void()> undo) { teardown_.push_back(std::move(undo)); }
 
 // A headless run steps a virtual clock one frame at a time: fast and repeatable. So does a
-// scripted window run, so that a script plays in a window exactly as it does headless.
+// scripted window run, so that a script plays in a window exactly as it does headless. The
+// virtual clock starts where the data folder's clock record says the last run ended, never
+// behind what that run saved; every run keeps the record, a window's on real time too.
 void CompositionRoot::startLoop() {
+    platform::Device::returnLargeBlocksWhenFreed();
     std::shared_ptr<platform::Clock> clock;
-    if (options_.headless || options_.scripted) clock = std::make_shared<platform::VirtualClock>();
-    else clock = std::make_shared<platform::SystemClock>();
-    loop_ = std::make_shared<platform::MainLoop>(std::move(clock));
+    if (options_.headless || options_.scripted) {
+        std::string why;
+        const int64_t origin = platform::ClockRecord::resumeAt(platform::VirtualClock::DEFAULT_WALL_ORIGIN_MS, &why);
+        if (!why.empty()) platform::writeStderrLine("pondaro: " + why);
+        clock = std::make_shared<platform::VirtualClock>(origin);
+    } else {
+        clock = std::make_shared<platform::SystemClock>();
+    }
+    loop_ = std::make_shared<platform::MainLoop>(clock);
     platform::MainLoop::setInstance(loop_);
+    clockRecord_ = std::make_unique<platform::ClockRecord>(*loop_, std::move(clock));
     steps_.push_back("loop");
     addTeardown([this] {
+        clockRecord_.reset();
         platform::MainLoop::setInstance(nullptr);
         loop_.reset();
     });

@@ -7,6 +7,7 @@
 #include "platform/Script.h"
 
 namespace platform {
+class ClockRecord;
 class DisplayKit;
 class MainLoop;
 class ScriptPlayer;
@@ -75,6 +76,7 @@ private:
     std::vector<std::string> steps_;
     std::vector<std::function<void()>> teardown_;
     std::shared_ptr<platform::MainLoop> loop_;
+    std::unique_ptr<platform::ClockRecord> clockRecord_;
     std::shared_ptr<qdk::CacheService> cache_;
     std::shared_ptr<PondaroPellix> game_;
     std::unique_ptr<platform::ScriptPlayer> player_;

@@ -66,13 +66,13 @@ ConfigManager::ConfigManager() {
     readRegisterFile();
     applySoundSwitches();
 
-    std::weak_ptr<bool> alive = alive_;
+    const platform::LivenessToken::Watch alive = alive_.watch();
     auto& app = platform::AppEvents::instance();
     appTokens_.push_back(app.addEventListener(platform::AppEvents::DEACTIVATE, [this, alive](platform::Event&) {
-        if (alive.lock()) onDeactivate();
+        if (alive) onDeactivate();
     }));
     appTokens_.push_back(app.addEventListener(platform::AppEvents::ACTIVATE, [this, alive](platform::Event&) {
-        if (alive.lock()) onActivate();
+        if (alive) onActivate();
     }));
 
     std::string why;
@@ -94,7 +94,7 @@ ConfigManager::ConfigManager() {
 }
 
 ConfigManager::~ConfigManager() {
-    *alive_ = false;
+    alive_.end();
     for (auto& t : appTokens_) platform::AppEvents::instance().removeEventListener(t);
     if (RuntimeManager::isInitialized() || runtimeToken_) RuntimeManager::instance().removeEventListener(runtimeToken_);
     qdk::NetworkManager::instance().removeEventListener(networkToken_);
@@ -274,9 +274,9 @@ void ConfigManager::loadNext() {
         return;
     }
     current_ = resource;
-    std::weak_ptr<bool> alive = alive_;
+    const platform::LivenessToken::Watch alive = alive_.watch();
     resource->addEventListener(pellix::ResourceEvent::LOAD_ERROR, [this, alive, item](platform::Event& e) {
-        if (!alive.lock()) return;
+        if (!alive) return;
         const std::string* why = e.dataAs<std::string>();
         failLoad("The data file " + item.path + " cannot be loaded: " + (why ? *why : "unknown fault"));
     });
@@ -284,7 +284,7 @@ void ConfigManager::loadNext() {
     std::weak_ptr<pellix::BaseResource> weakResource = resource;
     resource->addEventListener(pellix::ResourceEvent::LOAD_COMPLETE, [this, alive, item, weakResource](platform::Event&) {
         auto resource = weakResource.lock();
-        if (!alive.lock() || !resource) return;
+        if (!alive || !resource) return;
         if (item.type == "JSON") {
             auto data = std::static_pointer_cast<pellix::JsonResource>(resource)->getData();
             configs_[item.name] = std::move(data);
@@ -382,9 +382,9 @@ void ConfigManager::registerChanged() {
     registerDirty_ = true;
     if (registerWriteQueued_) return;
     registerWriteQueued_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    const platform::LivenessToken::Watch alive = alive_.watch();
     platform::MainLoop::instance().post([this, alive] {
-        if (!alive.lock()) return;
+        if (!alive) return;
         registerWriteQueued_ = false;
         if (registerDirty_) saveRegisterFile();
     });

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pellix {
 class TableConfig;
@@ -131,7 +132,7 @@ private:
     std::vector<platform::ListenerToken> appTokens_;
     platform::ListenerToken runtimeToken_;
     platform::ListenerToken networkToken_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LivenessToken alive_;
     bool registerDirty_ = false;       // changes not on disk yet
     bool registerWriteQueued_ = false; // a write before the next frame is asked for
 

@@ -100,6 +100,8 @@ void EnergyManager::executeRefillTimer() {
         refill = 0;
     }
     int64_t energy = std::min<int64_t>(r->myEnergy() + refill, GlobalValue::MAX_ENERGY);
+    // The refill follows the clock on every copy alike: not a change another copy takes over.
+    auto quiet = r->ledger().quiet();
     if (energy != r->myEnergy()) setEnergy(static_cast<int>(energy));
 }
 

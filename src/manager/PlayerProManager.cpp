@@ -11,6 +11,7 @@
 #include "app/GlobalValue.h"
 #include "app/events/ApplicationEvents.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
 #include "game/models/FriendBubble.h"
 #include "game/models/FriendInfo.h"
@@ -297,6 +298,7 @@ void PlayerProManager::initPlayerInfoData() {
     _playerInfo->myRegionData = configRegionLevelData();
     nlohmann::json start = config() ? config()->getObject(ConfigManager::GAME_SETTING_FILE, "initPlayerInfo") : nullptr;
     _playerInfo->setMyEnergy(std::clamp(jsonInt(start, "initEnergy"), 0, GlobalValue::MAX_ENERGY));
+    auto batch = batchSaves();
     grantCash(jsonInt(start, "initCash"), "install");
     grantCoins(jsonInt(start, "initCoins"), "install");
     grantCash(jsonInt(start, "initBonusCash"), "install", "bonus");
@@ -309,9 +311,12 @@ void PlayerProManager::initPlayerInfoData() {
     _playerInfo->refillEnergyStartTime = 0;
     GlobalValue::lastTimeRecorded = double(EnergyManager::nowSeconds());
     initialized_ = true;
+    // The start values are the base of the profile, not changes to another copy.
+    _playerInfo->ledger().startRecording();
     checkFirstLoginReward(false);
     logInstallAndStart();
     _playerInfo->endInit();
+    ensureSaveListener();
 }
 
 void PlayerProManager::fetchPlayerInfoData(const std::shared_ptr<MobileUserData>& blob) {
@@ -357,6 +362,9 @@ void PlayerProManager::fetchPlayerInfoData(const std::shared_ptr<MobileUserData>
         else if (p->name() == "ScrollPeak")
             info->setMyPowerupScrollPeak(value);
     }
+    // A copy the server holds (clean) confirms what it has seen of this device's changes; one kept
+    // on the device only (dirty: made offline, or not yet answered) does not.
+    info->ledger().read(blob->ledger(), !blob->isDirty(), [](const std::string& problem) { logError(problem); });
     info->setDeliveryIds(blob->deliveryIds());
 
     info->myRegionData = configRegionLevelData();
@@ -393,9 +401,13 @@ void PlayerProManager::fetchPlayerInfoData(const std::shared_ptr<MobileUserData>
             ++unlockRegionIndex_;
         }
     }
+    // From here on every change is booked (the copy's values are the base).
+    info->ledger().startRecording();
     checkFirstLoginReward(true);
     initialized_ = true;
     info->endInit();
+    ensureSaveListener();
+    settleWaiters();
 }
 
 void PlayerProManager::checkFirstLoginReward(bool logStartOnPay) {
@@ -412,8 +424,14 @@ void PlayerProManager::checkFirstLoginReward(bool logStartOnPay) {
     double coins = std::trunc(settingNumber("firstLoginSNRewardCoin", 200.5));
     ArtDialogManager::showAlert(GlobalValue::locString("$Info"), GlobalValue::locString("$firstReward", cash, coins),
                                 GlobalValue::locString("$cool"));
-    grantCash(cash, "social_login");
-    grantCoins(coins, "social_login");
+    {
+        // Paid once per player: on another device's copy again only when that copy never had it.
+        auto batch = batchSaves();
+        auto op = _playerInfo->ledger().begin();
+        op.firstLogin();
+        grantCash(cash, "social_login");
+        grantCoins(coins, "social_login");
+    }
     dispatchUpdate();
     if (logStartOnPay) logInstallAndStart();
 }
@@ -584,6 +602,7 @@ bool PlayerProManager::spend(Currency c, double amount, const std::string& phylu
         return false;
     }
     if (!_playerInfo) return false;
+    auto op = _playerInfo->ledger().begin();
     bool cash = c == Currency::Cash;
     int64_t paid = cash ? _playerInfo->myCash() : _playerInfo->myCoins();
     int64_t bonus = cash ? _playerInfo->myBonusCash() : _playerInfo->myBonusCoins();
@@ -635,6 +654,7 @@ bool PlayerProManager::grant(Currency c, double amount, const std::string& phylu
         return false;
     }
     if (!_playerInfo) return false;
+    auto op = _playerInfo->ledger().begin();
     bool cash = c == Currency::Cash;
     if (cash)
         _playerInfo->setMyBonusCash(clampInt32(int64_t(_playerInfo->myBonusCash()) + *whole));
@@ -646,15 +666,15 @@ bool PlayerProManager::grant(Currency c, double amount, const std::string& phylu
     return true;
 }
 
-bool PlayerProManager::buyCash(double amount, const DeliveryId& delivery, SavedCallback onSaved) {
-    return buy(Currency::Cash, amount, delivery, std::move(onSaved));
+bool PlayerProManager::buyCash(double amount, const DeliveryId& delivery, double money) {
+    return buy(Currency::Cash, amount, delivery, money);
 }
 
-bool PlayerProManager::buyCoins(double amount, const DeliveryId& delivery, SavedCallback onSaved) {
-    return buy(Currency::Coins, amount, delivery, std::move(onSaved));
+bool PlayerProManager::buyCoins(double amount, const DeliveryId& delivery, double money) {
+    return buy(Currency::Coins, amount, delivery, money);
 }
 
-bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery, SavedCallback onSaved) {
+bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery, double money) {
     bool cash = c == Currency::Cash;
     auto whole = wholeAmount(amount);
     if (!whole) {
@@ -675,6 +695,14 @@ bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery
         log()->warn("Store delivery " + id + " was credited already; ignored");
         return false;
     }
+    auto& ledger = _playerInfo->ledger();
+    auto op = ledger.begin();
+    // The money of a transaction is counted with its first credit, in the same entry.
+    const bool first = !_playerInfo->hasTransaction(delivery.transactionId);
+    const double spent = first && std::isfinite(money) && money > 0 ? money : 0;
+    op.delivery(id, spent);
+    ledger.openTransaction(delivery.transactionId);
+    if (spent > 0) GlobalValue::consumingMoney += spent;
     if (cash)
         _playerInfo->setMyCash(clampInt32(int64_t(_playerInfo->myCash()) + *whole));
     else
@@ -683,56 +711,184 @@ bool PlayerProManager::buy(Currency c, double amount, const DeliveryId& delivery
     GameSoundManager::playSound(cash ? "sfx_cashRegister" : "sfx_coin_Bonus_Pop");
     StatsManager::economy(clampInt32(*whole), cash ? "cash_true" : "coins_true", "qbill", "", "", "user_buy");
     dispatchUpdate();
-    StoreDelivery d{cash ? StoreDelivery::CASH : StoreDelivery::COIN, clampInt32(*whole), id};
-    auto done = std::make_shared<bool>(false);
-    std::string transaction = delivery.transactionId;
-    saveNow(
-        [this, done, transaction, onSaved](bool success, const std::string& message, int32_t) {
-            // One completion per purchase, however many adjustments it delivers or how often
-            // its save is answered.
-            if (*done) return;
-            *done = true;
-            // Held on the device only (offline), the grant may still give way to another
-            // device's copy: the store keeps the purchase open until the server has it.
-            if (onSaved) onSaved(success && !ModelManager::keptOnDeviceOnly(message));
-            if (!success) {
-                log()->warn("Failed attempt to save blobs after purchase.");
-                return;
-            }
-            if (std::find(completedTransactions_.begin(), completedTransactions_.end(), transaction) !=
-                completedTransactions_.end())
-                return;
-            completedTransactions_.push_back(transaction);
-            if (completedTransactions_.size() > PlayerInfo::MAX_DELIVERY_IDS) completedTransactions_.pop_front();
-            completePurchase();
-        },
-        &d);
+    saveNow();
     return true;
 }
 
-bool PlayerProManager::creditDeliveryAgain(const StoreDelivery& delivery) {
-    if (!_playerInfo || delivery.amount < 0) return false;
-    if (!delivery.id.empty() && _playerInfo->hasDelivery(delivery.id)) {
-        log()->info("Store delivery " + delivery.id + " is in the server's copy already; not credited again");
-        return false;
+bool PlayerProManager::deliveryOnServer(const std::string& transaction, size_t adjustments) const {
+    if (!_playerInfo) return false;
+    for (size_t i = 0; i < adjustments; ++i)
+        if (!_playerInfo->hasDelivery(DeliveryId{transaction, int(i)}.text())) return false;
+    return !_playerInfo->ledger().hasOpenDelivery(transaction);
+}
+
+void PlayerProManager::whenDeliveryOnServer(const std::string& transaction, size_t adjustments,
+                                            std::function<void()> done) {
+    if (deliveryOnServer(transaction, adjustments)) {
+        if (done) done();
+        return;
     }
-    if (delivery.type == StoreDelivery::CASH)
-        _playerInfo->setMyCash(clampInt32(int64_t(_playerInfo->myCash()) + delivery.amount));
-    else if (delivery.type == StoreDelivery::COIN)
-        _playerInfo->setMyCoins(clampInt32(int64_t(_playerInfo->myCoins()) + delivery.amount));
-    else
-        return false;
-    _playerInfo->addDeliveryId(delivery.id);
-    return true;
+    waiters_.push_back({transaction, adjustments, std::move(done)});
+    // Credited before (a delivery again after a restart) and not on the server: the device's copy
+    // goes out now rather than at the save timer's next beat. A save already on its way carries it.
+    auto& mm = ModelManager::instance();
+    if (!mm.isProcessing() && mm.isComplete()) {
+        saveData();
+        saveNow();
+    }
 }
 
-void PlayerProManager::saveNow(std::function<void(bool, const std::string&, int32_t)> completion,
-                               const StoreDelivery* delivery) {
-    SaveBlobsCallback cb;
-    if (completion)
-        cb = [completion](bool success, const std::string& message, int32_t code,
-                          const std::shared_ptr<StoreDelivery>&) { completion(success, message, code); };
-    ModelManager::instance().saveBlobsNow(cb, delivery ? std::make_shared<StoreDelivery>(*delivery) : nullptr);
+void PlayerProManager::settleWaiters() {
+    // A callback may add waiters or run a save: work on the ones there now.
+    std::vector<Waiter> ready;
+    for (auto it = waiters_.begin(); it != waiters_.end();) {
+        if (deliveryOnServer(it->transaction, it->adjustments)) {
+            ready.push_back(std::move(*it));
+            it = waiters_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& w : ready)
+        if (w.done) w.done();
+}
+
+bool PlayerProManager::finishTransaction(const std::string& transaction) {
+    if (!_playerInfo) return false;
+    const bool wasOpen = _playerInfo->ledger().closeTransaction(transaction);
+    // Its ids may age out now; the next save carries that.
+    _playerInfo->trimDeliveryIds();
+    if (wasOpen) saveData();
+    return wasOpen;
+}
+
+void PlayerProManager::ensureSaveListener() {
+    auto& mm = ModelManager::instance();
+    if (saveListenerOn_ == &mm) return;
+    saveListenerOn_ = &mm;
+    auto watch = alive_.watch();
+    mm.addEventListener(ModelSaveEvent::MODEL_SAVE, [this, watch](platform::Event& e) {
+        if (watch && static_cast<ModelSaveEvent&>(e).success) onSaveLanded();
+    });
+}
+
+void PlayerProManager::onSaveLanded() {
+    auto blob = ModelManager::loggedInUserBlob();
+    if (!blob || !_playerInfo) return;
+    const auto& seen = blob->storedSeen();
+    const std::string& device = _playerInfo->ledger().device();
+    if (!seen.is_object() || !seen.contains(device) || !seen[device].is_number_integer()) return;
+    if (_playerInfo->ledger().confirm(seen[device].get<int64_t>())) settleWaiters();
+}
+
+void PlayerProManager::rebuildAfterConflict(const std::shared_ptr<MobileUserData>& serverCopy,
+                                            const std::shared_ptr<MobileUserData>& deviceCopy) {
+    if (!serverCopy) return;
+    const std::shared_ptr<PlayerInfo> device = _playerInfo;
+    const bool hadFirstLogin = serverCopy->hasLoggedSN();
+    fetchPlayerInfoData(serverCopy);
+    GlobalValue::consumingMoney = notNegative(serverCopy->consumeMoney(), "consumeMoney");
+    if (!device || !_playerInfo) return;
+    auto& info = *_playerInfo;
+    auto& ledger = info.ledger();
+    ledger.keepUnfinishedOf(device->ledger());
+    std::map<int, int> starsByLevel;
+    for (const auto& region : info.myRegionData)
+        for (const auto& level : region->levelVect) starsByLevel[levelNumber(level->name)] = level->starNum;
+    ProfileLedger::Target target;
+    target.get = [&info](const std::string& c) { return info.counter(c); };
+    target.set = [&info](const std::string& c, int64_t v) {
+        info.setCounter(c, c == ProfileLedger::ENERGY ? std::clamp<int64_t>(v, 0, GlobalValue::MAX_ENERGY) : v);
+    };
+    target.addMoney = [](double money) { GlobalValue::consumingMoney += money; };
+    target.hasDelivery = [&info](const std::string& id) { return info.hasDelivery(id); };
+    target.addDelivery = [&info](const std::string& id) { info.addDeliveryId(id); };
+    target.stars = [&starsByLevel](int level) { return starsByLevel[level]; };
+    target.hadFirstLogin = [hadFirstLogin] { return hadFirstLogin; };
+    target.setFirstLogin = [] { GlobalValue::hasLoggedSN = true; };
+    target.report = [](const std::string& problem) { logError(problem); };
+    size_t applied = 0;
+    {
+        // Applied as they were booked: not booked a second time.
+        auto quiet = ledger.quiet();
+        applied = ledger.replay(device->ledger(), target);
+        mergeLevelProgress(*device);
+    }
+    // The free spin and the brag are stamped once a day whichever device took them.
+    info.lastSlotTime = std::max(info.lastSlotTime, device->lastSlotTime);
+    info.lastBragTime = std::max(info.lastBragTime, device->lastBragTime);
+    if (deviceCopy && deviceCopy != serverCopy) {
+        // Friend gifts applied on this device: their ids stay, or the next pull applies them again.
+        for (const auto& [id, data] : deviceCopy->processedDeltaBlobIds())
+            if (!serverCopy->getProcessedDeltaBlobIds(id)) serverCopy->setProcessedDeltaBlobIds(id, data);
+        for (const auto& [qid, mine] : deviceCopy->friendBubbleHash()) {
+            auto theirs = serverCopy->getFriendBubbleHash(qid);
+            if (mine && (!theirs || (mine->active() && !theirs->active()))) serverCopy->setFriendBubbleHash(qid, mine);
+        }
+        for (const auto& [qid, mine] : deviceCopy->friendInfoHash()) {
+            auto theirs = serverCopy->getFriendInfoHash(qid);
+            if (mine && (!theirs || mine->lastEnergyAsk() > theirs->lastEnergyAsk()))
+                serverCopy->setFriendInfoHash(qid, mine);
+        }
+        for (const auto& [key, mine] : deviceCopy->promotionHash())
+            if (mine && !serverCopy->getPromotionHash(key)) serverCopy->setPromotionHash(key, mine);
+        // A guest's move into this account that the copy lacks was credited again above: its
+        // number goes with it, or the next login would pay it once more.
+        const nlohmann::ordered_json in = deviceCopy->getPlain("mergesIn");
+        if (in.is_object())
+            for (auto it = in.begin(); it != in.end(); ++it)
+                if (it->is_number_integer() && it->get<int32_t>() > serverCopy->mergeInFrom(it.key()))
+                    serverCopy->setMergeInFrom(it.key(), it->get<int32_t>());
+        // On a guest's copy, the move it gave up stays given up.
+        const auto& out = deviceCopy->mergeOut(), theirs = serverCopy->mergeOut();
+        auto seqOf = [](const nlohmann::ordered_json& r) {
+            return r.is_object() && r.contains("seq") && r["seq"].is_number_integer() ? r["seq"].get<int32_t>() : 0;
+        };
+        if (seqOf(out) > seqOf(theirs)) serverCopy->setMergeOut(out);
+    }
+    log()->info("The server's copy won a save conflict: " + std::to_string(applied) +
+                " of this device's changes applied to it again");
+    dispatchUpdate();
+    settleWaiters();
+}
+
+void PlayerProManager::mergeLevelProgress(const PlayerInfo& other) {
+    unlockRegionIndex_ = 0;
+    auto& mine = _playerInfo->myRegionData;
+    const auto& theirs = other.myRegionData;
+    for (size_t r = 0; r < mine.size() && r < theirs.size(); ++r) {
+        auto& region = *mine[r];
+        const auto& o = *theirs[r];
+        if (!region.regionLocked || !o.regionLocked) {
+            region.regionLocked = false;
+            ++unlockRegionIndex_;
+        }
+        region.regionStarNum = 0;
+        for (size_t l = 0; l < region.levelVect.size(); ++l) {
+            auto& level = *region.levelVect[l];
+            if (l < o.levelVect.size()) {
+                const auto& ol = *o.levelVect[l];
+                if (!ol.locked) level.locked = false;
+                level.score = std::max(level.score, ol.score);
+                level.starNum = std::max(level.starNum, ol.starNum);
+            }
+            region.regionStarNum += level.starNum;
+        }
+    }
+}
+
+void PlayerProManager::saveNow() {
+    if (batchDepth_ > 0) {
+        batchedSave_ = true;
+        return;
+    }
+    ModelManager::instance().saveBlobsNow();
+}
+
+PlayerProManager::SaveBatch::~SaveBatch() {
+    if (--owner_.batchDepth_ > 0 || !owner_.batchedSave_) return;
+    owner_.batchedSave_ = false;
+    owner_.saveNow();
 }
 
 void PlayerProManager::completePurchase() {
@@ -758,6 +914,7 @@ bool PlayerProManager::useCashBuyEnergy(int energy, double cash, const std::stri
 }
 
 void PlayerProManager::spinReward(double cash, double coins, int energy) {
+    auto batch = batchSaves();
     if (cash > 0 && grantCash(cash, "slots")) GameSoundManager::playSound("sfx_cashRegister");
     if (coins > 0 && grantCoins(coins, "slots")) GameSoundManager::playSound("sfx_coin_Bonus_Pop");
     auto& em = GlobalValue::energyManager;
@@ -801,6 +958,7 @@ uint32_t PlayerProManager::myPowerupScrollPeak() const { return _playerInfo ? _p
 
 void PlayerProManager::updateStock(uint32_t (PlayerInfo::*get)() const, void (PlayerInfo::*set)(uint32_t), int change) {
     if (!_playerInfo) return;
+    auto op = _playerInfo->ledger().begin();
     int64_t v = int64_t((*_playerInfo.*get)()) + change;
     if (v < 0) log()->warn("A power-up stock would go below 0; kept at 0");
     (*_playerInfo.*set)(static_cast<uint32_t>(std::clamp<int64_t>(v, 0, UINT32_MAX)));
@@ -871,15 +1029,20 @@ void PlayerProManager::onWinGame(int score, int stars) {
         level.score = score;
         newHighScore_ = true;
     }
+    // The refund first: the star bonus's save then carries the whole win.
+    if (GlobalValue::energyManager) GlobalValue::energyManager->levelWon();
     if (level.starNum >= stars) {
         starBonusCoinsNumber_ = 0;
     } else {
         region.regionStarNum += stars - level.starNum;
         level.starNum = stars;
         starBonusCoinsNumber_ = jsonInt(starBonusCoins_, ("star_bonus_" + std::to_string(stars)).c_str());
+        // Paid for better stars of this level: on another device's copy again only where that
+        // copy has fewer stars.
+        auto op = _playerInfo->ledger().begin();
+        op.starBonus(levelNumber(level.name), stars);
         grantCoins(starBonusCoinsNumber_, "gameplay", "", GameGlobal::world ? GameGlobal::world->levelName() : "");
     }
-    if (GlobalValue::energyManager) GlobalValue::energyManager->levelWon();
     if (mode(SNManager::MODE_SN) && CommonScene::selectLevelObj)
         LeaderboardManager::setScore(CommonScene::transformLevelName(CommonScene::selectLevelObj->name), uint32_t(score));
 }
@@ -983,28 +1146,7 @@ void PlayerProManager::mergeTwoPlayerInfo(const std::shared_ptr<PlayerInfo>& oth
     if (other->myCoins() > 0) _playerInfo->setMyCoins(clampInt32(int64_t(_playerInfo->myCoins()) + other->myCoins()));
     // Moved, not copied: the anonymous account keeps none of it.
     other->clearPaidQuietly();
-    unlockRegionIndex_ = 0;
-    auto& mine = _playerInfo->myRegionData;
-    const auto& theirs = other->myRegionData;
-    for (size_t r = 0; r < mine.size() && r < theirs.size(); ++r) {
-        auto& region = *mine[r];
-        const auto& o = *theirs[r];
-        if (!region.regionLocked || !o.regionLocked) {
-            region.regionLocked = false;
-            ++unlockRegionIndex_;
-        }
-        region.regionStarNum = 0;
-        for (size_t l = 0; l < region.levelVect.size(); ++l) {
-            auto& level = *region.levelVect[l];
-            if (l < o.levelVect.size()) {
-                const auto& ol = *o.levelVect[l];
-                if (!ol.locked) level.locked = false;
-                level.score = std::max(level.score, ol.score);
-                level.starNum = std::max(level.starNum, ol.starNum);
-            }
-            region.regionStarNum += level.starNum;
-        }
-    }
+    mergeLevelProgress(*other);
     _playerInfo->setMyPowerupAddFriends(std::max(_playerInfo->myPowerupAddFriends(), other->myPowerupAddFriends()));
     _playerInfo->setMyPowerupExtendedGuide(
         std::max(_playerInfo->myPowerupExtendedGuide(), other->myPowerupExtendedGuide()));

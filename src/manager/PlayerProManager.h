@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "manager/DeliveryId.h"
-#include "manager/StoreDelivery.h"
 #include "pellix/event/EventManager.h"
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 
 namespace pondaro {
 
@@ -82,6 +82,20 @@ public:
     void dispatchUpdate();
     void dispose();
 
+    // Grants save at once; the grants of one operation (a spin's prizes, the first social-login
+    // reward, a win) go out in one save while a batch lives, so a kill never leaves half of them.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(PlayerProManager& owner) : owner_(owner) { ++owner_.batchDepth_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        PlayerProManager& owner_;
+    };
+    [[nodiscard]] SaveBatch batchSaves() { return SaveBatch(*this); }
+
     // --- Wallet, power-ups and purchases --------------------------------------------------
     // Totals (paid + bonus).
     int32_t myCash() const;
@@ -96,15 +110,26 @@ public:
                    const std::string& family = "", const std::string& genus = "");
     bool grantCoins(double amount, const std::string& phylum, const std::string& qclass = "",
                     const std::string& family = "", const std::string& genus = "");
-    // A store delivery into the paid part, saved at once; the save's success calls
-    // completePurchase (once per transaction). A delivery id seen before is ignored with a
-    // warning and answers false. onSaved hears once whether the save holding it succeeded.
-    using SavedCallback = std::function<void(bool saved)>;
-    bool buyCash(double amount, const DeliveryId& delivery, SavedCallback onSaved = nullptr);
-    bool buyCoins(double amount, const DeliveryId& delivery, SavedCallback onSaved = nullptr);
-    // After a save conflict the model manager rebuilds the profile from the server's blob and
-    // hands the save's delivery back here: credited unless the rebuilt profile holds its id.
-    bool creditDeliveryAgain(const StoreDelivery& delivery);
+    // A store delivery into the paid part, saved at once. A delivery id seen before is ignored
+    // with a warning and answers false. The first credit of a transaction also counts `money`
+    // toward the money spent, in the same ledger entry, and keeps the transaction unfinished
+    // (its ids never age out) until finishTransaction.
+    bool buyCash(double amount, const DeliveryId& delivery, double money = 0);
+    bool buyCoins(double amount, const DeliveryId& delivery, double money = 0);
+    // Every one of the transaction's adjustments is credited and in a copy the server
+    // acknowledged (no open ledger entry of this device carries it).
+    bool deliveryOnServer(const std::string& transaction, size_t adjustments) const;
+    // done runs once that holds: at once, after a save lands or after a conflict's copy took the
+    // delivery again and was saved. It never runs while the grant is held on the device only.
+    void whenDeliveryOnServer(const std::string& transaction, size_t adjustments, std::function<void()> done);
+    // The store finished the transaction with the economy; answers whether it was unfinished
+    // (its receipt is then due).
+    bool finishTransaction(const std::string& transaction);
+    // A save conflict: the profile is rebuilt on the server's copy, and what this device did that
+    // the copy lacks is applied to it once: its ledger entries, its levels (highest stars and
+    // score, every level either opened), its free spin and brag times, its applied friend gifts.
+    void rebuildAfterConflict(const std::shared_ptr<MobileUserData>& serverCopy,
+                              const std::shared_ptr<MobileUserData>& deviceCopy);
     void setPurchaseType(const std::string& type) { purchaseType_ = type; }
     // Reopens the screen the purchase started from, without its slide-in.
     void completePurchase();
@@ -174,12 +199,17 @@ private:
                const std::string& family, const std::string& genus);
     bool grant(Currency c, double amount, const std::string& phylum, const std::string& qclass,
                const std::string& family, const std::string& genus);
-    bool buy(Currency c, double amount, const DeliveryId& delivery, SavedCallback onSaved);
+    bool buy(Currency c, double amount, const DeliveryId& delivery, double money);
     void updateStock(uint32_t (PlayerInfo::*get)() const, void (PlayerInfo::*set)(uint32_t), int change);
     void checkFirstLoginReward(bool logStartOnPay);
     void logInstallAndStart();
-    void saveNow(std::function<void(bool, const std::string&, int32_t)> completion = nullptr,
-                 const StoreDelivery* delivery = nullptr);
+    void saveNow();
+    // Takes the other record's levels where they are better (the account merge and the
+    // conflict's rebuild alike).
+    void mergeLevelProgress(const PlayerInfo& other);
+    void ensureSaveListener();
+    void onSaveLanded();
+    void settleWaiters();
     // One step of the next-level unlock; the won region and level (1-based) are remembered.
     void unlockNextLevel(int regionIndex, int levelIndex, bool cheat, bool fromWin);
     void shallowMerge(int maxRegion, int maxLevel, bool reverse);
@@ -193,8 +223,16 @@ private:
     bool bffFull_ = false;
     std::string purchaseType_;
     int purchaseCompletions_ = 0;
-    // Transactions whose save completion has reopened the store (latest few).
-    std::deque<std::string> completedTransactions_;
+    struct Waiter {
+        std::string transaction;
+        size_t adjustments = 0;
+        std::function<void()> done;
+    };
+    std::vector<Waiter> waiters_;
+    int batchDepth_ = 0;
+    bool batchedSave_ = false;
+    const void* saveListenerOn_ = nullptr; // the model manager whose saves are heard
+    platform::LivenessToken alive_;
     int desperateBuyNeedCash_ = 0;
     unsigned desperateBuyCount_ = 0;
     int unlockRegionIndex_ = 1;

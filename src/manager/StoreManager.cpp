@@ -223,27 +223,26 @@ void StoreManager::failPurchase(const std::string& error) {
     endPurchase();
 }
 
-void StoreManager::addSpending(const Item& item) {
+double StoreManager::countedPrice(const Item& item) {
     const auto& price = item.price();
     const std::string code = item.code().value_or("");
     if (!price || price->currencyCode() != SPENDING_CURRENCY || !std::isfinite(price->price()) || price->price() < 0) {
         log_->warn("The price of '" + code + "' is not a finite amount in " + SPENDING_CURRENCY +
                    ": it does not count toward the money spent.");
-        return;
+        return 0;
     }
-    GlobalValue::consumingMoney += price->price();
-    if (GlobalValue::consumingMoney > GlobalValue::thresholdForHidingAd) services_->hideAd();
+    return price->price();
 }
 
-void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&) { deliver(purchase, std::nullopt); }
+void StoreManager::handlePurchase(const RealMoneyPurchase& purchase, const Json&) { deliver(purchase); }
 
-void StoreManager::deliver(const RealMoneyPurchase& purchase, std::optional<bool> again) {
+void StoreManager::deliver(const RealMoneyPurchase& purchase) {
     const std::string sku = purchase.itemSku().value_or("");
     log_->debug("Successful purchase of '" + sku + "'");
     const std::string transaction = purchase.transactionIdentifier().value_or("");
     if (transaction.empty())
         return failPurchase("The delivered purchase of '" + sku + "' has no transaction id: it is not finished.");
-    if (saving_.count(transaction)) {
+    if (settling_.count(transaction)) {
         log_->debug("The purchase " + transaction + " was delivered again while its grants are being saved.");
         return;
     }
@@ -254,64 +253,37 @@ void StoreManager::deliver(const RealMoneyPurchase& purchase, std::optional<bool
                                           : error + ": the purchase is not finished.");
     const auto& adjustments = item->adjustments();
     const size_t count = adjustments ? adjustments->size() : 0;
-    // A delivery seen before (delivered twice, or again after a restart) was counted then.
-    bool fresh = count == 0;
-    for (size_t i = 0; i < count; ++i) fresh = fresh || !services_->isDelivered(transaction, int32_t(i));
-    if (again)
-        fresh = *again;
-    else if (fresh)
-        addSpending(*item);
-    // Finished with the economy once every save holding a grant succeeded; one failure leaves
-    // it unfinished, so it comes back.
-    struct Wait {
-        size_t open = 1; // the loop below holds one until every grant is made
-        bool failed = false;
-    };
-    auto wait = std::make_shared<Wait>();
-    auto alive = alive_.watch();
-    std::optional<std::string> receipt = fresh ? purchase.receiptData() : std::nullopt;
-    auto settle = [this, alive, wait, transaction, receipt, text = purchase.toJSONString()](bool saved) {
-        if (!alive) return;
-        wait->failed = wait->failed || !saved;
-        if (--wait->open > 0) return;
-        saving_.erase(transaction);
-        if (wait->failed) {
-            log_->warn("The grants of purchase " + transaction + " are not saved: it stays unfinished and comes back.");
-            endPurchase();
-            return;
-        }
-        if (receipt) services_->trackPurchaseReceipt(*receipt);
-        economy_->finishPurchase(text);
-        endPurchase();
-    };
-    saving_.insert(transaction);
-    size_t granted = 0;
+    // Each grant once, whether delivered first, twice in a row or again after a restart; the
+    // transaction's money is counted with its first grant.
+    const double money = countedPrice(*item);
+    bool granted = false, missing = false;
     for (size_t i = 0; i < count; ++i) {
         const auto& a = (*adjustments)[i];
         const double amount = platform::script::truncate(a.amount());
-        ++wait->open;
-        bool made = a.code().value_or("") == CASH ? services_->buyCash(amount, transaction, int32_t(i), settle)
-                                                  : services_->buyCoins(amount, transaction, int32_t(i), settle);
-        if (made)
-            ++granted;
-        else
-            --wait->open; // nothing granted, nothing to wait for
+        const bool made = a.code().value_or("") == CASH ? services_->buyCash(amount, transaction, int32_t(i), money)
+                                                        : services_->buyCoins(amount, transaction, int32_t(i), money);
+        granted = granted || made;
+        missing = missing || (!made && !services_->isDelivered(transaction, int32_t(i)));
     }
-    if (granted == 0) {
-        // Granted before (or nothing to grant): make sure that is saved before finishing. Should
-        // the server's copy replace the device's meanwhile, those grants may be gone with it: the
-        // delivery is handled once more on the server's copy (a second time it stays unfinished).
-        services_->saveGrants(settle, [this, alive, settle, transaction, purchase, fresh, again] {
-            if (!alive) return;
-            if (again) return settle(false);
-            log_->info("The profile was replaced by the server's copy while purchase " + transaction +
-                       " was saved: it is delivered again.");
-            saving_.erase(transaction);
-            deliver(purchase, fresh);
-        });
+    if (granted && services_->moneySpent() > GlobalValue::thresholdForHidingAd) services_->hideAd();
+    // The screen goes on now: the grants are in the profile and saved at once. The economy hears
+    // that the purchase is finished only once the server holds them, whenever that is.
+    endPurchase();
+    if (missing) {
+        log_->warn("A grant of purchase " + transaction + " was not made: it stays unfinished and comes back.");
         return;
     }
-    settle(true);
+    settling_.insert(transaction);
+    auto alive = alive_.watch();
+    const std::optional<std::string> receipt = purchase.receiptData();
+    services_->whenOnServer(transaction, count, [this, alive, transaction, receipt, text = purchase.toJSONString()] {
+        if (!alive) return;
+        settling_.erase(transaction);
+        // The receipt goes out once: when this finishes the transaction, on its first delivery or
+        // on its delivery again after a restart.
+        if (services_->finishTransaction(transaction) && receipt) services_->trackPurchaseReceipt(*receipt);
+        if (economy_) economy_->finishPurchase(text);
+    });
 }
 
 void StoreManager::onMalformedPayload(const std::string& handler, const std::string& error, const Json&) {

@@ -21,7 +21,8 @@ class Item;
 // The game's one economy delegate and its store: starts the economy for the login's
 // social-network id, looks items up for the store screens, starts real-money purchases and
 // turns a delivered purchase into cash or coins. A delivery is finished with the economy only
-// after the save holding its grants succeeded; until then it stays unfinished and comes back.
+// once a copy the server acknowledged holds its grants; until then it stays unfinished and comes
+// back (the screen does not wait for that).
 class StoreManager : public GameEconomyDelegate {
 public:
     static inline const std::string CASH = "cash";
@@ -80,11 +81,11 @@ private:
     void onStartupResult(const Json& payload);
     // Logs the error, tells the player the purchase failed and ends it.
     void failPurchase(const std::string& error);
-    void addSpending(const Item& item);
-    // Grants a delivered purchase and finishes it once saved. `again` holds the first pass's
-    // freshness when the server's copy replaced the device's under it and the delivery is handled
-    // once more (so spending and the receipt are not counted twice).
-    void deliver(const RealMoneyPurchase& purchase, std::optional<bool> again);
+    // The item's price as it counts toward the money spent (0, logged, when it does not).
+    double countedPrice(const Item& item);
+    // Grants a delivered purchase once, gives the screen back at once, and finishes the purchase
+    // with the economy once the server holds its grants.
+    void deliver(const RealMoneyPurchase& purchase);
     void onRiskReply(const std::string& body, const std::string& productId);
     void endPurchase();
 
@@ -92,9 +93,9 @@ private:
     std::shared_ptr<IStoreServices> services_;
     std::shared_ptr<qdk::IEconomyManager> economy_;
     std::shared_ptr<qdk::LogLogger> log_;
-    // Deliveries whose grants are being saved: a second delivery of one of them meanwhile
-    // waits for the first to finish it.
-    std::set<std::string> saving_;
+    // Deliveries waiting for the server to hold their grants: a second delivery of one of them
+    // meanwhile is left to the first.
+    std::set<std::string> settling_;
     platform::LivenessToken alive_;
 };
 

@@ -96,6 +96,8 @@ void SyncManager::save(const std::shared_ptr<MobileUserData>& blob, bool forSync
     const auto& ids = info->deliveryIds();
     if (!std::equal(ids.begin(), ids.end(), blob->deliveryIds().begin(), blob->deliveryIds().end()))
         blob->setDeliveryIds(std::vector<std::string>(ids.begin(), ids.end()));
+    // The ledger goes with the values it describes, in the same copy.
+    blob->setLedger(info->ledger().toJson());
 }
 
 } // namespace pondaro

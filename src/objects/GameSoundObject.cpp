@@ -18,7 +18,8 @@ GameSoundObject::GameSoundObject(std::string path, bool parallel) : path_(std::m
 }
 
 GameSoundObject::~GameSoundObject() {
-    *alive_ = false;
+    // Ended first: a backend may report the stops below as channel ends.
+    alive_.end();
     // Stop channels this object started so no end arrives for a dead pool.
     for (auto c : pool_) platform::SoundBackend::instance().stop(c);
 }
@@ -33,9 +34,8 @@ void GameSoundObject::playOneChannel(double start, int repeatCount, std::optiona
     try {
         // A new channel starts at full volume whatever was set before.
         int loops = repeatCount >= 2147483647 ? platform::SoundBackend::LOOP_FOREVER : repeatCount;
-        std::weak_ptr<bool> alive = alive_;
-        auto channel = platform::SoundBackend::instance().play(sound_, loops, 1.0, 0.0, [this, alive](platform::ChannelId c) {
-            if (auto a = alive.lock(); a && *a) onChannelEnd(c);
+        auto channel = platform::SoundBackend::instance().play(sound_, loops, 1.0, 0.0, [this, alive = alive_.watch()](platform::ChannelId c) {
+            if (alive) onChannelEnd(c);
         });
         if (channel) pool_.push_back(channel);
     } catch (const std::exception& e) {

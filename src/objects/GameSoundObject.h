@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/EventDispatcher.h"
+#include "platform/LivenessToken.h"
 #include "platform/SoundBackend.h"
 
 namespace pondaro {
@@ -44,7 +45,7 @@ private:
     std::optional<double> volume_;
     int createdCount_ = 0;
     std::vector<platform::ChannelId> pool_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LivenessToken alive_;
 };
 
 } // namespace pondaro

@@ -13,12 +13,15 @@ namespace {
 
 constexpr int kMaxFrames = 64;
 
-// "module(mangled+0x1f) [0x55d0...]" as backtrace_symbols writes it: the demangled function and
-// its module, or the text as it is when it names no function.
-std::string readable(const std::string& frame) {
-    const auto open = frame.find('('), plus = frame.find('+', open == std::string::npos ? 0 : open),
-               close = frame.find(')', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || close == std::string::npos) return frame;
+} // namespace
+
+std::string CallStack::readable(const std::string& frame) {
+    // Read from the end: the module's path may itself hold parentheses.
+    const auto bracket = frame.rfind(" [");
+    const auto close = frame.rfind(')', bracket == std::string::npos ? std::string::npos : bracket);
+    const auto open = close == std::string::npos ? std::string::npos : frame.rfind('(', close);
+    if (open == std::string::npos) return frame;
+    const auto plus = frame.find('+', open);
     std::string module = frame.substr(0, open);
     if (auto slash = module.rfind('/'); slash != std::string::npos) module.erase(0, slash + 1);
     const size_t nameEnd = plus != std::string::npos && plus < close ? plus : close;
@@ -29,8 +32,6 @@ std::string readable(const std::string& frame) {
                                                 std::free);
     return (status == 0 && name ? std::string(name.get()) : mangled) + " (" + module + ")";
 }
-
-} // namespace
 
 std::vector<std::string> CallStack::current(int skip) {
     void* frames[kMaxFrames];

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -169,8 +168,21 @@ void ChildProcess::detach() {
 
 bool ChildProcess::runningWith(int64_t pid, const std::string& needle) {
     if (pid <= 0 || kill(pid_t(pid), 0) != 0) return false;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read with plain calls: the process may end while its line is read, and a stream's read of
+    // a vanished /proc entry throws instead of failing.
+    std::string cmd;
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            cmd.clear();
+            break;
+        }
+        cmd.append(buf, size_t(n));
+    }
+    ::close(fd);
     for (auto& c : cmd)
         if (c == '\0') c = ' ';
     return cmd.find(needle) != std::string::npos;

@@ -28,7 +28,10 @@ private:
 // Advances only when told to; the wall clock moves with it from a settable origin.
 class VirtualClock : public Clock {
 public:
-    explicit VirtualClock(int64_t wallOriginMs = 1767225600000LL) : wallOrigin_(wallOriginMs) {}
+    // 2026-01-01 00:00:00 UTC: where a headless run on a new data folder starts.
+    static constexpr int64_t DEFAULT_WALL_ORIGIN_MS = 1767225600000LL;
+
+    explicit VirtualClock(int64_t wallOriginMs = DEFAULT_WALL_ORIGIN_MS) : wallOrigin_(wallOriginMs) {}
     int64_t monotonicMs() const override { return now_; }
     int64_t wallMs() const override { return wallOrigin_ + now_; }
     bool isVirtual() const override { return true; }

@@ -56,6 +56,7 @@ struct CurlHttpClient::Impl {
         HttpCallback done;
         HttpResponse response;
         char errorBuffer[CURL_ERROR_SIZE] = {};
+        bool tooLong = false;
     };
     // Shared with posted work, which may outlive the client.
     struct Deliveries {
@@ -145,8 +146,13 @@ struct CurlHttpClient::Impl {
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        t->response.body.append(data, size * count);
-        return size * count;
+        const size_t n = size * count;
+        if (t->response.body.size() + n > t->request.maxBodyBytes) {
+            t->tooLong = true;
+            return n == 0 ? 1 : 0; // anything but n stops the transfer
+        }
+        t->response.body.append(data, n);
+        return n;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -181,6 +187,8 @@ struct CurlHttpClient::Impl {
         // The loopback never goes through a proxy.
         curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         if (r.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
+        // A declared length beyond the bound is refused before any of the body is read.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
@@ -222,6 +230,12 @@ struct CurlHttpClient::Impl {
             resp.status = 0;
             resp.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
             std::string detail = t.errorBuffer;
+            if (t.tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+                resp.body.clear();
+                resp.error = "the answer is longer than the " +
+                             std::to_string(t.request.maxBodyBytes) + " bytes it may have";
+                return;
+            }
             resp.error = resp.timedOut ? "request timed out after " + std::to_string(t.request.timeoutMs) + " ms"
                                        : std::string(curl_easy_strerror(rc));
             if (!detail.empty()) resp.error += " (" + detail + ")";

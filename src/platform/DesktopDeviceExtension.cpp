@@ -69,10 +69,9 @@ NativeValue DesktopDeviceExtension::call(const std::string& name, const std::vec
         std::string answer = "LATER_SELECTED";
         if (auto it = settings_.find("rateAnswer"); it != settings_.end() && it->is_string()) answer = *it;
         if (!interactive_ && answer == "none") return nullptr;
-        std::weak_ptr<bool> alive = alive_;
         // The prompt shows after the call returns; its answers arrive as status events.
-        MainLoop::instance().post([this, alive, args, answer] {
-            if (!alive.lock() || !emit) return;
+        MainLoop::instance().post([this, alive = alive_.watch(), args, answer] {
+            if (!alive || !emit) return;
             emit({"PROMPT_DISPLAYED", "status"});
             emit({interactive_ ? askPlayer(args) : answer, "status"});
         });

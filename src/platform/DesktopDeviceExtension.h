@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/LivenessToken.h"
 #include "platform/NativeExtension.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ private:
 
     bool interactive_;
     nlohmann::json settings_ = nlohmann::json::object();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LivenessToken alive_;
 };
 
 } // namespace platform

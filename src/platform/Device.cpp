@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/Http.h"
@@ -56,6 +57,21 @@ long residentKbFromStatm() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 } // namespace
+
+void Device::returnLargeBlocksWhenFreed() {
+#ifdef M_MMAP_THRESHOLD
+    // A fixed threshold: glibc raises its own after each large free, and then keeps large blocks
+    // in the heap, where they stay resident around the small blocks allocated after them.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
+void Device::releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 std::string Device::osDescription() { return state().os; }
 

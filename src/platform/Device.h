@@ -14,6 +14,11 @@ public:
     static std::string appVersion();                     // the application's declared version
     static std::string capabilities();                   // device-capabilities summary text ("caps")
     static int privateMemoryMB();
+    // Large blocks (pictures, their decode bands) are given back to the system when freed, instead
+    // of staying in the heap where later small blocks pin them. Once, at start-up.
+    static void returnLargeBlocksWhenFreed();
+    // Gives the heap's free memory back to the system now (after a load, a scene left).
+    static void releaseFreedMemory();
     static void resetForTests();
 };
 

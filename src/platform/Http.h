@@ -19,6 +19,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers; // sent in this order
     std::string body;                                        // raw body for POST
     int64_t timeoutMs = 30000; // whole request; 0 or less: no limit
+    // An answer whose body would pass this is dropped unread and reported as an error: a hostile
+    // address cannot make the game hold more than a file it would read.
+    uint64_t maxBodyBytes = 64ull << 20;
     // Form-encodes fields into body and sets the form content type.
     void setForm(const std::vector<std::pair<std::string, std::string>>& fields);
 };

@@ -142,7 +142,7 @@ void Storage::resetForTests() {
     AtomicFile::resetForTests();
 }
 
-std::optional<std::string> Storage::readFile(const std::string& path, std::string* error) {
+std::optional<std::string> Storage::readFile(const std::string& path, std::string* error, uint64_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = "cannot read " + path + ": " + errnoText(errno);
@@ -154,8 +154,16 @@ std::optional<std::string> Storage::readFile(const std::string& path, std::strin
         if (error) *error = "cannot read " + path + ": it is a folder";
         return std::nullopt;
     }
+    const std::string limit = std::to_string(maxBytes) + " bytes it may have";
+    auto tooLong = [&](const std::string& why) {
+        ::close(fd);
+        if (error) *error = "cannot read " + path + ": " + why;
+        return std::nullopt;
+    };
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) > maxBytes)
+        return tooLong("the file is " + std::to_string(st.st_size) + " bytes long, more than the " + limit);
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -167,6 +175,8 @@ std::optional<std::string> Storage::readFile(const std::string& path, std::strin
             return std::nullopt;
         }
         if (n == 0) break;
+        // A device or a file that grows while it is read has no length to check beforehand.
+        if (out.size() + size_t(n) > maxBytes) return tooLong("it goes on past the " + limit);
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +17,13 @@ public:
     static void setStorageDir(const std::string& dir);
     static void resetForTests(); // a fresh temporary storage directory
 
-    // Whole-file read; nullopt (and error set) when it cannot be read.
-    static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+    // Files beyond this many bytes are refused by their length, before anything is read: a huge
+    // file in place of a data, asset or save file costs nothing. Readers of larger files say so.
+    static constexpr uint64_t kMaxFileBytes = 64ull << 20;
+    // Whole-file read; nullopt (and error set) when it cannot be read or is longer than
+    // `maxBytes` (checked before reading, and again while reading what has no length).
+    static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr,
+                                               uint64_t maxBytes = kMaxFileBytes);
     // Through AtomicFile: a crash or a full disk leaves either the old file or the new one.
     static bool writeFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
     static bool exists(const std::string& path);

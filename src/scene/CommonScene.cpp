@@ -1,6 +1,8 @@
 #include "scene/CommonScene.h"
 
 #include "app/GlobalValue.h"
+#include "game/definition/LevelCheck.h"
+#include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/GameSoundManager.h"
 #include "objects/RegionObject.h"
@@ -17,6 +19,32 @@
 #include "platform/ResetList.h"
 
 namespace pondaro {
+
+namespace {
+
+const std::shared_ptr<qdk::LogLogger>& log() {
+    static const auto logger = qdk::Logger::getLogger<CommonScene>();
+    return logger;
+}
+
+// Says at load what a damaged level or hopper record is and in which file, rather than only when
+// the player opens that level (which is then refused as before).
+void reportLevelFaults(const pellix::JsonResource& levels, const nlohmann::json& levelData,
+                       const std::shared_ptr<pellix::JsonResource>& hoppers) {
+    const nlohmann::json hopperData = hoppers ? hoppers->getData() : nlohmann::json();
+    const auto faults = LevelCheck::fileFaults(levelData, hopperData, LevelCheck::Words::lenient);
+    constexpr size_t SHOWN = 20;
+    for (size_t i = 0; i < faults.size() && i < SHOWN; ++i) {
+        const auto& f = faults[i];
+        const std::string& file =
+            f.source == LevelCheck::Source::hopperFile && hoppers ? hoppers->path() : levels.path();
+        log()->error(file + ": " + f.text);
+    }
+    if (faults.size() > SHOWN)
+        log()->error(levels.path() + ": " + std::to_string(faults.size() - SHOWN) + " more faults in the level files");
+}
+
+} // namespace
 
 CommonScene::CommonScene() = default;
 CommonScene::~CommonScene() = default;
@@ -56,8 +84,10 @@ void CommonScene::init() {
     if (auto logo = res ? res->getReferenceAs<pellix::VffResource>("monkeyLogo_vff") : nullptr)
         _monkeyLogo = logo->getInstance(LOGO_MONKEY_UINAME);
     GameSoundManager::getRescource();
-    if (auto levels = res ? res->getReferenceAs<pellix::JsonResource>("level_json") : nullptr)
+    if (auto levels = res ? res->getReferenceAs<pellix::JsonResource>("level_json") : nullptr) {
         _levelData = levels->getData();
+        reportLevelFaults(*levels, _levelData, res->getReferenceAs<pellix::JsonResource>("game_hopper", false));
+    }
     if (GlobalValue::configManager)
         SLOT_MACHINE_UNLOCKED_LEVEL_INDEX =
             GlobalValue::configManager->getInt(ConfigManager::GAME_SETTING_FILE, "PowerupsUnlockLevel", 8);

@@ -57,12 +57,18 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
+#include "scene/AimController.h"
 #include "scene/CommonScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
+#include "scene/LevelMenus.h"
+#include "scene/LevelOutro.h"
+#include "scene/LevelPowerUps.h"
 #include "scene/LevelMenuRegistry.h"
 #include "scene/LevelProfile.h"
 #include "scene/MenuClassTable.h"
+#include "scene/ShooterQueue.h"
+#include "scene/ShooterVisuals.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
@@ -75,9 +81,6 @@ namespace pondaro {
 
 namespace {
 
-const std::string IN_GAME_MENUS = "inGameMenu_vff";
-const std::string SHARED_MENUS = "sharedMenus_vff";
-
 const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto l = qdk::Logger::getLogger<GameScene>();
     return l;
@@ -88,60 +91,9 @@ double extraHeight() {
     return root && root->tallFactor != 1 ? root->extraHeight : 0;
 }
 
-double effectsRandom() { return platform::Random::nextDouble(platform::Random::EFFECTS); }
-
-
-// A game tween on one use of a pooled ball: a ball back in its pool is left alone.
-class BallTweenTarget : public ITweenTarget {
-public:
-    explicit BallTweenTarget(BallRef ball) : ball_(std::move(ball)) {}
-    double getTweenProperty(const std::string& name) const override {
-        Ball* b = ball_.get();
-        if (!b) return 0;
-        if (name == "ny") return b->ny;
-        if (name == "width") return b->width();
-        if (name == "height") return b->height();
-        if (name == "scaleX") return b->scaleX();
-        if (name == "scaleY") return b->scaleY();
-        return 0;
-    }
-    void setTweenProperty(const std::string& name, double v) override {
-        Ball* b = ball_.get();
-        if (!b) return;
-        if (name == "ny") b->ny = v;
-        else if (name == "width") b->setWidth(static_cast<float>(v));
-        else if (name == "height") b->setHeight(static_cast<float>(v));
-        else if (name == "scaleX") b->setScaleX(static_cast<float>(v));
-        else if (name == "scaleY") b->setScaleY(static_cast<float>(v));
-    }
-
-private:
-    BallRef ball_;
-};
-
-
-// Menus that are told where to return to.
-bool isReturningMenu(const std::string& id) {
-    static const char* const ids[] = {"helpMenu/what",
-                                      "settingMenu/setting",
-                                      "cashAndCoinMenu/CashCoins",
-                                      "bubbleFromFriends/bubblesFromFriends",
-                                      "outOfEnergy/OutOfEnergy",
-                                      "outOfCashAndCoins/OutOfCash",
-                                      "FTUE/power_ups_unlocked",
-                                      "ranOutBubblesMenu/ranOutBubbles",
-                                      "outroMenu/Outro_page",
-                                      "leaderBoardBrag/leaderboard02"};
-    for (const char* i : ids)
-        if (id == i) return true;
-    return false;
-}
-
-// The filter strings of the two labels, as written ("flase" included: it means false).
+// The filter string of the warning label, as written ("flase" included: it means false).
 const char* const WARNING_FILTER = "name:glowFilter,angle:45,blurX:8,blurY:8,strength:100,quality:low,color:0xfcd437,"
                                    "alpha:1,knockout:flase,inner:false,distance:15,hideObject:false";
-const char* const COUNTER_FILTER = "name:glowFilter,angle:45,blurX:5,blurY:5,strength:20,quality:low,color:0x000000,"
-                                   "alpha:0.5,knockout:flase,inner:false,distance:15,hideObject:false";
 
 } // namespace
 
@@ -164,7 +116,14 @@ namespace {
     platform::ResetList::add(platform::Layer::pondaro, "LevelFlowHooks", [] { LevelFlowHooks::resetForTests(); });
 } // namespace
 
-GameScene::GameScene(ResourceList resources) : pellix::BaseScene(std::move(resources)) {}
+GameScene::GameScene(ResourceList resources)
+    : pellix::BaseScene(std::move(resources)),
+      menus_(std::make_unique<LevelMenus>(*this)),
+      outro_(std::make_unique<LevelOutro>(*this)),
+      aim_(std::make_unique<AimController>(*this)),
+      queue_(std::make_unique<ShooterQueue>(*this)),
+      powerUps_(std::make_unique<LevelPowerUps>(*this)),
+      visuals_(std::make_unique<ShooterVisuals>(*this)) {}
 GameScene::~GameScene() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -380,323 +339,39 @@ void GameScene::addGamePlayElement() {
     if (root && root->tallFactor != 1) _inGameContainer->setScaleY(static_cast<float>(root->tallFactor));
 }
 
-std::shared_ptr<ILevelMenu> GameScene::makeMenu(const std::string& uiName, const std::string& resourceId) {
-    if (auto made = LevelMenuRegistry::create(uiName, resourceId)) return made;
-    auto pack = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId, false)
-                                        : nullptr;
-    auto menu = MenuClassTable::create(uiName, pack);
-    menu->setResourceId(resourceId);
-    return std::make_shared<LevelMenuAdapter>(menu);
-}
-
-namespace {
-// Until the level flow's HUD classes are registered, a HUD piece shows its clip with its side
-// panel closed, as the piece itself starts.
-void closeFallbackPanels(ILevelMenu& hud) {
-    auto* adapter = dynamic_cast<LevelMenuAdapter*>(&hud);
-    if (!adapter || !adapter->menu()) return;
-    static const std::map<std::string, std::vector<std::vector<std::string>>> closed = {
-        {"BubbleFromFriends/hud_bff_bg", {{"HUD_bff"}, {"button_tab_left", "lock_small.png"}}},
-        {"powerUp/ingame_powerup_bg", {{"ingame_powerup_bg_ani"}, {"HUD_tab_right", "lock"}}}};
-    auto it = closed.find(hud.uiName());
-    if (it == closed.end()) return;
-    std::function<std::shared_ptr<platform::DisplayObject>(platform::DisplayObjectContainer*, const std::string&)> find =
-        [&find](platform::DisplayObjectContainer* c, const std::string& name) -> std::shared_ptr<platform::DisplayObject> {
-        if (!c) return nullptr;
-        if (auto direct = c->getChildByName(name)) return direct;
-        for (const auto& child : c->children())
-            if (auto deeper = find(dynamic_cast<platform::DisplayObjectContainer*>(child.get()), name)) return deeper;
-        return nullptr;
-    };
-    for (const auto& path : it->second) {
-        platform::DisplayObjectContainer* at = adapter->menu().get();
-        std::shared_ptr<platform::DisplayObject> found;
-        for (const auto& part : path) {
-            found = find(at, part);
-            at = dynamic_cast<platform::DisplayObjectContainer*>(found.get());
-            if (!found) break;
-        }
-        if (found) found->setVisible(false);
-    }
-}
-} // namespace
-
-void GameScene::addHUD() {
-    auto add = [this](const std::string& name) {
-        auto hud = makeMenu(name, IN_GAME_MENUS);
-        closeFallbackPanels(*hud);
-        if (auto v = hud->view()) addChild(v);
-        _menus[name] = hud;
-        return hud;
-    };
-    _gbHUD = add(GAME_BUTTON_UINAME);
-    _sbHUD = add(SCORE_BAR_UINAME);
-    if (auto v = _sbHUD->view()) GlobalValue::adjustSizeAndPosition(*v);
-    _sbHUD->toTop();
-    _bffHUD = add(BFF_HUD_UINAME);
-    if (auto v = _bffHUD->view()) GlobalValue::adjustSizeAndPositionAgainstLeft(*v);
-    _puHUD = add(POWER_UP_UINAME);
-    if (auto v = _puHUD->view()) GlobalValue::adjustSizeAndPositionAgainstRight(*v);
-}
-
-void GameScene::configResourceDic() {
-    _resourceDic = {{"outroMenu/Outro_page", IN_GAME_MENUS},
-                    {"pauseMenu/pauseMenu", IN_GAME_MENUS},
-                    {"sendBonuMenu/sendBonuMenu", IN_GAME_MENUS},
-                    {"ranOutBubblesMenu/ranOutBubbles", IN_GAME_MENUS},
-                    {"greatJob/greatJob_monkey", IN_GAME_MENUS},
-                    {"leaderBoardBrag/leaderboard02", SHARED_MENUS},
-                    {"helpMenu/what", SHARED_MENUS},
-                    {"confirmationMenu/Do_you_want", SHARED_MENUS},
-                    {"settingMenu/setting", SHARED_MENUS},
-                    {"cashAndCoinMenu/CashCoins", SHARED_MENUS},
-                    {"outOfEnergy/OutOfEnergy", SHARED_MENUS},
-                    {"outOfCashAndCoins/OutOfCash", SHARED_MENUS},
-                    {"introMenu/Intro", SHARED_MENUS},
-                    {"bubbleFromFriends/bubblesFromFriends", SHARED_MENUS},
-                    {"FTUE/how_to_play", SHARED_MENUS},
-                    {"FTUE/power_ups_unlocked", SHARED_MENUS},
-                    {"about/about", SHARED_MENUS}};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menus
+// The menus and the HUD are LevelMenus'.
 
+std::shared_ptr<ILevelMenu> GameScene::makeMenu(const std::string& uiName, const std::string& resourceId) {
+    return menus_->makeMenu(uiName, resourceId);
+}
+void GameScene::addHUD() { menus_->addHUD(); }
+void GameScene::configResourceDic() { menus_->configResourceDic(); }
 std::shared_ptr<ILevelMenu> GameScene::initilizeMenu(const std::string& uiName) {
-    auto it = _menus.find(uiName);
-    if (it != _menus.end()) return it->second;
-    auto res = _resourceDic.find(uiName);
-    if (res == _resourceDic.end()) return nullptr;
-    auto menu = makeMenu(uiName, res->second);
-    _menus[uiName] = menu;
-    return menu;
+    return menus_->initilizeMenu(uiName);
 }
-
 void GameScene::changeMenu(const std::string& uiName, const std::any& callerData) {
-    std::shared_ptr<ILevelMenu> menu;
-    if (!uiName.empty()) {
-        menu = initilizeMenu(uiName);
-        if (!menu) {
-            log()->error("changeMenu: no menu \"" + uiName + "\" in the level scene");
-            return;
-        }
-    }
-    std::any data = callerData;
-    const bool otherShown = _curMenu != nullptr;
-    if (isReturningMenu(uiName) && otherShown) {
-        if (deacitveBackChangeMenu) {
-            data = std::any();
-            deacitveBackChangeMenu = false;
-        } else if (uiName != RUN_OUT_BUBBLES_UINAME && uiName != OUTRO_MENU_UINAME) {
-            data = _curMenu->uiName();
-        }
-    }
-    // The intro is for the level selected now: after a win's "Next" that is the next one, not
-    // the level still running behind the outro.
-    if (uiName == "introMenu/Intro" && CommonScene::selectLevelObj)
-        data = CommonScene::transformLevelName(CommonScene::selectLevelObj->name);
-    else if (uiName == "introMenu/Intro" || uiName == PAUSE_MENU_UINAME)
-        data = _world ? _world->levelName() : std::string();
-    else if (uiName == SEND_BONUS_UINAME)
-        data = _bffFriends;
-
-    if (_curMenu) {
-        if (auto v = _curMenu->view(); v && v->parent() == this) removeChild(v.get());
-        if (CommonScene::menuMask && CommonScene::menuMask->parent() == this) removeChild(CommonScene::menuMask.get());
-        IntroMenu::isPopup = false;
-    }
-    if (uiName.empty()) {
-        _curMenu.reset();
-        return;
-    }
-    _curMenu = menu;
-    menu->setData(data);
-    auto view = menu->view();
-    if (view) {
-        addChild(view);
-        auto* ui = dynamic_cast<BaseUI*>(view.get());
-        const bool dialog = ui && ui->isDialog();
-        if ((dialog || uiName == GREAT_JOB_MONKEY_UINAME) && uiName != RUN_OUT_BUBBLES_UINAME)
-            GlobalValue::adjustSizeAndPosition(*view);
-    }
-    if (CommonScene::menuMask) {
-        addChild(CommonScene::menuMask);
-        CommonScene::menuMask->setVisible(true);
-    }
-    menu->toTop();
+    menus_->changeMenu(uiName, callerData);
 }
-
-void GameScene::setGamePause(bool value) {
-    if (GameGlobal::gameTimer) {
-        if (value) GameGlobal::gameTimer->stop();
-        else GameGlobal::gameTimer->start();
-    }
-    _gamePause = value;
-}
-
-void GameScene::showHUD_Panel(const std::string& uiName) {
-    if (!LevelFlowHooks::showPanel) return;
-    auto shown = [](const std::shared_ptr<ILevelMenu>& p) {
-        return p && LevelFlowHooks::panelShown && LevelFlowHooks::panelShown(*p);
-    };
-    if (uiName == BFF_HUD_UINAME) {
-        if (shown(_puHUD)) LevelFlowHooks::showPanel(*_puHUD, false);
-        if (_bffHUD) LevelFlowHooks::showPanel(*_bffHUD, true);
-    } else if (uiName == POWER_UP_UINAME) {
-        if (shown(_bffHUD)) LevelFlowHooks::showPanel(*_bffHUD, false);
-        if (_puHUD) LevelFlowHooks::showPanel(*_puHUD, true);
-    }
-    setBackgroundTouchable();
-}
-
-void GameScene::setBackgroundTouchable() {
-    auto shown = [](const std::shared_ptr<ILevelMenu>& p) {
-        return p && LevelFlowHooks::panelShown && LevelFlowHooks::panelShown(*p);
-    };
-    setTouchable(!shown(_bffHUD) && !shown(_puHUD));
-}
-
-void GameScene::setTouchable(bool value) {
-    if (_background) _background->setTouchable(value);
-}
-
-std::shared_ptr<ILevelMenu> GameScene::createFireSign() {
-    if (!_ballHUD) _ballHUD = makeMenu(BALL_FIRE_UINAME, IN_GAME_MENUS);
-    return _ballHUD;
-}
-
-void GameScene::cleanUpFireSign() {
-    if (!_ballHUD) return;
-    if (auto v = _ballHUD->view(); v && v->parent() == this) removeChild(v.get());
-    _ballHUD->dispose();
-    _ballHUD.reset();
-}
+void GameScene::setGamePause(bool value) { menus_->setGamePause(value); }
+void GameScene::showHUD_Panel(const std::string& uiName) { menus_->showHUD_Panel(uiName); }
+void GameScene::setBackgroundTouchable() { menus_->setBackgroundTouchable(); }
+void GameScene::setTouchable(bool value) { menus_->setTouchable(value); }
+std::shared_ptr<ILevelMenu> GameScene::createFireSign() { return menus_->createFireSign(); }
+void GameScene::cleanUpFireSign() { menus_->cleanUpFireSign(); }
 
 // ---------------------------------------------------------------------------------------------
 // Outro, next level, friends, coins
+// The level's end is LevelOutro's.
+
+void GameScene::showOutro(int points, bool winMode, int lostReason) { outro_->showOutro(points, winMode, lostReason); }
+void GameScene::showOutroMenu(unsigned stars) { outro_->showOutroMenu(stars); }
+void GameScene::checkIfHasUseScrollPeak() { outro_->checkIfHasUseScrollPeak(); }
+void GameScene::setNextLevel() { outro_->setNextLevel(); }
 
 int GameScene::getPoints() const {
     return _world && _world->scoreManager() ? _world->scoreManager()->levelScore() : 0;
-}
-
-void GameScene::showOutro(int points, bool winMode, int lostReason) {
-    _levelComplete = true;
-    GameSoundManager::closeMusic("bg_1");
-    if (_outroShow) return;
-    LevelProfile& profile = LevelProfile::get();
-    if (!winMode) {
-        // Nothing opens while the loss dialog counts down, or (but for a poacher) while bubbles remain:
-        // the level-end report waits for the call that opens something.
-        auto it = _menus.find(RUN_OUT_BUBBLES_UINAME);
-        // Whether the level screens register the dialog itself or through the menu table.
-        auto desperate = it != _menus.end() ? std::dynamic_pointer_cast<DesperateBuyMenu>(it->second->view()) : nullptr;
-        if (desperate && desperate->timerId != -1) {
-            log()->debug("Desperate buy twice");
-            return;
-        }
-        if (bubbleCount() > 0 && lostReason != GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER) {
-            log()->debug("Desperate buy already");
-            return;
-        }
-    }
-    if (_world) _world->levelEndedStats(lostReason);
-    checkIfHasUseScrollPeak();
-    if (!GlobalValue::hasRated && !GlobalValue::isNeverRate) {
-        const std::string name = CommonScene::selectLevelObj ? CommonScene::selectLevelObj->name : std::string();
-        const std::string number = name.size() > 6 ? name.substr(6) : std::string();
-        GlobalValue::hasPassSpecialLevel = winMode && (number == "5" || number == "9");
-        profile.shouldShowRateNow(winMode);
-    }
-    if (winMode) {
-        unsigned stars = 0;
-        if (_world && _world->scoreManager()) stars = _world->scoreManager()->getStarLevel(static_cast<unsigned>(std::max(0, points)));
-        profile.onWinGame(points, stars);
-        profile.saveProfile();
-        _outroShow = true;
-        showOutroMenu(stars);
-        return;
-    }
-    profile.saveProfile();
-    _outroShow = true;
-    _lostReason = lostReason;
-    playSound("sfx_level_Fail");
-    if (_world) _world->setGameOverFlag(true);
-    const std::string text = GlobalValue::locString("$lose_describe" + std::to_string(lostReason));
-    if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-        main->changeMenu(RUN_OUT_BUBBLES_UINAME, GameMain::GAME_SCENE, text);
-    else
-        changeMenu(RUN_OUT_BUBBLES_UINAME, text);
-}
-
-void GameScene::showOutroMenu(unsigned stars) {
-    auto open = [this](const std::string& id, const std::any& data) {
-        if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-            main->changeMenu(id, GameMain::GAME_SCENE, data);
-        else
-            changeMenu(id, data);
-    };
-    open(GREAT_JOB_MONKEY_UINAME, stars);
-    auto it = _menus.find(GREAT_JOB_MONKEY_UINAME);
-    if (it == _menus.end()) return;
-    auto view = it->second->view();
-    playSound("sfx_level_Success");
-    auto done = [this, stars, open] {
-        playSound("sfx_chimp_06");
-        if (!GameGlobal::gameTimer) return;
-        _greatJobDelay = GameGlobal::gameTimer->delayCallBack(
-            [this, stars, open] {
-                _greatJobDelay = -1;
-                OutroMenu::VIEW_TYPE = 1;
-                open(_bffFriends.empty() ? OUTRO_MENU_UINAME : SEND_BONUS_UINAME, stars);
-            },
-            2000, true);
-    };
-    if (view && GameGlobal::tweenManager) {
-        view->setAlpha(0);
-        TweenVars vars;
-        vars.set("alpha", 1);
-        vars.onComplete = done;
-        GameGlobal::tweenManager->to(view, 0.5, vars);
-    } else {
-        done();
-    }
-}
-
-void GameScene::checkIfHasUseScrollPeak() {
-    // At most one scroll peak is taken for a level, however often the end is reported.
-    if (_scrollPeakTaken) return;
-    LevelProfile& profile = LevelProfile::get();
-    int stock = profile.powerUpStock(LevelProfile::SCROLL_PEAK);
-    if (stock == _scrollPeakNum && stock >= 1) {
-        profile.updatePowerUp(LevelProfile::SCROLL_PEAK, -1);
-        _scrollPeakTaken = true;
-    }
-    _scrollPeakNum = profile.powerUpStock(LevelProfile::SCROLL_PEAK);
-}
-
-void GameScene::setNextLevel() {
-    CommonScene::unlockNewRegion = false;
-    auto region = CommonScene::selectRegionObj;
-    auto level = CommonScene::selectLevelObj;
-    if (!region || !level) return;
-    const int n = level->levelIndex;
-    const int r = region->regionIndex;
-    if (n + 1 > static_cast<int>(region->levelVect.size())) {
-        // The player's own map knows which regions the win unlocked; the table's copy is for
-        // a level entered without a profile.
-        const auto& regions = GlobalValue::playerProManager && !GlobalValue::playerProManager->myRegionData().empty()
-                                  ? GlobalValue::playerProManager->myRegionData()
-                                  : LevelSelection::regions;
-        if (r + 1 > static_cast<int>(regions.size())) return;
-        auto next = regions[static_cast<size_t>(r)];
-        if (!next || next->regionLocked || next->levelVect.empty()) return;
-        CommonScene::unlockNewRegion = true;
-        CommonScene::selectRegionObj = next;
-        CommonScene::selectLevelObj = next->levelVect.front();
-        return;
-    }
-    if (n >= 0 && n < static_cast<int>(region->levelVect.size()) && region->levelVect[static_cast<size_t>(n)])
-        CommonScene::selectLevelObj = region->levelVect[static_cast<size_t>(n)];
 }
 
 void GameScene::settleFriendBook() {
@@ -866,130 +541,18 @@ void GameScene::dispose() {
 
 // ---------------------------------------------------------------------------------------------
 // Touch aiming
+// The aim is AimController's.
 
-void GameScene::onTouch(platform::TouchEvent& touchEvent) {
-    if (touchEvent.touches().empty()) return;
-    const platform::Touch& touch = touchEvent.touches().front();
-    const double x = touch.globalX, y = touch.globalY;
-    const int64_t now = platform::MainLoop::instance().nowMs();
-    auto inSwapZone = [](double px, double py) { return px > 250 && px < 400 && py > 870; };
-    auto inClosedSwapArea = [](double px, double py) { return px >= 250 && px <= 400 && py >= 870; };
-    if (y < _deviceDisplayHeight) {
-        if (touch.phase == platform::TouchPhase::Began) {
-            _touchStartX = x;
-            _touchStartY = y;
-            if (_touchEnable) {
-                _isFingerMoved = false;
-                _launchTime = now;
-                _vbuttonX = x;
-                _vbuttonY = y;
-            }
-        } else if (touch.phase == platform::TouchPhase::Moved && _touchEnable) {
-            if (now - _launchTime > _launchInterval || std::abs(x - _touchStartX) > 30 || std::abs(y - _touchStartY) > 30) {
-                onMouseMove(touch);
-                _isFingerMoved = true;
-            }
-        } else if (touch.phase == platform::TouchPhase::Ended) {
-            if (!inClosedSwapArea(_touchStartX, _touchStartY) && !inClosedSwapArea(x, y) && !_isFingerMoved &&
-                now - _launchTime <= _launchInterval)
-                onMouseDown();
-        }
-    }
-    if (touch.phase == platform::TouchPhase::Ended && inSwapZone(_touchStartX, _touchStartY) && inSwapZone(x, y))
-        swapBalls();
-}
-
-void GameScene::onMouseMove(const platform::Touch& touch) {
-    const double tx = touch.globalX, ty = touch.globalY;
-    double dx = tx - _vbuttonX;
-    double dy = ty - _vbuttonY;
-    if (_world && _world->levelName() == "1" && _tutorialStarted && !_aimingInteractived &&
-        std::sqrt(dx * dx + dy * dy) > 10 && LevelFlowHooks::dismissTutorial &&
-        LevelFlowHooks::dismissTutorial("InteractiveAiming")) {
-        if (LevelFlowHooks::showTutorialTrigger) LevelFlowHooks::showTutorialTrigger("InterAcitveStart");
-        _aimingInteractived = true;
-    }
-    // A finger low on the screen steers harder than one high up.
-    const double k = ty / _deviceDisplayHeight * 3.5 - 0.05;
-    dx *= k;
-    dy *= k;
-    dx = (_aimingLine.x2 - _aimingLine.x1) + dx;
-    dy = (_aimingLine.y2 - _aimingLine.y1) + dy;
-    _vbuttonX = tx;
-    _vbuttonY = ty;
-    if (dy > 0) dy = -dy;
-    realMove(dx, dy);
-}
-
-void GameScene::realMove(double dx, double dy) {
-    const double angle = -std::atan2(dy, dx) * 180 / std::numbers::pi;
-    if (angle > 25 && angle < 155) {
-        _aimingLine.x1 = GameWorldLevel::MONKEY_X;
-        _aimingLine.y1 = GameWorldLevel::MONKEY_Y();
-        for (auto it = _balls.begin(); it != _balls.end();) {
-            Ball* b = it->get();
-            if (b && !b->anim && !b->bitmap() && b->parent()) {
-                b->detachFromRack();
-                it = _balls.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        GuideMode::Line line{_aimingLine.x1, _aimingLine.y1, _aimingLine.x2, _aimingLine.y2};
-        if (_guideMode) {
-            _guideMode->calculateAimingLine(line, dx, dy);
-        } else {
-            // Without a guide the line keeps the guide's length along the direction.
-            double len = std::max(0.1, std::sqrt(dx * dx + dy * dy));
-            line.x2 = line.x1 + dx / len * DefaultGuideMode::DEFAULT_AIM_GUIDE_LENGTH;
-            line.y2 = line.y1 + dy / len * DefaultGuideMode::DEFAULT_AIM_GUIDE_LENGTH;
-        }
-        _aimingLine.x2 = line.x2;
-        _aimingLine.y2 = line.y2;
-        const double fx = _aimingLine.x2 - _aimingLine.x1, fy = _aimingLine.y2 - _aimingLine.y1;
-        _aimingLine.angle = -std::atan2(fy, fx) * 180 / std::numbers::pi;
-        _ballDir = computeNormalizedAimVector(fx, fy);
-    }
-    if (_launcher) _launcher->setAimingLineAngle(_aimingLine.angle);
-    if (_launcherOverlay) _launcherOverlay->setAimingLineAngle(_aimingLine.angle);
-    if (_monkey) _monkey->setAimingLineAngle(_aimingLine.angle);
-    if (_monkey) _monkey->update(GameGlobal::deltaTime);
-    if (_launcher) _launcher->update(GameGlobal::deltaTime);
-    if (_launcherOverlay) _launcherOverlay->update(GameGlobal::deltaTime);
-    if (_monkey) _monkey->rendering();
-    if (_launcher) _launcher->rendering();
-    if (_launcherOverlay) _launcherOverlay->rendering();
-    if (Ball* b = _launcherBall.get(); b && _guideMode) _guideMode->setColor(b->name() == Ball::TYPE_FIRE ? "orange" : b->color);
-    redrawGuide();
-}
-
+void GameScene::onTouch(platform::TouchEvent& touchEvent) { aim_->onTouch(touchEvent); }
+void GameScene::onMouseMove(const platform::Touch& touch) { aim_->onMouseMove(touch); }
+void GameScene::realMove(double dx, double dy) { aim_->realMove(dx, dy); }
 Vector2 GameScene::computeNormalizedAimVector(double dx, double dy) const {
-    double length = std::max(0.1, std::sqrt(dx * dx + dy * dy));
-    return {dx / length, dy / length};
+    return aim_->computeNormalizedAimVector(dx, dy);
 }
-
-void GameScene::onMouseDown() {
-    if (_hopperToLauncher_migrate == 0) launchBall();
-    else log()->debug("can't launch, waiting for migration to complete");
-    if (_world && _world->levelName() == "1" && _tutorialStarted && !_shootingInteractived &&
-        LevelFlowHooks::dismissTutorial && LevelFlowHooks::dismissTutorial("InteractiveShooting"))
-        _shootingInteractived = true;
-}
-
-void GameScene::onMouseFollowerStateChange(GameEvent& gameEvent) {
-    const auto& v = gameEvent.value();
-    _touchEnable = v.is_boolean() ? v.get<bool>() : (v.is_number() && v.get<double>() != 0);
-}
-
-void GameScene::onMouseFollowerSetPosition(GameEvent& gameEvent) {
-    const auto& v = gameEvent.value();
-    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number())
-        realMove(v["x"].get<double>(), v["y"].get<double>());
-    else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-        realMove(v[0].get<double>(), v[1].get<double>());
-}
-
-void GameScene::redrawGuide() { _redrawGuide = true; }
+void GameScene::onMouseDown() { aim_->onMouseDown(); }
+void GameScene::onMouseFollowerStateChange(GameEvent& gameEvent) { aim_->onMouseFollowerStateChange(gameEvent); }
+void GameScene::onMouseFollowerSetPosition(GameEvent& gameEvent) { aim_->onMouseFollowerSetPosition(gameEvent); }
+void GameScene::redrawGuide() { aim_->redrawGuide(); }
 
 // ---------------------------------------------------------------------------------------------
 // Frame update
@@ -1088,881 +651,73 @@ void GameScene::update() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Launcher and hopper queue
+// Launcher and hopper queue, its launches, insertions, discards and refills
+// The shooter's queue, its shots and its insertions are ShooterQueue's.
 
-void GameScene::addLauncher() {
-    if (!_launcher) {
-        _launcher = std::make_shared<Launcher>();
-        _launcher->setTouchable(false);
-        _inGameContainer->addChild(_launcher);
-    }
-    if (!_launcherOverlay) {
-        _launcherOverlay = std::make_shared<LauncherOverlay>();
-        _launcherOverlay->setTouchable(false);
-        _inGameContainer->addChild(_launcherOverlay);
-    }
-    _launchBallSprite = std::make_shared<platform::Sprite>();
-    _launchBallSprite->setName("launchBallSprite");
-    _launchBallSprite->setTouchable(false);
-    _inGameContainer->addChild(_launchBallSprite);
-    startSequence();
-}
-
-void GameScene::startSequence() {
-    addNewBallToHopper(false, true);
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-}
-
-Ball* GameScene::getNextBall() { return makeQueueBall(LaunchQueue::hopperIndex(_ballQueue, bubbleCount())); }
-
-Ball* GameScene::makeQueueBall(int index) {
-    if (!GameGlobal::ballFactory) throw std::logic_error("GameScene::getNextBall: no ball factory");
-    nlohmann::json& e = LaunchQueue::entryAt(_ballQueue, index);
-    const std::string type = e.value("type", Ball::TYPE_STANDARD);
-    const std::string color = e.value("color", Ball::COLOR_NONE);
-    auto ball = GameGlobal::ballFactory->createBall(type, color);
-    ball->setPhysicsMode(Ball::PHYSICS_INACTIVE);
-    _balls.push_back(ball);
-    if (_world && _world->isBonusRound() && type == Ball::TYPE_COIN) ball->setVisible(false);
-    if (_launchBallSprite) _launchBallSprite->addChild(ball);
-    return ball.get();
-}
-
-void GameScene::addNewBallToHopper(bool doScale, bool isFirst) {
-    const int c = bubbleCount();
-    if (!isFirst && c <= 1) {
-        log()->debug("addNewBallToHopper skipped due to no balls left");
-        return;
-    }
-    // The first ball of a sequence is the launcher entry itself.
-    Ball* made = isFirst ? makeQueueBall(LaunchQueue::launcherIndex(_ballQueue, c)) : getNextBall();
-    auto ball = std::static_pointer_cast<Ball>(made->shared_from_this());
-    ball->putInHopper();
-    addBallToHopper(ball, doScale);
-}
-
+void GameScene::addLauncher() { queue_->addLauncher(); }
+void GameScene::startSequence() { queue_->startSequence(); }
+Ball* GameScene::getNextBall() { return queue_->getNextBall(); }
+void GameScene::addNewBallToHopper(bool doScale, bool isFirst) { queue_->addNewBallToHopper(doScale, isFirst); }
 void GameScene::addBallToHopper(const std::shared_ptr<Ball>& ball, bool doScale) {
-    _hopperBall = BallRef(ball);
-    _origHopperBallWidth = ball->width();
-    _origHopperBallHeight = ball->height();
-    if (doScale) {
-        ball->setWidth(4);
-        ball->setHeight(4);
-    }
+    queue_->addBallToHopper(ball, doScale);
 }
-
 void GameScene::addNewBallToLauncher(const std::shared_ptr<Ball>& ball, bool doScale) {
-    _launcherBall = BallRef(ball);
-    _origHopperBallWidth = ball->width();
-    _origHopperBallHeight = ball->height();
-    if (doScale) {
-        ball->setWidth(4);
-        ball->setHeight(4);
-    }
+    queue_->addNewBallToLauncher(ball, doScale);
 }
-
-void GameScene::moveBallFromHopperToLauncher() { migrateBallToLauncher(_hopperBall); }
-void GameScene::moveBallFromLauncherToHopper() { migrateBallToHopper(_launcherBall); }
-
-void GameScene::migrateBallToLauncher(const BallRef& ball) {
-    _hopperToLauncherBall = ball;
-    _hopperToLauncher_migrate = GameWorldLevel::BALL_MIGRATE_NORTH;
-}
-
-void GameScene::migrateBallToHopper(const BallRef& ball) {
-    _launcherToHopperBall = ball;
-    _launcherToHopper_migrate = GameWorldLevel::BALL_MIGRATE_SOUTH;
-}
-
-Ball* GameScene::getBallFromLauncher() const {
-    Ball* b = _launcherBall.get();
-    if (!b) log()->debug("launcher ball is null in launcher, has not been added");
-    return b;
-}
-
-Ball* GameScene::getBallFromHopper() const {
-    Ball* b = _hopperBall.get();
-    if (!b) log()->debug("hopper ball is null in launcher, has not been added");
-    return b;
-}
-
-Ball* GameScene::launcherBall() const { return _launcherBall.get(); }
-Ball* GameScene::hopperBall() const { return _hopperBall.get(); }
-
-bool GameScene::launchBall(bool force) {
-    if (!_world) return false;
-    const int c = bubbleCount();
-    if (!force) {
-        bool inFlight = std::any_of(_balls.begin(), _balls.end(),
-                                    [](const auto& b) { return b && b->physicsMode() == Ball::PHYSICS_LAUNCHING; });
-        BallRack* rack = GameGlobal::ballRack;
-        if (_world->gameOver() || _world->levelWon() || _world->levelLost() || !_canFire || !rack || !rack->canFire() ||
-            c <= 0 || _world->isBonusRound() || inFlight) {
-            log()->debug("launchBall skipped due to no bubbles left");
-            return false;
-        }
-    } else {
-        // Even a forced shot needs a bubble left and a launcher ball at rest.
-        Ball* b = _launcherBall.get();
-        if (c <= 0 || !b || b->physicsMode() != Ball::PHYSICS_INACTIVE) {
-            log()->debug("launchBall skipped due to no bubbles left");
-            return false;
-        }
-    }
-    auto ball = _launcherBall.lock();
-    // The ball fired last may be gone already while the next one is still on its way up (the
-    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
-    if (!ball && _hopperToLauncher_migrate != 0)
-        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
-    if (!ball) {
-        log()->debug("could not get valid ball from launcher");
-        return false;
-    }
-    if (ball->name() == Ball::TYPE_FIRE && LevelFlowHooks::setFireBall) LevelFlowHooks::setFireBall(ball.get());
-    settleFriendBook();
-    for (auto& f : _bffFriends)
-        if (f.ball.get() == ball.get()) {
-            _prevScore = getPoints();
-            f.points = -1;
-            _friendBallLaunched = true;
-        }
-    playSound(c == 1 ? "sfx_lastShot" : ball->name() == Ball::TYPE_FIRE ? "sfx_launch_fire" : "sfx_launch");
-    ball->newLaunch(_ballDir);
-    if (_launcher) _launcher->recoil();
-    if (_launcherOverlay) _launcherOverlay->recoil();
-    _world->setBubbleCounter(c - 1);
-    updateCounterText();
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    BallEvent launched(BallEvent::LAUNCHED, ball.get());
-    dispatchEvent(launched);
-    const int left = bubbleCount();
-    if (left == 10 || left == 5) playSound("sfx_chimp_03");
-    if (left == 5) showLowBubbleCountWarning(left);
-    return true;
-}
-
-void GameScene::showLowBubbleCountWarning(int bubblesRemaining) {
-    log()->debug("WARNING: " + std::to_string(bubblesRemaining) + " left!");
-    const std::string text = GlobalValue::locString("$5BubblesLeft");
-    if (_warningTxt) _warningTxt->setText(text);
-    if (LevelFlowHooks::showTxt) LevelFlowHooks::showTxt(text, true);
-}
-
-void GameScene::refreshLauncherGuide() {
-    if (Ball* b = _launcherBall.get(); b && _guideMode)
-        _guideMode->setColor(b->name() == Ball::TYPE_FIRE ? "orange" : b->color);
-    redrawGuide();
-}
-
-void GameScene::growStep(Ball& ball, double w, double h) {
-    GameTweenManager* tweens = GameGlobal::tweenManager;
-    if (!tweens) return;
-    const double g = 52.0 / GameWorldLevel::SCALE_DELTA / 60.0;
-    auto target = std::make_shared<BallTweenTarget>(BallRef(std::static_pointer_cast<Ball>(ball.shared_from_this())));
-    if (ball.width() < w) {
-        TweenVars v;
-        double sx = ball.scaleX() == 0 ? 1 : ball.scaleX();
-        if (ball.width() / sx > 52) v.set("scaleX", 1);
-        else v.set("width", w);
-        tweens->to(target, g, v);
-        if (ball.height() < h) {
-            TweenVars vy;
-            double sy = ball.scaleY() == 0 ? 1 : ball.scaleY();
-            if (ball.height() / sy > 52) vy.set("scaleY", 1);
-            else vy.set("height", h);
-            tweens->to(target, g, vy);
-        } else if (ball.height() > h && ball.scaleX() > 1) {
-            ball.setWidth(static_cast<float>(w));
-            ball.setHeight(static_cast<float>(h));
-        }
-    }
-}
-
-void GameScene::moveStep(Ball& ball, double targetY) {
-    GameTweenManager* tweens = GameGlobal::tweenManager;
-    if (!tweens) return;
-    auto target = std::make_shared<BallTweenTarget>(BallRef(std::static_pointer_cast<Ball>(ball.shared_from_this())));
-    TweenVars v;
-    v.set("ny", targetY);
-    tweens->to(target, std::abs(ball.ny - targetY) / GameWorldLevel::MIGRATE_DELTA / 60.0, v);
-}
-
-void GameScene::updateSpecialBalls() {
-    const double launcherY = GameWorldLevel::LAUNCHER_BALL_Y();
-    const double hopperY = GameWorldLevel::HOPPER_BALL_Y();
-    if (Ball* h = _hopperBall.get()) growStep(*h, GameWorldLevel::HOPPER_BALL_MAX_WIDTH, GameWorldLevel::HOPPER_BALL_MAX_WIDTH);
-    if (Ball* up = _hopperToLauncherBall.get()) growStep(*up, _origHopperBallWidth, _origHopperBallHeight);
-    if (Ball* l = _launcherBall.get(); l && l->scaleX() != 1) {
-        if (_startAddBall) {
-            l->setWidth(static_cast<float>(_origHopperBallWidth));
-            l->setHeight(static_cast<float>(_origHopperBallHeight));
-        } else {
-            growStep(*l, _origHopperBallWidth, _origHopperBallHeight);
-        }
-    }
-    if (_hopperBall_migrate == GameWorldLevel::BALL_MIGRATE_NORTH) {
-        if (Ball* h = _hopperBall.get()) {
-            if (h->ny > launcherY) {
-                moveStep(*h, launcherY);
-            } else {
-                if (_launcherBall_migrate != 0) {
-                    std::swap(_launcherBall, _hopperBall);
-                    _launcherBall_migrate = 0;
-                    if (Ball* l = _launcherBall.get()) l->putOnLauncher();
-                    if (Ball* nh = _hopperBall.get()) nh->putInHopper();
-                } else {
-                    _launcherBall = _hopperBall;
-                }
-                _hopperBall_migrate = 0;
-                _canFire = true;
-                refreshLauncherGuide();
-            }
-        } else {
-            // The ball left for good while it rose: the swap is over.
-            _hopperBall_migrate = 0;
-            _launcherBall_migrate = 0;
-            _canFire = true;
-        }
-    }
-    if (_launcherBall_migrate == GameWorldLevel::BALL_MIGRATE_SOUTH) {
-        if (Ball* l = _launcherBall.get(); l && l->ny < hopperY) moveStep(*l, hopperY);
-    }
-    if (_hopperToLauncher_migrate == GameWorldLevel::BALL_MIGRATE_NORTH) {
-        Ball* up = _hopperToLauncherBall.get();
-        if (up && up->ny > launcherY) {
-            moveStep(*up, launcherY);
-        } else {
-            // A ball that left for good on its way up ends the advance with no launcher ball.
-            _launcherBall = up ? _hopperToLauncherBall : BallRef();
-            _hopperToLauncherBall.reset();
-            _hopperToLauncher_migrate = 0;
-            refreshLauncherGuide();
-        }
-    }
-    if (_launcherToHopper_migrate == GameWorldLevel::BALL_MIGRATE_SOUTH) {
-        Ball* down = _launcherToHopperBall.get();
-        if (down && down->ny < hopperY) {
-            moveStep(*down, hopperY);
-        } else {
-            _hopperBall = down ? _launcherToHopperBall : BallRef();
-            _launcherToHopperBall.reset();
-            _launcherToHopper_migrate = 0;
-        }
-    }
-}
-
-bool GameScene::swapBalls() {
-    if (!_world) return false;
-    const int c = bubbleCount();
-    BallRack* rack = GameGlobal::ballRack;
-    bool inFlight = std::any_of(_balls.begin(), _balls.end(),
-                                [](const auto& b) { return b && b->physicsMode() == Ball::PHYSICS_LAUNCHING; });
-    Ball* l = _launcherBall.get();
-    if (_world->gameOver() || _world->levelWon() || _world->levelLost() || !_canFire || !rack || !rack->canFire() || c <= 1 ||
-        _world->isBonusRound() || GameGlobal::onFireState == 2 || inFlight || !l || l->name() == Ball::TYPE_FIRE ||
-        !_hopperBall.get())
-        return false;
-    _hopperBall_migrate = GameWorldLevel::BALL_MIGRATE_NORTH;
-    _launcherBall_migrate = GameWorldLevel::BALL_MIGRATE_SOUTH;
-    playSound("sfx_switch_ball");
-    LaunchQueue::swapLauncherAndHopper(_ballQueue, c);
-    _canFire = false;
-    _world->onSwapBubbles();
-    return true;
-}
-
-void GameScene::dropLauncherRefs() {
-    _launcherBall.reset();
-    _hopperBall.reset();
-    _hopperToLauncherBall.reset();
-    _launcherToHopperBall.reset();
-}
+void GameScene::moveBallFromHopperToLauncher() { queue_->moveBallFromHopperToLauncher(); }
+void GameScene::moveBallFromLauncherToHopper() { queue_->moveBallFromLauncherToHopper(); }
+void GameScene::migrateBallToLauncher(const BallRef& ball) { queue_->migrateBallToLauncher(ball); }
+void GameScene::migrateBallToHopper(const BallRef& ball) { queue_->migrateBallToHopper(ball); }
+Ball* GameScene::getBallFromLauncher() const { return queue_->getBallFromLauncher(); }
+Ball* GameScene::getBallFromHopper() const { return queue_->getBallFromHopper(); }
+Ball* GameScene::launcherBall() const { return queue_->launcherBall(); }
+Ball* GameScene::hopperBall() const { return queue_->hopperBall(); }
+bool GameScene::launchBall(bool force) { return queue_->launchBall(force); }
+void GameScene::showLowBubbleCountWarning(int bubblesRemaining) { queue_->showLowBubbleCountWarning(bubblesRemaining); }
+void GameScene::updateSpecialBalls() { queue_->updateSpecialBalls(); }
+bool GameScene::swapBalls() { return queue_->swapBalls(); }
+void GameScene::dropLauncherRefs() { queue_->dropLauncherRefs(); }
+void GameScene::cancelAddBallTimers() { queue_->cancelAddBallTimers(); }
+void GameScene::_addBall(double delta) { queue_->_addBall(delta); }
+void GameScene::addFireBallToHopper(bool doScale, int add) { queue_->addFireBallToHopper(doScale, add); }
+void GameScene::_onFire(GameEvent& event) { queue_->_onFire(event); }
+void GameScene::addUndoBall() { queue_->addUndoBall(); }
+Vector2 GameScene::currentBallPosition() const { return queue_->currentBallPosition(); }
+Ball* GameScene::bumpFireBall() { return queue_->bumpFireBall(); }
+void GameScene::removeLaunchBalls(int ballsToRemove) { queue_->removeLaunchBalls(ballsToRemove); }
+void GameScene::removeLaunchBall() { queue_->removeLaunchBall(); }
+void GameScene::backToGame(bool addBall) { queue_->backToGame(addBall); }
+bool GameScene::checkLaucherBallSpecial() const { return queue_->checkLaucherBallSpecial(); }
+Ball* GameScene::launchBonusBall() { return queue_->launchBonusBall(); }
+Ball* GameScene::launchFountainBall() { return queue_->launchFountainBall(); }
 
 // ---------------------------------------------------------------------------------------------
-// Queue insertions, discards and refills
+// Power-ups and friend bubbles
+// The power-ups and the friends' bubbles are LevelPowerUps'.
 
-void GameScene::cancelAddBallTimers() {
-    if (GameGlobal::gameTimer) {
-        if (_fireBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_fireBallTimer);
-        if (_fireBallScale != -1) GameGlobal::gameTimer->removeCallBack(_fireBallScale);
-    }
-    _fireBallTimer = _fireBallScale = -1;
-}
-
-void GameScene::_addBall(double) {
-    cancelAddBallTimers();
-    const int c = bubbleCount();
-    if (c == static_cast<int>(_count)) {
-        _startAddBall = true;
-        _canFire = true;
-        return;
-    }
-    _canFire = false;
-    if (!_startAddBall) {
-        if (Ball* l = _launcherBall.get(); l && l->scaleX() != 1) {
-            l->setScaleX(1);
-            l->setScaleY(1);
-        }
-        _startAddBall = true;
-        if (auto h = _hopperBall.lock(); h && h.get() != _launcherBall.get()) {
-            auto it = std::find(_balls.begin(), _balls.end(), h);
-            if (it != _balls.end()) _balls.erase(it);
-            h->remove();
-        }
-        _hopperBall.reset();
-        moveBallFromLauncherToHopper();
-        if (GameGlobal::gameTimer) _fireBallTimer = GameGlobal::gameTimer->addCallBack([this] { _addBall(); }, 120, true, false);
-        return;
-    }
-    if (_launcherToHopper_migrate != 0) {
-        if (Ball* down = _launcherToHopperBall.get()) {
-            down->ny = GameWorldLevel::HOPPER_BALL_Y();
-            down->setY(static_cast<float>(down->ny));
-            _hopperBall = _launcherToHopperBall;
-        }
-        _launcherToHopperBall.reset();
-        _launcherToHopper_migrate = 0;
-    }
-    _startAddBall = false;
-    _world->setBubbleCounter(c + 1);
-    updateCounterText();
-    {
-        // The entry at the new launcher position n - c.
-        Ball* made = makeQueueBall(LaunchQueue::launcherIndex(_ballQueue, bubbleCount()));
-        auto ball = std::static_pointer_cast<Ball>(made->shared_from_this());
-        addNewBallToLauncher(ball, true);
-        ball->putOnLauncher();
-    }
-    refreshLauncherGuide();
-    log()->debug("count fire ball:" + std::to_string(_count) + "::" + std::to_string(bubbleCount()));
-    if (GameGlobal::gameTimer) _fireBallScale = GameGlobal::gameTimer->addCallBack([this] { _addBall(); }, 120, true, false);
-}
-
-void GameScene::startAddBallSequence() {
-    _startAddBall = false;
-    _addBall();
-}
-
-void GameScene::addFireBallToHopper(bool, int add) {
-    if (!_world || add <= 0) return;
-    const int c = bubbleCount();
-    _count = static_cast<unsigned>(c + add);
-    LaunchQueue::Queue fire(static_cast<size_t>(add), LaunchQueue::entry(Ball::TYPE_FIRE, Ball::COLOR_NONE));
-    LaunchQueue::insertAtLauncher(_ballQueue, c, fire);
-    startAddBallSequence();
-}
-
-void GameScene::_onFire(GameEvent&) { addFireBallToHopper(true, 3); }
-
-void GameScene::addUndoBall() {
-    if (!_world) return;
-    const int c = bubbleCount();
-    if (LaunchQueue::undoIndex(_ballQueue, c) < 0) return;
-    _count = static_cast<unsigned>(c + 1);
-    startAddBallSequence();
-}
-
-Vector2 GameScene::currentBallPosition() const {
-    if (Ball* b = _launcherBall.get()) return {b->x(), b->y()};
-    return {GameWorldLevel::LAUNCHER_BALL_X, static_cast<double>(GameWorldLevel::LAUNCHER_BALL_Y())};
-}
-
-Ball* GameScene::bumpFireBall() {
-    auto ball = _launcherBall.lock();
-    if (!ball) return nullptr;
-    _canFire = false;
-    if (ball->physicsMode() != Ball::PHYSICS_INACTIVE) return ball.get();
-    GMFire* fire = GameGlobal::gameModeFire;
-    if (ball->name() == Ball::TYPE_FIRE && fire && fire->_fireBallsRemaining > 0 && bubbleCount() > 0) {
-        ball->newLaunch(_ballDir);
-        auto it = std::find(_balls.begin(), _balls.end(), ball);
-        if (it != _balls.end()) _balls.erase(it);
-        ball->remove();
-        // Gone for good: nothing may act on its next use.
-        _launcherBall.reset();
-        --fire->_fireBallsRemaining;
-        _world->setBubbleCounter(bubbleCount() - 1);
-        moveBallFromHopperToLauncher();
-        addNewBallToHopper();
-        if (fire->_fireBallsRemaining == 0) {
-            BallEvent miss(BallEvent::RACK_HIT_MISS, ball.get());
-            dispatchEvent(miss);
-        }
-        updateCounterText();
-        log()->debug("Fire ball remains: " + std::to_string(fire->_fireBallsRemaining));
-        return ball.get();
-    }
-    _canFire = true;
-    return nullptr;
-}
-
-void GameScene::removeLaunchBalls(int ballsToRemove) {
-    _canFire = false;
-    _ballsToRemove = ballsToRemove;
-    if (GameGlobal::gameTimer) {
-        if (_removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
-        _removeBallTimer = GameGlobal::gameTimer->addCallBack([this] { removeLaunchBall(); }, 500, true, true);
-    }
-}
-
-void GameScene::removeLaunchBall() {
-    auto finish = [this] {
-        if (GameGlobal::gameTimer && _removeBallTimer != -1) GameGlobal::gameTimer->removeCallBack(_removeBallTimer);
-        _removeBallTimer = -1;
-        _ballsToRemove = 0;
-        _canFire = true;
-    };
-    // With no bubble left the penalty lapses at once, so a later continue is not eaten.
-    if (bubbleCount() <= 0) {
-        finish();
-        return;
-    }
-    auto ball = _launcherBall.lock();
-    if (!ball || ball->physicsMode() != Ball::PHYSICS_INACTIVE || _hopperToLauncher_migrate != 0 || _ballsToRemove <= 0)
-        return;
-    ball->newLaunch(_ballDir);
-    auto it = std::find(_balls.begin(), _balls.end(), ball);
-    if (it != _balls.end()) _balls.erase(it);
-    ball->remove();
-    _launcherBall.reset();
-    _world->setBubbleCounter(bubbleCount() - 1);
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    --_ballsToRemove;
-    if (bubbleCount() == 0) {
-        BallEvent miss(BallEvent::RACK_HIT_MISS, ball.get());
-        dispatchEvent(miss);
-    }
-    updateCounterText();
-    if (_ballsToRemove <= 0 || bubbleCount() <= 0) finish();
-}
-
-void GameScene::backToGame(bool addBall) {
-    if (!_world) return;
-    if (GameGlobal::smokeStarted) {
-        GameEvent e(GameEvent::ON_SMOKING_ENDED);
-        dispatchEvent(e);
-    }
-    auto balls = _balls;
-    for (auto& b : balls)
-        if (b && b->physicsMode() == Ball::PHYSICS_LAUNCHING) b->dropBall();
-    GameGlobal::beesAttackingLaunchCount = 0;
-    if (auto* score = _world->scoreManager()) score->setNumConsecutiveShots(0);
-    _world->setGameOverFlag(false);
-    _world->setLevelWon(false);
-    _world->setLevelLost(false);
-    if (auto* effects = _world->effectManager()) effects->setLevelComplete(false);
-    GameEvent reopen(GameEvent::REOPEN_POCHER_BALL);
-    dispatchEvent(reopen);
-    auto refill = [this] {
-        LaunchQueue::Queue entries;
-        for (int i = 0; i < 10; ++i)
-            entries.push_back(LaunchQueue::entry(Ball::TYPE_STANDARD,
-                                                 GameGlobal::ballFactory ? GameGlobal::ballFactory->getRandomColor() : "none"));
-        LaunchQueue::insertAtLauncher(_ballQueue, bubbleCount(), entries);
-        _world->setBubbleCounter(10);
-        updateCounterText();
-    };
-    if (addBall) {
-        BallRack* rack = GameGlobal::ballRack;
-        if (rack) rack->setNumHoles(0);
-        GameWorldLevel::SCALE_DELTA = 12;
-        GameWorldLevel::MIGRATE_DELTA = 36;
-        _world->setIsBonusRound(false);
-        refill();
-        if (rack) {
-            rack->clearRack();
-            std::vector<std::vector<std::string>> rows(4, std::vector<std::string>(11, Ball::TYPE_RANDOM));
-            nlohmann::json data = rows;
-            rack->setRackData(data, true, false);
-            if (auto* effects = _world->effectManager()) effects->setRack(rack);
-            if (_guideMode) _guideMode->setBallRack(rack);
-            if (GameObject* group = rack->rackGroup(); group && _inGameContainer && _basketOverlaySprite) {
-                int at = _inGameContainer->getChildIndex(_basketOverlaySprite.get());
-                auto g = std::static_pointer_cast<platform::DisplayObject>(group->shared_from_this());
-                if (at >= 0) _inGameContainer->addChildAt(g, at);
-            }
-        }
-        startSequence();
-    } else if (bubbleCount() == 0) {
-        refill();
-        startSequence();
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Power-ups, friend bubbles, special launches and overlays
-
-void GameScene::fireShotPowerUp(GameEvent&) { addFireBallToHopper(true, 1); }
-
-void GameScene::precisionPowerUp(GameEvent&) {
-    if (!LevelFlowHooks::createGuideMode) return;
-    if (_guideMode) {
-        _guideMode->removeFromParent();
-        _guideMode->cleanup();
-        _guideMode->dispose();
-    }
-    _guideMode = LevelFlowHooks::createGuideMode("PrecisionGuideMode");
-    if (_guideMode && _inGameContainer) {
-        _guideMode->setBallRack(GameGlobal::ballRack);
-        _inGameContainer->addChildAt(_guideMode, 0);
-    }
-}
-
-void GameScene::scrollPeakPowerUp() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    const double slide = GameGlobal::ballRack ? GameGlobal::ballRack->slidePosition() : 0;
-    // A rack resting lower than 50 gives no slide: the peak goes straight to its hold.
-    const double d = std::max(0.0, 50 - slide);
-    scrollPeakDuration = d / _scrollPeakSpd;
-    scrollPeakStart = true;
-    setTouchable(false);
-    if (_guideMode) _guideMode->setVisible(false);
-    if (d <= 0) {
-        scrollPeakWait();
-        return;
-    }
-    TweenVars v;
-    v.set("y", d);
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakWait(); };
-    GameGlobal::tweenManager->to(_inGameContainer, scrollPeakDuration, v);
-}
-
-void GameScene::scrollPeakWait() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    TweenVars v;
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakEnd(); };
-    GameGlobal::tweenManager->to(std::shared_ptr<ITweenTarget>(), 1.0, v);
-}
-
-void GameScene::scrollPeakEnd() {
-    if (!_inGameContainer || !GameGlobal::tweenManager) return;
-    if (scrollPeakDuration <= 0 || _inGameContainer->y() == 0) {
-        _inGameContainer->setY(0);
-        scrollPeakUpdate();
-        scrollPeakComplete();
-        return;
-    }
-    TweenVars v;
-    v.set("y", 0);
-    v.onUpdate = [this] { scrollPeakUpdate(); };
-    v.onComplete = [this] { scrollPeakComplete(); };
-    GameGlobal::tweenManager->to(_inGameContainer, scrollPeakDuration, v);
-}
-
-void GameScene::scrollPeakComplete() {
-    scrollPeakStart = false;
-    if (_guideMode) _guideMode->setVisible(true);
-    setBackgroundTouchable();
-}
-
-void GameScene::scrollPeakUpdate() {
-    const float cy = _inGameContainer ? _inGameContainer->y() : 0;
-    if (_ballIndicatorSprite) _ballIndicatorSprite->setY(-cy);
-    if (Ball* h = _hopperBall.get()) h->setY(static_cast<float>(GameWorldLevel::HOPPER_BALL_Y() - cy));
-    setTouchable(false);
-    if (BallRack* rack = GameGlobal::ballRack; rack && rack->rackGroup()) {
-        GameObject* group = rack->rackGroup();
-        for (auto& b : _balls) {
-            if (!b || b->parent() || b->isRemoved()) continue;
-            if (b->name() == Ball::TYPE_HIVE) {
-                group->addChild(b);
-                b->update(0);
-            } else {
-                group->addChildAt(b, 0);
-            }
-        }
-    }
-    redrawGuide();
-}
-
-bool GameScene::checkLaucherBallSpecial() const {
-    Ball* l = _launcherBall.get();
-    return !(l && l->name() == Ball::TYPE_STANDARD && bubbleCount() > 0);
-}
-
+void GameScene::fireShotPowerUp(GameEvent& event) { powerUps_->fireShotPowerUp(event); }
+void GameScene::precisionPowerUp(GameEvent& event) { powerUps_->precisionPowerUp(event); }
+void GameScene::scrollPeakPowerUp() { powerUps_->scrollPeakPowerUp(); }
+void GameScene::scrollPeakWait() { powerUps_->scrollPeakWait(); }
+void GameScene::scrollPeakEnd() { powerUps_->scrollPeakEnd(); }
+void GameScene::scrollPeakComplete() { powerUps_->scrollPeakComplete(); }
+void GameScene::scrollPeakUpdate() { powerUps_->scrollPeakUpdate(); }
 void GameScene::useFriendBubble(const std::string& color, const std::string& qid) {
-    if (!GameGlobal::ballFactory || checkLaucherBallSpecial()) return;
-    const bool builtIn = qid == "1" || qid == "2";
-    std::optional<LevelProfile::FriendBubble> record;
-    if (builtIn) record = LevelProfile::FriendBubble{"0", color};
-    else record = LevelProfile::get().getFriendBubble(qid);
-    if (!record) {
-        log()->warn("friend bubble refused: no bubble of friend " + qid);
-        return;
-    }
-    // A friend's bubble comes from another player: only the level's colours or the three kinds.
-    std::string type, ballColor;
-    if (record->type == "0") {
-        auto inUse = GameGlobal::ballFactory->getBallColorsInUse();
-        if (std::find(inUse.begin(), inUse.end(), color) == inUse.end()) {
-            log()->warn("friend bubble refused: colour \"" + color + "\" is not one of the level's");
-            return;
-        }
-        type = Ball::TYPE_STANDARD;
-        ballColor = color;
-    } else if ((record->type == "1" && color == Ball::TYPE_FIRE) || (record->type == "2" && color == Ball::TYPE_STEEL) ||
-               (record->type == "3" && color == Ball::TYPE_COCONUT)) {
-        type = color;
-    } else {
-        log()->warn("friend bubble refused: kind \"" + record->type + "\" with \"" + color + "\"");
-        return;
-    }
-    log()->debug("use friend bubble in color " + color);
-    if (auto old = _launcherBall.lock()) {
-        auto it = std::find(_balls.begin(), _balls.end(), old);
-        if (it != _balls.end()) _balls.erase(it);
-        old->remove();
-    }
-    auto ball = GameGlobal::ballFactory->createBall(type, ballColor);
-    ball->setPhysicsMode(Ball::PHYSICS_INACTIVE);
-    _balls.push_back(ball);
-    if (_launchBallSprite) _launchBallSprite->addChild(ball);
-    addNewBallToLauncher(ball, true);
-    ball->putOnLauncher();
-    if (!builtIn) {
-        FriendBubble f;
-        f.qid = qid;
-        f.color = color;
-        f.ball = BallRef(ball);
-        _bffFriends.push_back(f);
-    } else {
-        LevelProfile::get().updatePowerUp(LevelProfile::ADD_FRIENDS, -1);
-    }
-}
-
-Ball* GameScene::launchBonusBall() {
-    if (!_world) return nullptr;
-    const int c = bubbleCount();
-    if (c <= 0) {
-        log()->debug("launchBonusBall skipped due to no bubbles left");
-        return nullptr;
-    }
-    auto ball = _launcherBall.lock();
-    // The ball fired last may be gone already while the next one is still on its way up (the
-    // coin bonus starts on an empty launcher): that one is the launcher ball not yet at rest.
-    if (!ball && _hopperToLauncher_migrate != 0)
-        if (auto rising = _hopperToLauncherBall.lock()) return rising.get();
-    if (!ball) {
-        log()->debug("could not get valid ball from launcher");
-        return nullptr;
-    }
-    if (ball->physicsMode() != Ball::PHYSICS_INACTIVE) return ball.get();
-    playSound(c == 1 ? "sfx_lastShot" : ball->name() == Ball::TYPE_FIRE ? "sfx_launch_fire" : "sfx_launch");
-    Vector2 dir{_ballDir.x * 0.7 + (effectsRandom() - 0.5) * 0.1, _ballDir.y * 0.7 + (effectsRandom() - 0.5) * 0.1};
-    ball->launch(dir);
-    ball->yspd *= 1.2;
-    ball->setPhysicsMode(Ball::PHYSICS_DROPPING);
-    if (_launcher) _launcher->recoil();
-    if (_launcherOverlay) _launcherOverlay->recoil();
-    _world->setBubbleCounter(c - 1);
-    updateCounterText();
-    moveBallFromHopperToLauncher();
-    addNewBallToHopper();
-    return ball.get();
-}
-
-Ball* GameScene::launchFountainBall() {
-    if (!_world || !GameGlobal::ballFactory) return nullptr;
-    // Never below 0, however often the fountain asks.
-    const int c = std::max(0, bubbleCount() - 1);
-    _world->setBubbleCounter(c);
-    if (c <= 0) return nullptr;
-    auto ball = GameGlobal::ballFactory->createBall(Ball::TYPE_STANDARD, GameGlobal::ballFactory->getRandomColor());
-    ball->setPhysicsMode(Ball::PHYSICS_FOUNTAIN);
-    addBallToArray(ball);
-    const double groupY = GameGlobal::ballRack && GameGlobal::ballRack->rackGroup() ? GameGlobal::ballRack->rackGroup()->y() : 0;
-    ball->setPosition2D(GameWorldLevel::MONKEY_X, GameWorldLevel::MONKEY_Y() + 200 - groupY);
-    ball->xspd = -100 + 200 * effectsRandom();
-    ball->yspd = -400 - 40 * effectsRandom();
-    ball->active = true;
-    return ball.get();
-}
-
-void GameScene::addBasketOverlay() {
-    const double E = extraHeight();
-    const double B = 960 + E;
-    _basketOverlaySprite = std::make_shared<platform::Sprite>();
-    _basketOverlaySprite->setTouchable(false);
-    if (auto art = shooterArt("BallAnimation", "Basket_Overlay")) {
-        art->setWidth(640);
-        art->setY(static_cast<float>(B - art->height()));
-        _basketOverlaySprite->addChild(art);
-    }
-    _ballIndicatorSprite = std::make_shared<platform::Sprite>();
-    _ballIndicatorSprite->setTouchable(false);
-    auto left = shooterArt("BallAnimation", "ingame_hud_bg");
-    auto right = shooterArt("BallAnimation", "ingame_hud_bg");
-    if (left) {
-        left->setX(RACK_LEFT_X);
-        _ballIndicatorSprite->addChild(left);
-    }
-    if (right) {
-        right->setScaleX(-1);
-        right->setX(RACK_RIGHT_X);
-        _ballIndicatorSprite->addChild(right);
-    }
-    if (E != 0) {
-        for (auto& b : {left, right})
-            if (b) b->setScaleY(static_cast<float>((960 + E) / 960));
-    }
-    if (auto up = shooterArt("BallAnimation", "ingame_hud_bg_up")) {
-        up->setX(RACK_DOWN_X);
-        up->setY(RACK_UP_Y);
-        _ballIndicatorSprite->addChild(up);
-    }
-    if (auto down = shooterArt("BallAnimation", "ingame_hud_bg_down")) {
-        down->setX(RACK_DOWN_X);
-        down->setY(static_cast<float>(RACK_DOWN_Y + E));
-        _ballIndicatorSprite->addChild(down);
-    }
-    double indicatorX = 320, indicatorW = 0, indicatorH = 0;
-    if (auto ind = shooterArt("BallAnimation", "ingame_hud_BallIndicator")) {
-        indicatorW = ind->width();
-        indicatorH = ind->height();
-        indicatorX = (640 - indicatorW) / 2;
-        ind->setX(static_cast<float>(indicatorX));
-        ind->setY(static_cast<float>(B - indicatorH));
-        _ballIndicatorSprite->addChild(ind);
-    }
-    basketEffectSprite = std::make_shared<platform::Sprite>();
-    basketEffectSprite->setTouchable(false);
-    txtEffectSprite = std::make_shared<platform::Sprite>();
-    txtEffectSprite->setTouchable(false);
-    _inGameContainer->addChild(basketEffectSprite);
-    _inGameContainer->addChild(_basketOverlaySprite);
-    _inGameContainer->addChild(_ballIndicatorSprite);
-    _inGameContainer->addChild(txtEffectSprite);
-    if (_launchBallSprite) _inGameContainer->addChild(_launchBallSprite);
-
-    _bubbleCounterTxt = std::make_shared<platform::TextField>(200.f, 76.f, "", "Arial Rounded MT Bold", 25.f, 0xFFFFFF, true);
-    _bubbleCounterTxt->setFilters(pellix::TextFilterParser::makeFilters(COUNTER_FILTER));
-    _bubbleCounterTxt->setVAlign("center");
-    _bubbleCounterTxt->setTouchable(false);
-    updateCounterText();
-    _bubbleCounterTxt->setX(static_cast<float>(indicatorX + (indicatorW - _bubbleCounterTxt->width()) / 2 - 0.5));
-    _bubbleCounterTxt->setY(static_cast<float>(B - indicatorH));
-    _inGameContainer->addChild(_bubbleCounterTxt);
-    if (GlobalValue::showFPS) {
-        _fpsTxt = std::make_shared<platform::TextField>(200.f, 76.f, "", "Arial Rounded MT Bold", 25.f, 0xFFFFFF, true);
-        _fpsTxt->setFilters(pellix::TextFilterParser::makeFilters(COUNTER_FILTER));
-        _fpsTxt->setText(std::to_string(static_cast<int>(std::lround(GlobalValue::g_fps))));
-        _fpsTxt->setTouchable(false);
-        _fpsTxt->setX(_bubbleCounterTxt->x());
-        _fpsTxt->setY(static_cast<float>(960 - indicatorH - 50));
-        _inGameContainer->addChild(_fpsTxt);
-    }
-}
-
-void GameScene::releaseBasketHoneyOverlay() {
-    for (auto* honey : {&_honeyOverlayFront, &_honeyOverlayBack}) {
-        if (!*honey) continue;
-        (*honey)->removeFromParent();
-        (*honey)->dispose();
-        honey->reset();
-    }
-}
-
-void GameScene::updateBasketHoneyOverlay() {
-    releaseBasketHoneyOverlay();
-    const int k = 4 - GameGlobal::beesTargetHoneyCounter;
-    if (k < 1 || k > 3) return;
-    const std::string digit = std::to_string(k);
-    _honeyOverlayFront = shooterArt("BallAnimation", "honey_out_0" + digit);
-    _honeyOverlayBack = shooterArt("BallAnimation", "honey_in_0" + digit);
-    if (_honeyOverlayFront && _basketOverlaySprite) {
-        _honeyOverlayFront->setX(HONEY_POSITION_X);
-        _honeyOverlayFront->setY(HONEY_POSITION_Y);
-        _basketOverlaySprite->addChild(_honeyOverlayFront);
-    }
-    if (_honeyOverlayBack && _basketOverlaySprite2) {
-        _honeyOverlayBack->setX(HONEY_POSITION_X);
-        _honeyOverlayBack->setY(HONEY_POSITION_Y);
-        _basketOverlaySprite2->addChild(_honeyOverlayBack);
-    }
+    powerUps_->useFriendBubble(color, qid);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Monkey
+// Basket overlays and monkey
+// The art around the shooter is ShooterVisuals'.
 
-void GameScene::addMonkey() {
-    if (!_monkey) {
-        _monkey = std::make_shared<Monkey>();
-        _monkey->setTouchable(false);
-        _inGameContainer->addChild(_monkey);
-    }
-    _basketOverlaySprite2 = std::make_shared<platform::Sprite>();
-    _basketOverlaySprite2->setTouchable(false);
-    if (auto art = shooterArt("BallAnimation", "Basket_Overlay02")) {
-        art->setWidth(640);
-        art->setY(static_cast<float>(_deviceDisplayHeight - art->height()));
-        _basketOverlaySprite2->addChild(art);
-    }
-    _inGameContainer->addChild(_basketOverlaySprite2);
-    _aimingLine.x1 = GameWorldLevel::MONKEY_X;
-    _aimingLine.y1 = GameWorldLevel::MONKEY_Y();
-    _aimingLine.x2 = _aimingLine.x1 + 1;
-    _aimingLine.y2 = _aimingLine.y1 - 0.8 * GameWorldLevel::MONKEY_Y();
-    _aimingLine.angle = 90;
-    _vbuttonX = GameWorldLevel::MONKEY_X;
-    _vbuttonY = GameWorldLevel::MONKEY_Y();
-}
-
-void GameScene::initMonkeyShocked() {
-    if (!_monkeyShocked) {
-        _monkeyShocked = std::make_shared<MonkeyShocked>();
-        _monkeyShocked->setTouchable(false);
-    }
-    if (_monkeyShocked->isEnabled()) return;
-    if (_inGameContainer) _inGameContainer->addChild(_monkeyShocked);
-    _monkeyShocked->enabled(true);
-    _monkeyShocked->playAnim();
-    if (_monkey) _monkeyShocked->setPosition(_monkey->x(), _monkey->y(), 0);
-}
-
-void GameScene::finishMonkeyShocked() {
-    auto* root = pellix::Pellix::current();
-    const double parkedY = (root ? root->_productionHeight_i5 : 1136) + 100;
-    if (_monkeyShocked) {
-        _monkeyShocked->stopAnim();
-        _monkeyShocked->setPosition(_monkey ? _monkey->x() : 0, parkedY, 0);
-    }
-    moveMonkeyOnScreen(true);
-}
-
-bool GameScene::monkeyShockedEnabled() const { return _monkeyShocked && _monkeyShocked->isEnabled(); }
-
-void GameScene::moveMonkeyOnScreen(bool moveOnScreen) {
-    if (!_monkey) return;
-    if (moveOnScreen) {
-        _monkey->setPosition(GameWorldLevel::MONKEY_X, GameWorldLevel::MONKEY_Y(), 0);
-        return;
-    }
-    auto* root = pellix::Pellix::current();
-    _monkey->setPosition((root ? root->productionWidth : 640) + 100, (root ? root->_productionHeight_i5 : 1136) + 100, 0);
-}
-
-void GameScene::hideMonkeyLauncher() {
-    if (!_monkey || !_launcher || !_launcherOverlay || !_guideMode || !GameGlobal::tweenManager) return;
-    const double bottom = 960 + extraHeight();
-    for (GameObject* o : {static_cast<GameObject*>(_monkey.get()), static_cast<GameObject*>(_launcher.get()),
-                          static_cast<GameObject*>(_launcherOverlay.get())}) {
-        TweenVars v;
-        v.set("y", bottom);
-        if (o == _monkey.get())
-            v.onComplete = [this] {
-                if (_monkey) _monkey->setVisible(false);
-                if (_launcher) _launcher->setVisible(false);
-                if (_launcherOverlay) _launcherOverlay->setVisible(false);
-            };
-        GameGlobal::tweenManager->to(std::static_pointer_cast<platform::DisplayObject>(o->shared_from_this()), 0.4, v);
-    }
-    _guideMode->setVisible(false);
-    if (_pinRack) _pinRack->disappearAll();
-}
+void GameScene::addBasketOverlay() { visuals_->addBasketOverlay(); }
+void GameScene::releaseBasketHoneyOverlay() { visuals_->releaseBasketHoneyOverlay(); }
+void GameScene::updateBasketHoneyOverlay() { visuals_->updateBasketHoneyOverlay(); }
+void GameScene::addMonkey() { visuals_->addMonkey(); }
+void GameScene::initMonkeyShocked() { visuals_->initMonkeyShocked(); }
+void GameScene::finishMonkeyShocked() { visuals_->finishMonkeyShocked(); }
+bool GameScene::monkeyShockedEnabled() const { return visuals_->monkeyShockedEnabled(); }
+void GameScene::moveMonkeyOnScreen(bool moveOnScreen) { visuals_->moveMonkeyOnScreen(moveOnScreen); }
+void GameScene::hideMonkeyLauncher() { visuals_->hideMonkeyLauncher(); }
 
 } // namespace pondaro

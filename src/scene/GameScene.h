@@ -47,11 +47,35 @@ class Monkey;
 class MonkeyShocked;
 class PinRack;
 class PowerUpHUD;
+class AimController;
+class LevelMenus;
+class LevelOutro;
+class LevelPowerUps;
 class ScoreBarHUD;
+class ShooterQueue;
+class ShooterVisuals;
 
 // The scene "gamePlay": builds one level, takes the player's touches, runs the frame update and
-// is the level's event bus (every game event is dispatched on it).
+// is the level's event bus (every game event is dispatched on it). It is the entry point of the
+// level; its concerns are classes of their own that work on its state: the menus and HUD
+// (LevelMenus), the level's end (LevelOutro), the aim (AimController), the shooter's queue and
+// its shots (ShooterQueue), the power-ups and friends' bubbles (LevelPowerUps), and the art
+// around the shooter (ShooterVisuals).
 class GameScene : public pellix::BaseScene {
+    friend class AimController;
+    friend class LevelMenus;
+    friend class LevelOutro;
+    friend class LevelPowerUps;
+    friend class ShooterQueue;
+    friend class ShooterVisuals;
+    // First, so that they outlast every other member.
+    std::unique_ptr<LevelMenus> menus_;
+    std::unique_ptr<LevelOutro> outro_;
+    std::unique_ptr<AimController> aim_;
+    std::unique_ptr<ShooterQueue> queue_;
+    std::unique_ptr<LevelPowerUps> powerUps_;
+    std::unique_ptr<ShooterVisuals> visuals_;
+
 public:
     static inline const std::string NULL_MENU_UINAME = "";
     static inline const std::string OUTRO_MENU_UINAME = "outroMenu/Outro_page";
@@ -330,11 +354,6 @@ private:
     std::shared_ptr<ILevelMenu> initilizeMenu(const std::string& uiName);
     std::shared_ptr<ILevelMenu> makeMenu(const std::string& uiName, const std::string& resourceId);
     void showOutroMenu(unsigned stars);
-    void refreshLauncherGuide();
-    Ball* makeQueueBall(int index);
-    void growStep(Ball& ball, double w, double h);
-    void moveStep(Ball& ball, double targetY);
-    void startAddBallSequence();
     void cancelAddBallTimers();
     void dropLauncherRefs();
     void startSequence();

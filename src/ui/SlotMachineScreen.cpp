@@ -239,6 +239,8 @@ void SlotMachineScreen::startSpin() {
     double price = 0;
     if (kind == SM::MEGA_SPIN_PAY) price = sm->getMegaSpinCost();
     else if (kind == SM::NORMAL_SPIN_PAY) price = sm->getNormalSpinCost();
+    // The stamp, the price and every prize go out in one save: a kill leaves all or none.
+    auto batch = ppm->batchSaves();
     if (kind == SM::NORMAL_SPIN_FREE) {
         ppm->setLastSlotTime(EnergyManager::nowSeconds());
         updateMachineState();

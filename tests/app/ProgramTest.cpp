@@ -119,6 +119,67 @@ TEST_F(ProgramTest, ADamagedDataFileStopsStartUpNamingTheFileAndThePlace) {
     }
 }
 
+// Level records and fonts that the game can read but not use: each is reported with its file and
+// place (a level at load, before anyone opens it; a font when a level builds its texts), and play
+// goes on; a level file the reader cannot take stops start-up like any other data file.
+TEST_F(ProgramTest, ADamagedLevelFileOrFontIsReportedWithTheFileAndThePlace) {
+    std::string missing = missingContent();
+    if (!missing.empty()) GTEST_SKIP() << "The built game content is not there yet (" << missing << ")";
+    // A JSON file of the build with one value replaced by raw text.
+    auto edited = [](const char* file, const char* place, const std::string& raw) {
+        auto doc = nlohmann::json::parse(readAll(kBuild / file));
+        doc.at(nlohmann::json::json_pointer(place)) = "@@edit@@";
+        std::string text = doc.dump(1);
+        text.replace(text.find("\"@@edit@@\""), 10, raw);
+        return text;
+    };
+    auto fontWith = [](const std::string& from, const std::string& to) {
+        std::string text = readAll(kBuild / "assets/TikiFont.xml");
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* file;
+        std::string text;
+        bool stops;
+        const char* said;
+    };
+    const char* levels = "data/levels_1_to_100.json";
+    const Case cases[] = {
+        {levels, edited(levels, "/game_level/7/numBirds", "-2147483649"), false,
+         "data/levels_1_to_100.json: level 7: \"numBirds\" is not a whole number from 0 to 3"},
+        {levels, edited(levels, "/game_level/3/star_values/1", "1e20"), false,
+         "data/levels_1_to_100.json: level 3: \"star_values\" holds 1e+20, not a positive whole score"},
+        {levels, edited(levels, "/game_level/4/hazardSpawnerChance", "\"NaN\""), false,
+         "data/levels_1_to_100.json: level 4: \"hazardSpawnerChance\" \"NaN\" is not a per cent chance"},
+        {"data/game_hopper.json", edited("data/game_hopper.json", "/game_hopper/1_Hopper/ballCount", "-2147483649"),
+         false, "data/game_hopper.json: level 1: hopper \"1_Hopper\": \"ballCount\" is not a whole number"},
+        {levels, edited(levels, "/game_level/5/numBirds", "NaN"), true, "data/levels_1_to_100.json: "},
+        {levels, edited(levels, "/game_level/5/numBirds", "1e999"), true, "a number too large to hold"},
+        {"assets/TikiFont.xml", fontWith("x=\"356\"", "x=\"1e20\""), false,
+         "assets/TikiFont.xml': <char id=\"65\">: attribute 'x' is not a whole number: \"1e20\""},
+        {"assets/TikiFont.xml", fontWith("xadvance=\"41\"", "xadvance=\"nan\""), false,
+         "assets/TikiFont.xml': <char id=\"65\">: attribute 'xadvance' is not a whole number: \"nan\""},
+    };
+    // Play on level 1's intro, so that the level's texts are built.
+    const fs::path script = root / "play.txt";
+    { std::ofstream(script) << "200 tap 455 789\n"; }
+    for (const auto& c : cases) {
+        fs::remove_all(root / "app");
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "app");
+        fs::copy_file(kBuild / "pondaro", root / "app" / "pondaro");
+        fs::copy(kBuild / "assets", root / "app" / "assets", fs::copy_options::recursive);
+        fs::copy(kBuild / "data", root / "app" / "data", fs::copy_options::recursive);
+        { std::ofstream(root / "app" / c.file, std::ios::trunc) << c.text; }
+        GameRun r = runGame(root / "app" / "pondaro", root / "data",
+                            "--offline --seed 7 --level 1 --script '" + script.string() + "' --frames 300");
+        EXPECT_EQ(r.status, c.stops ? 1 : 0) << c.file << ": " << r.err;
+        EXPECT_EQ(r.err.find("start-up stopped") != std::string::npos, c.stops) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.said << " in: " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, ADamagedSettingsFileIsReportedAndReplacedByTheDefault) {
     fs::create_directories(root / "data");
     { std::ofstream(root / "data" / "registerInfo") << "{\"sound\": tru"; }

@@ -63,9 +63,8 @@ protected:
             const std::string name = e.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
             const int64_t pid = std::stoll(name);
-            std::ifstream in(e.path() / "cmdline", std::ios::binary);
-            std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (cmd.find("pondaro-server") != std::string::npos && cmd.find(db()) != std::string::npos)
+            // A process may end while it is looked at: read the way the game does.
+            if (platform::ChildProcess::runningWith(pid, "pondaro-server") && platform::ChildProcess::runningWith(pid, db()))
                 out.push_back(pid);
         }
         return out;

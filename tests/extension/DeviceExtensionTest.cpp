@@ -82,4 +82,15 @@ TEST_F(DeviceExtensionTest, TheDesktopStandInAnswersFromItsSettings) {
     EXPECT_EQ(DeviceInfo::getDeviceModel(), platform::DesktopDeviceExtension::DEFAULT_MODEL);
 }
 
+// The prompt answers after the call returns: an extension dropped meanwhile sends nothing.
+TEST_F(DeviceExtensionTest, APromptAnswerAfterTheStandInIsGoneSendsNothing) {
+    int sent = 0;
+    auto ext = std::make_unique<platform::DesktopDeviceExtension>(false);
+    ext->emit = [&sent](platform::NativeStatus) { ++sent; };
+    EXPECT_EQ(ext->call("showRatingPrompt", {}), true);
+    ext.reset();
+    platform::MainLoop::instance().drain();
+    EXPECT_EQ(sent, 0);
+}
+
 } // namespace

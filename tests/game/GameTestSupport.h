@@ -24,6 +24,7 @@ namespace gametest {
 
 struct FakeLevelServices : pondaro::LevelServices {
     std::map<std::string, nlohmann::json> resources;
+    std::map<std::string, std::string> paths;
     std::map<std::string, double> numbers;
     std::map<std::string, int> variants;
     std::vector<std::string> experimentsAsked;
@@ -35,6 +36,10 @@ struct FakeLevelServices : pondaro::LevelServices {
     nlohmann::json jsonResource(const std::string& id) override {
         auto it = resources.find(id);
         return it == resources.end() ? nlohmann::json() : it->second;
+    }
+    std::string resourcePath(const std::string& id) override {
+        auto it = paths.find(id);
+        return it == paths.end() ? std::string() : it->second;
     }
     double getNumber(const std::string& file, const std::string& key, double def) override {
         auto it = numbers.find(key);

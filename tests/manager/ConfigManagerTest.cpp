@@ -249,6 +249,25 @@ TEST_F(ConfigManagerTest, ASettingsChangeIsOnDiskBeforeTheNextFrame) {
     EXPECT_EQ(config->getString(ConfigManager::REGISTER_FILE, "lastTimeMode"), "1");
 }
 
+// The write of a settings change, the app's activation and a data file's answer arrive later;
+// a manager that is gone by then is not touched (the sanitizer build sees any touch).
+TEST_F(ConfigManagerTest, QueuedWorkOfAManagerThatIsGoneDoesNothing) {
+    makeAndLoad();
+    config->setString(ConfigManager::REGISTER_FILE, "lastTimeMode", "7");
+    config.reset();
+    GlobalValue::configManager.reset();
+    platform::MainLoop::instance().frame();
+    platform::AppEvents::instance().deactivate();
+
+    config = std::make_shared<ConfigManager>();
+    config->load();
+    config.reset();
+    for (int i = 0; i < 5; ++i) platform::MainLoop::instance().frame();
+    config = std::make_shared<ConfigManager>();
+    EXPECT_FALSE(config->completed());
+    EXPECT_EQ(config->loadError(), "");
+}
+
 class RenewalTest : public ConfigManagerTest {
 protected:
     void SetUp() override {

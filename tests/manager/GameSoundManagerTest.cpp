@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/GameTestSupport.h"
 #include "objects/GameSoundObject.h"
 #include "platform/RecordingSoundBackend.h"
@@ -88,6 +90,35 @@ TEST_F(GameSoundManagerTest, BackgroundPausesByVolume) {
     GameSoundManager::openSoundAndMusic();
     EXPECT_FALSE(GameSoundManager::effectsPaused());
     EXPECT_EQ(GameSoundManager::effectObject("sfx_launch")->volume(), 1.0);
+}
+
+// A mixer that reports a stopped channel as ended, and may report an end late: the object that
+// played it hears neither once it is gone, not even the stops of its own destructor.
+TEST_F(GameSoundManagerTest, AnEndAfterTheObjectIsGoneIsIgnored) {
+    struct EndOnStop : platform::RecordingSoundBackend {
+        std::map<platform::ChannelId, EndHandler> ends;
+        platform::ChannelId play(platform::SoundId s, int loops, double v, double p, EndHandler onEnd) override {
+            auto c = RecordingSoundBackend::play(s, loops, v, p, {});
+            ends[c] = onEnd;
+            return c;
+        }
+        void stop(platform::ChannelId c) override {
+            RecordingSoundBackend::stop(c);
+            if (auto it = ends.find(c); it != ends.end() && it->second) it->second(c);
+        }
+    };
+    auto mixer = std::make_shared<EndOnStop>();
+    platform::SoundBackend::setInstance(mixer);
+    auto sound = std::make_unique<GameSoundObject>("assets/sfx/sfx_launch.wav");
+    sound->playSound("sfx_launch", 1);
+    sound->playSound("sfx_launch", 1);
+    ASSERT_EQ(sound->channelCount(), 2u);
+    // While alive, a stop reported as an end leaves the pool once.
+    mixer->ends.begin()->second(mixer->ends.begin()->first);
+    EXPECT_EQ(sound->channelCount(), 1u);
+    sound.reset();
+    ASSERT_EQ(mixer->ends.size(), 2u);
+    for (auto& [channel, end] : mixer->ends) end(channel);
 }
 
 } // namespace

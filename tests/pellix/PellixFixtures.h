@@ -17,6 +17,13 @@
 
 namespace fixtures {
 
+// One pixel of a texture's root, wherever its pixels are kept (decoded from its source when it
+// keeps none); 0 when it has none.
+inline uint32_t rootPixel(const platform::Texture& t, int x, int y) {
+    auto px = t.readPixels(x, y, 1, 1);
+    return px && !px->empty() ? px->pixel(0, 0) : 0;
+}
+
 struct Sub {
     std::string name;
     int x, y, w, h;

@@ -142,7 +142,7 @@ TEST_F(SmokeTest, PackedSceneLooksTheSameAfterALostContext) {
     EXPECT_TRUE(host->visible());
     // The same objects are on show, with their textures refilled in place.
     EXPECT_EQ(host->curScene(), scene);
-    ASSERT_NE(scene->background->texture()->pixels(), nullptr);
+    ASSERT_TRUE(scene->background->texture()->hasPixels());
 
     for (int i = 0; i < 3; ++i) loop.frame();
     kit.screenshot((shots / "after.png").string());

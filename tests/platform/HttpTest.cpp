@@ -337,6 +337,37 @@ TEST_F(HttpNetwork, SilentServerTimesOut) {
     EXPECT_FALSE(call.response->ok());
 }
 
+TEST_F(HttpNetwork, AnAnswerLongerThanItsBoundIsDroppedAsAnError) {
+    const std::string body(3000, 'x');
+    struct Case {
+        const char* what;
+        std::string reply;
+        uint64_t bound;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"declared too long", "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body, 1000, false},
+        {"undeclared, read until the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, 1000, false},
+        {"exactly at the bound", "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body, 3000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawServer server(c.reply);
+        HttpRequest r = get(server.url("/picture.png"));
+        r.maxBodyBytes = c.bound;
+        Call call(HttpClient::instance(), r);
+        ASSERT_TRUE(call.wait());
+        if (c.kept) {
+            EXPECT_TRUE(call.response->ok()) << call.response->error;
+            EXPECT_EQ(call.response->body, body);
+            continue;
+        }
+        EXPECT_FALSE(call.response->ok());
+        EXPECT_TRUE(call.response->body.empty());
+        EXPECT_NE(call.response->error.find("longer than the 1000 bytes"), std::string::npos) << call.response->error;
+    }
+}
+
 TEST_F(HttpNetwork, RefusedRequestsAreAnsweredOnTheNextTurn) {
     struct Case {
         const char* method;

@@ -95,7 +95,9 @@ TEST_F(PondaroPack, AnimationsLoadWithTheirFrameTimes) {
     EXPECT_EQ(pop->textures[2]->width(), 16);
     // The pictures' pixels arrive unchanged.
     const auto& region = blue->textures[1]->region();
-    EXPECT_EQ(blue->textures[1]->root().pixels()->pixel(int(region.x), int(region.y)), 0xFF00FF00u);
+    auto texel = blue->textures[1]->readPixels(int(region.x), int(region.y), 1, 1);
+    ASSERT_TRUE(texel && !texel->empty());
+    EXPECT_EQ(texel->pixel(0, 0), 0xFF00FF00u);
 }
 
 TEST_F(PondaroPack, TimelinesGetEveryPlacementAttribute) {
@@ -212,8 +214,14 @@ TEST(ContainerAtlasPacker, FillsPagesWithoutOverlapAndKeepsThePixels) {
         int w = page.bitmap.width, h = page.bitmap.height;
         EXPECT_LE(w, 64);
         EXPECT_LE(h, 64);
-        EXPECT_EQ(w & (w - 1), 0) << w;
-        EXPECT_EQ(h & (h - 1), 0) << h;
+        // Tight: the pictures reach the page's right and bottom edges.
+        int right = 0, bottom = 0;
+        for (auto& r : page.regions) {
+            right = std::max(right, r.x + r.width);
+            bottom = std::max(bottom, r.y + r.height);
+        }
+        EXPECT_EQ(right, w);
+        EXPECT_EQ(bottom, h);
         for (size_t i = 0; i < page.regions.size(); ++i) {
             auto& a = page.regions[i];
             EXPECT_LE(a.x + a.width, w);
@@ -247,7 +255,7 @@ TEST_F(PondaroPack, InspectTellsEntriesAtlasesFramesAndClips) {
         <frame number="1" image="a.png"/><frame number="4" image="b.png"/></animation></animations>)"));
     std::string text, err;
     ASSERT_TRUE(pellix::ContainerInspector::describe("spin.ani", ani, text, &err)) << err;
-    for (const char* part : {"3 entries, 1 atlas pages", "bitmap  32 x 8", "\"a.png\"  x ", "\"spin\"  frameRate 24",
+    for (const char* part : {"3 entries, 1 atlas pages", "bitmap  8 x 13", "\"a.png\"  x ", "\"spin\"  frameRate 24",
                              "frame 1  a.png  0.041667 s", "frame 4  b.png  0.125 s"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 

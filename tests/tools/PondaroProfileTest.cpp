@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GlobalConfig.h"
 #include "platform/ChildProcess.h"
@@ -75,6 +77,21 @@ TEST_F(PondaroProfileTest, EachStepPrintsTheStateAfterIt) {
     EXPECT_NE(out.find("analytics: QuarnTrack_logEconomy 40 cash_true", pass), std::string::npos) << out;
     EXPECT_NE(out.find("\nmap: "), std::string::npos);
     EXPECT_NE(out.find("\nsaved: "), std::string::npos);
+}
+
+// A restart is a device's: its wall clock goes on, so what the game saved is not in its future
+// (an energy refill that started half an hour into the run is still where it was).
+TEST_F(PondaroProfileTest, ARestartGoesOnFromTheClockTheGameEndedAt) {
+    write("s.steps", "login 24\nenergy spend 2\nadvance 30m\nenergy spend 2\nsave\nrestart\nlogin 24\n");
+    ASSERT_EQ(run("--offline '" + (dir / "s.steps").string() + "'"), 0) << read("err.txt");
+    const std::string out = read("out.txt");
+    auto refillStartAfter = [&](const std::string& step) {
+        auto at = out.find(step);
+        at = at == std::string::npos ? at : out.find("refill start ", at);
+        return at == std::string::npos ? std::string("none") : out.substr(at + 13, out.find(',', at) - at - 13);
+    };
+    EXPECT_NE(refillStartAfter("== 5: save"), "none") << out;
+    EXPECT_EQ(refillStartAfter("== 7: login 24"), refillStartAfter("== 5: save")) << out;
 }
 
 TEST_F(PondaroProfileTest, AFailedExpectationNamesItsLine) {
@@ -232,14 +249,175 @@ void PondaroProfileServerTest::offlineAgainstOtherDevice(const std::string& offl
     EXPECT_EQ(device("first", backOnline), 0) << failure();
 }
 
-TEST_F(PondaroProfileServerTest, AConflictingSaveFromTheOtherDeviceGivesWayToTheServersCopy) {
+// The first device won a level and took the free spin offline, the other device saved first: the
+// server's copy stands with the first device's level, its coins and its spin on it.
+TEST_F(PondaroProfileServerTest, AfterAConflictTheProgressOfBothDevicesIsKeptPerLevel) {
     offlineAgainstOtherDevice("conflict-offline.steps", "conflict-second.steps", "conflict-back-online.steps");
+}
+
+// The first device's return as above, killed before each of its writes in turn (the conflict,
+// the server's copy fetched, the rebuilt copy kept and sent) and started again: it ends with both
+// devices' progress, as the uninterrupted return (the last case) does. A kill once cost the
+// device's whole offline copy: the conflict dropped it before the rebuild was on the disk.
+TEST_F(PondaroProfileServerTest, AKillDuringAConflictCostsNothingOfEitherDevice) {
+    const fs::path data = fs::path(PONDARO_TEST_DATA) / "profile" / "server";
+    write("return.steps", "login 24\nadvance 10s\nsave\nexpect maxLevel 3\nexpect stars 5\n"
+                          "expect freeSpin false\nexpect energy 12\nexpect bonusCoins 1750\n"
+                          "expect stored.energy 12\nexpect stored.bonusCoin 1750\n");
+    const std::string steps = (dir / "return.steps").string();
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 100) << "the return never ran to its end";
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        const std::string first = "first-" + std::to_string(n), second = "second-" + std::to_string(n);
+        ASSERT_EQ(device(first, "conflict-first.steps"), 0) << failure();
+        fs::create_directories(dir / second / "sdk");
+        fs::copy_file(dir / first / "sdk" / "anonymous.json", dir / second / "sdk" / "anonymous.json");
+        ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / first).string() + "' '" +
+                      (data / "conflict-offline.steps").string() + "'"),
+                  0)
+            << failure();
+        ASSERT_EQ(device(second, "conflict-second.steps"), 0) << failure();
+        const std::string args = "--quiet --server " + url + " --data-dir '" + (dir / first).string() + "' '" + steps + "'";
+        const int back = run(args + " --kill-at-write " + std::to_string(n));
+        if (back == 0) break;
+        ASSERT_EQ(back, 137) << failure();
+        ++kills;
+        EXPECT_EQ(run(args), 0) << failure();
+    }
+    EXPECT_GE(kills, 3);
 }
 
 // A purchase made offline stays open while its grant is held on the device only: when that copy
 // gives way to the other device's, the purchase comes back and is credited once, never lost.
 TEST_F(PondaroProfileServerTest, AnOfflinePurchaseIsNeverLostToTheOtherDevicesCopy) {
     offlineAgainstOtherDevice("store-offline.steps", "store-other-device.steps", "store-back-online.steps");
+}
+
+// Seventeen purchases made offline, one more than the finished deliveries the profile keeps:
+// back online each is credited once and finished.
+TEST_F(PondaroProfileServerTest, SeventeenOfflinePurchasesAreCreditedOnceEach) {
+    ASSERT_EQ(device("device", "store-many-first.steps"), 0) << failure();
+    const fs::path file = fs::path(PONDARO_TEST_DATA) / "profile" / "server" / "store-many-offline.steps";
+    ASSERT_EQ(run("--quiet --offline --data-dir '" + (dir / "device").string() + "' '" + file.string() + "'"), 0)
+        << failure();
+    EXPECT_EQ(device("device", "store-many-back-online.steps"), 0) << failure();
+}
+
+// Two purchases made offline, the other device's copy saved first: both are credited on that
+// copy and finished, neither lost.
+TEST_F(PondaroProfileServerTest, TwoOfflinePurchasesBothSurviveTheOtherDevicesCopy) {
+    offlineAgainstOtherDevice("store-two-offline.steps", "store-other-device.steps", "store-two-back-online.steps");
+}
+
+// The economy of a session, killed right before each file it writes in turn and started again on
+// what the kill left: every write is a step of the table. A row a killed run may have done is
+// guarded ("unless"), so the start after the kill does what is missing and nothing twice; the
+// session then ends with what one clean run gives. Each session's last case is the clean run.
+class KillTableTest : public PondaroProfileServerTest {
+protected:
+    struct Row {
+        const char* step;
+        const char* what;
+    };
+    static std::string social(const std::string& me, const std::vector<std::string>& players) {
+        std::string accounts, friendships;
+        for (const auto& qid : players) {
+            accounts += std::string(accounts.empty() ? "" : ", ") + "{\"qid\": \"" + qid + "\"}";
+            if (qid != players.front()) friendships += ", [\"" + players.front() + "\", \"" + qid + "\"]";
+        }
+        return "social {\"me\": \"" + me + "\", \"accounts\": [" + accounts + "], \"friendships\": [" +
+               (friendships.empty() ? "" : friendships.substr(2)) + "]}\n";
+    }
+    // The session's rows and values are written with PLAYER and FRIEND standing for the case's own
+    // player and friend; prepare (PLAYER, FRIEND, the player's folder) sets each case up.
+    void killEachWrite(const std::vector<Row>& rows, const std::vector<const char*>& oneCleanRun, const char* prefix,
+                       const std::function<void(const std::string&, const std::string&, const std::string&)>& prepare) {
+        int kills = 0;
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 200) << "the session never ran to its end";
+            SCOPED_TRACE("killed before write " + std::to_string(n));
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d", n);
+            const std::string player = prefix + std::string(number) + "01";
+            const std::string friendQid = prefix + std::string(number) + "02";
+            const std::string folder = (dir / ("player-" + std::string(prefix) + number)).string();
+            auto fill = [&](std::string text) {
+                for (const auto& [from, to] :
+                     {std::pair<std::string, std::string>{"PLAYER", player}, {"FRIEND", friendQid}})
+                    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                        text.replace(at, from.size(), to);
+                return text;
+            };
+            std::string steps = social(player, {player, friendQid});
+            for (const auto& row : rows) steps += std::string("# ") + row.what + "\n" + fill(row.step) + "\n";
+            for (const char* value : oneCleanRun) steps += "expect " + fill(value) + "\n";
+            write("session.steps", steps);
+            ASSERT_NO_FATAL_FAILURE(prepare(player, friendQid, folder));
+            const std::string args =
+                "--quiet --server " + url + " --data-dir '" + folder + "' '" + (dir / "session.steps").string() + "'";
+            const int first = run(args + " --kill-at-write " + std::to_string(n));
+            const std::string killed = read("err.txt");
+            if (first == 0) {
+                // Never killed: the clean run, which holds the table's values itself.
+                EXPECT_NE(killed.find(std::to_string(n - 1) + " files written"), std::string::npos) << killed;
+                break;
+            }
+            ASSERT_EQ(first, 137) << failure();
+            ASSERT_NE(killed.find("killed before write " + std::to_string(n)), std::string::npos) << killed;
+            ++kills;
+            EXPECT_EQ(run(args), 0) << killed << failure();
+        }
+        EXPECT_GE(kills, 10) << "every write of the session is a step";
+    }
+};
+
+// A friend's gift, a purchase, a level started and won, a booster and the free spin.
+TEST_F(KillTableTest, KilledBeforeEachWriteTheSessionEndsAsOneCleanRun) {
+    const std::vector<Row> session = {
+        {"login 1", "the player logs in; the friend's energy gift is pulled and applied: 9 + 3 energy"},
+        {"unless cash 10 purchase com.quarn.pd.cash.1", "a purchase of 10 cash"},
+        {"unless maxLevel 2 unless energy 9 play", "level 1 starts: 3 energy"},
+        {"unless maxLevel 2 win 1 1 30000 3", "level 1 won with three stars: 150 coins, the 3 energy back"},
+        {"unless stock.ExtraBubbles 3 booster extra_bubbles coins 300", "three extra bubbles bought in the intro"},
+        {"unless freeSpin false spin NormalSpinFreeSpin 0.001", "the free spin wins 25 cash and 5000 coins"},
+        {"save", "the session's end"},
+    };
+    // The player came with the first social login's reward (12 cash, 2000 coins) and 9 energy.
+    const std::vector<const char*> oneCleanRun = {"cash 10",         "bonusCash 52",
+                                                  "coins 0",         "bonusCoins 8350",
+                                                  "energy 12",       "stock.ExtraBubbles 3",
+                                                  "stars 3",         "maxLevel 2",
+                                                  "freeSpin false",  "pending 0",
+                                                  "stored.cash 10",  "stored.bonusCash 52",
+                                                  "stored.coins 0",  "stored.bonusCoin 8350",
+                                                  "stored.energy 12"};
+    killEachWrite(
+        session, oneCleanRun, "3000000000",
+        [this](const std::string& player, const std::string& other, const std::string& folder) {
+            write("player.steps", social(player, {player, other}) + "login 1\nenergy spend 6\nsave\n");
+            write("friend.steps", social(other, {player, other}) + "login 1\ngift energy " + player + "\nadvance 1m\n");
+            const std::string server = "--quiet --server " + url + " --data-dir ";
+            ASSERT_EQ(run(server + "'" + folder + "' '" + (dir / "player.steps").string() + "'"), 0) << failure();
+            ASSERT_EQ(run(server + "'" + folder + "-friend' '" + (dir / "friend.steps").string() + "'"), 0)
+                << failure();
+        });
+}
+
+// A guest's purchase merged into the social account that logs in on the device; a start after a
+// kill logs in as the guest and then socially again, as the player would.
+TEST_F(KillTableTest, KilledBeforeEachWriteTheMergeEndsAsOneCleanRun) {
+    const std::vector<Row> session = {
+        {"login 24", "the device's guest"},
+        {"unless bought 1 purchase com.quarn.pd.cash.1", "the guest buys 10 cash"},
+        {"login 1", "the social login: the guest's 10 cash move in, with the first login's reward"},
+        {"save", "the session's end"},
+    };
+    const std::vector<const char*> oneCleanRun = {"mode \"1\"",     "qid \"PLAYER\"",     "cash 10",
+                                                  "bonusCash 27",   "bonusCoins 3500",    "pending 0",
+                                                  "stored.cash 10", "stored.bonusCash 27"};
+    killEachWrite(session, oneCleanRun, "4000000000",
+                  [](const std::string&, const std::string&, const std::string&) {});
 }
 
 // A guest's purchase and progress move into the social account once: across a kill right after

@@ -111,9 +111,13 @@ std::string packAnimations(const PackDef& pack, const std::vector<std::vector<pl
     return container;
 }
 
+// `wholeFile`: a picture file of its own, which may be shown whole (a friend's portrait): its
+// sides stay powers of two, as they always were, so that it keeps its look.
 void writeAtlas(const std::string& xmlPath, std::vector<pellix::ContainerAtlasPacker::Picture> pictures,
-                const std::string& packName) {
-    pellix::ContainerAtlasPacker packer;
+                const std::string& packName, bool wholeFile = false) {
+    pellix::ContainerAtlasPacker packer(pellix::ContainerAtlasPacker::MAX_SIDE, 1,
+                                        wholeFile ? pellix::ContainerAtlasPacker::Sides::PowerOfTwo
+                                                  : pellix::ContainerAtlasPacker::Sides::Tight);
     std::vector<pellix::ContainerAtlasPacker::Page> pages;
     std::string why;
     if (!packer.pack(std::move(pictures), pages, &why)) throw std::runtime_error(packName + ": " + why);
@@ -192,10 +196,11 @@ int runPack(const CommandContext& ctx) {
                 if (!pack.weakSuffix.empty()) weak = renderAll(ctx.contentDir, pack, pack.weakScale);
                 for (std::size_t k = 0; k < pack.pictures.size(); ++k) {
                     const std::string& name = pack.pictures[k].name;
-                    writeAtlas(outputPath(ctx, pack.file + "/" + name + ".xml"), {{name, frames[k][0]}}, pack.name);
+                    writeAtlas(outputPath(ctx, pack.file + "/" + name + ".xml"), {{name, frames[k][0]}}, pack.name, true);
                     if (!weak.empty()) {
                         const std::string weakName = name + pack.weakSuffix;
-                        writeAtlas(outputPath(ctx, pack.file + "/" + weakName + ".xml"), {{weakName, weak[k][0]}}, pack.name);
+                        writeAtlas(outputPath(ctx, pack.file + "/" + weakName + ".xml"), {{weakName, weak[k][0]}}, pack.name,
+                                   true);
                     }
                 }
             }

@@ -56,6 +56,8 @@ std::vector<std::string> trackCalls(Runner& r) {
 
 void spin(Runner& r, const Step& s) {
     auto& slot = *GlobalValue::slotMachineManager;
+    // As the slot machine's screen: the stamp, the price and the prizes in one save.
+    auto batch = r.ppm().batchSaves();
     const std::string& kind = s.w[1];
     if (kind != SlotMachineManager::NORMAL_SPIN_FREE && kind != SlotMachineManager::NORMAL_SPIN_PAY &&
         kind != SlotMachineManager::MEGA_SPIN_PAY)
@@ -190,6 +192,29 @@ void addProfileSteps(Runner& r) {
         else if (s.w[1] == "scroll_peak") p.updatePowerupScrollPeak(change);
         else s.fail("powerup extra_bubbles|add_friends|extended_guide|scroll_peak N");
     });
+    // The intro's buy button of a power-up slot: the price in coins or cash, then the pack (6
+    // friend bubbles, 3 of the others), in one go as the intro does it.
+    r.addStep("booster", [](Runner& r, const Step& s) {
+        s.argc(4);
+        r.needProfile(s);
+        auto& p = r.ppm();
+        const std::string& name = s.w[1];
+        if (name != "extra_bubbles" && name != "add_friends" && name != "extended_guide" && name != "scroll_peak")
+            s.fail("booster extra_bubbles|add_friends|extended_guide|scroll_peak coins|cash PRICE");
+        if (s.w[2] != "coins" && s.w[2] != "cash") s.fail("the price is in coins or cash");
+        const double price = parseNumber(s.w[3], s.where);
+        const bool paid = s.w[2] == "coins" ? p.spendCoinIfPossible(price, "intro_dialog", name)
+                                            : p.spendCashIfPossible(price, "intro_dialog", name);
+        if (!paid) {
+            r.setNote("not enough " + s.w[2]);
+            return;
+        }
+        if (name == "add_friends") p.updatePowerupAddFriends(6);
+        else if (name == "extra_bubbles") p.updatePowerupExtraBubbles(3);
+        else if (name == "extended_guide") p.updatePowerupExtendedGuide(3);
+        else p.updatePowerupScrollPeak(3);
+        r.setNote("bought");
+    });
     r.addStep("spin", [](Runner& r, const Step& s) {
         if (s.w.size() < 2 || s.w.size() > 3) s.fail("spin KIND [R]");
         r.needProfile(s);
@@ -261,6 +286,20 @@ void addProfileSteps(Runner& r) {
     r.addValue("totalCoins", profiled([](Runner& r) -> Json { return r.ppm().myCoins(); }));
     r.addValue("unlockRegion", profiled([](Runner& r) -> Json { return r.ppm().unlockRegionIndex(); }));
     r.addValue("maxLevel", profiled([](Runner& r) -> Json { return r.ppm().maxUnlockedLevelName(); }));
+    r.addValue("stars", profiled([](Runner& r) -> Json {
+        int stars = 0;
+        for (const auto& region : r.ppm().myRegionData()) stars += region->regionStarNum;
+        return stars;
+    }));
+    r.addField("stock.", [](Runner& r, const std::string& name, const Step& s) -> Json {
+        r.needProfile(s);
+        const auto& info = *r.ppm().playerInfo();
+        if (name == "AddFriends") return info.myPowerupAddFriends();
+        if (name == "ExtendedGuide") return info.myPowerupExtendedGuide();
+        if (name == "ExtraBubbles") return info.myPowerupExtraBubbles();
+        if (name == "ScrollPeak") return info.myPowerupScrollPeak();
+        s.fail("the stocks are AddFriends, ExtendedGuide, ExtraBubbles, ScrollPeak");
+    });
     r.addValue("freeSpin", profiled([](Runner&) -> Json { return GlobalValue::slotMachineManager->freeSpinAvailable(); }));
     r.addValue("refillStart", profiled([](Runner& r) -> Json { return r.ppm().refillEnergyStartTime(); }));
     r.addValue("timer", profiled([](Runner&) -> Json { return GlobalValue::energyManager->timerRunning(); }));

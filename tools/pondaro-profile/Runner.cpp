@@ -3,6 +3,7 @@
 #include "ScriptedLoginSdk.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -199,6 +200,7 @@ int Runner::run(const std::string& stepsPath) {
     try {
         start();
         for (const auto& s : steps) {
+            current_ = &s;
             bool ok = apply(s);
             loop().drain();
             // What a step shows is on the device first, as a frame of the game is.
@@ -213,6 +215,8 @@ int Runner::run(const std::string& stepsPath) {
         throw;
     }
     stop();
+    if (options_.killAtWrite > 0)
+        std::cerr << "pondaro-profile: " << writes_ << " files written, the run not killed\n";
     if (failures) std::cout << failures << " expectation(s) failed\n";
     return failures ? 1 : 0;
 }
@@ -306,6 +310,23 @@ void Runner::startGame() {
         throw BadInput(e.what());
     }
     if (!onServer()) store_ = MemoryStorageHandler::install();
+    armKill();
+}
+
+void Runner::armKill() {
+    if (options_.killAtWrite <= 0) return;
+    // Every file the game keeps goes through one atomic write; the run dies right before the
+    // chosen one, as a kill between two writes would leave the storage folder.
+    platform::Storage::setWriteFaultForTests([this](const std::string& step, const std::string& path) {
+        if (step != "write" || ++writes_ != options_.killAtWrite) return false;
+        std::cerr << "pondaro-profile: killed before write " << writes_ << " (" << path << ")"
+                  << (current_ ? " in " + current_->where + ": " + current_->line : std::string()) << "\n";
+        std::cerr.flush();
+        std::cout.flush();
+        std::error_code ec;
+        fs::remove_all(dir_, ec); // the run's own application folder; the storage folder stays
+        std::_Exit(137);
+    });
 }
 
 void Runner::stopGame() {
@@ -318,6 +339,9 @@ void Runner::stopGame() {
 }
 
 void Runner::restart() {
+    // The wall clock goes on from where the game ended, as a device's does: a clock started
+    // again at the origin would be behind what the game saved.
+    origin_ = clock_->wallMs();
     stopGame();
     startGame();
 }
@@ -388,6 +412,23 @@ bool Runner::apply(const Step& s) {
     if (s.w[0] == "expect") {
         if (s.w.size() < 3) s.fail("expect KEY VALUE");
         return expect(s);
+    }
+    // "unless KEY VALUE STEP...": the step runs unless the value is already so (a step a killed
+    // run may have done before; run again on the same folder, it is not done twice).
+    if (s.w[0] == "unless") {
+        if (s.w.size() < 4) s.fail("unless KEY VALUE STEP...");
+        Json want = Json::parse(s.w[2], nullptr, false);
+        if (want.is_discarded()) want = s.w[2];
+        Json got = value(s.w[1], s);
+        if (got == want || (got.is_number() && want.is_number() && got.get<double>() == want.get<double>())) {
+            note_ = "skipped";
+            return true;
+        }
+        Step inner = s;
+        inner.w.erase(inner.w.begin(), inner.w.begin() + 3);
+        inner.line = s.rest(3);
+        if (inner.w[0] == "expect") s.fail("unless takes a step, not expect");
+        return apply(inner);
     }
     auto it = steps_.find(s.w[0]);
     if (it == steps_.end()) s.fail("unknown step \"" + s.w[0] + "\"");

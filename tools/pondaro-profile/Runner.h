@@ -70,6 +70,9 @@ struct Options {
     std::string server;
     bool offline = false;
     std::string dataDir; // the storage folder of a server run; empty: a fresh one, removed at the end
+    // The run ends as a kill would (exit code 137, nothing more written) right before the N-th
+    // file it writes; 0 never.
+    int killAtWrite = 0;
 };
 
 class Runner {
@@ -129,6 +132,7 @@ private:
     void startGame();
     void stopGame();
     void write(const std::string& relative, const std::string& content);
+    void armKill();
     bool apply(const Step& s);
     bool expect(const Step& s);
     Json value(const std::string& key, const Step& s);
@@ -152,6 +156,8 @@ private:
     std::unique_ptr<pondaro::ServerSelection> selection_;
     std::string serverUrl_; // the server chosen at the first start, kept for restarts
     std::string note_;
+    int writes_ = 0;          // files written so far (every start of the run)
+    const Step* current_ = nullptr;
 };
 
 // The step families.

@@ -1,6 +1,7 @@
 // The store's steps on the sandbox store of the desktop SDK: the catalog, the sandbox's answer to
 // a purchase, and purchases (one may end the run between the grant and its save).
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "Runner.h"
@@ -16,7 +17,9 @@
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/Storage.h"
+#include "platform/sdk/DesktopSdkExtension.h"
 #include "platform/sdk/SdkEconomyHandler.h"
+#include "platform/sdk/SdkJournal.h"
 #include "ui/ArtDialog.h"
 
 using namespace pondaro;
@@ -129,6 +132,21 @@ void addStoreSteps(Runner& r) {
         r.setNote(note);
     });
 
+    // Purchases the sandbox store delivered on this device, each counted once (the journal keeps
+    // every answer, deliveries again included).
+    r.addValue("bought", [](Runner& r, const Step& s) -> Json {
+        r.needServer(s);
+        std::set<std::string> ids;
+        const std::string key = "\"transactionIdentifier\":\"";
+        for (const auto& line : platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines()) {
+            if (line.find(" answer ECONOMY_handlePurchase") == std::string::npos) continue;
+            auto at = line.find(key);
+            if (at == std::string::npos) continue;
+            at += key.size();
+            ids.insert(line.substr(at, line.find('"', at) - at));
+        }
+        return ids.size();
+    });
     r.addValue("pending", [](Runner& r, const Step& s) -> Json {
         r.needServer(s);
         return pendingPurchases();

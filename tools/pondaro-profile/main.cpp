@@ -14,7 +14,7 @@ namespace {
 
 const char* USAGE =
     "usage: pondaro-profile STEPS [--settings FILE] [--regions FILE] [--reply FILE] [--quiet]\n"
-    "                       [--server URL|local | --offline] [--data-dir DIR]\n"
+    "                       [--server URL|local | --offline] [--data-dir DIR] [--kill-at-write N]\n"
     "  defaults: content/data/game_setting.json, content/data/region_levels.json, server/runtime_data.json;\n"
     "  without --server or --offline the user blob is kept in memory\n";
 
@@ -39,6 +39,18 @@ int main(int argc, char** argv) {
         else if (a == "--server") bad = !value(options.server) || options.server.empty();
         else if (a == "--data-dir") bad = !value(options.dataDir) || options.dataDir.empty();
         else if (a == "--offline") options.offline = true;
+        else if (a == "--kill-at-write") {
+            std::string n;
+            bad = !value(n);
+            if (!bad) {
+                try {
+                    options.killAtWrite = std::stoi(n);
+                } catch (const std::exception&) {
+                    bad = true;
+                }
+                bad = bad || options.killAtWrite < 1;
+            }
+        }
         else if (a == "--quiet") options.quiet = true;
         else if (a == "--help") {
             std::cout << USAGE;

@@ -49,7 +49,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 }
 
 bool usableCas(const std::string& cas) {
-    if (cas.empty() || cas == "pristine" || cas == "latest") return false;
+    if (cas.empty() || cas == "pristine" || cas == "latest" || cas == "unsettled") return false;
     return !endsWith(cas, DIRTY) && !endsWith(cas, "+sent");
 }
 
@@ -207,9 +207,19 @@ void Storage::adoptOwnSave(const std::string& type, const std::string& cas, cons
 
 // ---- blobs ----
 
+void Storage::resumeUnsettled(const std::string& type) {
+    if (conflicted_.count(type) || readCopy(dirtyKey(type, "null"))) return;
+    auto kept = readCopy(unsettledKey(type));
+    if (!kept) return;
+    writeCopy(dirtyKey(type, "null"), kept->value, kept->header);
+    cache().unset(unsettledKey(type));
+    ownCopy_.insert(type);
+}
+
 void Storage::offlineRead(const std::vector<std::string>& types, const BlobsCallback& cb) {
     BlobMap map;
     for (const auto& type : types) {
+        resumeUnsettled(type);
         BlobEntry e;
         std::optional<Copy> copy;
         if (auto p = readCas(pristineKey(type))) {
@@ -250,7 +260,7 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
         throw;
     }
     op->run(
-        [this, cb](const Json& env) {
+        [this, cb, types](const Json& env) {
             auto code = Envelope::errorOf(env);
             if (code && *code != 0) {
                 if (cb) cb(answerStatus(env), std::nullopt);
@@ -285,12 +295,15 @@ void Storage::getUserBlobs(const std::vector<std::string>& types, BlobsCallback 
                 if (oldLatest && *oldLatest != *cas && *oldLatest != pristine) dropVersion(type, *oldLatest);
                 return std::optional<std::string>();
             });
+            // A copy a conflict left on the device and a kill kept from the rebuild (an earlier
+            // run): it goes as a change on no version, so its save meets the server's copy again.
+            for (const auto& type : types) resumeUnsettled(type);
             // A change saved before the player had any server version rests on no version:
             // it is answered in place of the server's copy, so it is sent as the first version
             // (or meets the server's in a conflict).
             if (status.value("error", 0) == 0) {
                 for (auto& [type, e] : map) {
-                    if (e.cas && e.cas->size() > DIRTY.size()) continue;
+                    if (e.cas && endsWith(*e.cas, DIRTY)) continue; // a local change answered already
                     if (e.error != 0 && e.error != ErrorCodes::BLOB_NOT_FOUND) continue;
                     auto first = readCopy(dirtyKey(type, "null"));
                     if (!first) continue;
@@ -378,13 +391,15 @@ platform::WriteResult Storage::keepLocalCopy(const std::string& type, const std:
     if (cas) base = stripDirty(*cas);
     // The text a copy that never had a server version is answered with.
     if (base == std::optional<std::string>("null")) base.reset();
+    ownCopy_.insert(type);
     try {
-        if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) {
-            // Only after a conflict: the server's copy, being fetched, replaces this state.
-            DebugLog::write("Storage: local copy of " + type + " not kept: version " + base.value_or("null") +
-                            " is no longer in the cache");
-            return platform::WriteResult::success();
+        // After a conflict, until the server's copy is read: the device's copy waits aside.
+        const bool waiting = conflicted_.count(type) && !readCas(pristineKey(type));
+        if (waiting || placeDirtyCopy(type, blob, base) == Placed::UnknownBase) {
+            writeCopy(unsettledKey(type), blob, newHeader(blob));
+            return cache().sync();
         }
+        settled(type);
         // Written through even when unchanged: an earlier write of the same bytes may have failed.
         return cache().sync();
     } catch (const std::exception& e) {
@@ -396,6 +411,7 @@ void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, co
     try {
         // A base the cache does not know: the server refuses the save anyway.
         if (placeDirtyCopy(type, blob, base) == Placed::UnknownBase) return;
+        settled(type);
         // What leaves is noted, so that a read after a kill knows the server's next version
         // for this device's own when the answer never came.
         cache().set(sentKey(type, base.value_or("null")), platform::md5Hex(blob));
@@ -405,8 +421,8 @@ void Storage::keepDirtyCopy(const std::string& type, const std::string& blob, co
     }
 }
 
-void Storage::saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas, SaveCallback cb,
-                           MergeCallback merge) {
+void Storage::saveUserBlob(const std::string& type, const std::string& blob, std::optional<std::string> cas,
+                           SaveCallback cb, MergeCallback merge) {
     const std::string copy = blob; // the cache keeps its own bytes
     std::optional<std::string> base;
     if (cas) base = stripDirty(*cas);
@@ -437,11 +453,12 @@ void Storage::saveUserBlob(const std::string& type, const std::string& blob, std
             op = std::make_shared<UserOperation>("user.blob.set", parent()->authService(),
                                                  relativeUrl("user.blob.set.php", type));
         }
-        op->run([this, type, copy, base, cb, merge](const Json& env) { onSaveAnswer(type, copy, base, env, cb, merge); },
-                [cb](const Json& env) {
-                    if (cb) cb(env, std::nullopt);
-                },
-                headers, patch ? std::move(*patch) : copy);
+        op->run(
+            [this, type, copy, base, cb, merge](const Json& env) { onSaveAnswer(type, copy, base, env, cb, merge); },
+            [cb](const Json& env) {
+                if (cb) cb(env, std::nullopt);
+            },
+            headers, patch ? std::move(*patch) : copy);
     } catch (...) {
         DebugLog::write("exception occurred");
         throw;
@@ -496,6 +513,13 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
         // A local change stays: a read that finds its base again hands it back.
         auto oldP = readCas(pristineKey(type));
         auto oldL = readCas(latestKey(type));
+        if (code && *code == ErrorCodes::VERSION_MISMATCH && ownCopy_.count(type)) {
+            // The device's newest copy stays on its disk until the game's rebuild on the
+            // server's copy is kept: a kill meanwhile must not cost what it held.
+            auto newest = readCopy(dirtyKey(type, baseText));
+            writeCopy(unsettledKey(type), newest ? newest->value : blob, newHeader(newest ? newest->value : blob));
+            conflicted_.insert(type);
+        }
         if (oldP) cache().unset(copyKey(type, *oldP));
         if (oldL) cache().unset(copyKey(type, *oldL));
         cache().unset(dirtyKey(type, baseText));
@@ -506,6 +530,11 @@ void Storage::onSaveAnswer(const std::string& type, const std::string& blob, con
     }
     cache().sync();
     if (cb) cb(status, result);
+}
+
+void Storage::settled(const std::string& type) {
+    if (!conflicted_.erase(type) && !cache().get(unsettledKey(type))) return;
+    cache().unset(unsettledKey(type));
 }
 
 void Storage::mergeAfterConflict(const std::string& type, const std::string& blob, const SaveCallback& cb,
@@ -563,7 +592,8 @@ void Storage::multisetUserBlobs(const std::map<std::string, BlobSave>& blobs, Mu
         rec["cas"] = entry.cas ? Json(*entry.cas) : Json();
         body[type] = rec;
     }
-    auto op = std::make_shared<UserOperation>("user.blob.mset", parent()->authService(), relativeUrl("user.blob.mset.php"));
+    auto op =
+        std::make_shared<UserOperation>("user.blob.mset", parent()->authService(), relativeUrl("user.blob.mset.php"));
     op->run(
         [cb](const Json& env) {
             if (!cb) return;
@@ -631,7 +661,8 @@ void Storage::getUserDeltas(DeltasCallback cb, std::optional<std::string> type) 
 }
 
 void Storage::getFriendDeltas(const std::string& friendId, DeltasCallback cb, std::optional<std::string> type) {
-    queryDeltas("friend.blob.queryDeltas", relativeUrl("friend.blob.queryDeltas.php", friendId), false, type, std::move(cb));
+    queryDeltas("friend.blob.queryDeltas", relativeUrl("friend.blob.queryDeltas.php", friendId), false, type,
+                std::move(cb));
 }
 
 void Storage::deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) {

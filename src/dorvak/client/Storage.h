@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace dorvak {
 // "T:latest" (the newest server version seen), "T:<cas>" (a copy of that version) and
 // "T:<cas>+dirty" (a local change on that base: made offline, kept before a save leaves, or kept
 // by keepLocalCopy while the upload waits) and "T:<cas>+sent" (the MD5 of a save on that base
-// whose answer has not come). Only copies named by the pristine or the latest record are kept.
+// whose answer has not come), "T:unsettled" (the device's copy from a conflict until the game's
+// copy on the server's version is kept). Only copies named by the pristine or the latest record
+// are kept.
 class Storage : public DorvakService, public IStorage {
 public:
     explicit Storage(Dorvak* parent) : DorvakService(parent) {}
@@ -35,7 +38,8 @@ public:
     void addFriendDelta(const std::string& friendId, const std::string& delta, const std::string& type,
                         AddDeltaCallback cb) override;
     void getFriendBlob(const std::string& friendId, const std::vector<std::string>& types, BlobsCallback cb) override;
-    void getFriendDeltas(const std::string& friendId, DeltasCallback cb, std::optional<std::string> type = std::nullopt) override;
+    void getFriendDeltas(const std::string& friendId, DeltasCallback cb,
+                         std::optional<std::string> type = std::nullopt) override;
 
     // The root's local copy store; made at first use, named "dorvak-" and the token's player id
     // reduced to safe characters. Throws without a token.
@@ -44,9 +48,13 @@ public:
     static std::string pristineKey(const std::string& type) { return type + ":pristine"; }
     static std::string latestKey(const std::string& type) { return type + ":latest"; }
     static std::string copyKey(const std::string& type, const std::string& cas) { return type + ":" + cas; }
-    static std::string dirtyKey(const std::string& type, const std::string& base) { return type + ":" + base + "+dirty"; }
+    static std::string dirtyKey(const std::string& type, const std::string& base) {
+        return type + ":" + base + "+dirty";
+    }
     // The MD5 of the bytes a save on that base sent, until its answer comes.
     static std::string sentKey(const std::string& type, const std::string& base) { return type + ":" + base + "+sent"; }
+    // The device's own copy after a conflict, until a copy on the server's version replaces it.
+    static std::string unsettledKey(const std::string& type) { return type + ":unsettled"; }
     // The delta query body for a type argument.
     static nlohmann::ordered_json queryBody(const std::optional<std::string>& type);
 
@@ -78,8 +86,22 @@ private:
                       const nlohmann::ordered_json& env, const SaveCallback& cb, const MergeCallback& merge);
     void mergeAfterConflict(const std::string& type, const std::string& blob, const SaveCallback& cb,
                             const MergeCallback& merge);
-    void queryDeltas(const std::string& operation, const std::string& url, bool own, const std::optional<std::string>& type,
-                     DeltasCallback cb);
+    // A copy a conflict of an earlier run left (the game was killed before its rebuild was kept)
+    // becomes a change on no version: answered in place of the server's copy, its save meets
+    // that copy in a conflict again and the game rebuilds on it.
+    void resumeUnsettled(const std::string& type);
+    // A copy placed on a server version again: the copy kept since the conflict has served.
+    void settled(const std::string& type);
+
+    // Types whose save met a conflict in this run: their reads answer the server's copy, which
+    // the game rebuilds on, while the device's copy waits in the unsettled record for a kill.
+    std::set<std::string> conflicted_;
+    // Types whose copy this run keeps on the device (keepLocalCopy, or a copy resumed from an
+    // unsettled one): only those keep an unsettled copy. Another account's copy, saved through a
+    // client of its own during a merge, is the server's business alone.
+    std::set<std::string> ownCopy_;
+    void queryDeltas(const std::string& operation, const std::string& url, bool own,
+                     const std::optional<std::string>& type, DeltasCallback cb);
 };
 
 } // namespace dorvak

@@ -216,6 +216,9 @@ DorvakHandler::SaveCB DorvakHandler::generatePerformSaveCB(const std::shared_ptr
             }
             mm.addDirtyChange(userId, blobName, "");
             if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->setDirtyFlag();
+        } else if (!endsWithDirty(message)) {
+            // On the server now, not only on the device.
+            if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->markStored();
         }
         mm.blobSavingIsBusyState(false, key);
         if (completion) completion(success, message, code, meta);

@@ -24,7 +24,6 @@ void ProfileLink::wireToProfile() {
     l.setEnergyValuesBasedOnExperiments = [energy] { if (energy()) energy()->setEngergyValuesBasedOnExperiments(); };
     l.saveData = [ppm] { if (ppm()) ppm()->saveData(); };
     l.fetchPlayerInfoData = [ppm](const std::shared_ptr<MobileUserData>& b) { if (ppm()) ppm()->fetchPlayerInfoData(b); };
-    l.creditDeliveryAgain = [ppm](const StoreDelivery& d) { return ppm() ? ppm()->creditDeliveryAgain(d) : false; };
     l.getFriendBubble = [ppm](const std::string& q) { return ppm() ? ppm()->getFriendBubble(q, true) : nullptr; };
     l.ensureFriendInfo = [ppm](const std::string& q) { if (ppm()) ppm()->getFriendInfo(q, true); };
     l.playerInfo = [ppm] { return ppm() ? ppm()->playerInfo() : nullptr; };

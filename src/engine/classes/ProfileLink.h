@@ -12,7 +12,6 @@ namespace pondaro {
 class MobileUserData;
 class PlayerInfo;
 class FriendBubble;
-struct StoreDelivery;
 
 // What persistence, friend deltas and login do to the live player profile and energy, which
 // their own managers own. GlobalValue::init points these at PlayerProManager and EnergyManager;
@@ -28,7 +27,6 @@ struct ProfileLink {
     std::function<void()> setEnergyValuesBasedOnExperiments;
     std::function<void()> saveData; // copies the profile into the blob
     std::function<void(const std::shared_ptr<MobileUserData>&)> fetchPlayerInfoData;
-    std::function<bool(const StoreDelivery&)> creditDeliveryAgain;
     std::function<std::shared_ptr<FriendBubble>(const std::string& qid)> getFriendBubble; // made when missing
     std::function<void(const std::string& qid)> ensureFriendInfo;
     std::function<std::shared_ptr<PlayerInfo>()> playerInfo;

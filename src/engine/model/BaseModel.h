@@ -55,6 +55,9 @@ public:
     virtual bool isDirty() const { return m_dirty; }
     virtual void clearDirtyFlag() { m_dirty = false; }
     virtual void setDirtyFlag() { m_dirty = true; }
+    // Told by the storage handler once the copy last taken by a save is on the server (not on
+    // the device only).
+    virtual void markStored() {}
 
     bool isLoaded() const { return m_loaded; }
     const std::optional<std::string>& userId() const { return m_userId; }

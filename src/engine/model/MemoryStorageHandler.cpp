@@ -118,10 +118,12 @@ void MemoryStorageHandler::saveBlobs(const DirtyMap& dirty, SaveCompletion compl
                 ++savesAnswered_;
                 auto& mm = ModelManager::instance();
                 auto finish = [&](bool success, const std::string& message, int32_t code) {
+                    auto m = meta ? ModelManager::getModel(userId, name, meta->blobs) : mm.getModel(userId, name);
                     if (!success) {
                         mm.addDirtyChange(userId, name, "");
-                        auto m = meta ? ModelManager::getModel(userId, name, meta->blobs) : mm.getModel(userId, name);
                         if (m) m->setDirtyFlag();
+                    } else if (m) {
+                        m->markStored();
                     }
                     mm.blobSavingIsBusyState(false, key);
                     if (completion) completion(success, message, code, meta);

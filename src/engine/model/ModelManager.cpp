@@ -389,7 +389,10 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
 void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
     ArtDialogManager::showMessage("", GlobalValue::locString("$OutOfSync"));
     auto watch = alive_.watch();
-    fetchUserModels(GlobalEngine::blobTypes(), [this, watch, meta](const nlohmann::ordered_json& blobs) {
+    // The device's copy, replaced by the fetch: what it holds beyond the profile (applied gifts)
+    // is carried onto the server's.
+    std::shared_ptr<MobileUserData> deviceCopy = loggedInUserBlob();
+    fetchUserModels(GlobalEngine::blobTypes(), [this, watch, meta, deviceCopy](const nlohmann::ordered_json& blobs) {
         if (!watch) return;
         ArtDialogManager::close();
         if (blobs.is_null()) {
@@ -406,7 +409,7 @@ void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
             if (!shown) syncFailed(meta);
             return;
         }
-        creditAfterSync(meta);
+        creditAfterSync(meta, deviceCopy);
         ModelSaveEvent synced(ModelSaveEvent::MODEL_SYNC, true, "dirty data sync complete", 0);
         dispatchEvent(synced);
     });
@@ -418,15 +421,20 @@ void ModelManager::syncFailed(const std::shared_ptr<SaveMeta>& meta) {
     if (meta && meta->callback) meta->callback(false, "dirty data sync failed", dorvak::ErrorCodes::UNKNOWN, meta->cbObject);
 }
 
-void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta) {
-    // The server's copy stands: the profile is rebuilt from it.
+void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
+                                   const std::shared_ptr<MobileUserData>& deviceCopy) {
+    // The server's copy stands, and what this device did that it lacks is applied to it once
+    // (each change has an id in the profile's ledger, the store's deliveries among them).
     auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();
-    if (GlobalValue::playerProManager && blob) GlobalValue::playerProManager->fetchPlayerInfoData(blob);
-    if (!meta || !meta->cbObject) return;
-    // A delivery whose id the server's copy lacks never reached it: credited again, once.
-    if (GlobalValue::playerProManager) GlobalValue::playerProManager->creditDeliveryAgain(*meta->cbObject);
+    if (GlobalValue::playerProManager && blob) GlobalValue::playerProManager->rebuildAfterConflict(blob, deviceCopy);
     if (GlobalValue::syncManager) GlobalValue::syncManager->save(loggedInUserBlob());
-    saveBlobsNow(meta->callback, meta->cbObject);
+    // The rebuilt copy goes out at once: what it took again must not wait for the timer. A request
+    // that came with a callback object hears that save's answer; the others learn of the sync
+    // from "model_sync".
+    if (meta && meta->cbObject)
+        saveBlobsNow(meta->callback, meta->cbObject);
+    else
+        saveBlobsNow();
 }
 
 namespace {

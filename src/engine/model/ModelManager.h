@@ -40,7 +40,7 @@ using SaveBlobsCallback = std::function<void(bool success, const std::string& me
 // what it was made with.
 struct SaveMeta {
     std::string n;                      // "<request number>:<initialize count>"
-    std::shared_ptr<StoreDelivery> cbObject; // credited again after a conflict unless the blob holds its id
+    std::shared_ptr<StoreDelivery> cbObject; // the caller's record, handed back with the answer
     std::shared_ptr<ModelMap> blobs;
     SaveBlobsCallback callback;
     std::shared_ptr<dorvak::Dorvak> dorvak;
@@ -109,7 +109,9 @@ public:
     static platform::WriteResult unkeptAtExit();
     bool isDirty() const;
     void saveBlobsNextFrame();
-    // The conflict sync: the server's copy wins ("$OutOfSync" is shown meanwhile).
+    // The conflict sync ("$OutOfSync" is shown meanwhile): the server's copy wins, this device's
+    // changes it lacks are applied to it again (PlayerProManager::rebuildAfterConflict), and that
+    // copy is saved at once.
     void syncDirtyModel(std::shared_ptr<SaveMeta> meta = nullptr);
     bool processBlobSaveQueue();
     bool isProcessing() const { return m_blobSavingIsBusy; }
@@ -146,7 +148,7 @@ private:
     void doSave(const IStorageHandler::DirtyMap& dirty, const std::shared_ptr<SaveMeta>& meta);
     void pushToSaveBlobQueue(IStorageHandler::DirtyMap dirty, std::shared_ptr<SaveMeta> meta);
     IStorageHandler::SaveCompletion completion();
-    void creditAfterSync(const std::shared_ptr<SaveMeta>& meta);
+    void creditAfterSync(const std::shared_ptr<SaveMeta>& meta, const std::shared_ptr<MobileUserData>& deviceCopy);
     void syncFailed(const std::shared_ptr<SaveMeta>& meta);
     void onBeforeDraw();
     void showLocalFaultNotice();

@@ -7,6 +7,7 @@
 
 #include "game/definition/HopperDef.h"
 #include "game/definition/LevelDef.h"
+#include "platform/ScriptValue.h"
 
 namespace pondaro {
 
@@ -87,11 +88,36 @@ std::string LevelCheck::checkRecord(const nlohmann::json& record, Words words) {
         if (s.get<long long>() <= last) return "\"star_values\" " + stars->dump() + " are not ascending";
         last = s.get<long long>();
     }
+
+    // A per cent chance written as text; empty means none.
+    if (auto c = record.find("hazardSpawnerChance"); c != record.end() && !c->get<std::string>().empty()) {
+        const double chance = platform::script::toNumber(*c);
+        if (!(chance >= 0 && chance <= 100))
+            return "\"hazardSpawnerChance\" " + c->dump() + " is not a per cent chance from 0 to 100";
+    }
+    // [power-up id, offered, flag] entries.
+    if (auto buys = record.find("availableImpulseBuys"); buys != record.end()) {
+        if (!buys->is_array()) return "\"availableImpulseBuys\" is not a list";
+        for (size_t i = 0; i < buys->size(); ++i) {
+            const auto& e = (*buys)[i];
+            const std::string where = "\"availableImpulseBuys\" entry " + std::to_string(i);
+            if (!e.is_array() || e.size() < 2 || e.size() > 3 || !e[0].is_string())
+                return where + " is not [power-up id, true or false, true or false]";
+            for (size_t f = 1; f < e.size(); ++f)
+                if (!e[f].is_boolean()) return where + " holds " + e[f].dump() + " in place of true or false";
+        }
+    }
     return {};
 }
 
 std::string LevelCheck::checkHopper(const nlohmann::json& record) {
     if (!record.is_object()) return "the record is not an object";
+    for (const char* key : {"name", "hopperMode"})
+        if (auto n = record.find(key); n != record.end() && !n->is_string())
+            return "\"" + std::string(key) + "\" is not a text";
+    // Not used (the entries are counted), but a count all the same.
+    if (auto n = record.find("ballCount"); n != record.end() && !isCount(*n, 0x7FFFFFFF))
+        return "\"ballCount\" is not a whole number from 0 to 2147483647";
     auto list = record.find("ballList");
     if (list == record.end() || !list->is_array()) return "no \"ballList\" list";
     for (size_t i = 0; i < list->size(); ++i) {
@@ -112,7 +138,8 @@ std::string LevelCheck::checkHopper(const nlohmann::json& record) {
 }
 
 std::string LevelCheck::checkLevel(const std::string& key, const nlohmann::json& levelFile,
-                                   const nlohmann::json& hopperFile, Words words) {
+                                   const nlohmann::json& hopperFile, Words words, Source* source) {
+    if (source) *source = Source::levelFile;
     std::string prefix = "level " + key + ": ";
     if (!levelFile.is_object() || !levelFile.contains(LevelDef::MODULE) || !levelFile[LevelDef::MODULE].is_object())
         return prefix + "the level file has no \"" + LevelDef::MODULE + "\" object";
@@ -127,31 +154,43 @@ std::string LevelCheck::checkLevel(const std::string& key, const nlohmann::json&
     if (hopperFile.is_object() && hopperFile.contains(HopperDef::MODULE) && hopperFile[HopperDef::MODULE].is_object()) {
         const auto& hoppers = hopperFile[HopperDef::MODULE];
         if (auto h = hoppers.find(hopperName); h != hoppers.end())
-            if (std::string fault = checkHopper(*h); !fault.empty())
+            if (std::string fault = checkHopper(*h); !fault.empty()) {
+                if (source) *source = Source::hopperFile;
                 return prefix + "hopper \"" + hopperName + "\": " + fault;
+            }
     }
     return {};
 }
 
 std::vector<std::string> LevelCheck::checkFiles(const nlohmann::json& levelFile, const nlohmann::json& hopperFile) {
     std::vector<std::string> faults;
+    for (auto& f : fileFaults(levelFile, hopperFile, Words::strict)) faults.push_back(std::move(f.text));
+    return faults;
+}
+
+std::vector<LevelCheck::Fault> LevelCheck::fileFaults(const nlohmann::json& levelFile, const nlohmann::json& hopperFile,
+                                                      Words words) {
+    std::vector<Fault> faults;
     if (!levelFile.is_object() || !levelFile.contains(LevelDef::MODULE) || !levelFile[LevelDef::MODULE].is_object())
-        return {"the level file has no \"" + LevelDef::MODULE + "\" object"};
+        return {{Source::levelFile, "the level file has no \"" + LevelDef::MODULE + "\" object"}};
     if (!hopperFile.is_object() || !hopperFile.contains(HopperDef::MODULE) ||
         !hopperFile[HopperDef::MODULE].is_object())
-        faults.push_back("the hopper file has no \"" + HopperDef::MODULE + "\" object");
+        faults.push_back({Source::hopperFile, "the hopper file has no \"" + HopperDef::MODULE + "\" object"});
     std::vector<std::pair<long, std::string>> keys;
     for (const auto& [key, record] : levelFile[LevelDef::MODULE].items()) {
         long n = 0;
         if (!isLevelNumber(key, n)) {
-            faults.push_back("level key \"" + key + "\" is not a level number");
+            faults.push_back({Source::levelFile, "level key \"" + key + "\" is not a level number"});
             continue;
         }
         keys.emplace_back(n, key);
     }
     std::sort(keys.begin(), keys.end());
-    for (const auto& [n, key] : keys)
-        if (std::string fault = checkLevel(key, levelFile, hopperFile); !fault.empty()) faults.push_back(fault);
+    for (const auto& [n, key] : keys) {
+        Source source = Source::levelFile;
+        if (std::string fault = checkLevel(key, levelFile, hopperFile, words, &source); !fault.empty())
+            faults.push_back({source, std::move(fault)});
+    }
     return faults;
 }
 

@@ -32,12 +32,23 @@ public:
     static std::string checkRecord(const nlohmann::json& record, Words words = Words::strict);
     // The fault of one hopper record, "" when it is fine.
     static std::string checkHopper(const nlohmann::json& record);
+    // Which of the two files a fault of checkLevel lies in.
+    enum class Source { levelFile, hopperFile };
     // "level <key>: <fault>", or "" when the level and the hopper it names are fine. The
-    // files are the whole documents ({"game_level": {...}} and {"game_hopper": {...}}).
+    // files are the whole documents ({"game_level": {...}} and {"game_hopper": {...}}); `source`,
+    // when given, is told which one holds the fault.
     static std::string checkLevel(const std::string& key, const nlohmann::json& levelFile,
-                                  const nlohmann::json& hopperFile, Words words = Words::strict);
+                                  const nlohmann::json& hopperFile, Words words = Words::strict,
+                                  Source* source = nullptr);
     // Every fault of the two files, levels in number order.
     static std::vector<std::string> checkFiles(const nlohmann::json& levelFile, const nlohmann::json& hopperFile);
+    // The same, each with the file it lies in, cell words judged as `words` says.
+    struct Fault {
+        Source source;
+        std::string text;
+    };
+    static std::vector<Fault> fileFaults(const nlohmann::json& levelFile, const nlohmann::json& hopperFile,
+                                         Words words);
 };
 
 } // namespace pondaro

@@ -35,15 +35,15 @@ protected:
     bool headlineDone();
     // The launch loop starts and the falling balls are counted from none.
     void launchAndCountDrops();
-    void removeListeners();
+    // The rank of the level's score now (0 without a level).
+    static unsigned rankOf(GameWorldLevel* world);
+    // Whether a ball other than the one whose drop just ended is still falling.
+    static bool anyDropping(platform::Event& event);
 
     GameWorldLevel* _gameWorld;
     int _numDroppingBalls = 0;
     int _bonusTimer = -1;
     std::shared_ptr<platform::TextField> _bonusTxt;
-    platform::EventDispatcher* listenTarget_ = nullptr;
-    platform::ListenerToken txtShowedToken_;
-    std::vector<platform::ListenerToken> dropTokens_;
 };
 
 } // namespace pondaro

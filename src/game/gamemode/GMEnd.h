@@ -26,7 +26,6 @@ protected:
     GameWorldLevel* _gameWorld;
 
 private:
-    platform::EventDispatcher* listenTarget_ = nullptr;
     platform::ListenerToken scoreToken_;
     platform::LivenessToken alive_;
 };

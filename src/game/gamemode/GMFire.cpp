@@ -41,34 +41,26 @@ GMFire::~GMFire() {
     if (GameGlobal::gameModeFire == this) GameGlobal::gameModeFire = nullptr;
 }
 
-void GMFire::listen(const std::string& type, void (GMFire::*handler)(platform::Event&)) {
-    tokens_.push_back(listenTarget_->addEventListener(type, [this, handler](platform::Event& e) { (this->*handler)(e); }));
-}
-
 void GMFire::begin() {
     _fireBallsRemaining = 0;
     GameGlobal::onFireState = ON_FIRE_STATE_INACTIVE;
-    listenTarget_ = GameGlobal::gameScene;
-    if (!listenTarget_) return;
-    listen(BallEvent::LAUNCHED, &GMFire::onBallLaunched);
-    listen(BallEvent::RACK_HIT_MISS, &GMFire::onRackHitMiss);
-    listen(GameEvent::GAME_OVER, &GMFire::onGameOver);
-    listen(GameEvent::FRUIT_DROPPED_THIS_TURN, &GMFire::onFruitDropped);
-    listen(GameEvent::ON_FIRE_START_REQUESTED, &GMFire::onFireStartRequested);
-    listen(GameEvent::ON_FIRE_ENDED, &GMFire::onFireEnded);
-    listen(GameEvent::ON_SMOKING_STARTED, &GMFire::onSmokingStarted);
-    listen(GameEvent::ON_SMOKING_ENDED, &GMFire::onSmokingEnded);
-    listen(GameEvent::ON_FIRE_CYCLE_STATE, &GMFire::onFireCycleState);
-    listen(GameEvent::LEVEL_WON, &GMFire::onGameOver);
-    listen(GameEvent::LEVEL_LOST, &GMFire::onGameOver);
-    listen("ballHitRack", &GMFire::onBallHitRack);
+    if (!sceneListeners_.attach()) return;
+    sceneListeners_.listen(BallEvent::LAUNCHED, this, &GMFire::onBallLaunched);
+    sceneListeners_.listen(BallEvent::RACK_HIT_MISS, this, &GMFire::onRackHitMiss);
+    sceneListeners_.listen(GameEvent::GAME_OVER, this, &GMFire::onGameOver);
+    sceneListeners_.listen(GameEvent::FRUIT_DROPPED_THIS_TURN, this, &GMFire::onFruitDropped);
+    sceneListeners_.listen(GameEvent::ON_FIRE_START_REQUESTED, this, &GMFire::onFireStartRequested);
+    sceneListeners_.listen(GameEvent::ON_FIRE_ENDED, this, &GMFire::onFireEnded);
+    sceneListeners_.listen(GameEvent::ON_SMOKING_STARTED, this, &GMFire::onSmokingStarted);
+    sceneListeners_.listen(GameEvent::ON_SMOKING_ENDED, this, &GMFire::onSmokingEnded);
+    sceneListeners_.listen(GameEvent::ON_FIRE_CYCLE_STATE, this, &GMFire::onFireCycleState);
+    sceneListeners_.listen(GameEvent::LEVEL_WON, this, &GMFire::onGameOver);
+    sceneListeners_.listen(GameEvent::LEVEL_LOST, this, &GMFire::onGameOver);
+    sceneListeners_.listen("ballHitRack", this, &GMFire::onBallHitRack);
 }
 
 void GMFire::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
-        for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
-    tokens_.clear();
-    listenTarget_ = nullptr;
+    stopListening();
     if (_bumpFireTimer != -1 && GameGlobal::gameTimer) GameGlobal::gameTimer->removeCallBack(_bumpFireTimer);
     _bumpFireTimer = -1;
 }

@@ -71,12 +71,9 @@ protected:
     std::shared_ptr<pellix::Animation> _fireEnviroSpriteR;
 
 private:
-    void listen(const std::string& type, void (GMFire::*handler)(platform::Event&));
     void endFire();
     void bumpFireBallStep();
     void sinkFlames();
-    std::vector<platform::ListenerToken> tokens_;
-    platform::EventDispatcher* listenTarget_ = nullptr;
     uint64_t fireBallGeneration_ = 0;
 };
 

@@ -45,26 +45,21 @@ bool settled(bool countLaunched) {
 GMPlay::GMPlay(GameWorldLevel* gameWorld) : GameMode(GM_PLAY), _gameWorld(gameWorld) { GameGlobal::GamePlay = this; }
 
 GMPlay::~GMPlay() {
-    removeListeners();
+    stopListening();
     if (GameGlobal::GamePlay == this) GameGlobal::GamePlay = nullptr;
-}
-
-void GMPlay::listen(const std::string& type, void (GMPlay::*handler)(platform::Event&)) {
-    tokens_.push_back(listenTarget_->addEventListener(type, [this, handler](platform::Event& e) { (this->*handler)(e); }));
 }
 
 void GMPlay::begin() {
     GameMode::begin();
-    listenTarget_ = GameGlobal::gameScene;
-    if (listenTarget_) {
-        listen(GameEvent::GAME_OVER, &GMPlay::onGameOver);
-        listen(GameEvent::LEVEL_WON, &GMPlay::onLevelWon);
-        listen(GameEvent::LEVEL_LOST, &GMPlay::onLevelLost);
-        listen(GameEvent::FRUIT_DROPPED_THIS_TURN, &GMPlay::onFruitDropped);
-        listen(GameEvent::BUBBLES_POPPED_THIS_TURN, &GMPlay::onBubblesPoppedThisTurn);
-        listen(BallEvent::FINISHED_DROPPING, &GMPlay::onBallEndDrop);
-        listen(BallEvent::RACK_HIT_MISS, &GMPlay::onRackHitMiss);
-        tokens_.push_back(listenTarget_->addEventListener(BallEvent::BEES_ATTACKING, [this](platform::Event&) { onBeesAttacking(); }));
+    if (sceneListeners_.attach()) {
+        sceneListeners_.listen(GameEvent::GAME_OVER, this, &GMPlay::onGameOver);
+        sceneListeners_.listen(GameEvent::LEVEL_WON, this, &GMPlay::onLevelWon);
+        sceneListeners_.listen(GameEvent::LEVEL_LOST, this, &GMPlay::onLevelLost);
+        sceneListeners_.listen(GameEvent::FRUIT_DROPPED_THIS_TURN, this, &GMPlay::onFruitDropped);
+        sceneListeners_.listen(GameEvent::BUBBLES_POPPED_THIS_TURN, this, &GMPlay::onBubblesPoppedThisTurn);
+        sceneListeners_.listen(BallEvent::FINISHED_DROPPING, this, &GMPlay::onBallEndDrop);
+        sceneListeners_.listen(BallEvent::RACK_HIT_MISS, this, &GMPlay::onRackHitMiss);
+        sceneListeners_.listen(BallEvent::BEES_ATTACKING, [this](platform::Event&) { onBeesAttacking(); });
     }
     _tickableList = std::make_unique<TickableList>();
     _tickableList->addTickableTask(std::make_shared<GMFire>());
@@ -79,19 +74,9 @@ void GMPlay::update() {
     if (_beesAttacking) beeAttackStep();
 }
 
-void GMPlay::removeListeners() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene) {
-        for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
-        if (txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
-    }
-    tokens_.clear();
-    txtShowedToken_ = {};
-    listenTarget_ = nullptr;
-}
-
 void GMPlay::cleanup() {
     GameMode::cleanup();
-    removeListeners();
+    stopListening();
     // Nothing of this mode may run once it has ended.
     stopBonusLaunch(_bonusTimer);
 }
@@ -241,8 +226,7 @@ void GMPlay::onLevelLost(platform::Event&) {
 
 void GMPlay::onGameOver(platform::Event&) {
     bool star = hasStar();
-    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
-    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
+    endOnFire();
     if (star) {
         complete();
         return;
@@ -252,23 +236,14 @@ void GMPlay::onGameOver(platform::Event&) {
     if (!_gameWorld) return;
     _gameWorld->setIsBonusRound(true);
     if (BallRack* rack = GameGlobal::ballRack) rack->setSlidePosition(0);
-    bonusHeadline(_bonusTxt, "$bonusFruits");
-    if (GameGlobal::effectManager) GameGlobal::effectManager->showTxt(_bonusTxt, true);
-    if (listenTarget_ && !txtShowedToken_)
-        txtShowedToken_ = listenTarget_->addEventListener(GameEvent::TXT_SHOWED, [this](platform::Event&) { startFruitBonus(); });
+    announceBonus(_bonusTxt, "$bonusFruits", [this] { startFruitBonus(); });
 }
 
 void GMPlay::startFruitBonus() {
-    if (listenTarget_ && txtShowedToken_) listenTarget_->removeEventListener(txtShowedToken_);
-    txtShowedToken_ = {};
+    headlineShown();
     if (!_gameWorld) return;
-    if (GameScoreManager* scorer = _gameWorld->scoreManager())
-        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
-    _gameWorld->setBubbleCounter(std::max(_gameWorld->bubbleCounter(), 1));
-    _launcherQueueTable = bonusLaunchTable(_gameWorld->bubbleCounter());
-    auto& hooks = LevelSceneHooks::get();
-    hooks.setBallQueue(_launcherQueueTable);
-    hooks.checkBubbleScore();
+    queueFruitBonus(*_gameWorld, _launcherQueueTable);
+    LevelSceneHooks::get().checkBubbleScore();
     bonusLaunchStep(_bonusTimer, GameGlobal::world != nullptr);
 }
 

@@ -57,7 +57,6 @@ protected:
     int _beesLauncherTwitchCount = 0;
 
 private:
-    void listen(const std::string& type, void (GMPlay::*handler)(platform::Event&));
     void onBeesAttacking();
     void beeAttackStep();
     void startFruitBonus();
@@ -65,10 +64,6 @@ private:
     void endGameNow();
     bool hasStar() const;
     void birdsLeave();
-    void removeListeners();
-    std::vector<platform::ListenerToken> tokens_;
-    platform::ListenerToken txtShowedToken_;
-    platform::EventDispatcher* listenTarget_ = nullptr;
 };
 
 } // namespace pondaro

@@ -13,19 +13,13 @@ GMScreenShake::GMScreenShake() = default;
 GMScreenShake::~GMScreenShake() = default;
 
 void GMScreenShake::begin() {
-    listenTarget_ = GameGlobal::gameScene;
-    if (!listenTarget_) return;
-    tokens_.push_back(listenTarget_->addEventListener(ScreenShakeEvent::START_SCREEN_SHAKE,
-                                                      [this](platform::Event& e) { onScreenShakeStarted(e); }));
-    tokens_.push_back(listenTarget_->addEventListener(ScreenShakeEvent::END_SCREEN_SHAKE,
-                                                      [this](platform::Event& e) { onScreenShakeEnd(e); }));
+    if (!sceneListeners_.attach()) return;
+    sceneListeners_.listen(ScreenShakeEvent::START_SCREEN_SHAKE, this, &GMScreenShake::onScreenShakeStarted);
+    sceneListeners_.listen(ScreenShakeEvent::END_SCREEN_SHAKE, this, &GMScreenShake::onScreenShakeEnd);
 }
 
 void GMScreenShake::cleanup() {
-    if (listenTarget_ && listenTarget_ == GameGlobal::gameScene)
-        for (const auto& t : tokens_) listenTarget_->removeEventListener(t);
-    tokens_.clear();
-    listenTarget_ = nullptr;
+    stopListening();
 }
 
 void GMScreenShake::onScreenShakeStarted(platform::Event& event) {

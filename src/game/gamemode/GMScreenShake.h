@@ -35,8 +35,6 @@ protected:
 
 private:
     void apply(double y);
-    std::vector<platform::ListenerToken> tokens_;
-    platform::EventDispatcher* listenTarget_ = nullptr;
 };
 
 } // namespace pondaro

@@ -1,10 +1,17 @@
 #include "game/gamemode/GameMode.h"
 
+#include <algorithm>
+
 #include "app/GlobalValue.h"
+#include "game/events/GameEvent.h"
 #include "game/factory/BallFactory.h"
 #include "game/gamemode/LevelSceneHooks.h"
+#include "game/managers/EffectManager.h"
+#include "game/managers/GameScoreManager.h"
 #include "game/objects/Ball.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "game/world/LevelServices.h"
 #include "manager/TimerManager.h"
 #include "pellix/display/text/TextFilterParser.h"
 #include "platform/display/TextField.h"
@@ -70,6 +77,28 @@ std::shared_ptr<platform::TextField> GameMode::bonusHeadline(std::shared_ptr<pla
     }
     text->setText(GlobalValue::locString(id));
     return text;
+}
+
+void GameMode::announceBonus(std::shared_ptr<platform::TextField>& text, const std::string& id,
+                             std::function<void()> shown) {
+    bonusHeadline(text, id);
+    if (GameGlobal::effectManager) GameGlobal::effectManager->showTxt(text, true);
+    if (sceneListeners_.target() && !headlineToken_)
+        headlineToken_ =
+            sceneListeners_.listen(GameEvent::TXT_SHOWED, [shown = std::move(shown)](platform::Event&) { shown(); });
+}
+
+void GameMode::queueFruitBonus(GameWorldLevel& world, std::vector<nlohmann::json>& table) {
+    if (GameScoreManager* scorer = world.scoreManager())
+        scorer->setBubblePopScore(LevelServices::get().getInt("gameSetting", "popScoreInBonusMode", 20));
+    world.setBubbleCounter(std::max(world.bubbleCounter(), 1));
+    table = bonusLaunchTable(world.bubbleCounter());
+    LevelSceneHooks::get().setBallQueue(table);
+}
+
+void GameMode::endOnFire() {
+    if (GameGlobal::onFireState == 2) sendGameEvent(GameEvent::ON_FIRE_ENDED);
+    if (GameGlobal::smokeStarted) sendGameEvent(GameEvent::ON_SMOKING_ENDED);
 }
 
 } // namespace pondaro

@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/gamemode/SceneListeners.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TickableList.h"
 
@@ -12,6 +15,8 @@ class TextField;
 }
 
 namespace pondaro {
+
+class GameWorldLevel;
 
 // A phase of a level; the world queues the modes in its task queue.
 class GameMode : public Task {
@@ -55,9 +60,27 @@ protected:
     // The headline of the bonus rounds, made on first use.
     static std::shared_ptr<platform::TextField> bonusHeadline(std::shared_ptr<platform::TextField>& text,
                                                              const std::string& id);
+    // The bonus headline of that text id on show (the fruit bonus, the bonus round, the coin
+    // bonus); `shown` runs once the scene has shown it. Nothing is heard without a scene.
+    void announceBonus(std::shared_ptr<platform::TextField>& text, const std::string& id,
+                       std::function<void()> shown);
+    // The headline has shown: its listener goes.
+    void headlineShown() { sceneListeners_.remove(headlineToken_); }
+    // The bubbles left fired as fruit: the bonus pop score, at least one bubble, and the
+    // launch table as the scene's ball queue.
+    static void queueFruitBonus(GameWorldLevel& world, std::vector<nlohmann::json>& table);
+    // "On Fire" and its smoke end with the play.
+    static void endOnFire();
+    // Every listener of the mode on the scene let go.
+    void stopListening() {
+        sceneListeners_.removeAll();
+        headlineToken_ = {};
+    }
 
     int _gameModeId;
     std::unique_ptr<TickableList> _tickableList;
+    SceneListeners sceneListeners_;
+    platform::ListenerToken headlineToken_;
 };
 
 } // namespace pondaro

@@ -2,25 +2,25 @@
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
-#include "engine/model/BaseModel.h"
+#include "engine/model/FieldModel.h"
 
 namespace pondaro {
 
 // One applied friend delta whose deletion on the server is not yet confirmed.
-class DeltaData : public BaseModel {
+class DeltaData : public FieldModel<DeltaData> {
 public:
-    using BaseModel::BaseModel;
-    std::vector<std::string> getPropNames() const override { return {"id"}; }
-    bool hasDefault(const std::string&) const override { return true; }
-    nlohmann::ordered_json getPlain(const std::string& name) const override;
-    void setPlain(const std::string& name, const nlohmann::ordered_json& value) override;
+    using FieldModel::FieldModel;
 
     const std::string& id() const { return id_; }
-    void setId(const std::string& v);
+    void setId(const std::string& v) { assign(&DeltaData::id_, v); }
 
 private:
+    friend class FieldModel<DeltaData>;
+    static const FieldTable<DeltaData>& fields() {
+        static const FieldTable<DeltaData> table("DeltaData", {{"id", &DeltaData::id_}});
+        return table;
+    }
+
     std::string id_;
 };
 

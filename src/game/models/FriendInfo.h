@@ -2,27 +2,28 @@
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
-#include "engine/model/BaseModel.h"
+#include "engine/model/FieldModel.h"
 
 namespace pondaro {
 
 // When energy was last asked from one friend (epoch seconds; 0 never).
-class FriendInfo : public BaseModel {
+class FriendInfo : public FieldModel<FriendInfo> {
 public:
-    using BaseModel::BaseModel;
-    std::vector<std::string> getPropNames() const override { return {"qid", "lastEnergyAsk"}; }
-    bool hasDefault(const std::string&) const override { return true; }
-    nlohmann::ordered_json getPlain(const std::string& name) const override;
-    void setPlain(const std::string& name, const nlohmann::ordered_json& value) override;
+    using FieldModel::FieldModel;
 
     const std::string& qid() const { return qid_; }
-    void setQid(const std::string& v);
+    void setQid(const std::string& v) { assign(&FriendInfo::qid_, v); }
     int32_t lastEnergyAsk() const { return lastEnergyAsk_; }
-    void setLastEnergyAsk(int32_t v);
+    void setLastEnergyAsk(int32_t v) { assign(&FriendInfo::lastEnergyAsk_, v); }
 
 private:
+    friend class FieldModel<FriendInfo>;
+    static const FieldTable<FriendInfo>& fields() {
+        static const FieldTable<FriendInfo> table(
+            "FriendInfo", {{"qid", &FriendInfo::qid_}, {"lastEnergyAsk", &FriendInfo::lastEnergyAsk_}});
+        return table;
+    }
+
     std::string qid_ = "-1";
     int32_t lastEnergyAsk_ = 0;
 };

@@ -2,29 +2,31 @@
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
-#include "engine/model/BaseModel.h"
+#include "engine/model/FieldModel.h"
 
 namespace pondaro {
 
 // When one promotion was last shown and accepted (decimal texts of epoch seconds).
-class Promotion : public BaseModel {
+class Promotion : public FieldModel<Promotion> {
 public:
-    using BaseModel::BaseModel;
-    std::vector<std::string> getPropNames() const override { return {"key", "lastSeenTime", "lastAcceptedTime"}; }
-    bool hasDefault(const std::string&) const override { return true; }
-    nlohmann::ordered_json getPlain(const std::string& name) const override;
-    void setPlain(const std::string& name, const nlohmann::ordered_json& value) override;
+    using FieldModel::FieldModel;
 
     const std::string& key() const { return key_; }
-    void setKey(const std::string& v);
+    void setKey(const std::string& v) { assign(&Promotion::key_, v); }
     const std::string& lastSeenTime() const { return lastSeenTime_; }
-    void setLastSeenTime(const std::string& v);
+    void setLastSeenTime(const std::string& v) { assign(&Promotion::lastSeenTime_, v); }
     const std::string& lastAcceptedTime() const { return lastAcceptedTime_; }
-    void setLastAcceptedTime(const std::string& v);
+    void setLastAcceptedTime(const std::string& v) { assign(&Promotion::lastAcceptedTime_, v); }
 
 private:
+    friend class FieldModel<Promotion>;
+    static const FieldTable<Promotion>& fields() {
+        static const FieldTable<Promotion> table("Promotion", {{"key", &Promotion::key_},
+                                                               {"lastSeenTime", &Promotion::lastSeenTime_},
+                                                               {"lastAcceptedTime", &Promotion::lastAcceptedTime_}});
+        return table;
+    }
+
     std::string key_ = "not set";
     std::string lastSeenTime_ = "1";
     std::string lastAcceptedTime_ = "1";

@@ -11,10 +11,7 @@
 
 namespace pondaro {
 
-AdderBall::AdderBall() {
-    _bonusBall = "adder_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+AdderBall::AdderBall() : Ball("adder_ball") {
     anim = special::animation("BallAnimation", "row_adder");
     if (anim) anim->gotoAndStop(0);
 }

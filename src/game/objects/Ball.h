@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/BallLaunchArc.h"
+#include "game/objects/BallLifeCounter.h"
+#include "game/objects/BallMotion.h"
 #include "game/objects/BallRef.h"
 #include "game/objects/GameObject.h"
 #include "platform/PoolHandle.h"
 
 namespace platform {
 class TextField;
-class Tween;
 class DisplayObject;
 } // namespace platform
 
@@ -18,12 +20,14 @@ namespace pondaro {
 
 class BallCollision;
 class GameEvent;
-struct GameTween;
 class ObjectPool;
 class VineRootBall;
 
 // Every bubble of a level: racked, in the launcher or hopper, in flight or falling. Balls are
-// pooled by the level's factory; each use of the object carries its own generation.
+// pooled by the level's factory; each use of the object carries its own generation. The ball
+// holds its record and its place in the rack; how it moves (BallMotion), its launch arc
+// (BallLaunchArc), its life counter (BallLifeCounter) and its pictures (BallArt) are parts it
+// owns or uses, behind the operations named here.
 class Ball : public GameObject, public platform::Pooled {
 public:
     static inline const std::string TYPE_STANDARD = "ball";
@@ -105,6 +109,8 @@ public:
 
     Ball();
     ~Ball() override;
+    Ball(const Ball&) = delete;
+    Ball& operator=(const Ball&) = delete;
 
     // Virtual operations, in the order of their slots.
     void dispose() override;
@@ -161,12 +167,12 @@ public:
     // 1000 for every kind in the bonus round.
     double kindLaunchSpeed() const;
     double rotationDirection() const { return rotationDirection_; }
-    const Vector2& bumpOffset() const { return bumpOffset_; }
-    double bumpTimeLeft() const { return bumpTimeLeft_; }
+    const Vector2& bumpOffset() const { return motion_.bumpOffset(); }
+    double bumpTimeLeft() const { return motion_.bumpTimeLeft(); }
     bool ballDropped() const { return ballDropped_; }
-    const std::shared_ptr<platform::TextField>& counterText() const { return counterText_; }
-    bool inLaunchArc() const { return arcTween_ != nullptr; }
-    const std::shared_ptr<platform::DisplayObject>& shadow() const { return shadow_; }
+    const std::shared_ptr<platform::TextField>& counterText() const { return lifeCounter_.counterText(); }
+    bool inLaunchArc() const { return launchArc_.inFlight(); }
+    const std::shared_ptr<platform::DisplayObject>& shadow() const { return launchArc_.shadow(); }
 
     Ball* link(int k) const { return links_[static_cast<size_t>(k)]; }
     void setLink(int k, Ball* ball) { links_[static_cast<size_t>(k)] = ball; }
@@ -212,9 +218,11 @@ public:
     const void* isColliding = nullptr;
 
 protected:
-    // A kind's own art from "BallAnimation", made once per pooled object: a still picture
-    // becomes the bitmap, a playing one the animation. Nothing when the pack is not loaded.
-    void takeOwnArt(const std::string& name, bool playing);
+    // A kind that makes its own art once per pooled object and keeps it across uses: its bonus
+    // type ("" for none) and both dispose flags off; given an art name, that art from
+    // "BallAnimation" too (a playing animation or a still bitmap).
+    explicit Ball(std::string bonusBall, const std::string& artName = "", bool artPlaying = false);
+
     virtual void startLifeCounter(int lives);
     virtual void removeLifeCounter();
 
@@ -222,44 +230,20 @@ protected:
     int physicsMode_ = PHYSICS_INACTIVE;
     double rotationDirection_ = 1;
     Ball* links_[NUM_LINKS] = {};
-    int lifeCounterTurn_ = 0;
-    Vector2 bumpOffset_;
-    Vector2 bumpPosition_;
-    double bumpTime_ = 0;
-    double bumpTimeLeft_ = 0;
     bool ballDropped_ = false;
-    bool rackDropped_ = false;
-    std::shared_ptr<platform::DisplayObject> shadow_;
-    std::shared_ptr<platform::Tween> launchArcTween_;
-    std::shared_ptr<platform::TextField> counterText_;
-    std::shared_ptr<platform::Tween> pulseTween_;
     ObjectPool* _objectPool = nullptr;
 
-    // Board internals.
-    void stepFall(double delta, bool fountain);
-    void stepBump(double delta);
-    void stepFlight(double delta);
-    // The throw of a dropped ball (or its bonus ball) with a random kick.
-    void startFall(double kx, double ky);
-    void onArcUpdate(double t);
-    void onArcLanded();
-    void stopListening();
-    void startPulse();
-    void centreCounterText();
+private:
+    friend class BallArt;
+    friend class BallLaunchArc;
+    friend class BallLifeCounter;
+    friend class BallMotion;
+
+    // A dropped ball that falls as itself stays in play when the rack lets go of it.
     bool keepOnDetach_ = false;
-    std::shared_ptr<GameTween> arcTween_;
-    std::shared_ptr<GameTween> pulse_;
-    platform::EventDispatcher* lifeScene_ = nullptr;
-    platform::ListenerToken lifeToken_;
-    platform::EventDispatcher* arcScene_ = nullptr;
-    platform::ListenerToken arcDropToken_;
-    std::shared_ptr<pellix::Animation> shadowArt_;
-    Vector2 arcStart_;
-    Vector2 arcMid_;
-    Vector2 arcEnd_;
-    int arcDestX_ = -1;
-    int arcDestY_ = -1;
-    double arcSavedZ_ = 0;
+    BallMotion motion_;
+    BallLaunchArc launchArc_;
+    BallLifeCounter lifeCounter_;
 };
 
 } // namespace pondaro

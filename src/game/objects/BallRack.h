@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "game/components/vector/Vector2.h"
+#include "game/objects/RackGeometry.h"
+#include "game/objects/RackGrid.h"
+#include "game/objects/RackRelease.h"
+#include "game/objects/RackSlide.h"
+#include "game/objects/ShotResolver.h"
 #include "platform/EventDispatcher.h"
 #include "platform/LivenessToken.h"
 
@@ -16,21 +21,16 @@ class GameObject;
 class GameWorldLevel;
 class VineRootBall;
 
-// The hexagonal rack of one level: rows of 11 cells, odd rows half a cell to the right.
+// The hexagonal rack of one level: rows of 11 cells, odd rows half a cell to the right. The
+// entry point of everything the board does with its balls; it builds and clears the rack and
+// hears the scene, and hands the work to its four parts: the grid and its queries (RackGrid),
+// what a landed shot does (ShotResolver), release, holes and added rows (RackRelease), and the
+// slide and visible rows (RackSlide).
 class BallRack {
 public:
-    struct Cell {
-        int x = -1;
-        int y = -1;
-    };
-    struct CollisionHit {
-        Cell cell;
-        std::string tag;
-    };
-    struct BallInRadius {
-        Ball* ball = nullptr;
-        double distanceSquared = 0;
-    };
+    using Cell = RackGeometry::Cell;
+    using CollisionHit = RackGrid::CollisionHit;
+    using BallInRadius = RackGrid::BallInRadius;
 
     static constexpr int NUM_BALLS_TO_EXPLODE_BY_FIRE = 5;
     static constexpr int NUM_BALLS_TO_EXPLODE_BY_STEEL = 5;
@@ -51,172 +51,189 @@ public:
     void clearRack();
     void cleanup();
     void dispose();
-    void attachBallToRack(Ball* ball, double xPosition, double yPosition, int rackX, int rackY);
+    void attachBallToRack(Ball* ball, double xPosition, double yPosition, int rackX, int rackY) {
+        grid_.attach(ball, xPosition, yPosition, rackX, rackY, false);
+    }
     bool detachBallFromRack(int rackX, int rackY, bool canCreateSparkly = true, bool bUndo = true,
-                            bool bDontRemove = false, int newRackX = -1, int newRackY = -1);
-    bool moveBallInRack(int oldRow, int oldRackX, int newRow, int newRackX, bool lastBall, int adderRackY,
-                        bool rotatorMode = false, bool keepOffScreen = false);
-    Ball* changeBallType(Ball* ball, const std::string& type, bool bUndo = true, const std::string& color = "none");
-    Ball* replaceCloudBallInRack(int rackX, int rackY);
-    void removeNeighborLinks(Ball* ball);
-    void validateBallRackXY();
-    void validateBallRack();
+                            bool bDontRemove = false, int newRackX = -1, int newRackY = -1) {
+        return grid_.detach(rackX, rackY, canCreateSparkly, bUndo, bDontRemove, newRackX, newRackY);
+    }
+    // lastBall and adderRackY ride along for the adder row and change nothing here.
+    bool moveBallInRack(int oldRow, int oldRackX, int newRow, int newRackX, bool /*lastBall*/, int /*adderRackY*/,
+                        bool rotatorMode = false, bool keepOffScreen = false) {
+        return grid_.move(oldRow, oldRackX, newRow, newRackX, rotatorMode, keepOffScreen);
+    }
+    Ball* changeBallType(Ball* ball, const std::string& type, bool bUndo = true, const std::string& color = "none") {
+        return grid_.changeBallType(ball, type, bUndo, color);
+    }
+    Ball* replaceCloudBallInRack(int rackX, int rackY) { return grid_.replaceCloudBall(rackX, rackY); }
+    void removeNeighborLinks(Ball* ball) { RackGrid::removeNeighborLinks(ball); }
+    void validateBallRackXY() { grid_.validateBallRackXY(); }
+    void validateBallRack() { grid_.validateBallRack(); }
     void dumpRackData(int rackY);
 
     // Queries; a cell outside the grid counts as empty.
-    Ball* getBallAt(int rackX, int rackY) const;
-    std::vector<Ball*> getBallsAroundArray(int rackX, int rackY) const;
-    std::vector<Ball*> getBallArrayAtPosition(double xPos, double yPos) const;
-    std::vector<Ball*> getBallsOfType(const std::string& searchType) const;
-    std::vector<BallInRadius> getBallsWithinRadius(int rackX, int rackY, double radius, const std::string& typeFilter = "",
-                                                   const std::string& colorFilter = "") const;
-    std::optional<Cell> getBallLocation(const Ball* ball) const;
+    Ball* getBallAt(int rackX, int rackY) const { return grid_.getBallAt(rackX, rackY); }
+    std::vector<Ball*> getBallsAroundArray(int rackX, int rackY) const {
+        return grid_.getBallsAroundArray(rackX, rackY);
+    }
+    std::vector<Ball*> getBallArrayAtPosition(double xPos, double yPos) const {
+        return grid_.getBallArrayAtPosition(xPos, yPos);
+    }
+    std::vector<Ball*> getBallsOfType(const std::string& searchType) const {
+        return grid_.getBallsOfType(searchType);
+    }
+    std::vector<BallInRadius> getBallsWithinRadius(int rackX, int rackY, double radius,
+                                                   const std::string& typeFilter = "",
+                                                   const std::string& colorFilter = "") const {
+        return grid_.getBallsWithinRadius(rackX, rackY, radius, typeFilter, colorFilter);
+    }
+    std::optional<Cell> getBallLocation(const Ball* ball) const { return grid_.getBallLocation(ball); }
     static bool ballAtSameRackXY(const Ball* ball1, const Ball* ball2);
-    Vector2 getXYFromRackXY(int rackX, int rackY) const;
-    Vector2 getPositionFromRack(int rackX, int rackY) const;
-    int getRackYFromBallY(double ballY) const;
-    Cell pruneCollision(double x, double y) const;
-    std::optional<CollisionHit> collisionTest(double x, double y) const;
-    std::vector<Cell> rayCollideList(double xStart, double yStart, double xEnd, double yEnd, double step) const;
-    std::optional<CollisionHit> rayCollideTest(double xStart, double yStart, double xEnd, double yEnd) const;
+    Vector2 getXYFromRackXY(int rackX, int rackY) const { return {cellCentreX(rackX, rackY), cellCentreY(rackY)}; }
+    Vector2 getPositionFromRack(int rackX, int rackY) const {
+        return {cellCentreX(rackX, rackY), cellCentreY(rackY) + slidePosition()};
+    }
+    int getRackYFromBallY(double ballY) const { return rowFromY(ballY, 0.5); }
+    Cell pruneCollision(double x, double y) const { return RackGrid::pruneCollision(x, y); }
+    std::optional<CollisionHit> collisionTest(double x, double y) const { return grid_.collisionTest(x, y); }
+    std::vector<Cell> rayCollideList(double xStart, double yStart, double xEnd, double yEnd, double step) const {
+        return grid_.rayCollideList(xStart, yStart, xEnd, yEnd, step);
+    }
+    std::optional<CollisionHit> rayCollideTest(double xStart, double yStart, double xEnd, double yEnd) const {
+        return grid_.rayCollideTest(xStart, yStart, xEnd, yEnd);
+    }
 
     // Shot resolution.
-    void insertCollisionBall(Ball* ball, double newX, double newY, int collidedIndexX, int collidedIndexY);
-    void insertInTopRow(Ball* ball, double xPosition, double yPosition);
-    void checkNewlyInsertedBall(Ball* ball, int rackX, int rackY, int collidedIndexX, int collidedIndexY);
-    void explodeRack(Ball* ball, double x, double y, int numToExplode, int effectType, bool screenShake = true);
-    void lightningBlastRack(const std::vector<Cell>& collisionBallList, double duration, const Vector2& collisionDir);
-    void paintRack(Ball* ball, Ball* collidedBall);
-    void bombDetonate(Ball* bombBall, bool shouldRemove, int numBallsToExplode);
-    bool PropelBallFromProjectile(Ball* ball, bool isSteelHitting);
-    bool PropelBallFromBombExplosion(Ball* ball);
-    const std::vector<Ball*>& getBumpedNeighborList() const { return _bumpedBallsThisTurn; }
-    Vector2 collidedBallDir() const { return _collidedBallDir; }
-    void setCollidedBallDir(const Vector2& dir) { _collidedBallDir = dir; }
+    void insertCollisionBall(Ball* ball, double newX, double newY, int collidedIndexX, int collidedIndexY) {
+        shots_.insertCollisionBall(ball, newX, newY, collidedIndexX, collidedIndexY);
+    }
+    void insertInTopRow(Ball* ball, double xPosition, double /*yPosition*/) {
+        shots_.insertInTopRow(ball, xPosition);
+    }
+    void checkNewlyInsertedBall(Ball* ball, int rackX, int rackY, int collidedIndexX, int collidedIndexY) {
+        shots_.checkNewlyInsertedBall(ball, rackX, rackY, collidedIndexX, collidedIndexY);
+    }
+    // x and y ride along; the blast starts from the ball's own cell.
+    void explodeRack(Ball* ball, double /*x*/, double /*y*/, int numToExplode, int effectType,
+                     bool screenShake = true) {
+        shots_.explodeRack(ball, numToExplode, effectType, screenShake);
+    }
+    void lightningBlastRack(const std::vector<Cell>& collisionBallList, double duration, const Vector2& collisionDir) {
+        shots_.lightningBlastRack(collisionBallList, duration, collisionDir);
+    }
+    void paintRack(Ball* ball, Ball* collidedBall) { shots_.paintRack(ball, collidedBall); }
+    void bombDetonate(Ball* bombBall, bool shouldRemove, int numBallsToExplode) {
+        shots_.bombDetonate(bombBall, shouldRemove, numBallsToExplode);
+    }
+    bool PropelBallFromProjectile(Ball* ball, bool isSteelHitting) {
+        return shots_.PropelBallFromProjectile(ball, isSteelHitting);
+    }
+    bool PropelBallFromBombExplosion(Ball* ball) { return shots_.PropelBallFromBombExplosion(ball); }
+    const std::vector<Ball*>& getBumpedNeighborList() const { return shots_.bumpedBallsThisTurn(); }
+    Vector2 collidedBallDir() const { return shots_.collidedBallDir(); }
+    void setCollidedBallDir(const Vector2& dir) { shots_.setCollidedBallDir(dir); }
 
     // Release, holes and added rows.
-    unsigned releaseIsolatedBalls(bool dontResetOnFire = false);
-    unsigned countIsolatedBallCount();
-    unsigned countConnectedBalls(Ball* ball, int rackX, int rackY, unsigned count);
+    unsigned releaseIsolatedBalls(bool dontResetOnFire = false) {
+        return release_.releaseIsolatedBalls(dontResetOnFire);
+    }
+    unsigned countIsolatedBallCount() { return release_.countIsolatedBallCount(); }
+    unsigned countConnectedBalls(Ball* ball, int /*rackX*/, int /*rackY*/, unsigned count) {
+        return release_.countConnectedBalls(ball, count);
+    }
     void releaseBall(Ball* ball, int rackX, int rackY);
-    int numHoles() const { return _numHoles; }
+    int numHoles() const { return release_.numHoles(); }
     // Carries the win check.
-    void setNumHoles(int value);
-    Ball* createSparkly();
-    void removeBallsFromTopRow(int numBallsToRemove);
-    void dropRack();
-    void adderHazardAddRowToRack(int adderRackY, Ball* thisAdderBall, bool debug = false);
-    void witherCachedVines();
-    void pushToVineWitherArray(VineRootBall* vineBall);
-    void addRowToTop();
-    void removeTopRow();
-    void insertRandomBalls();
+    void setNumHoles(int value) { release_.setNumHoles(value); }
+    Ball* createSparkly() { return release_.createSparkly(); }
+    void removeBallsFromTopRow(int numBallsToRemove) { release_.removeBallsFromTopRow(numBallsToRemove); }
+    void dropRack() { release_.dropRack(); }
+    void adderHazardAddRowToRack(int adderRackY, Ball* /*thisAdderBall*/, bool debug = false) {
+        release_.adderHazardAddRowToRack(adderRackY, debug);
+    }
+    void witherCachedVines() { release_.witherCachedVines(); }
+    void pushToVineWitherArray(VineRootBall* vineBall) { release_.pushToVineWitherArray(vineBall); }
+    void addRowToTop() { release_.addRowToTop(); }
+    void removeTopRow() { release_.removeTopRow(); }
+    void insertRandomBalls() { release_.insertRandomBalls(); }
 
     // Slide and visible rows.
-    double boardSlide(bool slideIn = true, double waitDuration = 0);
-    double getDesiredSlidePosition() const;
-    double slidePosition() const;
-    void setSlidePosition(double value);
-    double slideDesiredY() const { return _slideDesiredY; }
-    bool boardSliding() const { return _boardSliding; }
-    bool canFire() const;
-    double yCollisionLine() const;
-    bool isTop() const;
-    void setHopperSubInProgress(bool value) { _hopperSubInProgress = value; }
-    bool boardPeak();
+    double boardSlide(bool slideIn = true, double waitDuration = 0) { return slide_.boardSlide(slideIn, waitDuration); }
+    double getDesiredSlidePosition() const { return slide_.getDesiredSlidePosition(); }
+    double slidePosition() const { return slide_.slidePosition(); }
+    void setSlidePosition(double value) { slide_.setSlidePosition(value); }
+    double slideDesiredY() const { return slide_.slideDesiredY(); }
+    bool boardSliding() const { return slide_.boardSliding(); }
+    bool canFire() const { return slide_.canFire(_cloudShocking); }
+    double yCollisionLine() const { return slide_.yCollisionLine(); }
+    bool isTop() const { return slide_.isTop(); }
+    void setHopperSubInProgress(bool value) { slide_.setHopperSubInProgress(value); }
+    bool boardPeak() { return slide_.boardPeak(); }
     void slidePositionUpdate() {}
 
-    int width() const { return 11; }
-    int length() const;
-    double rowOffset() const { return _rowOffset; }
-    int rackSize() const;
-    int rackBallCount() const { return _rackBallCount; }
-    const std::vector<Ball*>& rackedBallList() const { return _rackedBallList; }
-    GameObject* rackGroup() const { return _rackGroup.get(); }
-    bool rackDropped() const { return _rackDropped; }
+    int width() const { return RackGeometry::WIDTH; }
+    int length() const { return grid_.length(); }
+    double rowOffset() const { return rowPitch(); }
+    int rackSize() const { return grid_.rackSize(); }
+    int rackBallCount() const { return grid_.rackBallCount(); }
+    const std::vector<Ball*>& rackedBallList() const { return grid_.rackedBallList(); }
+    GameObject* rackGroup() const { return grid_.rackGroup(); }
+    bool rackDropped() const { return release_.rackDropped(); }
     bool doingCleanup() const { return _doingCleanup; }
     bool isEditorMode() const { return _editorMode; }
     bool cloudShocking() const { return _cloudShocking; }
     void setCloudShocking(bool value) { _cloudShocking = value; }
     void setDebugBalls(bool value);
 
-    // Cell geometry. One row function for every y-to-row conversion: a y exactly on a row's
-    // line maps to that row whatever the rounding of the arithmetic before it.
-    static double rowPitch();
-    static double cellCentreX(int rackX, int rackY);
-    static double cellCentreY(int rackY);
-    // floor((y - 67) / pitch + bias), with a small tolerance.
-    static int rowFromY(double y, double bias);
-    // The cell of link k (0 upper left .. 5 lower right) from a cell, by the row's parity.
-    static Cell neighbourCell(int rackX, int rackY, int link);
-    // The cell a shot takes beside the hit ball's cell for a contact sextant (6: the cell itself).
-    static Cell cellBeside(int rackX, int rackY, int sextant);
-    int rows() const { return static_cast<int>(_grid.size()); }
-    int activeRows() const { return _activeRows; }
-    double lastRowY() const { return _lastRowY; }
-    int visibleRows() const;
-    bool bonusRewarded() const { return _bonusRewarded; }
+    // Cell geometry (RackGeometry).
+    static double rowPitch() { return RackGeometry::rowPitch(); }
+    static double cellCentreX(int rackX, int rackY) { return RackGeometry::cellCentreX(rackX, rackY); }
+    static double cellCentreY(int rackY) { return RackGeometry::cellCentreY(rackY); }
+    static int rowFromY(double y, double bias) { return RackGeometry::rowFromY(y, bias); }
+    static Cell neighbourCell(int rackX, int rackY, int link) {
+        return RackGeometry::neighbourCell(rackX, rackY, link);
+    }
+    static Cell cellBeside(int rackX, int rackY, int sextant) {
+        return RackGeometry::cellBeside(rackX, rackY, sextant);
+    }
+    int rows() const { return grid_.rows(); }
+    int activeRows() const { return slide_.activeRows(); }
+    double lastRowY() const { return grid_.lastRowY(); }
+    int visibleRows() const { return slide_.visibleRows(); }
+    bool bonusRewarded() const { return release_.bonusRewarded(); }
     // The racked list itself: the shot trace sorts it and drops stale entries from it.
-    std::vector<Ball*>& rackedBallListForTrace() { return _rackedBallList; }
+    std::vector<Ball*>& rackedBallListForTrace() { return grid_.rackedBallList(); }
     // The dump's lines, as dumpRackData logs them.
-    std::vector<std::string> dumpRackLines(int rackY) const;
+    std::vector<std::string> dumpRackLines(int rackY) const { return grid_.dumpRackLines(rackY); }
     // Group search (breadth-first over the links).
-    std::vector<Ball*> connectedBallList(Ball* shot);
-    bool hasRainbowBall() const { return _hasRainbowBall; }
-    bool collectBallsToExplode(Ball* center, std::vector<Ball*>& list, int maxBalls, int allowance);
-    void bumpNeighbors(Ball* center, double force);
-    void calculateActiveRows();
+    std::vector<Ball*> connectedBallList(Ball* shot) { return shots_.connectedBallList(shot); }
+    bool hasRainbowBall() const { return shots_.hasRainbowBall(); }
+    bool collectBallsToExplode(Ball* center, std::vector<Ball*>& list, int maxBalls, int allowance) {
+        return shots_.collectBallsToExplode(center, list, maxBalls, allowance);
+    }
+    void bumpNeighbors(Ball* center, double force) { shots_.bumpNeighbors(center, force); }
+    void calculateActiveRows() { slide_.calculateActiveRows(); }
 
-protected:
+    // The parts, for each other.
+    RackGrid& grid() { return grid_; }
+    const RackGrid& grid() const { return grid_; }
+    ShotResolver& shots() { return shots_; }
+    RackRelease& release() { return release_; }
+    RackSlide& slide() { return slide_; }
+
+private:
     GameWorldLevel* _gameWorld;
-    std::vector<std::vector<std::string>> _rackLevelData;
-    std::vector<std::vector<Ball*>> _grid;
-    std::shared_ptr<GameObject> _rackGroup;
-    std::vector<Ball*> _rackedBallList;
-    int _rackBallCount = 0;
-    int _numHoles = 0;
-    bool _hiveAbove = false;
-    bool _rackDropped = false;
     bool _cloudShocking = false;
     bool _doingCleanup = false;
     bool _editorMode = false;
-    double _rowOffset = 0;
-    double _explodeTriggerTime = 0;
-    double _releaseTriggerTime = 0;
-    bool _hasRainbowBall = false;
-    bool _skipColorMatching = false;
-    Vector2 _collidedBallDir;
-    Ball* _detonatedBomb = nullptr;
-    std::vector<Ball*> _bumpedBallsThisTurn;
-    bool _bonusRewarded = false;
-    bool _rowAdderDirtyFlag = false;
-    int _rowAdderCountThisTurn = 0;
-    std::vector<VineRootBall*> _vineWitherArray;
-    bool _boardSliding = false;
-    double _slideDesiredY = 0;
-    bool _monkeySlide = false;
-    double _lastRowY = 0;
-    int _activeRows = 0;
-    bool _hopperSubInProgress = false;
+    RackGrid grid_;
+    ShotResolver shots_;
+    RackRelease release_;
+    RackSlide slide_;
     std::vector<platform::ListenerToken> tokens_;
-
-    // Board internals.
-    void queueEffect(Ball* ball, int effectType, bool dontResetOnFire = false);
-    void attachInternal(Ball* ball, double xPosition, double yPosition, int rackX, int rackY, bool overwrite);
-    void linkBall(Ball* ball);
-    void takeOut(Ball* ball);
-    Ball* makeBall(const std::string& type, const std::string& color);
-    void spendBeeLaunch();
-    void playFireSound();
-    void boardSlideComplete();
-    void peekStep(double target, bool back, double origin);
-    void onTurnComplete();
-    void ensureRows(int count);
-    std::string randomColor();
-    void sendScreenShake(double duration, double intensity);
     platform::EventDispatcher* listenScene_ = nullptr;
     platform::LivenessToken alive_;
-    unsigned detonations_ = 0;
 };
 
 } // namespace pondaro

@@ -10,9 +10,7 @@
 
 namespace pondaro {
 
-CloudBall::CloudBall() {
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+CloudBall::CloudBall() : Ball("") {
     anim = special::animation("BallAnimation2", "cloud_ball");
 }
 

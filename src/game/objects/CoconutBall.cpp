@@ -2,12 +2,7 @@
 
 namespace pondaro {
 
-CoconutBall::CoconutBall() {
-    _bonusBall = "coconut";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("ball_coconut", false);
-}
+CoconutBall::CoconutBall() : Ball("coconut", "ball_coconut", false) {}
 CoconutBall::~CoconutBall() = default;
 
 void CoconutBall::initialize() {

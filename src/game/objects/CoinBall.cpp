@@ -2,12 +2,7 @@
 
 namespace pondaro {
 
-CoinBall::CoinBall() {
-    _bonusBall = "coin";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("ball_coin", false);
-}
+CoinBall::CoinBall() : Ball("coin", "ball_coin", false) {}
 CoinBall::~CoinBall() = default;
 
 void CoinBall::initialize() {

@@ -2,13 +2,7 @@
 
 namespace pondaro {
 
-FireBall::FireBall() {
-    _bonusBall = "fruit";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("fire_ball", true);
-}
+FireBall::FireBall() : Ball("fruit", "fire_ball", true) {}
 FireBall::~FireBall() = default;
-
 
 } // namespace pondaro

@@ -11,11 +11,8 @@
 
 namespace pondaro {
 
-HazardSpawnerBall::HazardSpawnerBall() {
-    _bonusBall = "spawner_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-}
+// The plain spawner's bonus type and art.
+HazardSpawnerBall::HazardSpawnerBall() = default;
 
 HazardSpawnerBall::~HazardSpawnerBall() = default;
 

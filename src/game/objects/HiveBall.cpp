@@ -36,10 +36,7 @@ std::shared_ptr<platform::Sprite> makeBeeNode() {
 }
 } // namespace
 
-HiveBall::HiveBall() {
-    _bonusBall = "hive_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+HiveBall::HiveBall() : Ball("hive_ball") {
     anim = special::animation("BallAnimation", "ball_hive");
 }
 

@@ -18,10 +18,7 @@
 
 namespace pondaro {
 
-LightningBall::LightningBall() {
-    _bonusBall = "fruit";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+LightningBall::LightningBall() : Ball("fruit") {
     anim = special::animation("BallAnimation", "ball_lighting");
     bolt_ = special::animation("BallAnimation", "lighting_effect");
     if (bolt_) bolt_->gotoAndStop(0);

@@ -6,14 +6,7 @@
 
 namespace pondaro {
 
-MegaSpawnerBall::MegaSpawnerBall() {
-    _bonusBall = "mega_spawner_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    liveAnim_ = special::animation("BallAnimation", "ball_mega_spawner");
-    if (liveAnim_) liveAnim_->gotoAndStop(0);
-    anim = liveAnim_;
-}
+MegaSpawnerBall::MegaSpawnerBall() : SpawnerBall("mega_spawner_ball", "ball_mega_spawner") {}
 
 MegaSpawnerBall::~MegaSpawnerBall() = default;
 

@@ -2,12 +2,7 @@
 
 namespace pondaro {
 
-PaintBall::PaintBall() {
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("ball_paint", false);
-}
+PaintBall::PaintBall() : Ball("", "ball_paint", false) {}
 PaintBall::~PaintBall() = default;
-
 
 } // namespace pondaro

@@ -12,10 +12,7 @@
 
 namespace pondaro {
 
-PoacherBall::PoacherBall() {
-    _bonusBall = "poacher_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+PoacherBall::PoacherBall() : Ball("poacher_ball") {
     anim = special::animation("BallAnimation", "poacherAnim");
     if (anim) anim->gotoAndStop(0);
 }

@@ -7,10 +7,7 @@
 
 namespace pondaro {
 
-RackBombBall::RackBombBall() {
-    _bonusBall = "rackbomb_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+RackBombBall::RackBombBall() : Ball("rackbomb_ball") {
     _textX = 0;
     _textY = 0;
     _textScale = 1;

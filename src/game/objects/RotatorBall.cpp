@@ -20,10 +20,7 @@ constexpr int kClockwise[6] = {1, 3, 0, 5, 2, 4};
 constexpr int kCounter[6] = {2, 0, 4, 1, 5, 3};
 } // namespace
 
-RotatorBall::RotatorBall() {
-    _bonusBall = "fruit";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+RotatorBall::RotatorBall() : Ball("fruit") {
     if (auto art = special::animation("BallAnimation", "ball_rotate")) {
         art->gotoAndStop(0);
         setBitmap(art);

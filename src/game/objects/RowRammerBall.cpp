@@ -10,10 +10,7 @@
 
 namespace pondaro {
 
-RowRammerBall::RowRammerBall() {
-    _bonusBall = "fruit";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+RowRammerBall::RowRammerBall() : Ball("fruit") {
     if (auto art = special::animation("BallAnimation", "ball_row_rammer")) {
         art->gotoAndStop(0);
         setBitmap(art);

@@ -2,12 +2,7 @@
 
 namespace pondaro {
 
-SparklyBall::SparklyBall() {
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("sparkly", true);
-}
+SparklyBall::SparklyBall() : Ball("", "sparkly", true) {}
 SparklyBall::~SparklyBall() = default;
-
 
 } // namespace pondaro

@@ -16,11 +16,10 @@
 
 namespace pondaro {
 
-SpawnerBall::SpawnerBall() {
-    _bonusBall = "spawner_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    liveAnim_ = special::animation("BallAnimation", "ball_hazard_spawner");
+SpawnerBall::SpawnerBall() : SpawnerBall("spawner_ball", "ball_hazard_spawner") {}
+
+SpawnerBall::SpawnerBall(std::string bonusBall, const std::string& clip) : Ball(std::move(bonusBall)) {
+    liveAnim_ = special::animation("BallAnimation", clip);
     if (liveAnim_) liveAnim_->gotoAndStop(0);
     anim = liveAnim_;
 }

@@ -50,6 +50,9 @@ public:
     std::pair<int, int> destination() const { return {_destRackX, _destRackY}; }
 
 protected:
+    // A spawner kind of its own: its bonus type and its live art's clip.
+    SpawnerBall(std::string bonusBall, const std::string& clip);
+
     virtual bool selectSpawnLocation();
     void onSpawnerMouthOpen();
     void playMouth();

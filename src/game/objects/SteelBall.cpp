@@ -2,12 +2,7 @@
 
 namespace pondaro {
 
-SteelBall::SteelBall() {
-    _bonusBall = "steel_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
-    takeOwnArt("ball_steel", false);
-}
+SteelBall::SteelBall() : Ball("steel_ball", "ball_steel", false) {}
 SteelBall::~SteelBall() = default;
 
 void SteelBall::initialize() {

@@ -7,10 +7,7 @@
 
 namespace pondaro {
 
-TntBall::TntBall() {
-    _bonusBall = "tnt_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+TntBall::TntBall() : Ball("tnt_ball") {
     if (auto art = special::animation("BallAnimation", "tnt_ball")) {
         art->gotoAndStop(0);
         setBitmap(art);

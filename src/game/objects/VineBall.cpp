@@ -6,10 +6,7 @@
 
 namespace pondaro {
 
-VineBall::VineBall() {
-    _bonusBall = "vine_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+VineBall::VineBall() : Ball("vine_ball") {
     if (auto art = special::animation("BallAnimation", "ball_vine")) {
         art->gotoAndStop(VineRootBall::HEAD_ANIM_END_FRAME);
         setBitmap(art);

@@ -22,10 +22,7 @@ namespace {
 BallRack* rack() { return GameGlobal::ballRack; }
 } // namespace
 
-VineRootBall::VineRootBall() {
-    _bonusBall = "vineroot_ball";
-    _disposeAnimationOnRemove = false;
-    _disposeBitmapOnRemove = false;
+VineRootBall::VineRootBall() : Ball("vineroot_ball") {
     anim = special::animation("BallAnimation", "ball_vineroot");
 }
 

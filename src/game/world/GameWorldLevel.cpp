@@ -72,10 +72,17 @@ int64_t GameWorldLevel::nowMs() const { return platform::MainLoop::instance().cl
 
 std::string GameWorldLevel::setLevelName(const std::string& levelName) {
     std::string key = shortLevelName(levelName);
-    nlohmann::json levels = LevelServices::get().jsonResource("level_json");
+    auto& services = LevelServices::get();
+    nlohmann::json levels = services.jsonResource("level_json");
     if (levels.is_null()) return "level " + key + ": the level file is not loaded";
-    nlohmann::json hoppers = LevelServices::get().jsonResource("game_hopper");
-    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers, LevelCheck::Words::lenient); !fault.empty()) {
+    nlohmann::json hoppers = services.jsonResource("game_hopper");
+    LevelCheck::Source source = LevelCheck::Source::levelFile;
+    if (std::string fault = LevelCheck::checkLevel(key, levels, hoppers, LevelCheck::Words::lenient, &source);
+        !fault.empty()) {
+        // Named with the file that holds it, as every damaged data file is.
+        const std::string file =
+            services.resourcePath(source == LevelCheck::Source::hopperFile ? "game_hopper" : "level_json");
+        if (!file.empty()) fault = file + ": " + fault;
         log()->error(fault);
         return fault;
     }

@@ -21,6 +21,8 @@ public:
 
     // A fresh decode of a JSON resource of the common scene; null when it is not loaded.
     virtual nlohmann::json jsonResource(const std::string& id) { return nullptr; }
+    // The file a JSON resource was read from, for messages about it; "" when unknown.
+    virtual std::string resourcePath(const std::string& id) { return {}; }
     virtual double getNumber(const std::string& file, const std::string& key, double def) { return def; }
     virtual int getInt(const std::string& file, const std::string& key, int def) { return def; }
     virtual std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) { return nullptr; }

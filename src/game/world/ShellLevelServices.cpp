@@ -24,6 +24,12 @@ nlohmann::json ShellLevelServices::jsonResource(const std::string& id) {
     return resource ? resource->getData() : nlohmann::json();
 }
 
+std::string ShellLevelServices::resourcePath(const std::string& id) {
+    if (!GlobalValue::resManager) return {};
+    auto resource = GlobalValue::resManager->getReferenceAs<pellix::JsonResource>(id, false);
+    return resource ? resource->path() : std::string();
+}
+
 double ShellLevelServices::getNumber(const std::string& file, const std::string& key, double def) {
     return GlobalValue::configManager ? GlobalValue::configManager->getNumber(file, key, def) : def;
 }

@@ -8,6 +8,7 @@ namespace pondaro {
 class ShellLevelServices : public LevelServices {
 public:
     nlohmann::json jsonResource(const std::string& id) override;
+    std::string resourcePath(const std::string& id) override;
     double getNumber(const std::string& file, const std::string& key, double def) override;
     int getInt(const std::string& file, const std::string& key, int def) override;
     std::shared_ptr<pellix::AnimationResource> animationResource(const std::string& id) override;

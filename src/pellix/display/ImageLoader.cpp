@@ -60,7 +60,8 @@ void ImageLoader::onFetched() {
     reloading_ = false;
     removeChildren(0, -1, true);
     if (texture_) texture_->dispose();
-    texture_ = platform::Texture::fromBitmap(std::move(picture));
+    // The painter's copy is the one kept; after a lost context the picture is fetched again.
+    texture_ = platform::Texture::fromBitmap(std::move(picture), platform::Texture::Keep::UntilUploaded);
     picture.release();
     image_ = std::make_shared<platform::Image>(texture_);
     addChild(image_);

@@ -21,7 +21,8 @@ struct Rect {
 // One page being filled: the maximal free rectangles left.
 class Bin {
 public:
-    explicit Bin(int side) { free_.push_back({0, 0, side, side}); }
+    explicit Bin(int side) : Bin(side, side) {}
+    Bin(int w, int h) { free_.push_back({0, 0, w, h}); }
 
     bool find(int w, int h, Rect& out) const {
         int bestShort = INT_MAX, bestLong = INT_MAX;
@@ -77,8 +78,8 @@ int powerOfTwoAtLeast(int v) {
 
 } // namespace
 
-ContainerAtlasPacker::ContainerAtlasPacker(int maxSide, int padding)
-    : maxSide_(std::clamp(maxSide, 1, MAX_SIDE)), padding_(std::max(0, padding)) {}
+ContainerAtlasPacker::ContainerAtlasPacker(int maxSide, int padding, Sides sides)
+    : maxSide_(std::clamp(maxSide, 1, MAX_SIDE)), padding_(std::max(0, padding)), sides_(sides) {}
 
 std::string ContainerAtlasPacker::Page::atlasXml(const std::string& imagePath) const {
     pugi::xml_document doc;
@@ -115,8 +116,10 @@ bool ContainerAtlasPacker::pack(std::vector<Picture> pictures, std::vector<Page>
             return false;
         }
     }
-    // Big pictures first, so the small ones fill the gaps; names keep the order fixed.
+    // Group by group, big pictures first within one, so the small ones fill the gaps; names keep
+    // the order fixed.
     std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
+        if (a.group != b.group) return a.group < b.group;
         int ma = std::max(a.bitmap.width, a.bitmap.height), mb = std::max(b.bitmap.width, b.bitmap.height);
         if (ma != mb) return ma > mb;
         int aa = a.bitmap.width * a.bitmap.height, ab = b.bitmap.width * b.bitmap.height;
@@ -124,45 +127,137 @@ bool ContainerAtlasPacker::pack(std::vector<Picture> pictures, std::vector<Page>
         return a.name < b.name;
     });
 
-    // The padding goes to the right and below each picture; the bin is one padding larger so a
-    // picture may still touch the page's far edges.
-    const int binSide = maxSide_ + padding_;
-    std::vector<Bin> bins;
+    // Small groups that follow each other share pages, up to a sixteenth of a page together: a
+    // page per button would be many pages to little purpose.
+    {
+        const int64_t small = int64_t(maxSide_) * maxSide_ / 16;
+        int64_t runArea = 0;
+        int runGroup = 0;
+        bool inRun = false;
+        for (size_t begin = 0; begin < pictures.size();) {
+            size_t end = begin;
+            int64_t area = 0;
+            while (end < pictures.size() && pictures[end].group == pictures[begin].group) {
+                area += int64_t(pictures[end].bitmap.width + padding_) * (pictures[end].bitmap.height + padding_);
+                ++end;
+            }
+            if (area <= small && inRun && runArea + area <= small) {
+                for (size_t i = begin; i < end; ++i) pictures[i].group = runGroup;
+                runArea += area;
+            } else {
+                inRun = area <= small;
+                runArea = area;
+                runGroup = pictures[begin].group;
+            }
+            begin = end;
+        }
+    }
+
+    // The padding goes to the right and below each picture; a bin is one padding larger than its
+    // page so a picture may still touch the page's far edges.
     struct Spot {
         size_t bin;
         Rect rect;
     };
     std::vector<Spot> spots(pictures.size());
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        int w = pictures[i].bitmap.width + padding_, h = pictures[i].bitmap.height + padding_;
-        bool placed = false;
-        for (size_t b = 0; b < bins.size() && !placed; ++b) {
-            Rect r{INT_MAX, INT_MAX, 0, 0};
-            if (bins[b].find(w, h, r)) {
-                bins[b].place(r);
-                spots[i] = {b, r};
-                placed = true;
+    std::vector<std::vector<size_t>> binPictures;
+    for (size_t begin = 0; begin < pictures.size();) {
+        size_t end = begin;
+        while (end < pictures.size() && pictures[end].group == pictures[begin].group) ++end;
+        // This group's pages, filled in turn.
+        const size_t firstBin = binPictures.size();
+        std::vector<Bin> bins;
+        for (size_t i = begin; i < end; ++i) {
+            const int w = pictures[i].bitmap.width + padding_, h = pictures[i].bitmap.height + padding_;
+            bool placed = false;
+            for (size_t b = 0; b < bins.size() && !placed; ++b) {
+                Rect r{INT_MAX, INT_MAX, 0, 0};
+                if (bins[b].find(w, h, r)) {
+                    bins[b].place(r);
+                    binPictures[firstBin + b].push_back(i);
+                    placed = true;
+                }
+            }
+            if (!placed) {
+                bins.emplace_back(maxSide_ + padding_);
+                binPictures.emplace_back();
+                Rect r{INT_MAX, INT_MAX, 0, 0};
+                bins.back().find(w, h, r);
+                bins.back().place(r);
+                binPictures.back().push_back(i);
             }
         }
-        if (!placed) {
-            bins.emplace_back(binSide);
-            Rect r{INT_MAX, INT_MAX, 0, 0};
-            bins.back().find(w, h, r);
-            bins.back().place(r);
-            spots[i] = {bins.size() - 1, r};
-        }
+        begin = end;
     }
 
-    pages.resize(bins.size());
-    std::vector<int> usedW(bins.size(), 1), usedH(bins.size(), 1);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        auto& s = spots[i];
-        usedW[s.bin] = std::max(usedW[s.bin], s.rect.x + pictures[i].bitmap.width);
-        usedH[s.bin] = std::max(usedH[s.bin], s.rect.y + pictures[i].bitmap.height);
+    // Each page as small as its pictures allow: the smallest bin, over a range of widths, in which
+    // the same pictures still fit.
+    auto layout = [&](const std::vector<size_t>& which, int binW, int binH, std::vector<Rect>& out) {
+        Bin bin(binW, binH);
+        out.assign(which.size(), Rect{0, 0, 0, 0});
+        for (size_t k = 0; k < which.size(); ++k) {
+            const auto& b = pictures[which[k]].bitmap;
+            Rect r{INT_MAX, INT_MAX, 0, 0};
+            if (!bin.find(b.width + padding_, b.height + padding_, r)) return false;
+            bin.place(r);
+            out[k] = r;
+        }
+        return true;
+    };
+    pages.resize(binPictures.size());
+    for (size_t b = 0; b < binPictures.size(); ++b) {
+        const auto& which = binPictures[b];
+        int64_t area = 0;
+        int widest = 1, tallest = 1;
+        for (size_t i : which) {
+            const auto& bm = pictures[i].bitmap;
+            area += int64_t(bm.width + padding_) * (bm.height + padding_);
+            widest = std::max(widest, bm.width + padding_);
+            tallest = std::max(tallest, bm.height + padding_);
+        }
+        const int full = maxSide_ + padding_;
+        std::vector<Rect> best, trial;
+        int64_t bestArea = INT64_MAX;
+        const int step = std::max(1, (full - widest) / 48);
+        for (int w = widest; w <= full; w += step) {
+            // The least height at this width, by halving (fitting only gets easier as it grows).
+            int lo = std::max<int>(tallest, int((area + w - 1) / w)), hi = full;
+            if (lo > hi || int64_t(w) * lo >= bestArea) continue;
+            if (!layout(which, w, hi, trial)) continue;
+            std::vector<Rect> fit = trial;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (layout(which, w, mid, trial)) {
+                    hi = mid;
+                    fit = trial;
+                } else {
+                    lo = mid + 1;
+                }
+            }
+            int usedW = 1, usedH = 1;
+            for (size_t k = 0; k < which.size(); ++k) {
+                usedW = std::max(usedW, fit[k].x + pictures[which[k]].bitmap.width);
+                usedH = std::max(usedH, fit[k].y + pictures[which[k]].bitmap.height);
+            }
+            if (int64_t(usedW) * usedH < bestArea) {
+                bestArea = int64_t(usedW) * usedH;
+                best = fit;
+            }
+            if (w == full) break;
+            if (w + step > full) w = full - step;
+        }
+        int usedW = 1, usedH = 1;
+        for (size_t k = 0; k < which.size(); ++k) {
+            spots[which[k]] = {b, best[k]};
+            usedW = std::max(usedW, best[k].x + pictures[which[k]].bitmap.width);
+            usedH = std::max(usedH, best[k].y + pictures[which[k]].bitmap.height);
+        }
+        if (sides_ == Sides::PowerOfTwo) {
+            usedW = powerOfTwoAtLeast(usedW);
+            usedH = powerOfTwoAtLeast(usedH);
+        }
+        pages[b].bitmap = platform::Bitmap(std::min(usedW, maxSide_), std::min(usedH, maxSide_), 0);
     }
-    for (size_t b = 0; b < bins.size(); ++b)
-        pages[b].bitmap = platform::Bitmap(std::min(powerOfTwoAtLeast(usedW[b]), maxSide_),
-                                           std::min(powerOfTwoAtLeast(usedH[b]), maxSide_), 0);
     for (size_t i = 0; i < pictures.size(); ++i) {
         auto& s = spots[i];
         auto& page = pages[s.bin];

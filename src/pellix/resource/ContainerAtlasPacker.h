@@ -6,8 +6,10 @@
 
 namespace pellix {
 
-// Lays named pictures out on atlas pages of at most maxSide x maxSide pixels (power-of-two
-// sides, no trimming), using maximal free rectangles with the best short-side fit.
+// Lays named pictures out on atlas pages of at most maxSide x maxSide pixels, using maximal free
+// rectangles with the best short-side fit (no trimming). Pictures of one group (drawn together:
+// one menu, one animation) share pages of their own, so a screen holds the pages of what it
+// shows and little else; each page is then made as small as its pictures allow, of any size.
 class ContainerAtlasPacker {
 public:
     static constexpr int MAX_SIDE = 2048;
@@ -15,6 +17,8 @@ public:
     struct Picture {
         std::string name;
         platform::Bitmap bitmap;
+        // Pictures of one group share pages; groups come out in the order of their numbers.
+        int group = 0;
     };
     struct Region {
         std::string name;
@@ -27,7 +31,11 @@ public:
         std::string atlasXml(const std::string& imagePath) const;
     };
 
-    explicit ContainerAtlasPacker(int maxSide = MAX_SIDE, int padding = 1);
+    // How a page's sides are chosen: as small as the pictures allow, or rounded up to powers of
+    // two (for a picture file shown whole, whose look must not change with the packing).
+    enum class Sides { Tight, PowerOfTwo };
+
+    explicit ContainerAtlasPacker(int maxSide = MAX_SIDE, int padding = 1, Sides sides = Sides::Tight);
 
     // False (error set) when a picture is empty or larger than a page, or two pictures share
     // a name. Pages come out in order; every picture is on exactly one page.
@@ -36,6 +44,7 @@ public:
 private:
     int maxSide_;
     int padding_;
+    Sides sides_;
 };
 
 } // namespace pellix

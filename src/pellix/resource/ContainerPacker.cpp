@@ -1,6 +1,7 @@
 #include "pellix/resource/ContainerPacker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -85,11 +86,14 @@ public:
     }
     bool has(const std::string& name) const { return files_.count(name) != 0; }
 
-    bool read(std::vector<ContainerAtlasPacker::Picture>& out, std::string* error) const {
+    // `groups` numbers the pictures drawn together (the others come last).
+    bool read(std::vector<ContainerAtlasPacker::Picture>& out, const std::map<std::string, int>& groups,
+              std::string* error) const {
         for (auto& [name, file] : files_) {
             std::string path = (fs::path(base_) / file).string();
             try {
-                out.push_back({name, reader_(path)});
+                auto g = groups.find(name);
+                out.push_back({name, reader_(path), g == groups.end() ? INT_MAX : g->second});
             } catch (const std::exception& e) {
                 return fail(error, source_ + ": " + e.what());
             }
@@ -104,10 +108,11 @@ private:
 };
 
 // Reads the pictures, lays them out on pages and writes the container with the main XML.
-bool writeContainer(const PictureSet& pictureSet, const pugi::xml_document& mainXml, const ContainerPacker::Options& options,
-                    const std::string& source, std::string& container, std::string* error) {
+bool writeContainer(const PictureSet& pictureSet, const std::map<std::string, int>& groups, const pugi::xml_document& mainXml,
+                    const ContainerPacker::Options& options, const std::string& source, std::string& container,
+                    std::string* error) {
     std::vector<ContainerAtlasPacker::Picture> pictures;
-    if (!pictureSet.read(pictures, error)) return false;
+    if (!pictureSet.read(pictures, groups, error)) return false;
     ContainerAtlasPacker packer(options.maxPageSide, options.padding);
     std::vector<ContainerAtlasPacker::Page> pages;
     std::string why;
@@ -221,7 +226,14 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
         }
     if (!ContainerCheck::checkAnimations(outRoot, source, error)) return false;
 
-    return writeContainer(pictures, out, options_, source, container, error);
+    // The frames of one animation are drawn together.
+    std::map<std::string, int> groups;
+    int group = 0;
+    for (pugi::xml_node a : elements(outRoot)) {
+        for (pugi::xml_node f : elements(a)) groups.emplace(platform::xml::text(f), group);
+        ++group;
+    }
+    return writeContainer(pictures, groups, out, options_, source, container, error);
 }
 
 bool ContainerPacker::packTimelines(const std::string& xmlText, const std::string& baseDir, const std::string& source,
@@ -276,7 +288,22 @@ bool ContainerPacker::packTimelines(const std::string& xmlText, const std::strin
     rules.hasTexture = [&](const std::string& name) { return pictures.has(name); };
     if (!ContainerCheck::checkTimelines(outRoot, source, error, rules)) return false;
 
-    return writeContainer(pictures, out, options_, source, container, error);
+    // The pictures of one menu are drawn together: a clip named "menu/name/part..." belongs to
+    // the menu "menu/name", and a picture to the menu of the first clip that shows it.
+    std::map<std::string, int> groups;
+    std::map<std::string, int> menus;
+    for (pugi::xml_node clip : elements(outRoot)) {
+        const std::string name = clip.attribute("name").value();
+        const auto first = name.find('/');
+        const auto second = first == std::string::npos ? first : name.find('/', first + 1);
+        const int menu = menus.emplace(name.substr(0, second), int(menus.size())).first->second;
+        for (pugi::xml_node layer : elements(clip))
+            for (pugi::xml_node keyframe : elements(layer))
+                for (pugi::xml_node element : elements(keyframe))
+                    if (std::string(element.attribute("type").value()) == "bitmap")
+                        groups.emplace(element.attribute("instanceName").value(), menu);
+    }
+    return writeContainer(pictures, groups, out, options_, source, container, error);
 }
 
 } // namespace pellix

@@ -5,13 +5,17 @@
 
 #include "pellix/resource/ContainerReader.h"
 #include "pellix/resource/RestoreableResource.h"
+#include "platform/display/PixelSource.h"
 #include "platform/display/TextureAtlas.h"
 
 namespace pellix {
 
 // A resource read from one packed container: atlas pages, then a main XML that each kind reads
-// its own way. After a lost graphics context the same file is read again and the page textures
-// are refilled in place, so everything made from them keeps working.
+// its own way. A load reads the container's table and XML entries; each page's pixels are
+// decoded from the file when the page is first drawn, straight into the painter, and again
+// after they were let go of (releasePixels(), a scene switch) or the graphics context was lost.
+// After a lost context the file is read again and the page textures are refilled in place, so
+// everything made from them keeps working.
 class ContainerResource : public RestoreableResource {
 public:
     // False (with the warning "Incorrect animation file extension!") for a path without the
@@ -19,10 +23,13 @@ public:
     // "resourceeventloadcomplete", or "resourceeventloaderror" naming the file.
     bool load() override;
     void onContextRestore() override;
-    // Decodes a whole container held in memory: the first time it builds the atlases and what
-    // the kind makes of the main XML; after onContextRestore it refills the existing textures.
-    // Nothing changes when it fails; the error names `name`. Sends no event.
+    // Reads a whole container held in memory (its pages are decoded from a copy of the bytes):
+    // the first time it builds the atlases and what the kind makes of the main XML; after
+    // onContextRestore it refills the existing textures. Nothing changes when it fails; the
+    // error names `name`. Sends no event.
     bool loadFromBytes(const std::string& name, const std::string& bytes, std::string* error = nullptr);
+    // Every page lets go of its pixels, to decode them again when drawn; answers the bytes.
+    size_t releasePixels();
     // Disposes the atlases, then the loader.
     void dispose() override;
 
@@ -51,8 +58,12 @@ protected:
     std::vector<std::shared_ptr<platform::TextureAtlas>> atlases_;
 
 private:
+    // `file` is where the bytes came from (empty: keep a copy of them for the pages).
+    bool decode(const std::string& name, const std::string& bytes, const std::string& file, std::string* error);
     bool restore(const std::string& name, ContainerReader& reader, std::string* error);
 
+    // The page sources of the decode under way, in page order.
+    std::vector<std::shared_ptr<const platform::PixelSource>> sources_;
     std::string url_;
     const char* extension_;
     bool lostContext_ = false;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Codec.h"
+#include "platform/Inflater.h"
 
 namespace pellix {
 
@@ -32,24 +32,24 @@ void ContainerWriter::addPage(const platform::Bitmap& page, const std::string& a
     entries_.push_back(atlasXml);
 }
 
-std::string ContainerWriter::assemble(const std::vector<std::string>& entries, int level) {
+std::string ContainerWriter::assemble(const std::vector<std::string>& entries, int level, bool syncPoints) {
     std::string out;
-    size_t total = 0;
-    for (auto& e : entries) total += e.size();
     putBe32(out, static_cast<uint32_t>(entries.size()));
     for (auto& e : entries) putBe32(out, static_cast<uint32_t>(e.size()));
-    std::string body;
-    body.reserve(total);
-    for (auto& e : entries) body += e;
-    out += platform::zlibCompress(body, level);
+    platform::Deflater deflater(level);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && syncPoints) deflater.flush();
+        deflater.write(entries[i].data(), entries[i].size());
+    }
+    out += deflater.finish();
     return out;
 }
 
 std::string ContainerWriter::write(int level) const {
-    if (!hasMain_) return assemble(entries_, level);
+    if (!hasMain_) return assemble(entries_, level, syncPoints_);
     std::vector<std::string> all = entries_;
     all.push_back(mainXml_);
-    return assemble(all, level);
+    return assemble(all, level, syncPoints_);
 }
 
 } // namespace pellix

@@ -4,6 +4,9 @@
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/net/ResourceLoader.h"
 #include "platform/Device.h"
+#include "platform/Storage.h"
+#include "platform/display/BitmapIO.h"
+#include "platform/display/PictureSource.h"
 
 namespace pellix {
 
@@ -20,7 +23,8 @@ bool ImageResource::load() {
 }
 
 void ImageResource::startStep() {
-    const char* type = step_ == Step::Text ? ResourceLoader::LOADER_TYPE_TEXT : ResourceLoader::LOADER_TYPE_IMAGE;
+    // The picture is read as bytes: only its header is decoded now, its pixels when it is drawn.
+    const char* type = step_ == Step::Text ? ResourceLoader::LOADER_TYPE_TEXT : ResourceLoader::LOADER_TYPE_BINARY;
     if (!_resourceLoader) _resourceLoader = std::make_shared<ResourceLoader>(currentPath_, type);
     _em->removeAllListener();
     _em->addEventListener(_resourceLoader, ResourceEvent::LOAD_COMPLETE, [this](platform::Event&) {
@@ -63,19 +67,23 @@ void ImageResource::onDescriptionLoaded() {
 
 void ImageResource::onImageLoaded() {
     _em->removeAllListener();
-    platform::Bitmap bitmap = std::move(_resourceLoader->getBitmap());
     try {
+        // The size from the header, checked before anything is decoded.
+        const std::string bytes = _resourceLoader->takeContent();
+        const auto header = platform::BitmapIO::header(bytes, currentPath_);
+        auto file = platform::Storage::assetPath(currentPath_);
+        if (!file) throw platform::ImageError("cannot read image '" + currentPath_ + "': it is no asset path");
+        auto source = std::make_shared<platform::PictureSource>(*file, header.width, header.height);
         if (restore_ && atlas_) {
-            atlas_->texture()->refill(std::move(bitmap));
+            atlas_->texture()->refill(std::move(source));
         } else {
-            auto texture = platform::Texture::fromBitmap(std::move(bitmap));
+            auto texture = platform::Texture::fromSource(header.width, header.height, std::move(source));
             atlas_ = std::make_shared<platform::TextureAtlas>(texture, *description_, path_);
         }
     } catch (const std::exception& e) {
         fail(e.what());
         return;
     }
-    bitmap.release();
     finishedLoader_ = std::move(_resourceLoader);
     finishedLoader_->unloadAndStop();
     description_.reset();

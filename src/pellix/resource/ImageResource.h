@@ -13,7 +13,9 @@ namespace pellix {
 class ResourceLoader;
 
 // A texture atlas read in two steps: the atlas description (XML) at the given path, then the
-// picture its imagePath names, in the description's folder. After a lost graphics context both
+// picture its imagePath names, in the description's folder. The picture's header is read then;
+// its pixels are decoded from the file when the atlas is first drawn, and again after they were
+// let go of. After a lost graphics context both
 // files are read again and the atlas's texture is refilled in place, so every image made from
 // it stays valid. A file that cannot be read, a description that is not a sound atlas (no
 // imagePath among others) or a picture that cannot be decoded ends the load with
@@ -37,6 +39,8 @@ public:
     const std::string& currentPath() const { return currentPath_; }
     const std::shared_ptr<platform::TextureAtlas>& atlas() const { return atlas_; }
     std::shared_ptr<platform::Texture> texture() const { return atlas_ ? atlas_->texture() : nullptr; }
+    // The atlas lets go of its pixels, to decode them again when drawn; answers the bytes.
+    size_t releasePixels() { return atlas_ && atlas_->texture() ? atlas_->texture()->releasePixels() : 0; }
     bool isRestoring() const { return restore_; }
 
 private:

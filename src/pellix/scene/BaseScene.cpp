@@ -1,5 +1,7 @@
 #include "pellix/scene/BaseScene.h"
 
+#include "platform/Device.h"
+
 namespace pellix {
 
 BaseScene::BaseScene(ResourceList resources)
@@ -16,6 +18,7 @@ void BaseScene::dispose() {
         _em.reset();
     }
     platform::Sprite::dispose();
+    platform::Device::releaseFreedMemory();
 }
 
 } // namespace pellix

@@ -9,6 +9,7 @@
 #include "pellix/scene/SceneRegistry.h"
 #include "pellix/scene/SwitchSceneEvent.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/Texture.h"
 
 namespace pellix {
 
@@ -46,6 +47,9 @@ void MainScene::loadAndChangeScene(const std::string& sceneName, bool destroy) {
         auto old = curScene_;
         curScene_.reset();
         removeChild(old.get());
+        // The pictures the old scene drew are let go of: what the next one draws is decoded when
+        // it is drawn, so a scene holds only its own.
+        if (oldSceneName_ != sceneName) platform::Texture::releaseNotDrawnSince(platform::Texture::drawClock() + 1);
         old->dispose();
     }
     resManager_->loadSceneResources(sceneName, destroy);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Storage.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/TextLayout.h"
@@ -152,11 +153,10 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlT
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptionPath) {
-    std::ifstream in(descriptionPath, std::ios::binary);
-    if (!in) throw Error("bitmap font '" + descriptionPath + "': cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto font = std::make_shared<BitmapFont>(nullptr, ss.str(), descriptionPath);
+    std::string why;
+    auto text = Storage::readFile(descriptionPath, &why);
+    if (!text) throw Error("bitmap font '" + descriptionPath + "': " + why);
+    auto font = std::make_shared<BitmapFont>(nullptr, *text, descriptionPath);
     const std::string& page = font->pageFile();
     if (page.empty()) throw Error("bitmap font '" + descriptionPath + "': no <page file=...> names the image");
     std::filesystem::path rel(page);
@@ -167,7 +167,7 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptionPath)
     std::filesystem::path full = std::filesystem::path(descriptionPath).parent_path() / rel;
     auto texture = Texture::fromBitmap(BitmapIO::load(full.string()));
     // Check the characters against the page now that it is known.
-    auto checked = std::make_shared<BitmapFont>(texture, ss.str(), descriptionPath);
+    auto checked = std::make_shared<BitmapFont>(texture, *text, descriptionPath);
     return checked;
 }
 
@@ -197,22 +197,37 @@ double BitmapFont::measure(std::string_view text, double scale) const {
     return w;
 }
 
+const Bitmap* BitmapFont::texels() const {
+    if (!texture_ || !texture_->hasPixels()) return nullptr;
+    const Texture& root = texture_->root();
+    if (texels_ && texelsRoot_ == &root && texelsVersion_ == root.contentVersion()) return &*texels_;
+    const Rectangle& reg = texture_->region();
+    const int rx0 = std::max(0, int(std::floor(reg.left()))), ry0 = std::max(0, int(std::floor(reg.top())));
+    const int rx1 = int(std::ceil(reg.right())), ry1 = int(std::ceil(reg.bottom()));
+    texels_ = texture_->readPixels(rx0, ry0, rx1 - rx0, ry1 - ry0);
+    texelsRoot_ = &root;
+    texelsVersion_ = root.contentVersion();
+    return texels_ ? &*texels_ : nullptr;
+}
+
 bool BitmapFont::drawLine(Bitmap& target, std::string_view text, double x, double y, double scale,
                           uint32_t color) const {
-    const Bitmap* page = texture_ ? texture_->pixels() : nullptr;
-    if (!page || page->empty()) return false;
+    const Bitmap* page = texels();
+    if (!page) return false;
     if (!(scale > 0)) return true;
     const Rectangle dr = texture_->drawRect();
     const Rectangle& reg = texture_->region();
-    // Texels of the texture's region; anything outside it is transparent.
-    const int rx0 = std::max(0, int(std::floor(reg.left()))), ry0 = std::max(0, int(std::floor(reg.top())));
-    const int rx1 = std::min(page->width, int(std::ceil(reg.right()))), ry1 = std::min(page->height, int(std::ceil(reg.bottom())));
+    // Texels of the texture's region; anything outside it is transparent. `page` holds them from
+    // (ox, oy) of the root on.
+    const int ox = std::max(0, int(std::floor(reg.left()))), oy = std::max(0, int(std::floor(reg.top())));
+    const int rx0 = ox, ry0 = oy;
+    const int rx1 = ox + page->width, ry1 = oy + page->height;
     const float tr = float((color >> 16) & 0xFF) / 255.0f, tg = float((color >> 8) & 0xFF) / 255.0f,
                 tb = float(color & 0xFF) / 255.0f;
 
     auto texel = [&](int px, int py) -> uint32_t {
         if (px < rx0 || py < ry0 || px >= rx1 || py >= ry1) return 0;
-        return premul(page->pixels[size_t(py) * page->width + px]);
+        return premul(page->pixels[size_t(py - oy) * page->width + (px - ox)]);
     };
 
     uint32_t prev = 0;

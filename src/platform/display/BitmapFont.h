@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,10 @@ public:
     const std::string& pageFile() const { return pageFile_; }
     const std::string& sourceName() const { return source_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    void setTexture(std::shared_ptr<Texture> texture) {
+        texture_ = std::move(texture);
+        texels_.reset();
+    }
 
     const Glyph* glyph(uint32_t id) const;
     int kerning(uint32_t first, uint32_t second) const;
@@ -58,6 +62,9 @@ public:
 
 private:
     double advance(uint32_t id) const;
+    // The texels of the texture's region, copied once (the page itself may be a large atlas page
+    // that is kept only in a painter); again when the page's content changes.
+    const Bitmap* texels() const;
 
     std::shared_ptr<Texture> texture_;
     std::string source_;
@@ -66,6 +73,9 @@ private:
     int size_ = 0, lineHeight_ = 0, base_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::map<std::pair<uint32_t, uint32_t>, int> kerning_;
+    mutable std::optional<Bitmap> texels_;
+    mutable uint64_t texelsVersion_ = 0;
+    mutable const Texture* texelsRoot_ = nullptr;
 };
 
 } // namespace platform

@@ -139,6 +139,7 @@ void DisplayKit::renderFrame() {
     loop_.beforeDraw();
     // Nothing is drawn between a lost context and the new one.
     if (!started_ || !contextReady_) return;
+    Texture::tickDrawClock();
     Painter& p = painter();
     p.setProjection(projection_);
     p.beginFrame(0xFF000000u | stage_->color());

@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/ErrorHook.h"
 #include "platform/display/BitmapIO.h"
+#include "platform/display/PixelSink.h"
+#include "platform/display/PixelSource.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TransformedBlit.h"
 
@@ -82,15 +87,136 @@ bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped,
 } // namespace
 
 // A texture made by one renderer; `renderer` tells whether that renderer still lives.
-struct SdlPainter::Handle {
+struct SdlPainter::Handle : GpuCopy {
     SDL_Texture* texture = nullptr;
     LivenessToken::Watch renderer;
-    // Headless, for quads drawn on the CPU: the pixels premultiplied, made when first needed.
-    std::vector<uint32_t> premultiplied;
-    ~Handle() {
+    int width = 0, height = 0;
+    // Streaming textures of the software renderer are plain memory that can be read back.
+    bool streaming = false;
+    // The pixels could not be had (a source that failed): nothing is drawn until they change.
+    bool failed = false;
+    // Headless, for quads drawn on the CPU: the regions drawn so, premultiplied, made when first
+    // needed (x0, y0, x1, y1 of the root's texels).
+    std::map<std::array<int, 4>, std::vector<uint32_t>> premultiplied;
+    // Regions found wholly opaque (or not), for the software renderer: those are copied, not
+    // blended, which gives the same pixels several times faster.
+    std::map<std::array<int, 4>, bool> opaque;
+
+    ~Handle() override {
         // After the renderer is gone SDL has freed its textures already.
         if (texture && renderer.alive()) SDL_DestroyTexture(texture);
     }
+    bool read(int x, int y, int w, int h, uint32_t* out, int stride) const override {
+        if (!streaming || !texture || !renderer.alive() || w <= 0 || h <= 0) return false;
+        const SDL_Rect r{x, y, w, h};
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &r, &px, &pitch) != 0) return false;
+        for (int row = 0; row < h; ++row)
+            std::memcpy(out + size_t(row) * size_t(stride), static_cast<const char*>(px) + size_t(row) * size_t(pitch),
+                        size_t(w) * 4);
+        SDL_UnlockTexture(texture);
+        return true;
+    }
+    bool opaqueRegion(int x0, int y0, int x1, int y1) {
+        auto key = std::array<int, 4>{x0, y0, x1, y1};
+        auto it = opaque.find(key);
+        if (it != opaque.end()) return it->second;
+        bool all = false;
+        if (streaming && texture && renderer.alive()) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            void* px = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture, &r, &px, &pitch) == 0) {
+                all = true;
+                for (int row = 0; row < r.h && all; ++row) {
+                    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const char*>(px) + size_t(row) * size_t(pitch));
+                    uint32_t a = 0xFF000000u;
+                    for (int i = 0; i < r.w; ++i) a &= p[i];
+                    all = a == 0xFF000000u;
+                }
+                SDL_UnlockTexture(texture);
+            }
+        }
+        opaque.emplace(key, all);
+        return all;
+    }
+    // The region's texels premultiplied, from the texture itself.
+    const std::vector<uint32_t>* premultipliedRegion(int x0, int y0, int x1, int y1) {
+        auto key = std::array<int, 4>{x0, y0, x1, y1};
+        auto it = premultiplied.find(key);
+        if (it != premultiplied.end()) return &it->second;
+        std::vector<uint32_t> px(size_t(x1 - x0) * size_t(y1 - y0));
+        if (!read(x0, y0, x1 - x0, y1 - y0, px.data(), x1 - x0)) return nullptr;
+        TransformedBlit::premultiply(px.data(), px.size());
+        return &premultiplied.emplace(key, std::move(px)).first->second;
+    }
+};
+
+// Decodes a picture straight into a new texture: into the software renderer's own memory, or
+// through a band of rows uploaded one after another.
+class SdlPainter::UploadSink : public PixelSink {
+public:
+    UploadSink(SDL_Renderer* renderer, bool streaming) : renderer_(renderer), streaming_(streaming) {}
+    ~UploadSink() override {
+        if (locked_) SDL_UnlockTexture(texture_);
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    bool begin(int width, int height, std::string* error) override {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture_) {
+            if (error) *error = std::string("cannot create a texture: ") + SDL_GetError();
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        if (streaming_) {
+            if (SDL_LockTexture(texture_, nullptr, &locked_, &pitch_) != 0) {
+                if (error) *error = std::string("cannot write a texture: ") + SDL_GetError();
+                locked_ = nullptr;
+                return false;
+            }
+        } else {
+            band_.resize(size_t(width) * size_t(std::min(kBandRows, height)));
+        }
+        return true;
+    }
+    uint32_t* rows(int y, int& stride, int& count) override {
+        if (locked_) {
+            stride = pitch_ / 4;
+            count = height_ - y;
+            return reinterpret_cast<uint32_t*>(static_cast<char*>(locked_) + size_t(y) * size_t(pitch_));
+        }
+        stride = width_;
+        count = std::min(kBandRows, height_ - y);
+        return band_.data();
+    }
+    void written(int y, int count) override {
+        if (locked_) return;
+        const SDL_Rect r{0, y, width_, count};
+        SDL_UpdateTexture(texture_, &r, band_.data(), width_ * 4);
+    }
+    // The finished texture, now the caller's.
+    SDL_Texture* take() {
+        if (locked_) SDL_UnlockTexture(texture_);
+        locked_ = nullptr;
+        SDL_Texture* t = texture_;
+        texture_ = nullptr;
+        return t;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    static constexpr int kBandRows = 64;
+    SDL_Renderer* renderer_;
+    bool streaming_;
+    SDL_Texture* texture_ = nullptr;
+    void* locked_ = nullptr;
+    int pitch_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> band_;
 };
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -131,33 +257,306 @@ int SdlPainter::height() const {
     return h;
 }
 
+void SdlPainter::setReuseRepeatedDraws(bool reuse) {
+    reuse_ = reuse;
+    lastDraws_.clear();
+    surfaceIsLast_ = false;
+}
+
 void SdlPainter::beginFrame(uint32_t c) {
     inFrame_ = true;
     resetStacks();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = appliedClipped_ = false;
     clip_ = {0, 0, width(), height()};
     SDL_RenderGetScale(renderer_, &outputScaleX_, &outputScaleY_);
-    // The bars around the device screen stay black; the screen takes the stage colour.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(renderer_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Without a logical size the screen is the whole output, and there are no bars to clear.
+    bars_ = w > 0 && h > 0;
+    if (!bars_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     screenW_ = w;
     screenH_ = h;
+    clearArgb_ = c;
+    counts_ = {};
+    draws_.clear();
+    recording_ = surface_ && reuse_;
+    if (recording_) {
+        frameKey_ = {c, w, h, outputScaleX_, outputScaleY_};
+        // Another screen size or colour: nothing of the last frame carries over.
+        if (!(frameKey_ == lastFrameKey_)) surfaceIsLast_ = false;
+        return;
+    }
+    clearScreen();
+}
+
+void SdlPainter::clearScreen(const int* limit) {
+    SDL_Rect all{0, 0, screenW_, screenH_};
+    if (limit) {
+        all = {limit[0], limit[1], limit[2] - limit[0], limit[3] - limit[1]};
+        SDL_RenderSetClipRect(renderer_, &all);
+        appliedClipped_ = true;
+        std::copy(limit, limit + 4, appliedClip_);
+        appliedClip_[2] = all.w; // the renderer's clip is x, y, w, h
+        appliedClip_[3] = all.h;
+    } else if (bars_) {
+        // The bars around the device screen stay black; the screen takes the stage colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const uint32_t c = clearArgb_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
-    if (w > 0 && h > 0) {
-        SDL_Rect all{0, 0, w, h};
-        SDL_RenderFillRect(renderer_, &all);
-    }
+    if (all.w > 0 && all.h > 0) SDL_RenderFillRect(renderer_, &all);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlPainter::Draw::operator==(const Draw& o) const {
+    return upload == o.upload && m == o.m && local == o.local && region == o.region && argb == o.argb &&
+           alpha == o.alpha && smoothing == o.smoothing && clipped == o.clipped &&
+           std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) &&
+           std::equal(std::begin(cpuClip), std::end(cpuClip), std::begin(o.cpuClip));
+}
+
+void SdlPainter::submit(Draw&& d) {
+    d.clipped = clipped_;
+    if (clipped_) std::copy(std::begin(clipRect_), std::end(clipRect_), std::begin(d.clip));
+    d.cpuClip[0] = clip_.x;
+    d.cpuClip[1] = clip_.y;
+    d.cpuClip[2] = clip_.w;
+    d.cpuClip[3] = clip_.h;
+    if (recording_) {
+        measure(d);
+        draws_.push_back(std::move(d));
+        return;
+    }
+    execute(d);
+    ++counts_.drawn;
+}
+
+void SdlPainter::measure(Draw& d) const {
+    const Rectangle b = d.m.transformRect(d.local);
+    // A pixel of margin on each side for rounding and filtering.
+    const int x0 = std::max(d.cpuClip[0], int(std::floor(b.left())) - 1);
+    const int y0 = std::max(d.cpuClip[1], int(std::floor(b.top())) - 1);
+    const int x1 = std::min(d.cpuClip[0] + d.cpuClip[2], int(std::ceil(b.right())) + 1);
+    const int y1 = std::min(d.cpuClip[1] + d.cpuClip[3], int(std::ceil(b.bottom())) + 1);
+    d.box[0] = x0;
+    d.box[1] = y0;
+    d.box[2] = std::max(x0, x1);
+    d.box[3] = std::max(y0, y1);
+    const bool axisAligned = d.m.b == 0 && d.m.c == 0;
+    if (!d.upload) {
+        // Filled rectangles cut exactly; SDL's geometry is left whole.
+        d.cuttable = axisAligned;
+        return;
+    }
+    if (!axisAligned) {
+        d.cuttable = true; // drawn on the CPU, pixel by pixel
+        return;
+    }
+    // Unscaled, unmirrored copies cut exactly; SDL's scaler steps differently from a cut edge.
+    // The texture's size from its upload: the decoded bitmap may be gone by now.
+    const auto* up = static_cast<const Handle*>(d.upload.get());
+    const int tw = up->width, th = up->height;
+    auto texel = [](float v, int hi) { return std::isfinite(v) ? int(std::clamp(std::lround(v), 0L, long(hi))) : 0; };
+    const int sx0 = texel(d.region.left(), tw), sx1 = std::max(sx0, texel(d.region.right(), tw));
+    const int sy0 = texel(d.region.top(), th), sy1 = std::max(sy0, texel(d.region.bottom(), th));
+    const float w = pixelEdge(b.right()) - pixelEdge(b.left()), h = pixelEdge(b.bottom()) - pixelEdge(b.top());
+    d.cuttable = d.m.a > 0 && d.m.d > 0 && int(w) == sx1 - sx0 && int(h) == sy1 - sy0;
+}
+
+namespace {
+
+using Box = std::array<int, 4>; // x0, y0, x1, y1
+
+bool emptyBox(const Box& b) { return b[2] <= b[0] || b[3] <= b[1]; }
+bool meets(const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+bool holds(const Box& a, const Box& b) { return a[0] <= b[0] && a[1] <= b[1] && a[2] >= b[2] && a[3] >= b[3]; }
+Box joined(const Box& a, const Box& b) {
+    return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]), std::max(a[3], b[3])};
+}
+long long area(const Box& b) { return emptyBox(b) ? 0 : (long long)(b[2] - b[0]) * (b[3] - b[1]); }
+
+// Joins boxes that overlap until none do; past `most` boxes, all become one.
+void mergeBoxes(std::vector<Box>& boxes, size_t most) {
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < boxes.size() && !again; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (meets(boxes[i], boxes[j])) {
+                    boxes[i] = joined(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + long(j));
+                    again = true;
+                    break;
+                }
+    }
+    if (boxes.size() > most) {
+        Box all = boxes[0];
+        for (const Box& b : boxes) all = joined(all, b);
+        boxes = {all};
+    }
+}
+
+} // namespace
+
+void SdlPainter::drawChanges() {
+    const Box screen{0, 0, screenW_, screenH_};
+    const size_t n = draws_.size();
+    const auto& was = lastDraws_;
+    const auto& is = draws_;
+    size_t same = 0; // the leading draws both frames share
+    if (surfaceIsLast_)
+        while (same < n && same < was.size() && was[same] == is[same]) ++same;
+    const size_t pixels = size_t(surface_->pitch / 4) * size_t(surface_->h);
+    if (!surfaceIsLast_ || kept_.size() != pixels) keptCount_ = 0;
+    if (keptCount_ > same) keptCount_ = 0; // the copy shows a draw that changed
+    // Everything again: from the kept copy where it holds, the copy renewed up to what repeats.
+    auto everything = [&] {
+        size_t from = 0;
+        if (keptCount_ > 0) {
+            std::memcpy(surface_->pixels, kept_.data(), pixels * 4);
+            from = keptCount_;
+        } else {
+            clearScreen();
+        }
+        for (size_t k = from; k < n; ++k) {
+            if (k == same && same > from) {
+                SDL_RenderFlush(renderer_);
+                kept_.resize(pixels);
+                std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
+                keptCount_ = same;
+            }
+            execute(is[k]);
+        }
+        if (same == n && same > from) {
+            SDL_RenderFlush(renderer_);
+            kept_.resize(pixels);
+            std::memcpy(kept_.data(), surface_->pixels, pixels * 4);
+            keptCount_ = same;
+        }
+        counts_.drawn = n - from;
+        counts_.reused = from;
+        counts_.pixels = size_t(area(screen));
+    };
+    SDL_RenderFlush(renderer_);
+    if (!surfaceIsLast_ || (keptCount_ == 0 && same > 0)) {
+        everything();
+        return;
+    }
+    std::vector<Box> dirty;
+    auto mark = [&](const Draw& d) {
+        const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
+                    std::min(d.box[3], screen[3])};
+        if (!emptyBox(b)) dirty.push_back(b);
+    };
+    {
+        // Lines the two frames' draws up, a draw that came or went skipped on its side.
+        constexpr size_t kLookAhead = 24;
+        size_t i = same, j = same;
+        while (i < was.size() && j < n) {
+            if (was[i] == is[j]) {
+                ++i, ++j;
+                continue;
+            }
+            size_t gone = 0, came = 0;
+            for (size_t k = 1; k <= kLookAhead && i + k < was.size(); ++k)
+                if (was[i + k] == is[j]) {
+                    gone = k;
+                    break;
+                }
+            for (size_t k = 1; k <= kLookAhead && j + k < n; ++k)
+                if (is[j + k] == was[i]) {
+                    came = k;
+                    break;
+                }
+            if (gone && (!came || gone <= came)) {
+                for (size_t k = 0; k < gone; ++k) mark(was[i + k]);
+                i += gone;
+            } else if (came) {
+                for (size_t k = 0; k < came; ++k) mark(is[j + k]);
+                j += came;
+            } else {
+                mark(was[i++]);
+                mark(is[j++]);
+            }
+        }
+        for (; i < was.size(); ++i) mark(was[i]);
+        for (; j < n; ++j) mark(is[j]);
+    }
+    mergeBoxes(dirty, 16);
+    const size_t base = keptCount_; // the kept copy's draws are never made again
+    long long total = 0;
+    for (const Box& b : dirty) total += area(b);
+    // Most of the screen changed: one pass over all of it costs less.
+    if (total * 10 > area(screen) * 7) {
+        everything();
+        return;
+    }
+    std::vector<char> made(n, 0);
+    std::vector<uint32_t> saved;
+    const int stride = surface_->pitch / 4;
+    auto* px = static_cast<uint32_t*>(surface_->pixels);
+    for (const Box& r : dirty) {
+        counts_.pixels += size_t(area(r));
+        if (base > 0) {
+            SDL_RenderFlush(renderer_);
+            for (int y = r[1]; y < r[3]; ++y)
+                std::memcpy(px + size_t(y) * stride + r[0], kept_.data() + size_t(y) * stride + r[0],
+                            size_t(r[2] - r[0]) * 4);
+        } else {
+            clearScreen(r.data());
+        }
+        for (size_t k = base; k < n; ++k) {
+            const Draw& d = is[k];
+            const Box b{std::max(d.box[0], 0), std::max(d.box[1], 0), std::min(d.box[2], screen[2]),
+                        std::min(d.box[3], screen[3])};
+            if (!meets(b, r)) continue;
+            made[k] = 1;
+            ++counts_.drawn;
+            if (d.cuttable || holds(r, b)) {
+                execute(d, r.data());
+                continue;
+            }
+            // Drawn whole, as in a full frame, and what it did outside the box put back.
+            SDL_RenderFlush(renderer_);
+            const int bw = b[2] - b[0];
+            saved.resize(size_t(bw) * size_t(b[3] - b[1]));
+            for (int y = b[1]; y < b[3]; ++y)
+                std::memcpy(saved.data() + size_t(y - b[1]) * bw, px + size_t(y) * stride + b[0], size_t(bw) * 4);
+            execute(d);
+            SDL_RenderFlush(renderer_);
+            for (int y = b[1]; y < b[3]; ++y) {
+                uint32_t* row = px + size_t(y) * stride;
+                const uint32_t* old = saved.data() + size_t(y - b[1]) * bw;
+                if (y < r[1] || y >= r[3]) {
+                    std::memcpy(row + b[0], old, size_t(bw) * 4);
+                    continue;
+                }
+                const int in0 = std::clamp(r[0], b[0], b[2]), in1 = std::clamp(r[2], b[0], b[2]);
+                std::memcpy(row + b[0], old, size_t(in0 - b[0]) * 4);
+                std::memcpy(row + in1, old + (in1 - b[0]), size_t(b[2] - in1) * 4);
+            }
+        }
+    }
+    counts_.reused = n - size_t(std::count(made.begin(), made.end(), 1));
+}
+
 void SdlPainter::endFrame() {
+    if (recording_) {
+        recording_ = false;
+        drawChanges();
+    }
     inFrame_ = false;
     ++frames_;
     if (surface_) {
+        if (reuse_) {
+            lastDraws_.swap(draws_);
+            draws_.clear();
+            lastFrameKey_ = frameKey_;
+            surfaceIsLast_ = true;
+        }
         // The surface is the frame; frame() reads it when asked.
         SDL_RenderFlush(renderer_);
         return;
@@ -207,11 +606,10 @@ const std::optional<Bitmap>& SdlPainter::lastFrame() const {
 void SdlPainter::savePNG(const std::string& path) const { BitmapIO::savePNG(frame(), path); }
 
 void SdlPainter::clipChanged() {
+    // The renderer takes the clip when the next draw is made (a held-back draw may never be).
     clip_ = {0, 0, width(), height()};
-    if (!hasClip()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+    clipped_ = hasClip();
+    if (!clipped_) return;
     Rectangle r = projection().transformRect(clipRect());
     // A pixel belongs to the clip when its centre does; a NaN clip holds nothing.
     auto edge = [](float v) { return int(pixelEdge(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); };
@@ -225,34 +623,57 @@ void SdlPainter::clipChanged() {
     const int l = std::max(c.x, clip_.x), t = std::max(c.y, clip_.y);
     clip_ = {l, t, std::max(0, std::min(c.x + c.w, clip_.w) - l), std::max(0, std::min(c.y + c.h, clip_.h) - t)};
     if (c.w == 0 || c.h == 0) c = {-1, -1, 1, 1}; // SDL treats an empty clip as none
-    SDL_RenderSetClipRect(renderer_, &c);
+    clipRect_[0] = c.x;
+    clipRect_[1] = c.y;
+    clipRect_[2] = c.w;
+    clipRect_[3] = c.h;
 }
 
 SdlPainter::Handle* SdlPainter::upload(const Texture& texture) {
-    const Bitmap* bmp = texture.pixels();
-    if (!bmp || bmp->empty()) return nullptr;
     Texture::GpuSlot& slot = texture.gpu();
     if (slot.handle && slot.owner == this && slot.version == texture.contentVersion()) {
         auto* h = static_cast<Handle*>(slot.handle.get());
         // A painter made later at the same address must not take a dead renderer's texture.
-        if (h->renderer.watches(alive_)) return h;
+        if (h->renderer.watches(alive_)) return h->failed ? nullptr : h;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp->width,
-                                       bmp->height);
-    if (!t) {
-        if (!reportedUploadError_) ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
-        reportedUploadError_ = true;
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, bmp->pixels.data(), bmp->width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const Bitmap* bmp = texture.pixels();
+    if (!bmp && !texture.source()) return nullptr;
+    if (bmp && bmp->empty()) return nullptr;
     auto h = std::make_shared<Handle>();
-    h->texture = t;
     h->renderer = alive_.watch();
+    h->streaming = software_;
+    const Texture& root = texture.root();
+    std::string why;
+    if (bmp) {
+        h->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, bmp->width,
+                                       bmp->height);
+        if (!h->texture) {
+            if (!reportedUploadError_) ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
+            reportedUploadError_ = true;
+            return nullptr;
+        }
+        SDL_UpdateTexture(h->texture, nullptr, bmp->pixels.data(), bmp->width * 4);
+        h->width = bmp->width;
+        h->height = bmp->height;
+    } else {
+        // Straight from the source into the texture: no copy of the picture on the way.
+        UploadSink sink(renderer_, software_);
+        if (!root.decodeInto(sink, &why)) {
+            ErrorHook::report("SdlPainter", "cannot show " + root.source()->describe() + ": " + why);
+            h->failed = true;
+        } else {
+            h->width = sink.width();
+            h->height = sink.height();
+            h->texture = sink.take();
+        }
+    }
+    if (h->texture) SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
     slot.handle = h;
     slot.owner = this;
     slot.version = texture.contentVersion();
-    return h.get();
+    root.uploaded();
+    return h->failed ? nullptr : h.get();
 }
 
 void SdlPainter::geometry(SDL_Texture* t, const Matrix& m, const Rectangle& r, float u0, float v0, float u1, float v1,
@@ -275,31 +696,104 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
     if (!(d.width > 0) || !(d.height > 0)) return;
     const Matrix m = snapped(matrix.concat(projection()));
     if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
+    if (!withinReach(m.transformRect(d))) return;
+    if (!upload(texture)) return;
+    texture.markDrawn();
+    Draw draw;
+    draw.upload = texture.gpu().handle;
+    draw.texture = &texture;
+    draw.m = m;
+    draw.local = d;
+    draw.region = texture.region();
+    draw.alpha = a;
+    draw.smoothing = smoothing_;
+    submit(std::move(draw));
+}
+
+void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
+    if (!(w > 0) || !(h > 0)) return;
+    const Uint8 a = alphaByte(alpha, argb);
+    if (a == 0) return;
+    const Matrix m = snapped(matrix.concat(projection()));
+    if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
+    const Rectangle local{0, 0, w, h};
+    if (!withinReach(m.transformRect(local))) return;
+    Draw draw;
+    draw.m = m;
+    draw.local = local;
+    draw.argb = argb;
+    draw.alpha = a;
+    submit(std::move(draw));
+}
+
+void SdlPainter::execute(const Draw& d, const int* limit) {
+    bool clipped = d.clipped;
+    int c[4] = {d.clip[0], d.clip[1], d.clip[2], d.clip[3]};
+    Draw narrowed;
+    const Draw* draw = &d;
+    if (limit) {
+        // Inside the limit and the draw's own clip (x, y, w, h for the renderer).
+        const int x0 = clipped ? std::max(c[0], limit[0]) : limit[0], y0 = clipped ? std::max(c[1], limit[1]) : limit[1];
+        const int x1 = clipped ? std::min(c[0] + c[2], limit[2]) : limit[2];
+        const int y1 = clipped ? std::min(c[1] + c[3], limit[3]) : limit[3];
+        if (x1 <= x0 || y1 <= y0) return;
+        clipped = true;
+        c[0] = x0, c[1] = y0, c[2] = x1 - x0, c[3] = y1 - y0;
+        narrowed = d;
+        const int cx0 = std::max(d.cpuClip[0], x0), cy0 = std::max(d.cpuClip[1], y0);
+        const int cx1 = std::min(d.cpuClip[0] + d.cpuClip[2], x1), cy1 = std::min(d.cpuClip[1] + d.cpuClip[3], y1);
+        narrowed.cpuClip[0] = cx0;
+        narrowed.cpuClip[1] = cy0;
+        narrowed.cpuClip[2] = std::max(0, cx1 - cx0);
+        narrowed.cpuClip[3] = std::max(0, cy1 - cy0);
+        draw = &narrowed;
+    }
+    if (clipped != appliedClipped_ || (clipped && !std::equal(c, c + 4, appliedClip_))) {
+        if (clipped) {
+            const SDL_Rect r{c[0], c[1], c[2], c[3]};
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        appliedClipped_ = clipped;
+        std::copy(c, c + 4, appliedClip_);
+    }
+    if (draw->upload) executeTexture(*draw);
+    else executeQuad(*draw);
+}
+
+void SdlPainter::executeTexture(const Draw& draw) {
+    const Matrix& m = draw.m;
+    const Rectangle& d = draw.local;
+    const Uint8 a = draw.alpha;
+    const bool smoothing = draw.smoothing;
     const Rectangle bounds = m.transformRect(d);
-    if (!withinReach(bounds)) return;
-    Handle* handle = upload(texture);
-    if (!handle) return;
+    auto* handle = static_cast<Handle*>(draw.upload.get());
     SDL_Texture* t = handle->texture;
-    const Bitmap* bmp = texture.pixels();
-    const int tw = bmp->width, th = bmp->height;
+    const int tw = handle->width, th = handle->height;
     // The region's texels, inside the root whatever the region says.
-    const Rectangle& reg = texture.region();
+    const Rectangle& reg = draw.region;
     auto texel = [](float v, int hi) { return std::isfinite(v) ? int(std::clamp(std::lround(v), 0L, long(hi))) : 0; };
     const int sx0 = texel(reg.left(), tw), sx1 = std::max(sx0, texel(reg.right(), tw));
     const int sy0 = texel(reg.top(), th), sy1 = std::max(sy0, texel(reg.bottom(), th));
     if (sx1 == sx0 || sy1 == sy0) return;
     const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_SetTextureScaleMode(t, smoothing_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(t, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Headless, rotated and skewed quads are drawn here, after what SDL has queued so far: SDL's
     // filtered rotation is several times slower and its geometry inexact. (Its scaler is faster
     // than this for unrotated quads, so those stay with SDL.)
     auto onCpu = [&] {
         SDL_RenderFlush(renderer_);
-        if (handle->premultiplied.empty()) handle->premultiplied = TransformedBlit::premultiplied(*bmp);
+        // Only the region's texels, premultiplied: the blit never samples outside them.
+        const std::vector<uint32_t>* px = handle->premultipliedRegion(sx0, sy0, sx1, sy1);
+        if (!px) return;
         const TransformedBlit::Target target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
-                                             clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
-        const TransformedBlit::Source source{handle->premultiplied.data(), tw, th, sx0, sy0, sx1 - 1, sy1 - 1};
-        TransformedBlit::draw(target, source, m, d, reg, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing_);
+                                             draw.cpuClip[0], draw.cpuClip[1], draw.cpuClip[0] + draw.cpuClip[2],
+                                             draw.cpuClip[1] + draw.cpuClip[3]};
+        const int rw = sx1 - sx0, rh = sy1 - sy0;
+        const TransformedBlit::Source source{px->data(), rw, rh, 0, 0, rw - 1, rh - 1};
+        const Rectangle local{reg.x - float(sx0), reg.y - float(sy0), reg.width, reg.height};
+        TransformedBlit::draw(target, source, m, d, local, uint32_t(std::lround(a * 256.0 / 255.0)), smoothing);
     };
 
     if (m.b == 0 && m.c == 0) {
@@ -310,7 +804,7 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Exact in output pixels: a window the user enlarged scales every copy.
         const bool exact = int(dst.w) == src.w && int(dst.h) == src.h && outputScaleX_ == 1 && outputScaleY_ == 1;
-        if (software_ || exact || !smoothing_) {
+        if (software_ || exact || !smoothing) {
             SDL_Rect part = src;
             // SDL's scaler steps in 16.16 fixed point: far off the screen it drifts, past 65535 it
             // gives up. Only the texels that show are handed over.
@@ -319,8 +813,16 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
                 return;
             SDL_SetTextureAlphaMod(t, a);
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-            if (flip) SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
-            else SDL_RenderCopyF(renderer_, t, &part, &dst);
+            if (flip) {
+                SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            } else if (software_ && a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h)) {
+                // Blending opaque texels over anything gives the texels: copy them.
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderCopyF(renderer_, t, &part, &dst);
+            }
             return;
         }
     } else if (surface_) {
@@ -343,31 +845,30 @@ void SdlPainter::drawTexture(const Texture& texture, const Matrix& matrix, float
         }
     }
     // Filtering blends a texel with its neighbours: keep the samples half a texel inside.
-    const float ix = smoothing_ ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing_ ? std::min(0.5f, src.h / 2.0f) : 0;
+    const float ix = smoothing ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing ? std::min(0.5f, src.h / 2.0f) : 0;
     SDL_SetTextureAlphaMod(t, 255);
     geometry(t, m, d, (sx0 + ix) / float(tw), (sy0 + iy) / float(th), (sx1 - ix) / float(tw), (sy1 - iy) / float(th),
              (uint32_t(a) << 24) | 0xFFFFFFu);
 }
 
-void SdlPainter::drawQuad(float w, float h, uint32_t argb, const Matrix& matrix, float alpha) {
-    if (!(w > 0) || !(h > 0)) return;
-    const Uint8 a = alphaByte(alpha, argb);
-    if (a == 0) return;
-    const Matrix m = snapped(matrix.concat(projection()));
-    if (!isFinite(m) || !(std::fabs(m.determinant()) > 0)) return;
-    const Rectangle local{0, 0, w, h};
-    const Rectangle bounds = m.transformRect(local);
-    if (!withinReach(bounds)) return;
+void SdlPainter::executeQuad(const Draw& draw) {
+    const Matrix& m = draw.m;
+    const Uint8 a = draw.alpha;
+    const uint32_t argb = draw.argb;
     if (m.b == 0 && m.c == 0) {
+        const Rectangle bounds = m.transformRect(draw.local);
         const float x0 = pixelEdge(bounds.left()), x1 = pixelEdge(bounds.right());
         const float y0 = pixelEdge(bounds.top()), y1 = pixelEdge(bounds.bottom());
         if (x1 <= x0 || y1 <= y0) return;
         SDL_SetRenderDrawColor(renderer_, Uint8((argb >> 16) & 0xFF), Uint8((argb >> 8) & 0xFF), Uint8(argb & 0xFF), a);
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        // An opaque fill blended gives its own colour: fill without blending.
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &r);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    geometry(nullptr, m, local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));
+    geometry(nullptr, m, draw.local, 0, 0, 0, 0, (uint32_t(a) << 24) | (argb & 0xFFFFFFu));
 }
 
 } // namespace platform

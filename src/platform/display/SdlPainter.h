@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/LivenessToken.h"
 #include "platform/display/Bitmap.h"
@@ -17,7 +18,9 @@ namespace platform {
 // The one painter that shows pixels: an SDL_Renderer, either the window's (accelerated where
 // the system offers it) or, headless, SDL's software renderer over a surface of its own (no
 // window, no video device). A texture is uploaded the first time it is drawn, and again after a
-// refill, into the texture's GPU slot. Projection output is in the renderer's logical pixels
+// refill, into the texture's GPU slot; a texture made from a source is decoded straight into it
+// (the software renderer's textures are written in place, the others a band of rows at a time),
+// so the renderer's copy is the only one. Projection output is in the renderer's logical pixels
 // (the device screen), which a window scales to its size.
 //
 // Textured quads only ever sample their own region of an atlas. Unrotated ones are copies of
@@ -27,6 +30,14 @@ namespace platform {
 // SDL_RenderCopyEx instead, and headless through TransformedBlit straight into the surface (SDL's
 // filtered rotation is several times slower). Transforms that are not finite, degenerate, or
 // that put a corner beyond kMaxCoordinate pixels are skipped.
+//
+// Headless, most of a frame repeats the one before: the backdrop, the panels, a rack at rest. The
+// painter records a frame's draws and compares them with the last frame's (same upload, region,
+// placement, alpha, filtering and clip); the surface still shows the last frame, so only the
+// rectangles where a draw came, went or changed are cleared and drawn again, with every draw that
+// reaches into them. A draw that SDL would sample differently when cut (a scaled or mirrored copy,
+// a rotated solid) is never cut: it is made whole, as in a full frame, and the pixels it changed
+// outside the rectangle are put back. A frame equal to the last one draws nothing.
 class SdlPainter : public Painter {
 public:
     // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
@@ -59,6 +70,15 @@ public:
     void savePNG(const std::string& path) const;
     uint64_t framesDrawn() const { return frames_; }
 
+    // Headless: redraw only where the frame differs from the last (on by default).
+    void setReuseRepeatedDraws(bool reuse);
+    // The last frame's draws: how many were left as the last frame showed them, how many made
+    // (a draw reaching into two rectangles is made twice), and the pixels redrawn.
+    struct DrawCounts {
+        size_t reused = 0, drawn = 0, pixels = 0;
+    };
+    DrawCounts lastFrameCounts() const { return counts_; }
+
     void beginFrame(uint32_t clearArgb) override;
     void endFrame() override;
     void drawTexture(const Texture& texture, const Matrix& matrix, float alpha) override;
@@ -69,7 +89,38 @@ protected:
 
 private:
     struct Handle;
+    class UploadSink;
+    // One draw, everything that decides its pixels.
+    struct Draw {
+        std::shared_ptr<void> upload; // the texture's upload (its identity); empty for a solid quad
+        const Texture* texture = nullptr; // valid during the frame that made the draw
+        Matrix m;                         // local to output pixels
+        Rectangle local;                  // the texture's draw rect, or the quad's box
+        Rectangle region;
+        uint32_t argb = 0; // a quad's colour
+        uint8_t alpha = 0;
+        bool smoothing = true;
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};    // the renderer's clip when clipped
+        int cpuClip[4] = {0, 0, 0, 0}; // the pixels a draw made on the CPU may touch
+        // Headless: the pixels it may touch (x0, y0, x1, y1), and whether cutting it by a clip
+        // leaves the pixels inside as they were.
+        int box[4] = {0, 0, 0, 0};
+        bool cuttable = true;
+        bool operator==(const Draw& o) const;
+    };
+    // The texture's copy in this renderer, made when missing or stale; nullptr when it has no
+    // pixels to show.
     Handle* upload(const Texture& texture);
+    void submit(Draw&& draw);
+    // `limit` (x0, y0, x1, y1) narrows the draw's clip, where given.
+    void execute(const Draw& draw, const int* limit = nullptr);
+    void measure(Draw& draw) const;
+    // Headless: draws the recorded frame where it differs from the last.
+    void drawChanges();
+    void executeTexture(const Draw& draw);
+    void executeQuad(const Draw& draw);
+    void clearScreen(const int* limit = nullptr);
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 
@@ -88,6 +139,27 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } clip_;
+    // The renderer's clip wanted by the next draw, and the one it has.
+    bool clipped_ = false, appliedClipped_ = false;
+    int clipRect_[4] = {0, 0, 0, 0}, appliedClip_[4] = {0, 0, 0, 0};
+    uint32_t clearArgb_ = 0;
+    bool bars_ = false; // a logical size leaves black bars around the screen
+
+    // Reuse of repeated draws (headless only).
+    bool reuse_ = true;
+    bool recording_ = false;     // this frame's draws wait for endFrame
+    bool surfaceIsLast_ = false; // the surface shows the last frame, whole
+    std::vector<Draw> draws_, lastDraws_;
+    // The surface after lastDraws_[0, keptCount_): the bottom of the frame that does not move.
+    std::vector<uint32_t> kept_;
+    size_t keptCount_ = 0;
+    struct FrameKey {
+        uint32_t clear = 0;
+        int w = 0, h = 0;
+        float sx = 1, sy = 1;
+        bool operator==(const FrameKey&) const = default;
+    } frameKey_, lastFrameKey_;
+    DrawCounts counts_;
     uint64_t frames_ = 0;
     mutable uint64_t readFrame_ = ~uint64_t(0);
     mutable std::optional<Bitmap> lastFrame_;

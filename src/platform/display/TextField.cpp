@@ -162,7 +162,7 @@ TextLayoutResult TextField::layout(const std::shared_ptr<BitmapFont>& bf, double
 void TextField::update() {
     if (isDisposed()) return;
     // A lost context takes the pixels of every texture: draw again.
-    if (!dirty_ && texture_ && !texture_->pixels()) dirty_ = true;
+    if (!dirty_ && texture_ && !texture_->hasPixels()) dirty_ = true;
     if (!dirty_ || failed_) return;
 
     auto bf = FontRegistry::instance().bitmapFont(fontName_);
@@ -216,13 +216,12 @@ void TextField::update() {
         if (f) f->apply(picture);
 
     margin_ = m;
-    const Bitmap* old = texture_ ? texture_->pixels() : nullptr;
-    if (texture_ && !texture_->isDisposed() &&
-        (!old || (old->width == picture.width && old->height == picture.height)) &&
-        texture_->width() == float(picture.width) && texture_->height() == float(picture.height))
+    if (texture_ && !texture_->isDisposed() && texture_->pixelWidth() == picture.width &&
+        texture_->pixelHeight() == picture.height)
         texture_->refill(std::move(picture));
     else
-        texture_ = Texture::fromBitmap(std::move(picture));
+        // The painter's copy is the one kept: after a lost context the text is drawn again.
+        texture_ = Texture::fromBitmap(std::move(picture), Texture::Keep::UntilUploaded);
     ++drawCount_;
     // A bitmap font whose page is not back yet: try again next frame.
     dirty_ = !complete;
@@ -235,7 +234,7 @@ Rectangle TextField::textBounds() {
 
 void TextField::paint(Painter& painter, const Matrix& matrix, float alpha) {
     update();
-    if (!texture_ || !texture_->pixels()) return;
+    if (!texture_ || !texture_->hasPixels()) return;
     painter.drawTexture(*texture_, Matrix::translation(float(-margin_), float(-margin_)).concat(matrix), alpha);
 }
 

@@ -1,9 +1,8 @@
 #include "platform/display/TextureAtlasLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/Storage.h"
 #include "platform/display/BitmapIO.h"
 
 namespace platform {
@@ -16,11 +15,10 @@ std::string TextureAtlasLoader::imageFileOf(const std::string& descriptionPath,
 }
 
 std::shared_ptr<TextureAtlas> TextureAtlasLoader::load(const std::string& descriptionPath) {
-    std::ifstream in(descriptionPath, std::ios::binary);
-    if (!in) throw TextureAtlas::Error("texture atlas description " + descriptionPath + " cannot be opened");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    TextureAtlas::Description d = TextureAtlas::parse(ss.str(), descriptionPath);
+    std::string why;
+    auto text = Storage::readFile(descriptionPath, &why);
+    if (!text) throw TextureAtlas::Error("texture atlas description " + descriptionPath + " cannot be read: " + why);
+    TextureAtlas::Description d = TextureAtlas::parse(*text, descriptionPath);
     auto texture = Texture::fromBitmap(BitmapIO::load(imageFileOf(descriptionPath, d)));
     return std::make_shared<TextureAtlas>(texture, d, descriptionPath);
 }

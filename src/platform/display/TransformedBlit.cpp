@@ -90,9 +90,13 @@ inline int pixelIndex(double v, int lo, int hi) {
 
 } // namespace
 
+void TransformedBlit::premultiply(uint32_t* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i) pixels[i] = platform::premultiply(pixels[i]);
+}
+
 std::vector<uint32_t> TransformedBlit::premultiplied(const Bitmap& bitmap) {
     std::vector<uint32_t> px(bitmap.pixels.size());
-    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), px.begin(), premultiply);
+    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), px.begin(), [](uint32_t c) { return platform::premultiply(c); });
     return px;
 }
 

@@ -28,6 +28,8 @@ public:
     };
 
     static std::vector<uint32_t> premultiplied(const Bitmap& bitmap);
+    // In place.
+    static void premultiply(uint32_t* pixels, size_t count);
     // `m` maps the texture's own space to frame pixels (finite, invertible); the region's texels
     // are placed at `drawRect`, with `region` their place in the root. `k` scales the source
     // (0..256, the object alpha). The frame is blended over as premultiplied colour.

@@ -20,6 +20,29 @@ Window::Size Window::fitToDesktop(int sw, int sh, int dw, int dh) {
     return {std::max(1, int(std::lround(sw * s))), std::max(1, int(std::lround(sh * s)))};
 }
 
+bool Window::isSoftwareGl(const std::string& glRenderer) {
+    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    for (const char* name : kSoftware)
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// The GL driver's name under an OpenGL renderer ("" under others).
+std::string Window::glRendererName() const {
+    if (!renderer_ || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+std::string Window::rendererDescription() const {
+    std::string d = rendererName_ == "software" ? "SDL software renderer, straight to the window" : rendererName_;
+    if (!fellBackFrom_.empty()) d += " (no GPU: " + fellBackFrom_ + " would draw in software through OpenGL)";
+    return d;
+}
+
 Window::Window(const std::string& title, int screenWidth, int screenHeight) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window: ") + SDL_GetError() +
@@ -40,7 +63,25 @@ Window::Window(const std::string& title, int screenWidth, int screenHeight) {
                                SDL_WINDOW_RESIZABLE);
     if (window_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        SDL_RendererInfo info{};
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) rendererName_ = info.name;
+        // An accelerated renderer over a software OpenGL costs more than SDL's own software
+        // renderer; unless a renderer was asked for by name, take the latter.
+        const std::string gl = renderer_ ? glRendererName() : std::string();
+        if (renderer_ && isSoftwareGl(gl) && !std::getenv("SDL_RENDER_DRIVER")) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            rendererName_ += " on " + gl;
+            fellBackFrom_ = rendererName_;
+        }
+        if (!renderer_) {
+            // Straight to the window's pixels, not through a GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            rendererName_ = "software";
+        } else if (!gl.empty()) {
+            rendererName_ += " on " + gl;
+        }
     }
     if (!window_ || !renderer_) {
         std::string err = SDL_GetError();

@@ -45,6 +45,12 @@ public:
     // A window of the screen's aspect that fits in 90 % of the desktop (never larger than the screen).
     static Size fitToDesktop(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight);
 
+    // Which renderer draws, for the log: the accelerated one where a GPU is there, SDL's software
+    // renderer straight to the window where OpenGL itself would run in software.
+    std::string rendererDescription() const;
+    // A GL renderer name that is a software rasteriser.
+    static bool isSoftwareGl(const std::string& glRenderer);
+
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     SdlPainter& painter() { return *painter_; }
     bool pump() override;
@@ -59,6 +65,7 @@ public:
 
 private:
     void key(int sdlKey, bool repeat);
+    std::string glRendererName() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -67,6 +74,7 @@ private:
     bool mouseDown_ = false;
     long long finger_ = -1; // the finger that owns the pointer, -1 none
     bool keepAwake_ = false;
+    std::string rendererName_, fellBackFrom_;
 };
 
 } // namespace platform

@@ -44,13 +44,14 @@ protected:
     }
     void save(const std::string& blob, std::optional<std::string> cas, IStorage::MergeCallback merge = nullptr) {
         lastSave = Got();
-        storage().saveUserBlob("mobileuser", blob, std::move(cas),
-                               [this](const Json& s, const std::optional<CasResult>& r) {
-                                   ++lastSave.calls;
-                                   lastSave.status = s;
-                                   lastSave.cas = r;
-                               },
-                               std::move(merge));
+        storage().saveUserBlob(
+            "mobileuser", blob, std::move(cas),
+            [this](const Json& s, const std::optional<CasResult>& r) {
+                ++lastSave.calls;
+                lastSave.status = s;
+                lastSave.cas = r;
+            },
+            std::move(merge));
     }
     std::optional<std::string> record(const std::string& key) {
         auto v = cache->get(key);
@@ -72,7 +73,9 @@ TEST_F(StorageTest, FirstReadRecordsTheCopyAndBothRecords) {
     EXPECT_EQ(last().url, "https://dv.example/user.blob.get.php/mobileuser%2Cother");
     EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get");
     answer(Json{{"error", 0},
-                {"blobs", {{"mobileuser", blobRecord("c1", "{\"a\":1}", Json{{"md5", "m"}, {"mtime", 5}})}, {"other", {{"error", 404}}}}}});
+                {"blobs",
+                 {{"mobileuser", blobRecord("c1", "{\"a\":1}", Json{{"md5", "m"}, {"mtime", 5}})},
+                  {"other", {{"error", 404}}}}}});
     ASSERT_EQ(lastRead.calls, 1);
     EXPECT_EQ(lastRead.status, (Json{{"error", 0}}));
     ASSERT_TRUE(lastRead.blobs && lastRead.blobs->blobs);
@@ -112,7 +115,8 @@ TEST_F(StorageTest, ReadErrorsAndFailures) {
     ASSERT_TRUE(lastRead.blobs.has_value());
     EXPECT_FALSE(lastRead.blobs->blobs.has_value());
     read({"a", "b"});
-    answer(Json{{"error", 0}, {"blobs", {{"a", blobRecord("c1", "x")}, {"b", {{"error", 0}, {"blob64", "%%%"}, {"CAS", "c9"}}}}}});
+    answer(Json{{"error", 0},
+                {"blobs", {{"a", blobRecord("c1", "x")}, {"b", {{"error", 0}, {"blob64", "%%%"}, {"CAS", "c9"}}}}}});
     EXPECT_EQ(lastRead.status["error"], 1);
     EXPECT_EQ(lastRead.blobs->blobs->size(), 1u); // the entries made before the bad one
     read();
@@ -156,14 +160,34 @@ TEST_F(StorageTest, RepeatedSavesDoNotGrowTheStore) {
 }
 
 TEST_F(StorageTest, ConflictOrAnswerWithoutCodeStartsTheTypeAfresh) {
-    for (const Json& env : {Json{{"error", 409}}, Json{{"CAS", "c2"}}}) {
-        SCOPED_TRACE(platform::writeJson(env));
+    // Of a conflict, only the device's own copy stays (until the game's copy on the server's
+    // version is kept); a copy never kept on the device (another account's) leaves nothing.
+    const struct {
+        Json env;
+        bool keptHere;
+        std::optional<std::string> left;
+    } cases[] = {{Json{{"error", 409}}, true, "two"},
+                 {Json{{"error", 409}}, false, std::nullopt},
+                 {Json{{"CAS", "c2"}}, true, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::writeJson(c.env) + (c.keptHere ? " kept here" : " never kept here"));
+        cache->clear();
+        http->clear();
+        root = Dorvak::create(); // a client of its own for each case
+        root->setHttpClient(http);
+        ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}}));
+        root->setLocalstore(cache);
+        root->authService().setAuthorization(makeToken("1001"));
         readVersion("c1", "one");
+        if (c.keptHere) {
+            ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "two", "c1").ok);
+        }
         save("two", "c1");
-        answer(env);
+        answer(c.env);
         EXPECT_NE(lastSave.status["error"], 0);
         EXPECT_FALSE(lastSave.cas.has_value());
-        EXPECT_EQ(cache->size(), 0u);
+        EXPECT_EQ(cache->size(), c.left ? 1u : 0u);
+        EXPECT_EQ(copyValue("unsettled"), c.left);
     }
     readVersion("c5", "five"); // the next read sets both records again
     EXPECT_EQ(record("mobileuser:pristine"), "c5");
@@ -192,10 +216,12 @@ TEST_F(StorageTest, OtherFailedSavesKeepTheirDirtyCopy) {
 TEST_F(StorageTest, FailedSaveAfterANewerReadLeavesNoCopyBehind) {
     readVersion("c1", "one");
     readVersion("c2", "two"); // pristine c1, latest c2
+    ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c2").ok);
     save("mine", "c2");
     answer(Json{{"error", 409}});
     EXPECT_EQ(lastSave.status["error"], 409);
-    EXPECT_EQ(cache->size(), 0u); // the copy of c1 is named by nothing any more
+    EXPECT_EQ(cache->size(), 1u); // the copy of c1 is named by nothing any more
+    EXPECT_EQ(copyValue("unsettled"), "mine");
     readVersion("c3", "three");
     save("next", "c3");
     answer(Json{{"error", 0}, {"CAS", "c4"}});
@@ -208,7 +234,7 @@ TEST_F(StorageTest, FailedSaveKeepsTheNewestLocalChange) {
     save("local", "c1"); // dirty copy on c1
     root->setOffline(false);
     readVersion("c2", "two"); // pristine stays c1
-    save("mine", "c2"); // the newer change now rests on c2 and replaces the one on c1
+    save("mine", "c2");       // the newer change now rests on c2 and replaces the one on c1
     answer(Json{{"error", 500}});
     EXPECT_EQ(copyValue("c1"), std::nullopt);
     EXPECT_EQ(copyValue("c1+dirty"), std::nullopt);
@@ -231,10 +257,11 @@ TEST_F(StorageTest, ConflictWithAMergeCallbackHandsOverBothCopies) {
     readVersion("c1", "base");
     int merges = 0;
     std::vector<std::string> args;
-    save("mine", "c1", [&](const std::string& base, const std::string& blob, const std::string& latest, const std::string& cas) {
-        ++merges;
-        args = {base, blob, latest, cas};
-    });
+    save("mine", "c1",
+         [&](const std::string& base, const std::string& blob, const std::string& latest, const std::string& cas) {
+             ++merges;
+             args = {base, blob, latest, cas};
+         });
     answer(Json{{"error", 409}});
     EXPECT_EQ(header(last(), "X-Operation"), "user.blob.get"); // read again
     answer(Json{{"error", 0}, {"blobs", {{"mobileuser", blobRecord("c2", "theirs")}}}});
@@ -258,7 +285,8 @@ TEST_F(StorageTest, ConflictWhoseReadFindsThePristineVersionEndsInConflict) {
 
 TEST_F(StorageTest, PatchIsSentOnlyWhenAllowedAndShorter) {
     std::string base;
-    for (int i = 0; i < 80; ++i) base += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(1000 + i) + "},";
+    for (int i = 0; i < 80; ++i)
+        base += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(1000 + i) + "},";
     std::string changed = base;
     changed.replace(500, 4, "9999");
     readVersion("c1", base);
@@ -507,5 +535,62 @@ TEST_F(StorageTest, AReadAfterALostAnswerTakesTheServersVersionForThisDevicesOwn
         EXPECT_EQ(e.value, c.answered);
         EXPECT_EQ(e.cas, c.cas);
         EXPECT_EQ(record("mobileuser:pristine"), c.pristine);
+    }
+}
+
+// A change made before the player had any server version (offline from the first start) meets a
+// version another device saved meanwhile: the read answers the change on no version, so its
+// save ends in the conflict that merges both, whatever the form of the server's version.
+TEST_F(StorageTest, AFirstChangeIsAnsweredOverAVersionAnotherDeviceSaved) {
+    for (const std::string cas : {"c2", "5f0c2a9e81d4b7736e10ca42"}) {
+        SCOPED_TRACE(cas);
+        cache->clear();
+        root->setOffline(true);
+        save("mine", std::nullopt);
+        ASSERT_EQ(lastSave.cas->cas, "null+dirty");
+        root->setOffline(false);
+        readVersion(cas, "theirs");
+        const BlobEntry& e = lastRead.blobs->blobs->at("mobileuser");
+        EXPECT_EQ(e.cas, "null+dirty");
+        EXPECT_EQ(e.value, "mine");
+        EXPECT_EQ(record("mobileuser:pristine"), cas);
+    }
+}
+
+// A save that meets another device's version: the device's newest copy (with a change kept while
+// the server's copy is fetched) stays on its disk. The fetch of this run answers the server's
+// copy, and once the game keeps its copy on that version nothing else is left; a start after a
+// kill before that answers the device's copy on no version, so it meets the server's again.
+TEST_F(StorageTest, ADevicesCopyOutlivesAConflictUntilItsRebuildIsKept) {
+    const std::string theirs = "5f0c2a9e81d4b7736e10ca42";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed before the rebuild was kept" : "rebuilt");
+        cache->clear();
+        readVersion("c1", "one");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine", "c1").ok);
+        save("mine", "c1");
+        answer(Json{{"error", 409}, {"errorMessage", "version mismatch"}});
+        EXPECT_EQ(copyValue("unsettled"), "mine");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "mine and more", "c1").ok);
+        EXPECT_EQ(copyValue("unsettled"), "mine and more");
+        if (killed) {
+            // The next start: a new client on what the disk holds.
+            http->clear();
+            root = Dorvak::create();
+            root->setHttpClient(http);
+            ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}}));
+            root->setLocalstore(cache);
+            root->authService().setAuthorization(makeToken("1001"));
+            readVersion(theirs, "theirs");
+            EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, "null+dirty");
+            EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "mine and more");
+            continue;
+        }
+        readVersion(theirs, "theirs");
+        EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").cas, theirs);
+        EXPECT_EQ(lastRead.blobs->blobs->at("mobileuser").value, "theirs");
+        ASSERT_TRUE(storage().keepLocalCopy("mobileuser", "both", theirs).ok);
+        EXPECT_EQ(copyValue("unsettled"), std::nullopt);
+        EXPECT_EQ(copyValue(theirs + "+dirty"), "both");
     }
 }

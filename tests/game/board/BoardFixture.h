@@ -23,8 +23,7 @@
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "logging/Log.h"
-#include "logging/LoggingTarget.h"
+#include "logging/LogLines.h"
 #include "manager/GameTweenManager.h"
 #include "scene/GameScene.h"
 
@@ -45,38 +44,25 @@ public:
     void clear() { _ballEffects.clear(); }
 };
 
-struct LogLines : qdk::LoggingTarget {
-    std::vector<std::string> lines;
-    void logEvent(const qdk::LogEvent& e) override { lines.push_back(e.message); }
-    bool has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-
 inline std::vector<std::string> row(const std::string& w) { return std::vector<std::string>(11, w); }
 
-class BoardTest : public gametest::LevelTest {
+class BoardTest : public testlog::WithLogLines<gametest::LevelTest> {
 protected:
     void SetUp() override {
-        gametest::LevelTest::SetUp();
+        WithLogLines::SetUp();
         scene = std::make_shared<AimScene>();
         GameGlobal::gameScene = scene.get();
         GameGlobal::tweenManager = &tweens;
         undo = std::make_unique<GameRackUndoManager>();
         GameGlobal::gameRackUndoManager = undo.get();
-        logs = std::make_shared<LogLines>();
-        qdk::Log::addTarget(logs);
         record(types);
     }
     void TearDown() override {
-        qdk::Log::removeTarget(logs);
         if (world) world->dispose();
         world.reset();
         undo.reset();
         scene.reset();
-        gametest::LevelTest::TearDown();
+        WithLogLines::TearDown();
     }
 
     // A level of these rows, its world, rack and score keeper; the effect queue records.
@@ -193,7 +179,6 @@ protected:
     BallRack* rack = nullptr;
     std::shared_ptr<Ball> launched;
     std::vector<std::string> events;
-    std::shared_ptr<LogLines> logs;
     std::set<std::string> types = {"rackHitSuccess", "rackHitMiss", "rackCollidedBall", "ballHitRack",
                                    "topRowPopped",   "levelWon",    "rackDropped",      "score",
                                    "gameOver",       "startDropping", "finishedDropping", "ballInBasket",

@@ -202,6 +202,25 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
         {"shot count missing", [](json& r) { r.erase("numBallsPerRound"); }, "level 12: no \"numBallsPerRound\""},
         {"wrong name", [](json& r) { r["name"] = "LEVEL_13"; }, "level 12: \"name\" is \"LEVEL_13\", not \"LEVEL_12\""},
         {"not an object", [](json& r) { r = json::array(); }, "level 12: the record is not an object"},
+        // Numbers past what the game holds, and texts read as numbers.
+        {"birds below int", [](json& r) { r["numBirds"] = -2147483649LL; },
+         "level 12: \"numBirds\" is not a whole number from 0 to 3"},
+        {"shots as a huge float", [](json& r) { r["numBallsPerRound"] = 1e20; },
+         "level 12: \"numBallsPerRound\" is not a whole number from 1 to 999"},
+        {"star below int", [](json& r) { r["star_values"][0] = -2147483649LL; },
+         "level 12: \"star_values\" holds -2147483649, not a positive whole score"},
+        {"chance nan", [](json& r) { r["hazardSpawnerChance"] = "nan"; },
+         "level 12: \"hazardSpawnerChance\" \"nan\" is not a per cent chance from 0 to 100"},
+        {"chance past 100", [](json& r) { r["hazardSpawnerChance"] = "1e20"; },
+         "level 12: \"hazardSpawnerChance\" \"1e20\" is not a per cent chance from 0 to 100"},
+        {"chance a number", [](json& r) { r["hazardSpawnerChance"] = 10; },
+         "level 12: \"hazardSpawnerChance\" is not a text"},
+        {"power-ups not a list", [](json& r) { r["availableImpulseBuys"] = 1; },
+         "level 12: \"availableImpulseBuys\" is not a list"},
+        {"power-up flag a number", [](json& r) { r["availableImpulseBuys"] = {{"powerup_undo_shot", true, 1}}; },
+         "level 12: \"availableImpulseBuys\" entry 0 holds 1 in place of true or false"},
+        {"power-up without id", [](json& r) { r["availableImpulseBuys"] = {{7, true}}; },
+         "level 12: \"availableImpulseBuys\" entry 0 is not [power-up id, true or false, true or false]"},
     };
     for (auto& c : cases) {
         json rec = good;
@@ -209,6 +228,11 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
         EXPECT_EQ(LevelCheck::checkLevel("12", file(rec), json::object()), c.fault) << c.what;
     }
     EXPECT_EQ(LevelCheck::checkLevel("7", file(good), json::object()), "level 7: no such level in the level file");
+    for (const char* chance : {"", "0.0", "10.0", "100"}) {
+        json rec = good;
+        rec["hazardSpawnerChance"] = chance;
+        EXPECT_EQ(LevelCheck::checkLevel("12", file(rec), json::object()), "") << chance;
+    }
 
     // A game loading the level lets the rack read a typo; every other fault still refuses it.
     json typo = good;
@@ -226,6 +250,44 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
               "level 12: hopper \"loop\": a looping hopper with no bubbles");
     EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), hopperFile("loop", {{{"type", "rocket"}, {"color", "none"}}}, true)),
               "level 12: hopper \"loop\": entry 0: unknown type \"rocket\"");
+    const json ball = {{{"type", "ball"}, {"color", "pink"}}};
+    for (const json& count : {json(-2147483649LL), json(2147483648LL), json(1e20), json(-1), json("40")}) {
+        json hoppers = hopperFile("loop", ball, true);
+        hoppers["game_hopper"]["loop"]["ballCount"] = count;
+        EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), hoppers),
+                  "level 12: hopper \"loop\": \"ballCount\" is not a whole number from 0 to 2147483647")
+            << count;
+    }
+    json namedByNumber = hopperFile("loop", ball, true);
+    namedByNumber["game_hopper"]["loop"]["hopperMode"] = 1;
+    EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), namedByNumber),
+              "level 12: hopper \"loop\": \"hopperMode\" is not a text");
+}
+
+TEST(LevelCheckTest, EachFaultOfTheFilesIsToldWithTheFileItLiesIn) {
+    json levels = {{"game_level",
+                    {{"2", levelRecord(2, {row("pink")})}, {"10", levelRecord(10, {row("pink")})}, {"x", json::object()}}}};
+    levels["game_level"]["2"]["numBirds"] = 1e20;
+    levels["game_level"]["10"]["hopperName"] = "h";
+    levels["game_level"]["10"]["rackData"][0][0] = "banana";
+    json hoppers = hopperFile("h", json::array(), true);
+    using S = LevelCheck::Source;
+    auto faults = LevelCheck::fileFaults(levels, hoppers, LevelCheck::Words::lenient);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[0].source, S::levelFile);
+    EXPECT_EQ(faults[0].text, "level key \"x\" is not a level number");
+    EXPECT_EQ(faults[1].source, S::levelFile);
+    EXPECT_EQ(faults[1].text, "level 2: \"numBirds\" is not a whole number from 0 to 3");
+    // The rack's typo passes as the game reads it; the empty looping hopper does not.
+    EXPECT_EQ(faults[2].source, S::hopperFile);
+    EXPECT_EQ(faults[2].text, "level 10: hopper \"h\": a looping hopper with no bubbles");
+    auto strict = LevelCheck::fileFaults(levels, hoppers, LevelCheck::Words::strict);
+    ASSERT_EQ(strict.size(), 3u);
+    EXPECT_EQ(strict[2].text, "level 10: row 0, cell 0: unknown word \"banana\"");
+    auto noHoppers = LevelCheck::fileFaults(levels, json::array(), LevelCheck::Words::lenient);
+    ASSERT_FALSE(noHoppers.empty());
+    EXPECT_EQ(noHoppers[0].source, S::hopperFile);
+    EXPECT_EQ(noHoppers[0].text, "the hopper file has no \"game_hopper\" object");
 }
 
 } // namespace

@@ -217,6 +217,48 @@ TEST(EconomyRecords, TimeStampsAreW3cDateTimes) {
     EXPECT_EQ(Campaign::fromJSONString("{\"expiresAt\":\"soon\"}").expiresAt(), "soon");
 }
 
+// A category and a campaign read the keys they share the same way; the campaign adds its dates.
+// Each is written back as stored.
+TEST(EconomyRecords, CategoriesAndCampaignsReadTheirSharedKeys) {
+    const std::string shared = R"("code":"c1","xData":{"tab":2},"name":"Cash","description":"Packs",)"
+                               R"("items":[{"code":"i1"},{"code":"i2","priority":4}])";
+    auto category = Category::fromJSONString("{" + shared + "}");
+    auto campaign =
+        Campaign::fromJSONString("{" + shared + R"(,"releasesAt":"2026-12-01T00:00:00Z","expiresAt":"soon"})");
+    auto check = [](const auto& group) {
+        EXPECT_EQ(group.code(), "c1");
+        ASSERT_NE(group.xData(), nullptr);
+        EXPECT_EQ((*group.xData())["tab"], 2);
+        EXPECT_EQ(group.name(), "Cash");
+        EXPECT_EQ(group.description(), "Packs");
+        ASSERT_EQ(group.items()->size(), 2u);
+        EXPECT_EQ(group.items()->at(1).priority(), 4);
+    };
+    check(category);
+    check(campaign);
+    EXPECT_EQ(category.toJSONString(), "{" + shared + "}");
+    EXPECT_EQ(campaign.releasesAt(), "2026-12-01T00:00:00Z");
+    EXPECT_EQ(campaign.expiresAt(), "soon");
+    for (const char* text : {"{}", R"({"code":null,"items":null,"xData":null})"}) {
+        auto empty = Category::fromJSONString(text);
+        EXPECT_FALSE(empty.code().has_value()) << text;
+        EXPECT_FALSE(empty.items().has_value()) << text;
+        EXPECT_EQ(empty.xData(), nullptr) << text;
+        EXPECT_FALSE(Campaign::fromJSONString(text).expiresAt().has_value()) << text;
+    }
+    std::string why;
+    EXPECT_FALSE(Campaign::parse(R"({"items":{}})", &why));
+    EXPECT_NE(why.find("Item"), std::string::npos) << why;
+    // A store's purchase has entry points of its own type, like every record.
+    std::vector<RealMoneyPurchase> list =
+        RealMoneyPurchase::fromJSONArray(parse(R"([{"itemProcessorSku":"a","quantity":2}])"));
+    EXPECT_EQ(list.at(0).itemSku(), "a");
+    EXPECT_EQ(list.at(0).quantity(), 2);
+    EXPECT_EQ(RealMoneyPurchase::fromJSONObject(parse(R"({"startId":5})")).startId(), 5);
+    EXPECT_FALSE(RealMoneyPurchase::parse("[", &why));
+    EXPECT_NE(why.find("RealMoneyPurchase"), std::string::npos) << why;
+}
+
 TEST(EconomyRecords, ErrorCodeTexts) {
     const std::pair<int32_t, const char*> cases[] = {
         {10, "Purchase Rejected"},    {11, "Insufficient Currency"},  {12, "Insufficient Goods"},

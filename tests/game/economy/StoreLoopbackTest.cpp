@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ServerDatabase.h"
+#include "SqlConnection.h"
+#include "SqlStatement.h"
 #include "manager/player/PlayerTestSupport.h"
 #include "server/ServerProgram.h"
 
@@ -54,8 +57,8 @@ const std::string kCashPack = "com.quarn.pd.cash.1"; // 10 cash in the shipped c
 // pondaro-server as a child process on a free port, on the key file the SDK stand-in uses.
 class ServerProcess : public servertest::ServerProgram {
 public:
-    bool start(const std::string& keyFile) {
-        return ServerProgram::start({{"--port", "0", "--db", ":memory:", "--session-key-file", keyFile},
+    bool start(const std::string& keyFile, const std::string& db) {
+        return ServerProgram::start({{"--port", "0", "--db", db, "--session-key-file", keyFile},
                                      {},
                                      {SdkAnonymousAccount::KEY_ENV + "="},
                                      {}});
@@ -89,7 +92,7 @@ protected:
         key_ = folder_ + "/" + SdkAnonymousAccount::KEY_FILE;
         ::unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
         ASSERT_TRUE(platform::Storage::writeFileAtomic(key_, kKey + "\n"));
-        ASSERT_TRUE(server.start(key_));
+        ASSERT_TRUE(server.start(key_, folder_ + "/server.db"));
     }
     void TearDown() override {
         platform::ResetList::resetForTests(platform::Layer::pondaro);
@@ -144,8 +147,8 @@ protected:
     bool waitFor(Pred pred, int64_t maxMs = 5000) {
         return loop().runUntil(pred, maxMs);
     }
-    void buy() {
-        auto item = GlobalValue::storeKitManager->getItemWithCode(kCashPack);
+    void buy(const std::string& code = kCashPack) {
+        auto item = GlobalValue::storeKitManager->getItemWithCode(code);
         ASSERT_TRUE(item);
         GlobalValue::storeKitManager->purchaseItem(*item, 1);
     }
@@ -157,6 +160,22 @@ protected:
         return (*platform::parseJsonStrict(*text))["purchases"];
     }
     platform::MainLoop& loop() { return platform::MainLoop::instance(); }
+    // The server's verdicts on the receipts of a transaction, oldest first.
+    std::vector<std::string> receipts(const std::string& transaction) {
+        gameserver::ServerDatabase db(folder_ + "/server.db");
+        return db.read([&](gameserver::SqlConnection& c) {
+            std::vector<std::string> out;
+            auto st = c.prepare("SELECT verdict FROM receipt_verdicts WHERE transaction_id = ?1 ORDER BY id");
+            st.bindText(1, transaction);
+            while (st.step()) out.push_back(st.text(0));
+            return out;
+        });
+    }
+    // The transaction of the last store delivery credited to the profile.
+    static std::string lastTransaction() {
+        const auto& ids = GlobalValue::playerProManager->playerInfo()->deliveryIds();
+        return ids.empty() ? std::string() : ids.back().substr(0, ids.back().rfind('#'));
+    }
 
     std::string folder_;
     std::string key_;
@@ -207,6 +226,56 @@ TEST_F(StoreLoopbackTest, AKillBetweenGrantAndSaveGrantsExactlyOnceAfterTheResta
     EXPECT_TRUE(pending().empty());
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(cash(), before + 10) << "not delivered a third time";
+}
+
+// The grant is on the device, its save never answered (the server gone), and the game ends
+// before the purchase is finished: at the next start the purchase comes back, is credited no
+// more, is finished, and its receipt goes out then, once; its money was counted once (the blob
+// keeps whole dollars).
+TEST_F(StoreLoopbackTest, APurchaseFinishedAfterARestartPostsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    const int32_t before = cash();
+    server.stop(SIGTERM);
+    buy("com.quarn.pd.cash.3"); // 60 cash for 4.99
+    EXPECT_TRUE(waitFor([&] { return cash() == before + 60; }));
+    EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 4.99);
+    const std::string transaction = lastTransaction();
+    ASSERT_FALSE(transaction.empty());
+    waitFor([] { return false; }, 500); // the save's answer would have had its time
+    ASSERT_EQ(pending().size(), 1u) << "not finished";
+    ASSERT_TRUE(server.start(key_, folder_ + "/server.db")) << "the server again, on the same database";
+    EXPECT_TRUE(receipts(transaction).empty()) << "not before it is finished";
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 60) << "delivered again and credited no more";
+    EXPECT_TRUE(pending().empty());
+    EXPECT_TRUE(waitFor([&] { return !receipts(transaction).empty(); })) << "the receipt of the finished purchase";
+    EXPECT_EQ(receipts(transaction), std::vector<std::string>{"valid"});
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 60) << "not delivered a third time";
+    EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 4) << "counted once";
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(receipts(transaction), std::vector<std::string>{"valid"}) << "posted once";
+}
+
+// A purchase inside a level, where saves wait for the level's end: the store is given back at
+// once, and the purchase is finished with the economy when the save lands.
+TEST_F(StoreLoopbackTest, APurchaseWhileSavesWaitGivesTheStoreBackAtOnceAndFinishesWhenTheSaveLands) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    const int32_t before = cash();
+    GlobalEngine::setDisableNetwork(true);
+    const int completions = GlobalValue::playerProManager->purchaseCompletions();
+    buy();
+    EXPECT_TRUE(waitFor([&] { return cash() == before + 10; }));
+    EXPECT_EQ(GlobalValue::playerProManager->purchaseCompletions(), completions + 1) << "the store's mask is lifted";
+    waitFor([] { return false; }, 500);
+    EXPECT_EQ(pending().size(), 1u) << "not finished while the grant is not on the server";
+    EXPECT_TRUE(receipts(lastTransaction()).empty());
+    GlobalEngine::setDisableNetwork(false); // the level ends
+    EXPECT_TRUE(waitFor([] { return pending().empty(); })) << "finished once the save landed";
+    EXPECT_TRUE(waitFor([&] { return !receipts(lastTransaction()).empty(); }));
+    EXPECT_EQ(GlobalValue::playerProManager->purchaseCompletions(), completions + 1) << "the store is not opened again";
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(cash(), before + 10);
 }
 
 // The player's other device saved meanwhile: the grant's save is answered 409, the server's copy

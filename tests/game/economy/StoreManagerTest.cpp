@@ -25,49 +25,59 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Everything the store asks of the game, in the order asked.
+// Everything the store asks of the game, in the order asked. The profile's part as the real one
+// keeps it: each grant once by its id, a transaction's money with its first grant, the
+// transaction unfinished until the store finishes it, and the server's word on the grants held
+// back until land() (or at once with onServer).
 struct FakeServices : IStoreServices {
     std::vector<std::string> seen;
     std::set<std::string> delivered; // "transaction#position"
-    std::vector<Saved> pendingSaves;
-    bool autoSave = true;  // buys report their save at once
-    bool saveOk = true;
+    std::set<std::string> unfinished;
+    bool refuse = false;   // the profile takes no grant (no profile yet)
+    bool onServer = false; // the server holds every grant at once
     bool retryShown = true;
+    std::map<std::string, Callback> waiting;
     std::string riskBody;  // empty: the check fails as a network error
     int riskChecks = 0;
     Callback confirmFirst, retry, retryCancel;
 
     void setPurchaseType(const std::string& t) override { seen.push_back("type " + t); }
+    double moneySpent() override { return GlobalValue::consumingMoney; }
     bool isDelivered(const std::string& tx, int32_t pos) override { return delivered.count(tx + "#" + std::to_string(pos)) != 0; }
-    bool buy(const char* what, double amount, const std::string& tx, int32_t pos, Saved onSaved) {
+    bool buy(const char* what, double amount, const std::string& tx, int32_t pos, double money) {
         const std::string id = tx + "#" + std::to_string(pos);
         seen.push_back(std::string(what) + " " + platform::writeJson(Json(amount)) + " " + id);
-        if (!delivered.insert(id).second) return false;
-        if (autoSave)
-            onSaved(saveOk);
-        else
-            pendingSaves.push_back(onSaved);
+        if (refuse || delivered.count(id)) return false;
+        bool first = true;
+        for (const auto& d : delivered) first = first && d.rfind(tx + "#", 0) != 0;
+        if (first) GlobalValue::consumingMoney += money;
+        delivered.insert(id);
+        unfinished.insert(tx);
         return true;
     }
-    bool buyCash(double amount, const std::string& tx, int32_t pos, Saved onSaved) override {
-        return buy("cash", amount, tx, pos, std::move(onSaved));
+    bool buyCash(double amount, const std::string& tx, int32_t pos, double money) override {
+        return buy("cash", amount, tx, pos, money);
     }
-    bool buyCoins(double amount, const std::string& tx, int32_t pos, Saved onSaved) override {
-        return buy("coins", amount, tx, pos, std::move(onSaved));
+    bool buyCoins(double amount, const std::string& tx, int32_t pos, double money) override {
+        return buy("coins", amount, tx, pos, money);
     }
     void completePurchase() override { seen.push_back("complete"); }
-    // Saves of earlier grants that a newer copy on the server overtakes, in order: true when
-    // that copy lacks the grants.
-    std::vector<bool> replacements;
-    void saveGrants(Saved done, Callback onReplaced) override {
-        seen.push_back("save");
-        if (!replacements.empty()) {
-            if (replacements.front()) delivered.clear();
-            replacements.erase(replacements.begin());
-            seen.push_back("replaced");
-            return onReplaced();
-        }
-        done(saveOk);
+    void whenOnServer(const std::string& tx, size_t n, Callback done) override {
+        seen.push_back("wait " + tx + " " + std::to_string(n));
+        if (onServer) return done();
+        waiting[tx] = std::move(done);
+    }
+    // A save lands with the transaction's grants.
+    void land(const std::string& tx) {
+        auto it = waiting.find(tx);
+        ASSERT_NE(it, waiting.end()) << tx;
+        Callback done = std::move(it->second);
+        waiting.erase(it);
+        done();
+    }
+    bool finishTransaction(const std::string& tx) override {
+        seen.push_back("finish " + tx);
+        return unfinished.erase(tx) > 0;
     }
     void hideAd() override { seen.push_back("hideAd"); }
     void alert(const std::string& title, const std::string& text, const std::string& button) override {
@@ -248,97 +258,94 @@ TEST_F(StoreManagerTest, PayloadReaders) {
     }
 }
 
-TEST_F(StoreManagerTest, ADeliveryGrantsEachAdjustmentThenFinishesOnceTheSavesSucceeded) {
+// The screen is given back as soon as the grants are made; the economy hears that the purchase
+// is finished only once the server holds them, however long that takes (a level keeps saves back).
+TEST_F(StoreManagerTest, ADeliveryGrantsEachAdjustmentGivesTheScreenBackAndFinishesOnceTheServerHoldsIt) {
     native->setResult("economy_itemWithSku", kCashAndCoins);
     make();
-    services->autoSave = false;
     slot("handlePurchase", delivery("t1"));
-    EXPECT_EQ(services->seen, (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2"}))
+    EXPECT_EQ(services->seen,
+              (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete", "wait t1 3"}))
         << "in list order, cut to whole numbers, any other code as coins; the quantity (3) is not read";
     EXPECT_TRUE(logged("Successful purchase of 'pd_bundle'"));
     EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 1.99);
-    ASSERT_EQ(services->pendingSaves.size(), 3u);
-    services->pendingSaves[0](true);
-    services->pendingSaves[2](true);
-    EXPECT_TRUE(finished().empty()) << "one save still open";
-    services->pendingSaves[1](true);
+    platform::MainLoop::instance().advance(600000);
+    EXPECT_TRUE(finished().empty()) << "not while the grants are on the device only";
+    services->seen.clear();
+    services->land("t1");
     ASSERT_EQ(finished().size(), 1u);
     EXPECT_EQ(finished()[0], platform::writeJson(delivery("t1")["data"])) << "the delivered object, unchanged";
-    EXPECT_EQ(std::vector<std::string>(services->seen.begin() + 3, services->seen.end()),
-              (std::vector<std::string>{"receipt RECEIPT-t1", "complete"}));
+    EXPECT_EQ(services->seen, (std::vector<std::string>{"finish t1", "receipt RECEIPT-t1"}))
+        << "the screen is not opened a second time";
     for (const auto& l : capture->lines) EXPECT_EQ(l.find("RECEIPT"), std::string::npos) << "never logged: " << l;
 }
 
-TEST_F(StoreManagerTest, AFailedSaveLeavesThePurchaseUnfinishedAndItsRedeliveryGrantsNothingMore) {
-    native->setResult("economy_itemWithSku", kCashAndCoins);
-    make();
-    services->saveOk = false;
-    slot("handlePurchase", delivery("t1"));
-    EXPECT_TRUE(finished().empty());
-    EXPECT_TRUE(logged("stays unfinished"));
-    EXPECT_EQ(services->seen.back(), "complete") << "the screen is given back all the same";
-    // Delivered again (after a restart, with the grants saved by a later save): nothing is
-    // granted twice, spending is not counted twice, the receipt is not posted again.
-    services->saveOk = true;
-    services->seen.clear();
-    slot("handlePurchase", delivery("t1"));
-    EXPECT_EQ(services->seen,
-              (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "save", "complete"}));
-    EXPECT_EQ(finished().size(), 1u);
-    EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 1.99);
-}
-
-TEST_F(StoreManagerTest, ADeliveryArrivingTwiceWhileItsSavesRunIsFinishedOnce) {
-    native->setResult("economy_itemWithSku", kCashAndCoins);
-    make();
-    services->autoSave = false;
-    slot("handlePurchase", delivery("t1"));
-    slot("handlePurchase", delivery("t1"));
-    EXPECT_EQ(services->seen.size(), 3u) << "the second delivery waits for the first";
-    for (auto& s : services->pendingSaves) s(true);
-    EXPECT_EQ(finished().size(), 1u);
-    slot("handlePurchase", delivery("t2"));
-    EXPECT_EQ(services->pendingSaves.size(), 6u) << "another transaction is granted";
-}
-
-// A delivery granted before, whose save meets a newer copy on the server: that copy stands and
-// the delivery is handled once more on it; replaced a second time, it is left for the next start.
-TEST_F(StoreManagerTest, AProfileReplacedUnderTheGrantsSaveHandlesTheDeliveryOnceMore) {
-    using Seen = std::vector<std::string>;
-    const Seen asked = {"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2"}; // refused or granted
-    const Seen replaced = {"save", "replaced"};
-    auto join = [](std::initializer_list<Seen> parts) {
-        Seen out;
-        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
+// Delivered again at the next start: nothing is granted twice and the money is not counted
+// twice; the receipt goes out once, when the purchase is finished, whichever start that is.
+TEST_F(StoreManagerTest, ARedeliveryGrantsNothingMoreAndItsReceiptGoesOutOnceWhenFinished) {
     struct Case {
         const char* what;
-        std::vector<bool> replacements;
-        Seen seen;
-        bool finishes;
+        bool finishedBefore; // the first start finished it (a redelivery the store should not send)
+        bool receipt;
     };
-    const Case cases[] = {
-        {"the server's copy lacks the grants", {true}, join({asked, replaced, asked, {"complete"}}), true},
-        {"the server's copy has them", {false}, join({asked, replaced, asked, {"save", "complete"}}), true},
-        {"replaced twice", {false, false}, join({asked, replaced, asked, replaced, {"complete"}}), false},
-    };
+    const Case cases[] = {{"killed before it was finished", false, true}, {"finished before", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        services = std::make_shared<FakeServices>();
         freshSdk();
         native->setResult("economy_itemWithSku", kCashAndCoins);
         make();
         GlobalValue::consumingMoney = 0;
-        services->delivered = {"t1#0", "t1#1", "t1#2"};
-        services->replacements = c.replacements;
         slot("handlePurchase", delivery("t1"));
-        EXPECT_EQ(services->seen, c.seen) << "no receipt: it went out when first granted";
-        EXPECT_EQ(finished().size(), c.finishes ? 1u : 0u);
-        EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 0) << "spending counted when first granted, not again";
-        if (!c.finishes) {
-            EXPECT_TRUE(logged("stays unfinished"));
+        if (c.finishedBefore) {
+            services->land("t1");
+            freshSdk();
+            native->setResult("economy_itemWithSku", kCashAndCoins);
+        } else {
+            store.reset(); // the run ends
+            freshSdk();
+            native->setResult("economy_itemWithSku", kCashAndCoins);
         }
+        make();
+        services->onServer = true;
+        slot("handlePurchase", delivery("t1"));
+        EXPECT_EQ(std::vector<std::string>(services->seen.begin(), services->seen.begin() + 5),
+                  (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete",
+                                            "wait t1 3"}));
+        EXPECT_EQ(services->seen.back(), c.receipt ? "receipt RECEIPT-t1" : "finish t1");
+        EXPECT_EQ(finished().size(), 1u);
+        EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 1.99);
     }
+}
+
+TEST_F(StoreManagerTest, AGrantTheProfileDoesNotTakeLeavesThePurchaseUnfinished) {
+    native->setResult("economy_itemWithSku", kCashAndCoins);
+    make();
+    services->refuse = true;
+    slot("handlePurchase", delivery("t1"));
+    EXPECT_TRUE(finished().empty());
+    EXPECT_TRUE(logged("stays unfinished"));
+    EXPECT_EQ(services->seen.back(), "complete") << "the screen is given back all the same";
+    EXPECT_TRUE(services->waiting.empty());
+    // Delivered again once the profile is there: granted then, once.
+    services->refuse = false;
+    services->onServer = true;
+    slot("handlePurchase", delivery("t1"));
+    EXPECT_EQ(finished().size(), 1u);
+    EXPECT_EQ(services->delivered.size(), 3u);
+}
+
+TEST_F(StoreManagerTest, ADeliveryArrivingTwiceWhileItWaitsIsFinishedOnce) {
+    native->setResult("economy_itemWithSku", kCashAndCoins);
+    make();
+    slot("handlePurchase", delivery("t1"));
+    const size_t afterFirst = services->seen.size();
+    slot("handlePurchase", delivery("t1"));
+    EXPECT_EQ(services->seen.size(), afterFirst) << "the second delivery is left to the first";
+    services->land("t1");
+    EXPECT_EQ(finished().size(), 1u);
+    slot("handlePurchase", delivery("t2"));
+    EXPECT_EQ(services->waiting.count("t2"), 1u) << "another transaction is granted";
 }
 
 TEST_F(StoreManagerTest, OtherOutcomesEndThePurchase) {
@@ -395,6 +402,7 @@ TEST_F(StoreManagerTest, SpendingHidesTheAdsAboveTheThresholdAndCountsOnlyFinite
         {"a text that is no number", {R"({"code":"USD","price":"lots"})"}, 0, false},
         {"negative", {R"({"code":"USD","price":-5})"}, 0, false},
     };
+    services->onServer = true;
     for (const auto& c : cases) {
         GlobalValue::consumingMoney = 0;
         freshSdk();

@@ -5,6 +5,8 @@
 #include "game/gamemode/GMEnd.h"
 #include "game/gamemode/GMFire.h"
 #include "game/gamemode/GMPlay.h"
+#include "game/gamemode/GMScreenShake.h"
+#include "game/events/ScreenShakeEvent.h"
 #include "scene/LevelProfile.h"
 
 namespace {
@@ -323,6 +325,34 @@ TEST_F(ModesTest, TheSceneShowsTheWinOutroOnceHoweverOftenTheEndModeAsks) {
     EXPECT_EQ(scorer().levelScore(), 27500);
     ASSERT_EQ(profile->wins.size(), 1u) << "one win recorded";
     EXPECT_EQ(profile->wins[0].first, 25000);
+}
+
+// A mode that goes without its clean-up (its level torn down first) takes its listeners off the
+// scene with it: nothing may call into a mode that is gone.
+TEST_F(ModesTest, AModeThatGoesLeavesNothingListeningOnTheScene) {
+    start();
+    const struct {
+        const char* mode;
+        std::function<std::shared_ptr<GameMode>()> make;
+        std::vector<std::string> types;
+    } cases[] = {
+        {"play", [this] { return std::make_shared<GMPlay>(world.get()); },
+         {GameEvent::GAME_OVER, GameEvent::LEVEL_WON, BallEvent::BEES_ATTACKING}},
+        {"on fire", [] { return std::make_shared<GMFire>(); },
+         {BallEvent::LAUNCHED, GameEvent::ON_FIRE_ENDED, "ballHitRack"}},
+        {"screen shake", [] { return std::make_shared<GMScreenShake>(); },
+         {ScreenShakeEvent::START_SCREEN_SHAKE, ScreenShakeEvent::END_SCREEN_SHAKE}},
+        {"end", [this] { return std::make_shared<GMEnd>(world.get()); }, {ScoreEvent::SCORE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        scene->removeEventListeners();
+        auto mode = c.make();
+        mode->begin();
+        for (const auto& t : c.types) EXPECT_TRUE(scene->hasEventListener(t)) << t;
+        mode.reset();
+        for (const auto& t : c.types) EXPECT_FALSE(scene->hasEventListener(t)) << t;
+    }
 }
 
 } // namespace

@@ -257,6 +257,24 @@ TEST_F(GameWorldLevelTest, BadOrMissingLevelIsRefusedWithItsNumber) {
     EXPECT_EQ(world->setLevelName("LEVEL_12"), "level 12: the level file is not loaded");
 }
 
+TEST_F(GameWorldLevelTest, ARefusedLevelNamesTheFileThatHoldsTheFault) {
+    services->paths = {{"level_json", "data/levels_1_to_100.json"}, {"game_hopper", "data/game_hopper.json"}};
+    json bad = levelRecord(12, {row("pink")});
+    bad["numBirds"] = -2147483649LL;
+    addLevel(12, bad);
+    json hopped = levelRecord(13, {row("pink")});
+    hopped["hopperName"] = "h13";
+    addLevel(13, hopped);
+    services->resources["game_hopper"] = {
+        {"game_hopper", {{"h13", {{"ballCount", 1e20}, {"ballList", {{{"type", "ball"}, {"color", "pink"}}}}}}}}};
+    world = std::make_unique<GameWorldLevel>();
+    GameGlobal::world = world.get();
+    EXPECT_EQ(world->setLevelName("LEVEL_12"),
+              "data/levels_1_to_100.json: level 12: \"numBirds\" is not a whole number from 0 to 3");
+    EXPECT_EQ(world->setLevelName("LEVEL_13"), "data/game_hopper.json: level 13: hopper \"h13\": \"ballCount\" is not "
+                                               "a whole number from 0 to 2147483647");
+}
+
 TEST_F(GameWorldLevelTest, DisposeReleasesTheLevel) {
     auto& w = start();
     w.dispose();

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "PersistTestSupport.h"
-#include "game/economy/managers/GameStoreServices.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/CheckBlobManager.h"
 #include "manager/NativeApplicationMannager.h"
@@ -183,8 +182,12 @@ TEST_F(ModelManagerTest, EachOutcomeCode) {
             EXPECT_EQ(calls[0].success, c.success);
             EXPECT_EQ(calls[0].code, c.code);
         }
-        // A failure lists the blob again, so a later save writes it.
-        EXPECT_EQ(mm().isDirty(), !c.success);
+        // A failure lists the blob again, so a later save writes it; after a conflict that save
+        // (of the copy rebuilt on the server's) goes out at once.
+        if (c.code == 409)
+            EXPECT_EQ(handler->saves.size(), 2u);
+        else
+            EXPECT_EQ(mm().isDirty(), !c.success);
         mm().saveBlobsNow();
         for (size_t i = 1; i < handler->saves.size(); ++i) handler->answer(i, true, "c", 0);
     }
@@ -224,47 +227,6 @@ TEST_F(ModelManagerTest, FailedRefetchOfTheConflictSyncClosesTheMessageAndOffers
     ASSERT_EQ(events.saves.size(), 1u);
     EXPECT_EQ(std::get<0>(events.saves[0]), "model_sync");
     EXPECT_FALSE(std::get<1>(events.saves[0]));
-}
-
-// The store's save of grants made before: a conflicted save calls no callback, so the store hears
-// the sync instead, once, whichever way it ends.
-TEST_F(ModelManagerTest, TheStoresSaveOfEarlierGrantsEndsOnceWithTheConflictSync) {
-    struct Case {
-        const char* what;
-        int32_t code;        // the save's answer
-        bool fetched;        // the sync's fetch arrives (else it fails and the retry is cancelled)
-        const char* outcome;
-    };
-    const Case cases[] = {
-        {"saved", 0, true, "saved"},
-        {"refused", 500, true, "not saved"},
-        {"conflict", 409, true, "replaced"},
-        {"conflict, fetch failed", 409, false, "not saved"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        handler->saves.clear();
-        handler->fetches.clear();
-        std::vector<std::string> heard;
-        GameStoreServices services;
-        change();
-        services.saveGrants([&](bool saved) { heard.push_back(saved ? "saved" : "not saved"); },
-                            [&] { heard.push_back("replaced"); });
-        ASSERT_EQ(handler->saves.size(), 1u);
-        handler->answer(0, c.code == 0, "msg", c.code);
-        if (c.code == 409) {
-            ASSERT_EQ(handler->fetches.size(), 1u);
-            handler->fetches[0](c.fetched ? Json::object() : Json(nullptr));
-            if (!c.fetched) ArtDialogManager::dialog()->press(1); // cancel the retry
-        }
-        EXPECT_EQ(heard, std::vector<std::string>{c.outcome});
-        // A later sync is not this save's.
-        ModelSaveEvent later(ModelSaveEvent::MODEL_SYNC, true, "dirty data sync complete", 0);
-        mm().dispatchEvent(later);
-        EXPECT_EQ(heard.size(), 1u);
-        mm().saveBlobsNow();
-        for (size_t i = 1; i < handler->saves.size(); ++i) handler->answer(i, true, "c", 0);
-    }
 }
 
 TEST_F(ModelManagerTest, NoConnectionOffersARetry) {

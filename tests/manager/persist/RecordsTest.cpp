@@ -243,4 +243,157 @@ TEST_F(RecordsTest, RecordsWriteTheirKeysInTableOrder) {
     for (const auto& [record, text] : cases) EXPECT_EQ(record->serialize().dump(), text);
 }
 
+// A stored copy with a value off its default in every key reads back to the very same text,
+// and a stored value of the wrong kind is refused naming the record and the key.
+TEST_F(RecordsTest, StoredSamplesReadBackByteForByte) {
+    const char* blob =
+        R"({"energy":3,"cash":12,"coins":40,"refillEnergyStartTime":1700000000,"lastSlotTime":1700000100,)"
+        R"("lastBragTime":5,"hasUpdateData":true,"hasLoggedSN":true,"lastTimeRecorded":1700000200,)"
+        R"("consumeMoney":7,"bonusCash":2,"bonusCoin":9,"levelsInfo":[{"isLocked":true,"highScore":1200,"stars":2}],)"
+        R"("powerUps":[{"name":"Bomb","value":3}],"friendBubbleHash":{"42":{"qid":"42","type":"2","score":30,"active":true}},)"
+        R"("promotionHash":{"sale":{"key":"sale","lastSeenTime":"1700000000","lastAcceptedTime":"1700000001"}},)"
+        R"("processedDeltaBlobIds":{"d1":{"id":"d1"}},"friendInfoHash":{"77":{"qid":"77","lastEnergyAsk":1700000300}},)"
+        R"("deliveryIds":["t1:0","t2:1"],"mergeOut":{"seq":2,"to":"s1","cash":10,"coins":20,"done":true},"mergesIn":{"g1":3,"g2":1}})";
+    MobileUserData user("1001", "mobileuser");
+    user.unserialize(Json::parse(blob));
+    EXPECT_EQ(user.serialize().dump(), blob);
+
+    using Make = std::function<std::shared_ptr<BaseModel>()>;
+    struct Case {
+        Make make;
+        const char* stored;
+        const char* wrongKind; // an error naming this is expected
+    };
+    const Make level = [] { return std::make_shared<LevelInfo>(); };
+    const Make power = [] { return std::make_shared<PowerUp>(); };
+    const Make bubble = [] { return std::make_shared<FriendBubble>(); };
+    const Make promotion = [] { return std::make_shared<Promotion>(); };
+    const Make delta = [] { return std::make_shared<DeltaData>(); };
+    const Make friendInfo = [] { return std::make_shared<FriendInfo>(); };
+    const Make mobile = [] { return std::make_shared<MobileUserData>(); };
+    const Case cases[] = {
+        {level, R"({"isLocked":true,"highScore":-5,"stars":3})", nullptr},
+        {level, R"({"isLocked":0})", "LevelInfo.isLocked is not a Boolean"},
+        {level, R"({"highScore":"1"})", "LevelInfo.highScore is not a number"},
+        {level, R"({"stars":null})", "LevelInfo.stars is not a number"},
+        {power, R"({"name":"Bomb","value":2147483647})", nullptr},
+        {power, R"({"name":5})", "PowerUp.name is not a text"},
+        {power, R"({"value":true})", "PowerUp.value is not a number"},
+        {bubble, R"({"qid":"9","type":"3","score":7,"active":true})", nullptr},
+        {bubble, R"({"qid":9})", "FriendBubble.qid is not a text"},
+        {bubble, R"({"score":"7"})", "FriendBubble.score is not a number"},
+        {bubble, R"({"active":"yes"})", "FriendBubble.active is not a Boolean"},
+        {promotion, R"({"key":"k","lastSeenTime":"","lastAcceptedTime":"2"})", nullptr},
+        {promotion, R"({"key":[1]})", "Promotion.key is not a text"},
+        {promotion, R"({"lastSeenTime":1})", "Promotion.lastSeenTime is not a text"},
+        {promotion, R"({"lastAcceptedTime":false})", "Promotion.lastAcceptedTime is not a text"},
+        {delta, R"({"id":"x"})", nullptr},
+        {delta, R"({"id":1})", "DeltaData.id is not a text"},
+        {friendInfo, R"({"qid":"5","lastEnergyAsk":-1})", nullptr},
+        {friendInfo, R"({"qid":null})", "FriendInfo.qid is not a text"},
+        {friendInfo, R"({"lastEnergyAsk":{"a":1}})", "FriendInfo.lastEnergyAsk is not a number"},
+        {mobile, R"({"refillEnergyStartTime":"0"})", "MobileUserData.refillEnergyStartTime is not a number"},
+        {mobile, R"({"hasUpdateData":null})", "MobileUserData.hasUpdateData is not a Boolean"},
+        {mobile, R"({"mergeOut":{"seq":1,"to":2}})", "MobileUserData.mergeOut.to is not a text"},
+        {mobile, R"({"mergeOut":[1]})", "MobileUserData.mergeOut is not a record"},
+        {mobile, R"({"mergesIn":{"g":"1"}})", "MobileUserData.mergesIn is not a number"},
+        {mobile, R"({"deliveryIds":"t1"})", "MobileUserData.deliveryIds is not a list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto record = c.make();
+        if (!c.wrongKind) {
+            record->unserialize(Json::parse(c.stored));
+            EXPECT_EQ(record->serialize().dump(), c.stored);
+            continue;
+        }
+        try {
+            record->unserialize(Json::parse(c.stored));
+            ADD_FAILURE() << "no error";
+        } catch (const BlobFormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.wrongKind);
+        }
+    }
+}
+
+// Each setter reports its own "Class.key" once the record is loaded.
+template <class M>
+class Watched : public M {
+public:
+    Watched() { this->unserialize(nullptr); }
+    std::vector<std::string> seen;
+
+protected:
+    void markDirty(const std::string& location) override { seen.push_back(location); }
+};
+
+TEST_F(RecordsTest, EachSetterReportsItsKey) {
+    Watched<MobileUserData> user;
+    const std::vector<std::pair<std::function<void()>, const char*>> userSetters = {
+        {[&] { user.setEnergy(1); }, "MobileUserData.energy"},
+        {[&] { user.setCash(1); }, "MobileUserData.cash"},
+        {[&] { user.setCoins(1); }, "MobileUserData.coins"},
+        {[&] { user.setRefillEnergyStartTime(1); }, "MobileUserData.refillEnergyStartTime"},
+        {[&] { user.setLastSlotTime(1); }, "MobileUserData.lastSlotTime"},
+        {[&] { user.setLastBragTime(1); }, "MobileUserData.lastBragTime"},
+        {[&] { user.setHasUpdateData(true); }, "MobileUserData.hasUpdateData"},
+        {[&] { user.setHasLoggedSN(true); }, "MobileUserData.hasLoggedSN"},
+        {[&] { user.setLastTimeRecorded(1); }, "MobileUserData.lastTimeRecorded"},
+        {[&] { user.setConsumeMoney(3.98); }, "MobileUserData.consumeMoney"},
+        {[&] { user.setBonusCash(1); }, "MobileUserData.bonusCash"},
+        {[&] { user.setBonusCoin(1); }, "MobileUserData.bonusCoin"},
+        {[&] { user.setLevelsInfo({}); }, "MobileUserData.levelsInfo"},
+        {[&] { user.setPowerUps({}); }, "MobileUserData.powerUps"},
+        {[&] { user.setFriendBubbleHash("1", nullptr); }, "MobileUserData.friendBubbleHash"},
+        {[&] { user.setFriendBubbleHash({}); }, "MobileUserData.friendBubbleHash"},
+        {[&] { user.setPromotionHash("1", nullptr); }, "MobileUserData.promotionHash"},
+        {[&] { user.setPromotionHash({}); }, "MobileUserData.promotionHash"},
+        {[&] { user.setProcessedDeltaBlobIds("1", nullptr); }, "MobileUserData.processedDeltaBlobIds"},
+        {[&] { user.setProcessedDeltaBlobIds({}); }, "MobileUserData.processedDeltaBlobIds"},
+        {[&] { user.setFriendInfoHash("1", nullptr); }, "MobileUserData.friendInfoHash"},
+        {[&] { user.setFriendInfoHash({}); }, "MobileUserData.friendInfoHash"},
+        {[&] { user.setDeliveryIds({"a"}); }, "MobileUserData.deliveryIds"},
+        {[&] { user.setMergeOut(nullptr); }, "MobileUserData.mergeOut"},
+        {[&] { user.setMergeInFrom("g", 1); }, "MobileUserData.mergesIn"},
+    };
+    for (const auto& [set, location] : userSetters) {
+        user.seen.clear();
+        set();
+        EXPECT_EQ(user.seen, std::vector<std::string>{location});
+    }
+    EXPECT_EQ(user.consumeMoney(), 3);
+
+    Watched<LevelInfo> level;
+    Watched<PowerUp> power;
+    Watched<FriendBubble> bubble;
+    Watched<Promotion> promotion;
+    Watched<DeltaData> delta;
+    Watched<FriendInfo> friendInfo;
+    const std::vector<std::tuple<std::function<void()>, std::vector<std::string>*, const char*>> setters = {
+        {[&] { level.setIsLocked(true); }, &level.seen, "LevelInfo.isLocked"},
+        {[&] { level.setHighScore(1); }, &level.seen, "LevelInfo.highScore"},
+        {[&] { level.setStars(1); }, &level.seen, "LevelInfo.stars"},
+        {[&] { power.setName("x"); }, &power.seen, "PowerUp.name"},
+        {[&] { power.setValue(1); }, &power.seen, "PowerUp.value"},
+        {[&] { bubble.setQid("x"); }, &bubble.seen, "FriendBubble.qid"},
+        {[&] { bubble.setType("1"); }, &bubble.seen, "FriendBubble.type"},
+        {[&] { bubble.setScore(1); }, &bubble.seen, "FriendBubble.score"},
+        {[&] { bubble.setActive(true); }, &bubble.seen, "FriendBubble.active"},
+        {[&] { promotion.setKey("x"); }, &promotion.seen, "Promotion.key"},
+        {[&] { promotion.setLastSeenTime("2"); }, &promotion.seen, "Promotion.lastSeenTime"},
+        {[&] { promotion.setLastAcceptedTime("2"); }, &promotion.seen, "Promotion.lastAcceptedTime"},
+        {[&] { delta.setId("x"); }, &delta.seen, "DeltaData.id"},
+        {[&] { friendInfo.setQid("x"); }, &friendInfo.seen, "FriendInfo.qid"},
+        {[&] { friendInfo.setLastEnergyAsk(1); }, &friendInfo.seen, "FriendInfo.lastEnergyAsk"},
+    };
+    for (const auto& [set, seen, location] : setters) {
+        seen->clear();
+        set();
+        EXPECT_EQ(*seen, std::vector<std::string>{location});
+    }
+    EXPECT_EQ(level.serialize().dump(), R"({"isLocked":true,"highScore":1,"stars":1})");
+    EXPECT_EQ(bubble.serialize().dump(), R"({"qid":"x","type":"1","score":1,"active":true})");
+    EXPECT_EQ(promotion.serialize().dump(), R"({"key":"x","lastSeenTime":"2","lastAcceptedTime":"2"})");
+}
+
 } // namespace

@@ -14,7 +14,7 @@
 #include "game/models/FriendInfo.h"
 #include "game/models/LevelInfo.h"
 #include "game/models/MobileUserData.h"
-#include "logging/LoggingTarget.h"
+#include "logging/LogLines.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/ExperimentManager.h"
@@ -55,27 +55,19 @@ inline const char* shippedSettings() {
  "levelTotalNum": 317, "firstLoginSNRewardCash": 12, "firstLoginSNRewardCoin": 2000})";
 }
 
-struct Capture : qdk::LoggingTarget {
-    std::vector<std::string> lines;
-    void logEvent(const qdk::LogEvent& e) override { lines.push_back(e.message); }
-    bool has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
-
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testlog::WithLogLines<> {
 public:
     void SetUp() override {
         gametest::resetAll();
         native = std::make_shared<platform::ScriptedNativeExtension>();
         auto n = native;
         platform::NativeExtensionRegistry::registerExtension(qdk::Qdk::EXTENSION_ID, [n] { return n; });
-        capture = std::make_shared<Capture>();
-        qdk::Logger::addTarget(capture);
+        WithLogLines::SetUp();
     }
-    void TearDown() override { gametest::resetAll(); }
+    void TearDown() override {
+        WithLogLines::TearDown();
+        gametest::resetAll();
+    }
 
     // The data files, the configuration and the managers of GlobalValue::init.
     void start(const std::string& settings = shippedSettings(), const std::string& regions = regionTable(),
@@ -127,7 +119,8 @@ public:
     int64_t nowSeconds() const { return EnergyManager::nowSeconds(); }
 
     std::shared_ptr<platform::ScriptedNativeExtension> native;
-    std::shared_ptr<Capture> capture;
+    // The log as the player tests name it.
+    std::shared_ptr<testlog::LogLines>& capture = logs;
     std::shared_ptr<ConfigManager> config;
     std::shared_ptr<MemoryStorageHandler> store;
 };

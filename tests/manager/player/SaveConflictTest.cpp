@@ -1,12 +1,19 @@
 #include "manager/player/PlayerTestSupport.h"
 
+#include <functional>
+
+#include "game/models/DeltaData.h"
+#include "objects/RegionObject.h"
+#include "scene/CommonScene.h"
+
 using namespace pondaro;
 using playertest::blobWith;
+using playertest::levels;
 
 namespace {
 
-// A save answered 409: the server's copy wins and the profile is rebuilt from it; only a store
-// delivery is credited again, and only when the server's copy does not hold it yet.
+// A save answered 409: the profile is rebuilt on the server's copy, and what this device did
+// that the copy lacks (its grants, spends and deliveries) is applied to it again, once.
 class SaveConflictTest : public playertest::PlayerTest {
 protected:
     void SetUp() override {
@@ -24,18 +31,34 @@ protected:
     }
     // The save reached the server, but its answer said otherwise.
     static void keptSent(nlohmann::ordered_json& stored, const nlohmann::ordered_json& sent) { stored = sent; }
+
+public:
+    // Plays and wins the level at (region, level) of the map.
+    void win(int r, int l, int score, int stars) {
+        CommonScene::selectRegionObj = ppm().myRegionData()[size_t(r) - 1];
+        CommonScene::selectLevelObj = ppm().myRegionData()[size_t(r) - 1]->levelVect[size_t(l) - 1];
+        ppm().onWinGame(score, stars);
+    }
+    // The profile copied into the blob and saved, with the store's answers.
+    void save() {
+        ppm().saveData();
+        ModelManager::instance().saveBlobsNow();
+        settle();
+    }
 };
 
-TEST_F(SaveConflictTest, UnsavedGrantsAndSpendsGiveWayToTheServersCopy) {
+TEST_F(SaveConflictTest, UnsavedGrantsAndSpendsAreAppliedAgainOnTheServersCopy) {
     store->answerNextSaveWith409(otherDevice({{"bonusCash", 50}, {"cash", 12}}));
     EXPECT_TRUE(ppm().grantCash(20, "gameplay"));
     EXPECT_TRUE(ppm().spendCoinIfPossible(30, "bubble"));
     settle();
     EXPECT_EQ(info().myCash(), 12);
-    EXPECT_EQ(info().myBonusCash(), 50);
-    EXPECT_EQ(info().myCoins(), 100);
+    EXPECT_EQ(info().myBonusCash(), 70);
+    EXPECT_EQ(info().myCoins(), 70);
     EXPECT_EQ(info().myBonusCoins(), 50);
-    EXPECT_EQ(stored()["bonusCash"], 50);
+    EXPECT_EQ(stored()["bonusCash"], 70);
+    EXPECT_EQ(stored()["coins"], 70);
+    EXPECT_TRUE(info().ledger().open().empty()) << "that save holds them";
 }
 
 TEST_F(SaveConflictTest, ADeliveryIsCreditedAgainOnTopOfTheServersCopy) {
@@ -44,11 +67,11 @@ TEST_F(SaveConflictTest, ADeliveryIsCreditedAgainOnTopOfTheServersCopy) {
     store->answerNextSaveWith409(otherDevice({{"cash", 30}}));
     EXPECT_TRUE(ppm().buyCash(40, {"T1", 0}));
     settle();
-    // The spend is lost with the local copy; the purchase is not.
-    EXPECT_EQ(info().myCash(), 70);
-    EXPECT_EQ(stored()["cash"], 70);
+    // Neither the spend nor the purchase is lost with the device's copy.
+    EXPECT_EQ(info().myCash(), 67);
+    EXPECT_EQ(stored()["cash"], 67);
     EXPECT_EQ(stored()["deliveryIds"].dump(), R"(["T1#0"])");
-    EXPECT_EQ(ppm().purchaseCompletions(), 1);
+    EXPECT_TRUE(ppm().deliveryOnServer("T1", 1)) << "the rebuilt copy is saved at once";
 }
 
 TEST_F(SaveConflictTest, ADeliveryWhoseSaveArrivedButWhoseAnswerWasLostIsCreditedOnce) {
@@ -69,7 +92,7 @@ TEST_F(SaveConflictTest, ADeliveryWhoseSaveArrivedButWhoseAnswerWasLostIsCredite
         int paid = c.cash ? info().myCash() : info().myCoins();
         EXPECT_EQ(paid, paidBefore + c.amount);
         EXPECT_EQ(stored()[c.cash ? "cash" : "coins"], paidBefore + c.amount);
-        EXPECT_TRUE(capture->has(id.text() + " is in the server's copy already"));
+        EXPECT_TRUE(capture->has("0 of this device's changes applied to it again")) << "the copy holds it";
     }
 }
 
@@ -79,8 +102,121 @@ TEST_F(SaveConflictTest, TheRebuiltProfileKeepsTheSocialIdentity) {
     ppm().grantCash(1, "gameplay");
     settle();
     EXPECT_EQ(ppm().myFirstName(), "Ann");
-    EXPECT_EQ(info().myBonusCash(), 1);
+    EXPECT_EQ(info().myBonusCash(), 2) << "the copy's 1 and the grant";
     EXPECT_TRUE(ppm().initialized());
+}
+
+// Each kind of change the game makes, meeting another device's copy in a conflict: it reaches
+// that copy once, and a second conflict applies nothing again.
+TEST_F(SaveConflictTest, EachKindOfChangeReachesTheServersCopyOnce) {
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json server;          // the player's copy on the server before
+        nlohmann::ordered_json otherDevice;     // what the other device saved meanwhile
+        std::function<void(SaveConflictTest&)> act;
+        std::function<void(SaveConflictTest&)> check; // after the conflict, and again after a second one
+    };
+    const Case cases[] = {
+        {"a friend's energy gift accepted",
+         blobWith({{"energy", 9}}),
+         {{"bonusCoin", 60}},
+         [](SaveConflictTest& t) {
+             // As a pull applies it: the delta's id kept, the energy given.
+             auto data = std::make_shared<DeltaData>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
+             data->unserialize(nullptr);
+             data->setId("delta-1");
+             t.blob()->setProcessedDeltaBlobIds("delta-1", data);
+             t.energy().receiveFriendEnergy();
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myEnergy(), 12);
+             EXPECT_EQ(t.info().myBonusCoins(), 60);
+             EXPECT_TRUE(t.blob()->getProcessedDeltaBlobIds("delta-1")) << "a second pull does not apply it again";
+             EXPECT_TRUE(t.stored()["processedDeltaBlobIds"].contains("delta-1"));
+             EXPECT_EQ(t.stored()["energy"], 12);
+         }},
+        {"the free spin and its prizes",
+         blobWith({}),
+         {{"bonusCoin", 60}},
+         [](SaveConflictTest& t) {
+             auto batch = t.ppm().batchSaves();
+             t.ppm().setLastSlotTime(t.nowSeconds());
+             t.ppm().spinReward(5, 200, 0);
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.ppm().lastSlotTime(), t.nowSeconds()) << "the spin stays taken";
+             EXPECT_FALSE(GlobalValue::slotMachineManager->freeSpinAvailable());
+             EXPECT_EQ(t.info().myBonusCash(), 5);
+             EXPECT_EQ(t.info().myBonusCoins(), 260);
+             EXPECT_EQ(t.stored()["bonusCoin"], 260);
+         }},
+        {"a paid spin",
+         blobWith({{"cash", 30}}),
+         {{"bonusCash", 4}},
+         [](SaveConflictTest& t) {
+             auto batch = t.ppm().batchSaves();
+             EXPECT_TRUE(t.ppm().spendCashIfPossible(10, "slots"));
+             t.ppm().spinReward(0, 1000, 0);
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myCash(), 20);
+             EXPECT_EQ(t.info().myBonusCash(), 4);
+             EXPECT_EQ(t.info().myBonusCoins(), 1000);
+         }},
+        {"a booster bought in the intro",
+         blobWith({{"coins", 100}}),
+         {{"bonusCoin", 500}},
+         [](SaveConflictTest& t) {
+             EXPECT_TRUE(t.ppm().spendCoinIfPossible(100, "intro_dialog", "extra_bubbles", "1"));
+             t.ppm().updatePowerupExtraBubbles(3);
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myCoins(), 0);
+             EXPECT_EQ(t.info().myBonusCoins(), 500);
+             EXPECT_EQ(t.info().myPowerupExtraBubbles(), 3u);
+             EXPECT_EQ(t.stored()["powerUps"][2]["value"], 3);
+         }},
+        {"a new region reached",
+         blobWith({{"levelsInfo", levels({1, 1, 1, 1, 0})}}),
+         {{"levelsInfo", levels({3, 1})}, {"bonusCoin", 7}},
+         [](SaveConflictTest& t) { t.win(1, 5, 30000, 2); },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.ppm().unlockRegionIndex(), 2);
+             EXPECT_FALSE(t.ppm().myRegionData()[1]->regionLocked);
+             EXPECT_EQ(t.ppm().maxUnlockedLevelName(), 6);
+             EXPECT_EQ(t.ppm().myRegionData()[0]->regionStarNum, 3 + 1 + 1 + 1 + 2) << "each level's best";
+             EXPECT_EQ(t.info().myBonusCoins(), 7 + 100) << "the star bonus of level 5, which the copy lacks";
+             EXPECT_EQ(t.stored()["levelsInfo"].size(), 6u);
+         }},
+        {"a level won again that the other device won as well",
+         blobWith({{"levelsInfo", levels({0})}}),
+         {{"levelsInfo", levels({3, 0})}, {"bonusCoin", 150}},
+         [](SaveConflictTest& t) { t.win(1, 1, 40000, 3); },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myBonusCoins(), 150) << "one star bonus for level 1's three stars";
+             EXPECT_EQ(t.ppm().myRegionData()[0]->levelVect[0]->score, 40000) << "the better score";
+             EXPECT_EQ(t.ppm().maxUnlockedLevelName(), 2);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::ordered_json server = c.server;
+        server["refillEnergyStartTime"] = nowSeconds(); // no refill due at the login
+        login("24", "20" + std::to_string(++n), server);
+        settle();
+        // The first save after the change meets the other device's copy.
+        store->answerNextSaveWith409(otherDevice(c.otherDevice));
+        c.act(*this);
+        save();
+        c.check(*this);
+        EXPECT_TRUE(info().ledger().open().empty()) << "the saved copy holds them";
+        // The other device saves once more; this device's next save conflicts again.
+        store->answerNextSaveWith409(otherDevice({{"lastBragTime", 7}}));
+        save();
+        c.check(*this);
+        EXPECT_EQ(stored()["lastBragTime"], 7);
+    }
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(WalletTest, AStoreDeliveryIsCreditedToThePaidPartAndSavedWithItsId) {
     settle();
     EXPECT_EQ(stored()["cash"], 45);
     EXPECT_EQ(stored()["deliveryIds"].dump(), R"(["T1#0"])");
-    EXPECT_FALSE(CashCoinMenu::showTween);
+    EXPECT_TRUE(info().ledger().isUnfinished("T1")) << "until the store finishes it";
 
     EXPECT_TRUE(ppm().buyCoins(3000, {"T1", 1}));
     settle();
@@ -178,8 +178,11 @@ TEST_F(WalletTest, ADeliveryIdSeenBeforeIsIgnored) {
     EXPECT_EQ(info().myCash(), 12);
 }
 
-TEST_F(WalletTest, TheDeliveryListKeepsOnlyTheLatestIds) {
-    for (int i = 0; i < int(PlayerInfo::MAX_DELIVERY_IDS) + 3; ++i) EXPECT_TRUE(ppm().buyCoins(1, {"T", i}));
+// Only finished deliveries age out: the ids of a transaction the store has not finished come
+// back with it and must all be there (seventeen offline purchases credited once each).
+TEST_F(WalletTest, TheDeliveryListKeepsUnfinishedIdsAndOnlyTheLatestFinishedOnes) {
+    const int n = int(PlayerInfo::MAX_DELIVERY_IDS) + 3;
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(ppm().buyCoins(1, {"T" + std::to_string(i), 0}));
     settle();
     // Saves asked for while one is out wait for the model manager's next tick (this fixture
     // runs no save timer): the oldest queued one then sends the blob as it stands.
@@ -187,9 +190,22 @@ TEST_F(WalletTest, TheDeliveryListKeepsOnlyTheLatestIds) {
     ModelManager::instance().processBlobSaveQueue();
     settle();
     auto ids = stored()["deliveryIds"];
-    ASSERT_EQ(ids.size(), PlayerInfo::MAX_DELIVERY_IDS);
-    EXPECT_EQ(ids.front(), "T#3");
-    EXPECT_EQ(ids.back(), "T#" + std::to_string(PlayerInfo::MAX_DELIVERY_IDS + 2));
+    ASSERT_EQ(ids.size(), size_t(n)) << "none finished: none dropped";
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(ppm().buyCoins(1, {"T" + std::to_string(i), 0})) << "credited once: T" << i;
+    EXPECT_EQ(info().myCoins(), n);
+    for (int i = 0; i < n; ++i) ppm().finishTransaction("T" + std::to_string(i));
+    ASSERT_EQ(info().deliveryIds().size(), PlayerInfo::MAX_DELIVERY_IDS);
+    EXPECT_EQ(info().deliveryIds().front(), "T3#0");
+    EXPECT_EQ(info().deliveryIds().back(), "T" + std::to_string(n - 1) + "#0");
+    // A transaction still open keeps its ids past the bound, whatever came after it.
+    EXPECT_TRUE(ppm().buyCash(5, {"open", 0}));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(ppm().buyCoins(1, {"later" + std::to_string(i), 0}));
+        ppm().finishTransaction("later" + std::to_string(i));
+    }
+    EXPECT_TRUE(info().hasDelivery("open#0"));
+    EXPECT_EQ(info().deliveryIds().size(), PlayerInfo::MAX_DELIVERY_IDS + 1);
 }
 
 TEST_F(WalletTest, APurchaseReturnsToWhereItStartedOncePerDelivery) {
@@ -207,18 +223,13 @@ TEST_F(WalletTest, APurchaseReturnsToWhereItStartedOncePerDelivery) {
         EXPECT_EQ(CashCoinMenu::showTween, std::string(c.type) != "cashCoins_purchase") << c.type;
         EXPECT_EQ(PromotionMenu::showTween, std::string(c.type) != "promotion_purchase") << c.type;
     }
-    // A purchase of cash and coins is two deliveries of one transaction: one completion.
+    // A delivery itself reopens nothing: the store gives its screen back once per purchase.
     ppm().setPurchaseType(PlayerProManager::CASHCOINS_PURCHASE);
     int before = ppm().purchaseCompletions();
     EXPECT_TRUE(ppm().buyCash(5, {"T9", 0}));
     EXPECT_TRUE(ppm().buyCoins(500, {"T9", 1}));
     settle();
-    EXPECT_EQ(ppm().purchaseCompletions(), before + 1);
-    // A save that fails completes nothing and says so.
-    store->answerNextSaveWithCode1();
-    EXPECT_TRUE(ppm().buyCash(5, {"T10", 0}));
-    settle();
-    EXPECT_EQ(ppm().purchaseCompletions(), before + 1);
+    EXPECT_EQ(ppm().purchaseCompletions(), before);
 }
 
 TEST_F(WalletTest, TheDesperateBuyPriceRisesWithinALevel) {

@@ -400,7 +400,7 @@ TEST_F(VffClipTest, RestoreKeepsBuiltClipsOnTheirTextures) {
     platform::Texture::dropAllGpu();
     EXPECT_EQ(image->texture()->pixels(), nullptr);
     ASSERT_TRUE(res.loadFromBytes("menus.vsa", bytes, &err)) << err;
-    EXPECT_NE(image->texture()->pixels(), nullptr);
+    EXPECT_TRUE(image->texture()->hasPixels());
 }
 
 TEST(VffResource, WrongExtensionWarnsWithTheAnimationText) {

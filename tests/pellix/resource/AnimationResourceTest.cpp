@@ -207,7 +207,8 @@ TEST_F(AnimationResourceTest, RestoreRefillsTheSameTexturesInPlace) {
     std::string err;
     ASSERT_TRUE(r->loadFromBytes("Test.ani", ballContainer(), &err)) << err;
     EXPECT_EQ(a->getFrameTexture(0), texture);
-    ASSERT_NE(texture->pixels(), nullptr);
+    ASSERT_TRUE(texture->hasPixels());
+    EXPECT_EQ(fixtures::rootPixel(*texture, 0, 0), 0xFF336699u);
     EXPECT_EQ(r->poolCreated("ball"), 10);
 
     // A file whose pages changed size is refused and leaves everything as it was.
@@ -267,7 +268,8 @@ TEST_F(AnimationFileLoad, CompletesLaterWithProgressAndAnswersTrueAtOnce) {
     platform::MainLoop::instance().drain();
     EXPECT_EQ(events.back(), "complete");
     EXPECT_TRUE(r.isRestoring());
-    EXPECT_NE(texture->pixels(), nullptr);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(fixtures::rootPixel(*texture, 0, 0), 0xFF336699u);
 }
 
 TEST_F(AnimationFileLoad, MissingOrDamagedFileEndsWithAnErrorNamingIt) {

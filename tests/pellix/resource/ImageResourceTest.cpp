@@ -44,7 +44,7 @@ TEST_F(ImageResourceTest, LoadsDescriptionThenPictureAndServesImages) {
     EXPECT_NE(image.getResource("BlackMask.png"), mask); // a new image every call
     EXPECT_EQ(image.getResource("nothing"), nullptr);
     ASSERT_NE(image.texture(), nullptr);
-    EXPECT_EQ(image.texture()->pixels()->pixel(0, 0), 0xFF112233u);
+    EXPECT_EQ(fixtures::rootPixel(*image.texture(), 0, 0), 0xFF112233u);
 }
 
 TEST_F(ImageResourceTest, RestoreRefillsTheSameTextureFromTheFiles) {
@@ -64,8 +64,8 @@ TEST_F(ImageResourceTest, RestoreRefillsTheSameTextureFromTheFiles) {
     platform::MainLoop::instance().runUntil([&] { return done; });
     ASSERT_TRUE(done);
     EXPECT_EQ(image.texture(), texture);
-    ASSERT_NE(before->texture()->pixels(), nullptr);
-    EXPECT_EQ(before->texture()->root().pixels()->pixel(0, 0), 0xFF00FF00u);
+    ASSERT_TRUE(before->texture()->hasPixels());
+    EXPECT_EQ(fixtures::rootPixel(*before->texture(), 0, 0), 0xFF00FF00u);
 }
 
 TEST_F(ImageResourceTest, FaultsEndTheLoadWithAnErrorNamingTheFile) {

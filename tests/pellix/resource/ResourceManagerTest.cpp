@@ -319,9 +319,9 @@ TEST_F(ResourceManagerTest, RestoreStartsFromTheFirstResourceAndRefillsEveryText
     EXPECT_EQ(rec.events.front(), ResourceEvent::RESTORE_START);
     runUntil([&] { return rec.count(ResourceEvent::RESTORE_COMPLETE) > 0; });
     ASSERT_EQ(rec.count(ResourceEvent::RESTORE_COMPLETE), 1u);
-    ASSERT_NE(img1->texture()->pixels(), nullptr);
-    ASSERT_NE(img2->texture()->pixels(), nullptr);
-    EXPECT_EQ(img1->texture()->pixels()->pixel(0, 0), 0xFF101010u);
+    ASSERT_TRUE(img1->texture()->hasPixels());
+    ASSERT_TRUE(img2->texture()->hasPixels());
+    EXPECT_EQ(fixtures::rootPixel(*img1->texture(), 0, 0), 0xFF101010u);
     // Progress counts every listed resource: img1 is 1 of 4, img2 3 of 4.
     EXPECT_EQ(rec.fractions, (std::vector<double>{0.25, 0.75}));
     EXPECT_EQ(rec.events.back(), ResourceEvent::RESTORE_COMPLETE);
@@ -384,7 +384,7 @@ TEST_F(ResourceManagerTest, ContextLostDuringALoadPassIsRestoredAfterThePass) {
     all.erase(std::remove(all.begin(), all.end(), std::string(ResourceEvent::RESTORE_PROGRESS)), all.end());
     EXPECT_EQ(all, (std::vector<std::string>{ResourceEvent::ALL_LOAD_COMPLETE, ResourceEvent::RESTORE_START,
                                              ResourceEvent::RESTORE_COMPLETE}));
-    ASSERT_NE(img1->texture()->pixels(), nullptr);
+    ASSERT_TRUE(img1->texture()->hasPixels());
     EXPECT_FALSE(m.restorePending());
 }
 
@@ -427,7 +427,7 @@ TEST_F(ResourceManagerTest, AFailedRestoreIsReportedAndThePassGoesOn) {
     ASSERT_EQ(rec.errors.size(), 1u);
     EXPECT_NE(rec.errors[0].find("Resource img1 (assets/one/one.xml) failed to restore"), std::string::npos)
         << rec.errors[0];
-    EXPECT_NE(img2->texture()->pixels(), nullptr);
+    EXPECT_TRUE(img2->texture()->hasPixels());
 }
 
 TEST_F(ResourceManagerTest, RunTimeAtlasLoadsWithoutDisturbingAScenePass) {
@@ -505,7 +505,7 @@ TEST_F(ResourceManagerTest, RegisteredRunTimeAtlasesAreRestoredAfterTheSceneList
     rec.clear();
     m.restoreContext();
     runUntil([&] { return rec.count(ResourceEvent::RESTORE_COMPLETE) > 0; });
-    EXPECT_NE(region->texture()->pixels(), nullptr);
+    EXPECT_TRUE(region->texture()->hasPixels());
     EXPECT_EQ(rec.fractions, (std::vector<double>{0.2, 0.6, 1.0}));
     m.unregisterDynamicAtlasImageResource(region);
     m.unregisterDynamicAtlasImageResource(region);
@@ -570,8 +570,8 @@ TEST_F(ResourceManagerTest, ARunTimeAtlasDisposedDuringItsRestoreDoesNotStallThe
     runUntil([&] { return rec.count(ResourceEvent::RESTORE_COMPLETE) > 0; });
     EXPECT_FALSE(m.isRestoring());
     EXPECT_EQ(rec.count(ResourceEvent::RESTORE_COMPLETE), 1u);
-    ASSERT_NE(r2->texture()->pixels(), nullptr);
-    EXPECT_EQ(r2->texture()->pixels()->pixel(0, 0), 0xFF404040u);
+    ASSERT_TRUE(r2->texture()->hasPixels());
+    EXPECT_EQ(fixtures::rootPixel(*r2->texture(), 0, 0), 0xFF404040u);
     // Scene loads are no longer held back.
     EXPECT_TRUE(loadScene("s"));
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/Codec.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/TextureAtlasLoader.h"
 
@@ -121,5 +122,86 @@ TEST_F(BitmapFiles, DamagedAtlasDescriptionOrImageNamesTheFile) {
                               ? errorOf<ImageError>([&] { TextureAtlasLoader::load(path(c.description)); })
                               : errorOf<TextureAtlas::Error>([&] { TextureAtlasLoader::load(path(c.description)); });
         EXPECT_NE(msg.find(c.mustName), std::string::npos) << c.description << ": " << msg;
+    }
+}
+
+namespace {
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+std::string be32(uint32_t v) {
+    return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    return be32(uint32_t(data.size())) + type + data + be32(crc32Of(type + data));
+}
+
+// A valid PNG of w x h one-bit grey pixels, all black: a few KiB that claim a picture of any size.
+// Without pixels it is only the signature and the header.
+std::string bigPng(uint32_t w, uint32_t h, bool pixels = true) {
+    std::string ihdr = be32(w) + be32(h) + std::string("\x01\x00\x00\x00\x00", 5);
+    std::string head = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr);
+    if (!pixels) return head;
+    std::string raw;
+    const size_t row = 1 + (size_t(w) + 7) / 8;
+    raw.assign(row * h, '\0');
+    return head + chunk("IDAT", zlibCompress(raw, 9)) + chunk("IEND", "");
+}
+
+} // namespace
+
+TEST_F(BitmapFiles, AHugeClaimedSizeIsRefusedBeforeDecoding) {
+    // 8192 x 8192 is within the side limit but four times the pixels one picture may have:
+    // decoding it would take 256 MiB.
+    const std::string png = bigPng(8192, 8192);
+    ASSERT_LT(png.size(), 64u << 10);
+    std::string msg = errorOf<ImageError>([&] { BitmapIO::decode(png, "friend/picture.png"); });
+    EXPECT_NE(msg.find("friend/picture.png"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("8192x8192 out of range"), std::string::npos) << msg;
+    // The header alone answers, even cut off right after it.
+    msg = errorOf<ImageError>([&] { BitmapIO::header(bigPng(65535, 65535, false), "a.png"); });
+    EXPECT_NE(msg.find("65535x65535 out of range"), std::string::npos) << msg;
+    // Within the bounds the same kind of file decodes.
+    Bitmap small = BitmapIO::decode(bigPng(300, 200), "small.png");
+    EXPECT_EQ(small.width, 300);
+    EXPECT_EQ(small.height, 200);
+    EXPECT_EQ(small.pixel(299, 199), 0xFF000000u);
+}
+
+TEST_F(BitmapFiles, EveryFormatsHeaderIsCheckedBeforeDecoding) {
+    auto le16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    auto le32 = [&](unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    // GIF: a small screen, a huge first image.
+    std::string gif = "GIF89a" + le16(10) + le16(10) + std::string("\x00\x00\x00", 3) + "\x2C" + le16(0) + le16(0) +
+                      le16(20000) + le16(20000) + std::string("\x00\x02\x01\x00\x00\x3B", 6);
+    std::string bmp = "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(uint32_t(-20000)) +
+                      std::string(28, '\0');
+    std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x40\x01\x40\x01\x01\x01\x11\x00", 21);
+    std::string webp = "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + std::string(4, '\0') + std::string("\x1F\x4E\x00\x1F\x4E\x00", 6);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"huge.gif", gif, "20000x20000 out of range"},
+        {"huge.bmp", bmp, "20000x20000 out of range"},
+        {"huge.jpg", jpeg, "16385x16385 out of range"},
+        {"huge.webp", webp, "20000x20000 out of range"},
+        {"cut.gif", gif.substr(0, 15), "GIF header is damaged"},
+        {"unknown.tga", std::string("\x00\x00\x02\x00", 4) + std::string(40, 'x'), "not a PNG, JPEG, GIF, BMP or WebP"},
+    };
+    for (const auto& c : cases) {
+        std::string msg = errorOf<ImageError>([&] { BitmapIO::decode(c.bytes, c.name); });
+        EXPECT_NE(msg.find(c.name), std::string::npos) << c.name << ": " << msg;
+        EXPECT_NE(msg.find(c.expect), std::string::npos) << c.name << ": " << msg;
     }
 }

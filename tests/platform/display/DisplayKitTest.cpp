@@ -259,3 +259,21 @@ TEST(Window, OpensAtASizeThatFitsTheDesktopInTheScreensAspect) {
         EXPECT_EQ(s.height, c.h) << c.sw << "x" << c.sh << " on " << c.dw << "x" << c.dh;
     }
 }
+
+// Where OpenGL itself runs in software the window takes SDL's software renderer instead.
+TEST(Window, TellsASoftwareOpenGlFromAGpu) {
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Window::isSoftwareGl(c.glRenderer), c.software) << c.glRenderer;
+}

@@ -403,3 +403,132 @@ TEST(SdlPainter, RotatedQuadsKeepTheirColourAndArea) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+namespace {
+
+// What the repeated-draw tests paint: a backdrop picture, a panel, a rotated badge and a ball
+// that moves, each frame changing what the case says.
+struct Scene {
+    std::shared_ptr<Texture> backdrop, atlas;
+    uint32_t panel = GREEN;
+    float ballX = 1;
+    bool clipPanel = false, badge = true, ball = true, stretched = false, mirrored = false;
+    float backdropAlpha = 1;
+
+    Scene() {
+        Bitmap b(12, 10);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) b.pixels[size_t(y) * b.width + x] = 0xFF000000u | uint32_t(x * 20 << 8 | y * 25);
+        backdrop = Texture::fromBitmap(std::move(b));
+        atlas = quadTexture();
+    }
+    void draw(Painter& p) const {
+        p.beginFrame(BLACK);
+        p.drawTexture(*backdrop, Matrix::identity(), backdropAlpha);
+        if (clipPanel) p.pushClipRect({0, 0, 5, 2});
+        p.drawQuad(8, 3, panel, Matrix::translation(1, 0), 0.75f);
+        if (clipPanel) p.popClipRect();
+        if (badge) p.drawTexture(*atlas, Matrix::rotation(0.5f).concat(Matrix::translation(8, 5)), 1);
+        // Copies SDL scales or mirrors, which the ball passes over.
+        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3, 6)), 1);
+        if (mirrored) p.drawTexture(*atlas, Matrix::scaling(-3, 2).concat(Matrix::translation(13, 8)), 0.8f);
+        if (ball) p.drawTexture(*atlas, Matrix::translation(ballX, 7), 1);
+        p.endFrame();
+    }
+};
+
+struct RepeatCase {
+    const char* name;
+    // What changes before frame k (from 1); the frames are drawn 0..5.
+    std::function<void(Scene&, int k)> change;
+};
+
+} // namespace
+
+// Each frame of a painter that starts from its kept copy equals the same frame drawn afresh,
+// whatever changed: the copy is never shown where what it holds has changed.
+TEST(SdlPainter, ReusedDrawsShowWhatAFreshFrameShows) {
+    const RepeatCase cases[] = {
+        {"the ball moves over a resting backdrop", [](Scene& s, int k) { s.ballX = float(k); }},
+        {"the backdrop's picture is refilled",
+         [](Scene& s, int k) {
+             if (k != 3) return;
+             Bitmap b(12, 10);
+             b.pixels.assign(b.pixels.size(), 0xFF804020u);
+             s.backdrop->refill(std::move(b));
+         }},
+        {"the backdrop loses its pixels and gets them back",
+         [](Scene& s, int k) {
+             if (k == 2) s.backdrop->dropGpu();
+             if (k == 4) {
+                 Bitmap b(12, 10);
+                 b.pixels.assign(b.pixels.size(), WHITE);
+                 s.backdrop->refill(std::move(b));
+             }
+         }},
+        {"the panel's colour changes under the moving ball",
+         [](Scene& s, int k) {
+             s.ballX = float(k % 2);
+             if (k == 3) s.panel = RED;
+         }},
+        {"the panel is clipped, then not", [](Scene& s, int k) { s.clipPanel = k >= 2 && k < 4; }},
+        {"the ball passes over a stretched copy",
+         [](Scene& s, int k) {
+             s.stretched = true;
+             s.ballX = 2.0f + float(k) * 0.75f;
+         }},
+        {"the ball passes over a mirrored copy",
+         [](Scene& s, int k) {
+             s.mirrored = true;
+             s.ballX = 6.0f + float(k) * 1.2f;
+         }},
+        {"the backdrop fades", [](Scene& s, int k) { s.backdropAlpha = k == 3 ? 0.5f : 1.0f; }},
+        {"nothing changes", [](Scene&, int) {}},
+        {"the last draws go away, then come back",
+         [](Scene& s, int k) {
+             s.ball = k < 2 || k > 3;
+             s.badge = k != 3;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        SdlPainter reusing(14, 12), fresh(14, 12);
+        fresh.setReuseRepeatedDraws(false);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            if (k > 0) c.change(scene, k);
+            scene.draw(reusing);
+            scene.draw(fresh);
+            ASSERT_EQ(reusing.frame().pixels, fresh.frame().pixels);
+            EXPECT_EQ(fresh.lastFrameCounts().reused, 0u);
+        }
+    }
+}
+
+TEST(SdlPainter, RedrawsOnlyWhereTheFrameChanged) {
+    Scene scene;
+    SdlPainter p(14, 12);
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
+    EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
+    // The ball moves: the first time, what stays under it is drawn and kept; then only the
+    // ball's old and new places are redrawn, from the kept copy and the ball.
+    scene.ballX = 2;
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
+    scene.ballX = 3;
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 1u);
+    EXPECT_EQ(p.lastFrameCounts().reused, 3u);
+    EXPECT_LT(p.lastFrameCounts().pixels, 14u * 12u / 4);
+    // A frame like the last draws nothing.
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 0u);
+    EXPECT_EQ(p.lastFrameCounts().reused, 4u);
+    // The backdrop changes: all of it again.
+    scene.backdropAlpha = 0.5f;
+    scene.draw(p);
+    EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
+    EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
+}

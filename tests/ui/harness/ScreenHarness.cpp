@@ -131,10 +131,11 @@ void ScreenHarness::boot() {
     platform::Storage::setApplicationDir(buildDir());
 
     pondaro::CompositionRoot::Options o;
-    o.headless = true;
+    o.headless = !options_.window;
+    o.scripted = options_.window; // the virtual clock
     o.screenWidth = options_.screenWidth;
     o.screenHeight = options_.screenHeight;
-    o.keepLastFrame = true;
+    o.keepLastFrame = !options_.window;
     root_ = std::make_unique<pondaro::CompositionRoot>(o);
     sounds_ = std::make_shared<SoundRecorder>();
     sounds_->readTable(buildDir() + "/assets/soundConfig.xml");

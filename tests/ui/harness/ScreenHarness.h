@@ -83,6 +83,9 @@ public:
         bool toTitle = true;
         // Fail the test for every name a screen class lists and its menu lacks.
         bool checkBindings = true;
+        // Draw in a window (a display is needed) instead of headless, on the same virtual clock;
+        // no frame is read back.
+        bool window = false;
     };
 
     ScreenHarness();

@@ -22,8 +22,7 @@
 #include "app/ServerSelection.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "logging/Log.h"
-#include "logging/LoggingTarget.h"
+#include "logging/LogLines.h"
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
@@ -57,34 +56,15 @@ using namespace pondaro;
 inline const fs::path kBuild = PONDARO_BINARY_DIR;
 inline const fs::path kSource = fs::path(PONDARO_TEST_DATA).parent_path().parent_path();
 
-struct LogLines : qdk::LoggingTarget {
-    std::vector<std::string> lines;
-    void logEvent(const qdk::LogEvent& e) override { lines.push_back(e.message); }
-    bool has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-
 // The reply of the local server's login, as it serves it.
 inline nlohmann::json servedReply() {
     std::ifstream in(kSource / "server/runtime_data.json");
     return nlohmann::json::parse(in);
 }
 
-class IntroFixture : public uitest::OfflineGameTest {
+class IntroFixture : public testlog::WithLogLines<uitest::OfflineGameTest> {
 protected:
-    IntroFixture() : OfflineGameTest("intro") {}
-    void SetUp() override {
-        OfflineGameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        qdk::Log::addTarget(logs_);
-    }
-    void TearDown() override {
-        qdk::Log::removeTarget(logs_);
-        OfflineGameTest::TearDown();
-    }
+    IntroFixture() : WithLogLines("intro") {}
 
     // The runtime values as served, with the price table replaced (null removes it).
     void installPrices(const nlohmann::json* prices) {
@@ -139,8 +119,6 @@ protected:
         auto clip = std::dynamic_pointer_cast<pellix::VffClip>(ClipPath::find(from.get(), path));
         return clip ? clip->currentFrame() : -1;
     }
-
-    std::shared_ptr<LogLines> logs_ = std::make_shared<LogLines>();
 };
 
 } // namespace introtest

@@ -133,7 +133,7 @@ TEST_F(IntroTest, AMissingOrDamagedPriceLocksItsSlotsWithAWarningAndPlayStillWor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        logs_->lines.clear();
+        logs->lines.clear();
         nlohmann::json prices = c.prices();
         installPrices(&prices);
         auto intro = build();
@@ -146,8 +146,8 @@ TEST_F(IntroTest, AMissingOrDamagedPriceLocksItsSlotsWithAWarningAndPlayStillWor
                 EXPECT_EQ(text(intro->item(k)->component("button_buy"), "cash_coin/txt_cash_coin"), "") << "no price shown";
             }
         }
-        if (*c.warning) EXPECT_TRUE(logs_->has(c.warning)) << "warned: " << c.warning;
-        else EXPECT_FALSE(logs_->has("MOBILE_POWERUP_PRICES"));
+        if (*c.warning) EXPECT_TRUE(logs->has(c.warning)) << "warned: " << c.warning;
+        else EXPECT_FALSE(logs->has("MOBILE_POWERUP_PRICES"));
     }
     // The run's own intro without a table opens and plays.
     installPrices(nullptr);

@@ -7,6 +7,11 @@
 #include "game/objects/BallRack.h"
 #include "manager/TimerManager.h"
 #include "scene/GameScene.h"
+#include "platform/Storage.h"
+#include "platform/display/Stage.h"
+#include "platform/sdk/SdkEconomyHandler.h"
+#include "scene/CommonScene.h"
+#include "ui/CashCoinItem.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/OutroMenu.h"
@@ -201,6 +206,44 @@ TEST_F(PauseAndLossFlowTest, BuyingPlaysOnAtAHigherNextPriceAndWithoutCashTheSto
     frames(2 * SECOND);
     EXPECT_EQ(offer()->count(), held);
     EXPECT_EQ(profile.myCash(), 0);
+}
+
+// Out of cash in the level, the store opens; a purchase there is granted and the store given back
+// at once, in front of its mask, although the level holds every save back until it ends; the
+// purchase stays open with the economy until its grant is on the server.
+TEST_F(PauseAndLossFlowTest, APurchaseInTheLevelGivesTheStoreBackAtOnce) {
+    auto& profile = *GlobalValue::playerProManager;
+    ASSERT_TRUE(profile.spendCashIfPossible(profile.myCash(), "test"));
+    lose(GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
+    tap(320, 565);
+    ASSERT_TRUE(waitFor(CashCoinMenu::MENU_ID, 30)) << menu();
+    frames(SECOND);
+    auto store = shownAs<CashCoinMenu>(CashCoinMenu::MENU_ID);
+    ASSERT_TRUE(store && store->row(1));
+    auto tapOn = [this](const std::shared_ptr<platform::DisplayObject>& o) {
+        ASSERT_TRUE(o && o->stage());
+        auto b = o->getBounds(o->stage());
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+        frames(2);
+    };
+    platform::SdkEconomyHandler::setPurchaseModeOverride("approve");
+    // The first cash row of the shipped catalog: 10 cash.
+    tapOn(std::dynamic_pointer_cast<pellix::VffClip>(store->row(1)->clip())->getProperty("button_getCashCoins"));
+    frames(SECOND);
+    EXPECT_EQ(profile.myCash(), 10);
+    ASSERT_TRUE(store->parent());
+    EXPECT_EQ(store->parent()->getChildIndex(store.get()), int(store->parent()->numChildren()) - 1)
+        << "in front of the mask, touchable";
+    auto pending =
+        platform::Storage::readFile(platform::Storage::storagePath(platform::SdkEconomyHandler::PENDING_FILE));
+    ASSERT_TRUE(pending);
+    EXPECT_NE(pending->find("transactionIdentifier"), std::string::npos) << "open until the server holds the grant";
+    shot("store_after_purchase");
+    tapOn(store->component("button_close"));
+    EXPECT_TRUE(runUntil([this] { return menu() != CashCoinMenu::MENU_ID; }, 2 * SECOND)) << "the close button works";
+    EXPECT_EQ(menu(), GameScene::RUN_OUT_BUBBLES_UINAME) << "back to the offer it came from";
+    frames(SECOND);
+    shot("store_closed");
 }
 
 TEST_F(PauseAndLossFlowTest, LeavingTheAppOverTheOfferHoldsTheCountAndResumeBringsItBack) {

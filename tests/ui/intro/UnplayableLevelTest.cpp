@@ -62,7 +62,7 @@ TEST_F(UnplayableLevelTest, ALevelThatCannotBeSetUpLeadsBackToTheLevelPageWithTh
         // Until the level page is in place behind the dialog.
         frames(120);
         shot(std::string("unplayable-") + c.what);
-        EXPECT_TRUE(logs_->has(c.logged));
+        EXPECT_TRUE(logs->has(c.logged));
         EXPECT_EQ(GameGlobal::gameScene, nullptr);
         EXPECT_EQ(GlobalValue::energyManager->myEnergy(), 15) << "a level that never started costs nothing";
         EXPECT_EQ(ModelManager::loggedInUserBlob()->energy(), 15) << "and the blob says so";

@@ -2,14 +2,11 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
-#include "engine/model/ModelEvent.h"
-#include "engine/model/ModelManager.h"
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/DeliveryId.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
-#include "manager/StoreDelivery.h"
 #include "objects/PlayerInfo.h"
 #include "platform/Http.h"
 
@@ -29,51 +26,29 @@ bool GameStoreServices::isDelivered(const std::string& transactionId, int32_t po
     return p && p->playerInfo() && p->playerInfo()->hasDelivery(DeliveryId{transactionId, position}.text());
 }
 
-bool GameStoreServices::buyCash(double amount, const std::string& transactionId, int32_t position, Saved onSaved) {
+double GameStoreServices::moneySpent() { return GlobalValue::consumingMoney; }
+
+bool GameStoreServices::buyCash(double amount, const std::string& transactionId, int32_t position, double money) {
     auto& p = GlobalValue::playerProManager;
-    return p && p->buyCash(amount, DeliveryId{transactionId, position}, std::move(onSaved));
+    return p && p->buyCash(amount, DeliveryId{transactionId, position}, money);
 }
 
-bool GameStoreServices::buyCoins(double amount, const std::string& transactionId, int32_t position, Saved onSaved) {
+bool GameStoreServices::buyCoins(double amount, const std::string& transactionId, int32_t position, double money) {
     auto& p = GlobalValue::playerProManager;
-    return p && p->buyCoins(amount, DeliveryId{transactionId, position}, std::move(onSaved));
+    return p && p->buyCoins(amount, DeliveryId{transactionId, position}, money);
 }
 
 void GameStoreServices::completePurchase() {
     if (auto& p = GlobalValue::playerProManager) p->completePurchase();
 }
 
-void GameStoreServices::saveGrants(Saved done, Callback onReplaced) {
-    // A conflicted save never calls its callback (the model manager only sends "model_sync"), so
-    // the sync is heard too; whichever comes first settles this save.
-    struct Wait {
-        bool over = false;
-        platform::ListenerToken sync;
-    };
-    auto wait = std::make_shared<Wait>();
-    auto& mm = ModelManager::instance();
-    auto settle = [wait](std::function<void()> then) {
-        if (wait->over) return;
-        wait->over = true;
-        ModelManager::instance().removeEventListener(wait->sync);
-        then();
-    };
-    wait->sync = mm.addEventListener(ModelSaveEvent::MODEL_SYNC, [settle, done, onReplaced](platform::Event& e) {
-        const bool synced = static_cast<ModelSaveEvent&>(e).success;
-        settle([&] {
-            if (synced && onReplaced)
-                onReplaced();
-            else if (done)
-                done(false);
-        });
-    });
-    mm.saveBlobsNow(
-        [settle, done](bool success, const std::string& message, int32_t, const std::shared_ptr<StoreDelivery>&) {
-            // Held on the device only (offline), not yet saved as far as the purchase goes.
-            settle([&] {
-                if (done) done(success && !ModelManager::keptOnDeviceOnly(message));
-            });
-        });
+void GameStoreServices::whenOnServer(const std::string& transactionId, size_t adjustments, Callback done) {
+    if (auto& p = GlobalValue::playerProManager) p->whenDeliveryOnServer(transactionId, adjustments, std::move(done));
+}
+
+bool GameStoreServices::finishTransaction(const std::string& transactionId) {
+    auto& p = GlobalValue::playerProManager;
+    return p && p->finishTransaction(transactionId);
 }
 
 // The ad manager shows no banner yet, so there is none to hide.

@@ -8,11 +8,13 @@ namespace pondaro {
 class GameStoreServices : public IStoreServices {
 public:
     void setPurchaseType(const std::string& purchaseType) override;
+    double moneySpent() override;
     bool isDelivered(const std::string& transactionId, int32_t position) override;
-    bool buyCash(double amount, const std::string& transactionId, int32_t position, Saved onSaved) override;
-    bool buyCoins(double amount, const std::string& transactionId, int32_t position, Saved onSaved) override;
+    bool buyCash(double amount, const std::string& transactionId, int32_t position, double money) override;
+    bool buyCoins(double amount, const std::string& transactionId, int32_t position, double money) override;
     void completePurchase() override;
-    void saveGrants(Saved done, Callback onReplaced) override;
+    void whenOnServer(const std::string& transactionId, size_t adjustments, Callback done) override;
+    bool finishTransaction(const std::string& transactionId) override;
     void hideAd() override;
     void alert(const std::string& title, const std::string& text, const std::string& button) override;
     void confirm(const std::string& title, const std::string& text, const std::string& first,

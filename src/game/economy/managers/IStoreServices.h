@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,22 +12,26 @@ class IStoreServices {
 public:
     using Callback = std::function<void()>;
     virtual ~IStoreServices() = default;
+    // The money spent in total (hiding the ads above a threshold).
+    virtual double moneySpent() = 0;
 
     // The profile.
     virtual void setPurchaseType(const std::string& purchaseType) = 0;
     // A grant is named by the economy's transaction id and the adjustment's position in the
     // item's list; the profile applies each once, so a purchase delivered again (twice in a row,
-    // or after a restart) never grants twice. A buy answers whether it granted; a grant saves
-    // the user blob at once and reports that save's outcome, once, to onSaved.
-    using Saved = std::function<void(bool saved)>;
+    // or after a restart) never grants twice. The first grant of a transaction also counts `money`
+    // toward the money spent. A buy answers whether it granted; the grant is saved at once.
     virtual bool isDelivered(const std::string& transactionId, int32_t position) = 0;
-    virtual bool buyCash(double amount, const std::string& transactionId, int32_t position, Saved onSaved) = 0;
-    virtual bool buyCoins(double amount, const std::string& transactionId, int32_t position, Saved onSaved) = 0;
+    virtual bool buyCash(double amount, const std::string& transactionId, int32_t position, double money) = 0;
+    virtual bool buyCoins(double amount, const std::string& transactionId, int32_t position, double money) = 0;
     virtual void completePurchase() = 0;
-    // Saves the user blob now (a delivery granted before but not yet known to be saved). When the
-    // server's copy replaces the device's meanwhile (a conflict sync), onReplaced is called instead
-    // of done: the grants may be gone with the device's copy, so the delivery is worth handling again.
-    virtual void saveGrants(Saved done, Callback onReplaced) = 0;
+    // done runs once every one of the transaction's adjustments is credited and in a copy the
+    // server acknowledged: at once, or when a save lands (also the save of another device's copy
+    // that a conflict gave the grants again). Never while the grants are on the device only.
+    virtual void whenOnServer(const std::string& transactionId, size_t adjustments, Callback done) = 0;
+    // The transaction is finished with the economy: answers whether it was unfinished until
+    // now, credited in this profile (its receipt is then due).
+    virtual bool finishTransaction(const std::string& transactionId) = 0;
 
     virtual void hideAd() = 0;
     virtual void alert(const std::string& title, const std::string& text, const std::string& button) = 0;

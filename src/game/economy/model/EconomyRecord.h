@@ -82,13 +82,16 @@ private:
 
 // The entry points every record type shares: from a JSON text, from a JSON value (a text that
 // holds an object is accepted too), a list from a JSON list; each throws EconomyRecordError.
-// parse() is the same without the throw, for input from outside.
-template <class X>
-class EconomyRecordOf : public EconomyRecord {
+// parse() is the same without the throw, for input from outside. A record that extends another
+// (a store's purchase is a purchase) names it as Base and gets entry points of its own type.
+template <class X, class Base = EconomyRecord>
+class EconomyRecordOf : public Base {
+    using R = EconomyRecord;
+
 public:
-    static X fromJSONString(const std::string& text) { return X(objectOf(parseText(text, X::TYPE), X::TYPE)); }
-    static X fromJSONObject(const Json& value) { return X(objectOf(own(value), X::TYPE)); }
-    static std::vector<X> fromJSONArray(const Json& list) { return listOf<X>(own(list)); }
+    static X fromJSONString(const std::string& text) { return X(R::objectOf(R::parseText(text, X::TYPE), X::TYPE)); }
+    static X fromJSONObject(const R::Json& value) { return X(R::objectOf(R::own(value), X::TYPE)); }
+    static std::vector<X> fromJSONArray(const R::Json& list) { return R::listOf<X>(R::own(list)); }
     static std::optional<X> parse(const std::string& text, std::string* error = nullptr) {
         try {
             return fromJSONString(text);
@@ -99,7 +102,7 @@ public:
     }
 
 protected:
-    using EconomyRecord::EconomyRecord;
+    using Base::Base;
 };
 
 } // namespace pondaro

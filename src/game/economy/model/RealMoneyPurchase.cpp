@@ -3,7 +3,7 @@
 namespace pondaro {
 
 RealMoneyPurchase::RealMoneyPurchase(Node source)
-    : Purchase(std::move(source)),
+    : EconomyRecordOf(std::move(source)),
       itemSku_(text("itemProcessorSku")),
       itemPrice_(record<Price>("itemPrice")),
       itemLocalizedPrice_(record<Price>("itemLocalizedPrice")),

@@ -11,25 +11,11 @@ namespace pondaro {
 
 // A delivered app-store purchase: the purchase's keys, then the store's. The receipt fields
 // are secrets: they are handed on, never logged.
-class RealMoneyPurchase : public Purchase {
+class RealMoneyPurchase : public EconomyRecordOf<RealMoneyPurchase, Purchase> {
 public:
     static constexpr const char* TYPE = "RealMoneyPurchase";
 
     explicit RealMoneyPurchase(Node source);
-
-    static RealMoneyPurchase fromJSONString(const std::string& text) {
-        return RealMoneyPurchase(objectOf(parseText(text, TYPE), TYPE));
-    }
-    static RealMoneyPurchase fromJSONObject(const Json& value) { return RealMoneyPurchase(objectOf(own(value), TYPE)); }
-    static std::vector<RealMoneyPurchase> fromJSONArray(const Json& list) { return listOf<RealMoneyPurchase>(own(list)); }
-    static std::optional<RealMoneyPurchase> parse(const std::string& text, std::string* error = nullptr) {
-        try {
-            return fromJSONString(text);
-        } catch (const EconomyRecordError& e) {
-            if (error) *error = e.what();
-            return std::nullopt;
-        }
-    }
 
     // The app store's product id that was bought ("itemProcessorSku").
     const std::optional<std::string>& itemSku() const { return itemSku_; }
