@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -31,11 +34,6 @@ std::string slurp(const fs::path& p) {
 fs::path dataDir() { return fs::path(PONDARO_SOURCE_DIR) / "content" / "data"; }
 
 const std::set<std::string> kPalette = {"pink", "purple", "orange", "blue"};
-// How far one level's measure may lie from the curve (random-aim wins as a share, greedy shots).
-// A few levels whose racks the fitting could not bring nearer may lie outside, never twice as far.
-constexpr double RANDOM_TOLERANCE = 0.25;
-constexpr double GREEDY_TOLERANCE = 4.0;
-constexpr int MOST_LEVELS_OFF_THE_CURVE = 5;
 
 struct Shipped {
     json levels = json::parse(slurp(dataDir() / "levels_1_to_100.json"));
@@ -48,6 +46,29 @@ struct Shipped {
     }
 };
 
+// Runs the tool with these arguments, no shell between (a checkout path may hold spaces or
+// brackets), its output and its errors nowhere. Its exit status, or -1.
+int runTool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {(fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(127);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int cellsOf(const json& rec) {
     int n = 0;
     for (auto& row : rec["rackData"])
@@ -55,131 +76,16 @@ int cellsOf(const json& rec) {
     return n;
 }
 
-// The tool makes every level from scratch, measuring each in the simulator: in a test, the first
-// level (kept as it is) and the second (fitted to the curve) must come out as committed.
 TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
     fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
-    if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani")) GTEST_SKIP() << "no built content yet";
     fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-out-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    fs::create_directories(out);
-    std::string cmd = tool.string() + " --levels 1,2 --out " + out.string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Shipped s;
-    json levels = json::parse(slurp(out / "levels_1_to_100.json")), hoppers = json::parse(slurp(out / "game_hopper.json"));
-    for (int n : {1, 2}) {
-        const json& made = levels["game_level"][std::to_string(n)];
-        EXPECT_EQ(made, s.level(n)) << "level " << n << " differs from the generator's output";
-        const std::string hopper = made.value("hopperName", "random");
-        EXPECT_EQ(hoppers["game_hopper"][hopper], s.hoppers["game_hopper"][hopper]) << "hopper " << hopper;
-    }
+    ASSERT_EQ(runTool({"--out", out.string()}), 0) << "pondaro-levelgen --out " << out;
+    for (const char* name : {"levels_1_to_100.json", "game_hopper.json"})
+        EXPECT_TRUE(slurp(out / name) == slurp(dataDir() / name)) << name << " differs from the generator's output";
     fs::remove_all(out);
-    EXPECT_NE(std::system((tool.string() + " --seed x --out " + out.string() + " 2> /dev/null").c_str()), 0);
-    EXPECT_NE(std::system((tool.string() + " --levels 0,300 --out " + out.string() + " 2> /dev/null").c_str()), 0);
-}
-
-// One row of docs/level-difficulty.md.
-struct Row {
-    int level = 0, shots = 0;
-    double greedyTarget = 0, greedyShots = 0;
-    int greedyWins = 0, greedyRuns = 0;
-    int randomTarget = 0, randomWins = 0, randomRuns = 0;
-    double greedyStars = 0, randomStars = -1; // -1: no random-aim win
-    std::string text;
-};
-
-std::map<int, Row> parseTable(const std::string& text) {
-    std::map<int, Row> rows;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        Row r;
-        char stars[16] = {0};
-        int pct = 0;
-        if (std::sscanf(line.c_str(), "| %d | %d | %lf | %lf (%d/%d won) | %d%% | %d/%d (%d%%) | %lf | %15s |", &r.level,
-                        &r.shots, &r.greedyTarget, &r.greedyShots, &r.greedyWins, &r.greedyRuns, &r.randomTarget,
-                        &r.randomWins, &r.randomRuns, &pct, &r.greedyStars, stars) != 12)
-            continue;
-        r.randomStars = std::string(stars) == "-" ? -1 : std::atof(stars);
-        r.text = line;
-        rows[r.level] = r;
-    }
-    return rows;
-}
-
-fs::path tablePath() { return fs::path(PONDARO_SOURCE_DIR) / "docs" / "level-difficulty.md"; }
-
-// The committed levels follow the curve as the table measured them: the greedy player wins
-// every level on every seed, its shots rise with the curve, a random-aim player wins less and
-// less often, and only some winners reach two and three stars.
-TEST(LevelGenTest, TheMeasuredLevelsFollowTheCurve) {
-    auto rows = parseTable(slurp(tablePath()));
-    ASSERT_EQ(rows.size(), 100u) << "a row for every level in " << tablePath();
-    Shipped s;
-    double prevTarget = 1;
-    std::vector<std::string> offTheCurve;
-    for (auto& [n, r] : rows) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        EXPECT_EQ(r.shots, s.level(n)["numBallsPerRound"].get<int>() + (s.level(n)["numBallsPerRound"].get<int>() + 5) / 10);
-        EXPECT_EQ(r.greedyWins, r.greedyRuns) << "the greedy player wins every game";
-        const double randomOff = std::abs(r.randomWins / double(r.randomRuns) - r.randomTarget / 100.0);
-        const double greedyOff = std::abs(r.greedyShots - r.greedyTarget);
-        EXPECT_LE(randomOff, 2 * RANDOM_TOLERANCE) << r.text;
-        EXPECT_LE(greedyOff, 2 * GREEDY_TOLERANCE) << r.text;
-        if (randomOff > RANDOM_TOLERANCE || greedyOff > GREEDY_TOLERANCE) offTheCurve.push_back(r.text);
-        if (n > 1) {
-            EXPECT_LE(r.randomTarget / 100.0, prevTarget + 0.1) << "the curve never climbs back far";
-        }
-        prevTarget = r.randomTarget / 100.0;
-    }
-    std::string off;
-    for (const auto& t : offTheCurve) off += "\n" + t;
-    EXPECT_LE(offTheCurve.size(), static_cast<size_t>(MOST_LEVELS_OFF_THE_CURVE)) << "levels off the curve:" << off;
-    // Over ten levels at a time the measures keep close to the curve and rise (or fall) with it.
-    std::vector<double> randomMeans, greedyMeans;
-    for (int first = 1; first <= 91; first += 10) {
-        double w = 0, wt = 0, g = 0, gt = 0;
-        for (int n = first; n < first + 10; ++n) {
-            w += rows[n].randomWins / double(rows[n].randomRuns);
-            wt += rows[n].randomTarget / 100.0;
-            g += rows[n].greedyShots;
-            gt += rows[n].greedyTarget;
-        }
-        EXPECT_LE(std::abs(w - wt) / 10, 0.1) << "levels " << first << " to " << first + 9;
-        EXPECT_LE(std::abs(g - gt) / 10, 1.5) << "levels " << first << " to " << first + 9;
-        randomMeans.push_back(w / 10);
-        greedyMeans.push_back(g / 10);
-    }
-    EXPECT_GT(randomMeans.front(), randomMeans.back() + 0.3) << "random aims win far less in the last levels";
-    EXPECT_LT(greedyMeans.front() + 5, greedyMeans.back()) << "the last levels take more good shots";
-    // Stars: a random-aim win is not always two or three stars, a greedy one mostly is.
-    double randomStars = 0, greedyStars = 0;
-    int counted = 0;
-    for (int n = 10; n <= 100; ++n) {
-        greedyStars += rows[n].greedyStars;
-        if (rows[n].randomStars >= 0) {
-            randomStars += rows[n].randomStars;
-            ++counted;
-        }
-    }
-    EXPECT_LT(randomStars / counted, 2.0);
-    EXPECT_GT(greedyStars / 91, randomStars / counted + 0.4);
-}
-
-// The table is what the committed levels measure now: a few rows played again.
-TEST(LevelGenTest, TheTableIsWhatTheLevelsMeasure) {
-    fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
-    if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
-    if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani")) GTEST_SKIP() << "no built content yet";
-    auto rows = parseTable(slurp(tablePath()));
-    fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-measure-" + std::to_string(::getpid()) + ".txt");
-    std::string cmd = tool.string() + " --measure 3,37,88 --data " + dataDir().string() + " > " + out.string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto measured = parseTable(slurp(out));
-    fs::remove(out);
-    ASSERT_EQ(measured.size(), 3u);
-    for (auto& [n, r] : measured) EXPECT_EQ(r.text, rows[n].text);
+    EXPECT_NE(runTool({"--seed", "x", "--out", out.string()}), 0);
 }
 
 TEST(LevelGenTest, EveryLevelLoadsAndValidates) {
@@ -247,26 +153,30 @@ TEST(LevelGenTest, HoppersFeedEveryRackColourAndLoopingOnesAreNeverEmpty) {
     }
 }
 
-// Winning earns the first star on every level; how hard the levels are is measured (the curve
-// and its table above), no longer guessed from bubbles per shot.
-TEST(LevelGenTest, WinningEarnsTheFirstStarAndTheStarsAscend) {
+TEST(LevelGenTest, StarsAndDifficultyRiseSmoothly) {
     Shipped s;
+    auto ratio = [&](int n) { return cellsOf(s.level(n)) / double(s.level(n)["numBallsPerRound"].get<int>()); };
+    double early = 0, late = 0;
     for (int n = 1; n <= 100; ++n) {
         const json& st = s.level(n)["star_values"];
         EXPECT_LE(st[0].get<int>(), 25000) << "level " << n << ": winning must earn the first star";
-        EXPECT_LT(st[0].get<int>(), st[1].get<int>()) << "level " << n;
-        EXPECT_LT(st[1].get<int>(), st[2].get<int>()) << "level " << n;
+        if (n > 1) {
+            int rows = static_cast<int>(s.level(n)["rackData"].size());
+            int before = static_cast<int>(s.level(n - 1)["rackData"].size());
+            EXPECT_LE(rows, before + 2) << "level " << n;
+            EXPECT_LE(ratio(n), ratio(n - 1) + 0.6) << "level " << n;
+        }
+        if (n <= 20) early += ratio(n);
+        if (n > 80) late += ratio(n);
     }
+    EXPECT_GT(late / 20, early / 20 + 0.3) << "later levels give fewer shots per bubble";
 }
 
-// A special kind first shows up alone, in a level the curve keeps easier than its place: it aims
-// at least as easy as the last level before it that brought nothing new, and measures so.
+// A special kind first shows up alone, in a level easier than the one before it.
 TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
     Shipped s;
-    auto rows = parseTable(slurp(tablePath()));
     std::set<std::string> seen;
     std::map<std::string, int> firstLevel;
-    int lastPlainTarget = 100;
     for (int n = 1; n <= 100; ++n) {
         std::set<std::string> kinds;
         for (auto& row : s.level(n)["rackData"])
@@ -281,13 +191,11 @@ TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
         EXPECT_LE(fresh.size(), 1u) << "level " << n;
         if (!fresh.empty()) {
             firstLevel[fresh[0]] = n;
-            if (n > 1 && rows.count(n)) {
-                EXPECT_GE(rows[n].randomTarget, lastPlainTarget) << fresh[0] << " arrives in level " << n;
-                EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns), rows[n].randomTarget / 100.0 - RANDOM_TOLERANCE)
-                    << fresh[0] << " arrives in level " << n;
+            if (n > 1) {
+                double here = cellsOf(s.level(n)) / double(s.level(n)["numBallsPerRound"].get<int>());
+                double before = cellsOf(s.level(n - 1)) / double(s.level(n - 1)["numBallsPerRound"].get<int>());
+                EXPECT_LE(here, before) << fresh[0] << " arrives in level " << n;
             }
-        } else if (rows.count(n)) {
-            lastPlainTarget = rows[n].randomTarget;
         }
         seen.insert(kinds.begin(), kinds.end());
     }

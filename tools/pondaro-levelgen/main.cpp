@@ -1,25 +1,16 @@
-// pondaro-levelgen: writes the 100 levels and their hoppers, each level fitted to a difficulty
-// curve that rises gently from level 1 to 100, measured with the simulator. The output is
-// committed under content/data and the measured table under docs; running the tool again
-// reproduces both byte for byte.
+// pondaro-levelgen: writes the 100 levels and their hoppers. The output is committed under
+// data/; running the tool again reproduces it byte for byte.
 //
-//     pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N]
-//     pondaro-levelgen --measure LIST [--data DIR] [--jobs N]
-//
-// --levels makes only those levels (the level file then holds them alone); --measure prints the
-// table rows of the levels of a data folder as they play now. --jobs is the number of game
-// processes at once (4). LEVELGEN_DEBUG=1 in the environment prints every rack tried.
+//     pondaro-levelgen --out DIR [--seed N]
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +19,6 @@
 #include "game/definition/LevelCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/RandomStream.h"
-#include "Difficulty.h"
-#include "LevelSim.h"
 
 namespace {
 
@@ -80,25 +69,21 @@ class Generator {
 public:
     explicit Generator(uint64_t seed) : seed_(seed) {}
 
-    // Level n with its rack shaped by `rack` (0 easy .. 1 hard: depth and how much a colour
-    // clusters) and `openHoles` more top-row cells open at the start. Its specials, birds and
-    // hopper follow the level number; `variation` draws another rack of the same kind. The same
-    // arguments make the same level.
-    Level make(int n, double rack, int openHoles = 0, int variation = 0) {
-        platform::RandomStream rng(seed_, "level" + std::to_string(n) + (variation ? "/" + std::to_string(variation) : ""));
+    // Levels are made in order, 1 first: an easy level looks at the one before it.
+    Level make(int n) {
+        platform::RandomStream rng(seed_, "level" + std::to_string(n));
         Level lv;
         lv.number = n;
         double d = (n - 1) / double(LEVELS - 1); // 0 .. 1
         bool intro = introducedAt(n) > 0;
 
         int colors = n <= 3 ? 3 : 4;
-        int rows = 4 + static_cast<int>(std::lround(rack * 9));
+        int rows = 4 + static_cast<int>(std::lround(d * 9));
         if (intro) rows = std::max(4, rows - 1);
         // Cluster chance: big same-colour groups early, a finer mix later.
-        double cluster = 0.72 - 0.3 * rack;
+        double cluster = 0.72 - 0.3 * d;
         int holes = n <= 5 ? 4 : (n <= 20 ? 3 : (n <= 50 ? 2 : 1));
-        if (intro) holes = holes + 1;
-        holes = std::clamp(holes + openHoles, 1, 7);
+        if (intro) holes = std::min(7, holes + 1);
 
         // Row widths shrink from the bottom on deeper racks; each row lies within the one above,
         // so every bubble hangs from the top row.
@@ -156,14 +141,17 @@ public:
             specialsPlaced += place(lv, kind, count, rng);
         }
 
-        // Shots and stars of the first level, which the curve starts from; every later level has
-        // them fitted to the curve once it has been measured.
+        // Shots: enough for the rack, fewer per bubble as levels rise.
         int cells = 0;
         for (auto& row : lv.rack)
             for (auto& c : row) cells += c != "none" && c != "ball";
         double perShot = 2.1 + 1.3 * d;
         lv.shots = static_cast<int>(std::lround(cells / perShot)) + 3 * specialsPlaced + (intro ? 4 : 0);
         lv.shots = std::clamp(lv.shots, 15, 60);
+        // A level that brings something new asks for no more per shot than the one before.
+        if (intro && prevRatio_ > 0)
+            lv.shots = std::max(lv.shots, static_cast<int>(std::ceil(cells / prevRatio_)));
+        prevRatio_ = cells / double(lv.shots);
 
         lv.birds = n < 4 ? 0 : (n < 14 ? 1 : (n < 30 ? 2 : 3));
         // The win bonus alone earns the first star; the others ask for drops into the baskets.
@@ -222,8 +210,8 @@ private:
             for (auto& s : HOPPER_SPECIALS)
                 if (s.firstLevel < n && rng.nextDouble() < 0.25 + 0.25 * d) specials.push_back(s.word);
 
-        if (n == 1) {
-            // The first level: a fixed order that matches the rack's groups, then random shots.
+        if (n <= 2) {
+            // First levels: a fixed order that matches the rack's groups, then random shots.
             std::vector<std::string> seen;
             for (auto& row : lv.rack)
                 for (auto& c : row)
@@ -255,13 +243,6 @@ private:
             size_t at = static_cast<size_t>(length - 1 - static_cast<int>(i) * 2);
             list[at] = {{"color", "none"}, {"type", specials[i]}};
         }
-        // A loop of set colours keeps every colour the rack may hold, or the level could not be won.
-        if (explicitColors)
-            for (const auto& colour : COLORS) {
-                bool fed = false;
-                for (const auto& e : list) fed = fed || (e["type"] == "ball" && e["color"] == colour);
-                if (!fed) list.push_back({{"color", colour}, {"type", "ball"}});
-            }
         lv.hopperName = std::to_string(n) + "_Hopper";
         lv.hopper = hopperRecord(lv.hopperName, list, true);
     }
@@ -277,6 +258,7 @@ private:
     }
 
     uint64_t seed_;
+    double prevRatio_ = 0; // bubbles per shot of the level made last
 };
 
 // One level record per block with a rack row on each line, so a change reads well in review.
@@ -351,389 +333,55 @@ std::string winnable(const Level& lv) {
     return {};
 }
 
-// ---------------------------------------------------------------------------------------------
-// The curve
-
-// What level n should measure: the shots a greedy player needs (4 on level 1, rising evenly to 17
-// on level 100) and how often a player who aims at random wins (about level 1's 15 of 24 at the
-// start, falling to one in seventeen). A level that brings a new kind of bubble aims at an easier point, that
-// of six levels before it, so the player meets the new thing in a gentle level.
-struct Target {
-    double greedyShots;
-    double randomWins;
-};
-
-Target target(int n) {
-    const int at = introducedAt(n) > 0 ? std::max(1, n - 6) : n;
-    const double t = (at - 1) / double(LEVELS - 1);
-    return {4 + 13 * t, 0.03 + 0.55 * std::exp(-(at - 1) / 30.0)};
-}
-
-// Stars from the winners' scores: the share of winning games below two stars grows from 15 to 50
-// per cent over the levels, below three stars from 40 to 85; a win alone always earns the first.
-std::array<int, 3> starsFor(int n, std::vector<int> scores) {
-    const double t = (n - 1) / double(LEVELS - 1);
-    std::sort(scores.begin(), scores.end());
-    auto at = [&](double share) {
-        if (scores.empty()) return WIN_BONUS + 1000;
-        size_t i = std::min(scores.size() - 1, static_cast<size_t>(share * static_cast<double>(scores.size())));
-        return static_cast<int>(std::ceil(scores[i] / 500.0)) * 500;
-    };
-    int s2 = std::max(WIN_BONUS + 500, at(0.15 + 0.35 * t));
-    int s3 = std::max(s2 + 500, at(0.40 + 0.45 * t));
-    return {WIN_BONUS, s2, s3};
-}
-
-// The shots the game gives for a record's "numBallsPerRound": ten per cent more, halves up.
-int inGameShots(int recordShots) { return recordShots + (recordShots + 5) / 10; }
-
-// ---------------------------------------------------------------------------------------------
-// Records
-
-ordered_json levelRecord(const Level& lv) {
-    ordered_json buys = ordered_json::array();
-    for (auto& p : lv.powerUps) buys.push_back(ordered_json::array({p, true, true}));
-    ordered_json r;
-    r["name"] = "LEVEL_" + std::to_string(lv.number);
-    r["numBallsPerRound"] = lv.shots;
-    r["numBirds"] = lv.birds;
-    r["star_values"] = lv.stars;
-    r["hopperName"] = lv.hopperName;
-    r["availableImpulseBuys"] = buys;
-    r["hazardSpawnerChance"] = lv.hazardChance;
-    r["hazardSpawnerLoot"] = "defaultHazardSpawnerLoot";
-    r["bgPath"] = "level_bg_" + std::to_string((lv.number - 1) / 12 + 1);
-    r["startup_script"] = "";
-    r["rackData"] = lv.rack;
-    return r;
-}
-
-levelgen::Variant variantOf(const Level& lv) {
-    levelgen::Variant v;
-    v.record = nlohmann::json::parse(levelRecord(lv).dump());
-    v.hopperName = lv.hopperName;
-    if (!lv.hopper.is_null()) v.hopper = nlohmann::json::parse(lv.hopper.dump());
-    return v;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Fitting
-
-struct Fitted {
-    Level level;
-    Target target{};
-    levelgen::Difficulty measured;
-};
-
-// The record's shot count whose game a random-aim player wins about as often as asked: the
-// fewest shots that reach the share (the games, won at the shot given, would go alike with fewer
-// shots), never fewer than the greedy player needed and four to spare, at most the search's.
-int shotsFor(const levelgen::Difficulty& d, double share, int searchShots, double* reached) {
-    int greedyMost = 0;
-    for (const auto& r : d.greedy) greedyMost = std::max(greedyMost, r.shots);
-    // Beyond three times what the greedy player needs, and fourteen more, extra shots no longer
-    // make a level easier, only longer.
-    searchShots = std::min(searchShots, std::max(8, static_cast<int>((3 * d.greedyShots() + 14) / 1.1)));
-    for (int v = 8; v <= searchShots; ++v) {
-        const int s = inGameShots(v);
-        if (s < greedyMost + 4 && v < searchShots) continue;
-        int wins = 0;
-        for (const auto& r : d.random) wins += r.won && r.shots <= s;
-        const double rate = d.random.empty() ? 0 : wins / double(d.random.size());
-        if (rate + 1e-9 >= share || v == searchShots) {
-            *reached = rate;
-            return v;
-        }
-    }
-    *reached = 0;
-    return searchShots;
-}
-
-constexpr int SEARCH_SHOTS = 60;
-
-class Fitter {
-public:
-    Fitter(Generator& gen, std::shared_ptr<levelsim::SimServices> services, int jobs)
-        : gen_(gen), services_(std::move(services)), jobs_(jobs) {}
-
-    Fitted fit(int n) {
-        Fitted f;
-        f.target = target(n);
-        if (n == 1) {
-            // The first level stays as it is: the curve starts from it.
-            f.level = gen_.make(1, 0);
-            f.measured = levelgen::measure(services_, 1, {variantOf(f.level)}, finalPlayers()).front();
-            return f;
-        }
-        // Racks around the level's place on the way, a little easier and harder, two draws of each;
-        // when none comes near the curve, racks further off too.
-        const double d0 = (n - 1) / double(LEVELS - 1);
-        std::vector<std::pair<double, int>> tried;
-        std::vector<Level> shapes;
-        std::vector<levelgen::Difficulty> measured;
-        size_t best = 0;
-        double bestCost = 1e300;
-        int bestShots = SEARCH_SHOTS;
-        auto tryShapes = [&](std::initializer_list<double> steps) {
-            std::vector<levelgen::Variant> variants;
-            const size_t first = shapes.size();
-            for (double step : steps)
-                for (int variation : {0, 1}) {
-                    const std::pair<double, int> shape{std::clamp(d0 + step, 0.0, 1.0), variation};
-                    if (std::find(tried.begin(), tried.end(), shape) != tried.end()) continue;
-                    tried.push_back(shape);
-                    Level lv = gen_.make(n, shape.first, 0, shape.second);
-                    lv.shots = SEARCH_SHOTS;
-                    shapes.push_back(lv);
-                    variants.push_back(variantOf(lv));
-                }
-            if (variants.empty()) return;
-            levelgen::Players search;
-            search.greedyRuns = 1;
-            search.randomRuns = 12;
-            search.jobs = jobs_;
-            for (auto& d : levelgen::measure(services_, n, variants, search)) measured.push_back(std::move(d));
-            // The rack whose greedy shots and random wins come nearest the curve, a greedy loss
-            // counting against it most.
-            for (size_t i = first; i < shapes.size(); ++i) {
-                double reached = 0;
-                const int shots = shotsFor(measured[i], f.target.randomWins, SEARCH_SHOTS, &reached);
-                const double cost = std::abs(measured[i].greedyShots() - f.target.greedyShots) / 1.5 +
-                                    std::abs(reached - f.target.randomWins) / 0.08 +
-                                    10.0 * (measured[i].greedy.size() - static_cast<size_t>(measured[i].greedyWins()));
-                if (std::getenv("LEVELGEN_DEBUG"))
-                    std::cerr << "  rack " << tried[i].first << "/" << tried[i].second << ": greedy " << measured[i].greedyShots()
-                              << " (" << measured[i].greedyWins() << " won), random " << reached << " at "
-                              << inGameShots(shots) << ", cost " << cost << "\n";
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    best = i;
-                    bestShots = shots;
-                }
-            }
-        };
-        tryShapes({-0.1, 0.0, 0.15, 0.3});
-        if (bestCost > 2.0) tryShapes({-0.35, -0.25, -0.18, 0.45, 0.6});
-        f.level = shapes[best];
-        f.level.shots = bestShots;
-        f.level.stars = {WIN_BONUS, WIN_BONUS + 1000, WIN_BONUS + 2000};
-        // The greedy player wins on every seed, or the level gets more shots.
-        for (int tries = 0;; ++tries) {
-            f.measured = levelgen::measure(services_, n, {variantOf(f.level)}, finalPlayers()).front();
-            if (f.measured.greedyWins() == static_cast<int>(f.measured.greedy.size()) || tries == 4) break;
-            f.level.shots += 3;
-        }
-        std::vector<int> scores;
-        for (const auto* runs : {&f.measured.greedy, &f.measured.random})
-            for (const auto& r : *runs)
-                if (r.won) scores.push_back(r.score);
-        f.level.stars = starsFor(n, scores);
-        // The stars of the measured games under the level's own star values (the scores do not
-        // depend on them).
-        for (auto* runs : {&f.measured.greedy, &f.measured.random})
-            for (auto& r : *runs) r.stars = r.won ? starCount(f.level.stars, r.score) : 0;
-        return f;
-    }
-
-    levelgen::Players finalPlayers() const {
-        levelgen::Players p;
-        p.jobs = jobs_;
-        return p;
-    }
-
-    static unsigned starCount(const std::array<int, 3>& stars, int score) {
-        unsigned n = 0;
-        for (int s : stars) n += score >= s;
-        return n;
-    }
-
-private:
-    Generator& gen_;
-    std::shared_ptr<levelsim::SimServices> services_;
-    int jobs_;
-};
-
-// ---------------------------------------------------------------------------------------------
-// The table
-
-std::string fixedText(double v, int digits) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-    return buf;
-}
-
-// One row: level, shots, greedy shots (target, measured, wins), random-aim wins (target,
-// measured), stars of the greedy and of the random-aim winners.
-std::string tableRow(int n, int shots, const Target& t, const levelgen::Difficulty& d) {
-    const std::string randomStars = d.randomWins() ? fixedText(d.randomStars(), 2) : "-";
-    return "| " + std::to_string(n) + " | " + std::to_string(shots) + " | " + fixedText(t.greedyShots, 1) + " | " +
-           fixedText(d.greedyShots(), 1) + " (" + std::to_string(d.greedyWins()) + "/" + std::to_string(d.greedy.size()) +
-           " won) | " + std::to_string(static_cast<int>(std::lround(t.randomWins * 100))) + "% | " +
-           std::to_string(d.randomWins()) + "/" + std::to_string(d.random.size()) + " (" +
-           std::to_string(static_cast<int>(std::lround(d.randomWinRate() * 100))) + "%) | " +
-           fixedText(d.greedyStars(), 2) + " | " + randomStars + " |";
-}
-
-const char* const TABLE_HEAD = R"(# Level difficulty
-
-Written by `pondaro-levelgen` with the levels (`content/data/levels_1_to_100.json`); do not edit.
-Each level is fitted to a curve that rises gently from level 1 to level 100, measured in
-`pondaro-sim`'s game (the game's own level scene, bonus round included):
-
-- **greedy shots**: a greedy player fires, each turn, the aim (of 19 from 27 to 153 degrees)
-  that does most right now, tried out first in the simulator: a win, else the most holes open,
-  the fewest bubbles left, the highest score. Its shots to a win, over seeds 1 to 4. The curve
-  asks 4 on level 1 rising evenly to 17 on level 100.
-- **random-aim wins**: a player who aims anywhere from 25.5 to 154.5 degrees, 24 games (seeds 101
-  to 124). The curve asks 58% on level 1 falling to 6% on level 100 (0.03 + 0.55 e^-(n-1)/30).
-- The rack (its depth and how much a colour clusters, two draws of each) is chosen among eight
-  around the level's place for greedy shots and random wins nearest the curve (a greedy game and
-  12 random-aim games each), among ten more further off when none of them comes near; the shot count is then the fewest that reach the random-aim share
-  (at least 9), never fewer than the greedy player needed and four more, nor more than three
-  times its need and fourteen;
-  a level the greedy player loses on a seed gets three shots more until it wins on all four.
-- A level that brings a new kind of bubble aims at the point of six levels before it.
-- **stars**: the average over each player's wins. The star values are set from the winners'
-  scores: 15% of winning games below two stars on level 2 rising to 50% on level 100, 40% below
-  three stars rising to 85%; a win alone earns the first star. Level 1 keeps its own values.
-
-`pondaro-levelgen --measure 2,37 --data content/data` prints these rows again from the files.
-
-| level | shots | greedy shots: target | measured | random-aim wins: target | measured | greedy stars | random-win stars |
-|---|---|---|---|---|---|---|---|
-)";
-
 int usage() {
-    std::cerr << "usage: pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N]\n"
-                 "       pondaro-levelgen --measure LIST [--data DIR] [--jobs N]\n";
+    std::cerr << "usage: pondaro-levelgen --out DIR [--seed N]\n";
     return 2;
-}
-
-bool parseLevels(const std::string& text, std::vector<int>& out) {
-    std::stringstream s(text);
-    std::string item;
-    while (std::getline(s, item, ',')) {
-        if (item.empty() || item.size() > 3 || item.find_first_not_of("0123456789") != std::string::npos) return false;
-        int n = std::stoi(item);
-        if (n < 1 || n > LEVELS) return false;
-        out.push_back(n);
-    }
-    return !out.empty();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, tablePath, dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
+    std::string outDir;
     uint64_t seed = DEFAULT_SEED;
-    int jobs = 4;
-    std::vector<int> only, measureLevels;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--out" && hasValue) {
+        if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
-        } else if (a == "--table" && hasValue) {
-            tablePath = argv[++i];
-        } else if (a == "--data" && hasValue) {
-            dataDir = argv[++i];
-        } else if (a == "--seed" && hasValue) {
+        } else if (a == "--seed" && i + 1 < argc) {
             try {
                 seed = std::stoull(argv[++i]);
             } catch (const std::exception&) {
                 std::cerr << "pondaro-levelgen: --seed wants a whole number, not \"" << argv[i] << "\"\n";
                 return 2;
             }
-        } else if ((a == "--levels" || a == "--measure") && hasValue) {
-            if (!parseLevels(argv[++i], a == "--levels" ? only : measureLevels)) {
-                std::cerr << "pondaro-levelgen: " << a << " wants level numbers from 1 to " << LEVELS
-                          << " joined by commas, not \"" << argv[i] << "\"\n";
-                return 2;
-            }
-        } else if (a == "--jobs" && hasValue) {
-            std::string v = argv[++i];
-            if (v.empty() || v.size() > 2 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1) {
-                std::cerr << "pondaro-levelgen: --jobs wants a number of processes from 1, not \"" << v << "\"\n";
-                return 2;
-            }
-            jobs = std::stoi(v);
         } else {
             return usage();
         }
     }
-    if (outDir.empty() == measureLevels.empty()) return usage();
+    if (outDir.empty()) return usage();
 
-    std::string fault;
-    // The games are played on the shipped settings and the built pictures; the levels measured
-    // are put in place of the data folder's.
-    auto services = levelsim::loadServices(measureLevels.empty() ? std::string(PONDARO_SOURCE_DIR) + "/content/data" : dataDir,
-                                           PONDARO_BUILT_ART, fault);
-    if (!services) {
-        std::cerr << "pondaro-levelgen: " << fault << " (the level games need the built content)\n";
+    Generator gen(seed);
+    std::vector<Level> levels;
+    for (int n = 1; n <= LEVELS; ++n) levels.push_back(gen.make(n));
+    std::string levelText = writeLevels(levels), hopperText = writeHoppers(levels);
+
+    // Never write a file the game would refuse, nor a level that cannot be won.
+    auto faults = pondaro::LevelCheck::checkFiles(nlohmann::json::parse(levelText), nlohmann::json::parse(hopperText));
+    for (const Level& lv : levels)
+        if (std::string fault = winnable(lv); !fault.empty()) faults.push_back(fault);
+    if (!faults.empty()) {
+        for (auto& f : faults) std::cerr << "pondaro-levelgen: " << f << "\n";
         return 1;
     }
-    try {
-        if (!measureLevels.empty()) {
-            levelgen::Players players;
-            players.jobs = jobs;
-            for (int n : measureLevels) {
-                const auto& rec = services->files["level_json"]["game_level"][std::to_string(n)];
-                if (!rec.is_object()) {
-                    std::cerr << "pondaro-levelgen: level " << n << ": no such level in " << dataDir << "\n";
-                    return 1;
-                }
-                auto d = levelgen::measure(services, n, players);
-                std::cout << tableRow(n, inGameShots(rec.value("numBallsPerRound", 0)), target(n), d) << "\n";
-            }
-            return 0;
-        }
-
-        Generator gen(seed);
-        Fitter fitter(gen, services, jobs);
-        std::vector<int> numbers = only;
-        if (numbers.empty())
-            for (int n = 1; n <= LEVELS; ++n) numbers.push_back(n);
-        std::vector<Level> levels;
-        std::string table = TABLE_HEAD;
-        for (int n : numbers) {
-            Fitted f = fitter.fit(n);
-            // A level the game would refuse or that cannot be won stops the run at once.
-            if (std::string why = winnable(f.level); !why.empty()) throw std::runtime_error(why);
-            if (auto faults = pondaro::LevelCheck::checkFiles(nlohmann::json::parse(writeLevels({f.level})),
-                                                             nlohmann::json::parse(writeHoppers({f.level})));
-                !faults.empty())
-                throw std::runtime_error(faults.front());
-            const std::string row = tableRow(n, inGameShots(f.level.shots), f.target, f.measured);
-            std::cerr << row << "\n";
-            table += row + "\n";
-            levels.push_back(std::move(f.level));
-        }
-        std::string levelText = writeLevels(levels), hopperText = writeHoppers(levels);
-
-        // Never write a file the game would refuse, nor a level that cannot be won.
-        auto faults = pondaro::LevelCheck::checkFiles(nlohmann::json::parse(levelText), nlohmann::json::parse(hopperText));
-        for (const Level& lv : levels)
-            if (std::string why = winnable(lv); !why.empty()) faults.push_back(why);
-        if (!faults.empty()) {
-            for (auto& f : faults) std::cerr << "pondaro-levelgen: " << f << "\n";
+    for (auto& [name, text] : {std::pair<std::string, std::string>{"levels_1_to_100.json", levelText},
+                               {"game_hopper.json", hopperText}}) {
+        // Whole or not at all: the game must never meet half a level file.
+        std::string why;
+        if (!platform::AtomicFile::write((std::filesystem::path(outDir) / name).string(), text, &why)) {
+            std::cerr << "pondaro-levelgen: " << why << "\n";
             return 1;
         }
-        std::vector<std::pair<std::string, std::string>> outputs = {
-            {(std::filesystem::path(outDir) / "levels_1_to_100.json").string(), levelText},
-            {(std::filesystem::path(outDir) / "game_hopper.json").string(), hopperText}};
-        if (!tablePath.empty()) outputs.emplace_back(tablePath, table);
-        for (auto& [path, text] : outputs) {
-            // Whole or not at all: the game must never meet half a level file.
-            std::string why;
-            if (!platform::AtomicFile::write(path, text, &why)) {
-                std::cerr << "pondaro-levelgen: " << why << "\n";
-                return 1;
-            }
-        }
-        std::cout << "wrote " << levels.size() << " levels to " << outDir << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "pondaro-levelgen: " << e.what() << "\n";
-        return 1;
     }
+    std::cout << "wrote " << LEVELS << " levels to " << outDir << "\n";
     return 0;
 }

@@ -179,8 +179,9 @@ TEST_F(PondaroSimTest, BadArgumentsAndLevelsAreRefusedClearly) {
     }
 }
 
-// The outcome is the level's own end: the score with the bonus round's fruit, as the result shows
-// it, beside the score in play; a level that runs out of bubbles is lost, with the reason.
+// The outcome is the level's own end: the bonus round's fruit counted as the result shows them
+// (level 1 with these aims ends on 33,860 in the game too), and a level that runs out of bubbles
+// is lost, with the reason.
 TEST_F(PondaroSimTest, TheOutcomeIsHowTheLevelEnds) {
     const struct {
         const char* args;
