@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -42,6 +46,29 @@ struct Shipped {
     }
 };
 
+// Runs the tool with these arguments, no shell between (a checkout path may hold spaces or
+// brackets), its output and its errors nowhere. Its exit status, or -1.
+int runTool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {(fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(127);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int cellsOf(const json& rec) {
     int n = 0;
     for (auto& row : rec["rackData"])
@@ -54,12 +81,11 @@ TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
     fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-out-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    std::string cmd = tool.string() + " --out " + out.string() + " > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(runTool({"--out", out.string()}), 0) << "pondaro-levelgen --out " << out;
     for (const char* name : {"levels_1_to_100.json", "game_hopper.json"})
         EXPECT_TRUE(slurp(out / name) == slurp(dataDir() / name)) << name << " differs from the generator's output";
     fs::remove_all(out);
-    EXPECT_NE(std::system((tool.string() + " --seed x --out " + out.string() + " 2> /dev/null").c_str()), 0);
+    EXPECT_NE(runTool({"--seed", "x", "--out", out.string()}), 0);
 }
 
 TEST(LevelGenTest, EveryLevelLoadsAndValidates) {
