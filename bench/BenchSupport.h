@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,9 +187,13 @@ public:
         std::erase_if(_balls, [](const std::shared_ptr<pondaro::Ball>& b) { return !b || b->isRemoved(); });
     }
     template <class L>
-    void useLauncher() { _launcher = std::make_shared<L>(); }
+    void useLauncher() {
+        _launcher = std::make_shared<L>();
+    }
     template <class L>
-    L& launcherAs() { return static_cast<L&>(*_launcher); }
+    L& launcherAs() {
+        return static_cast<L&>(*_launcher);
+    }
     // Aims from the launcher at that angle (degrees from the right, counter-clockwise).
     void aim(double degrees) {
         double a = degrees * 3.14159265358979323846 / 180;

@@ -185,7 +185,10 @@ void BM_DeltaPullPass(benchmark::State& state) {
         d.id = std::to_string(i + 1);
         d.sender = q;
         Json payload = i % 2 ? Json{{"dataClassName", MobileEnergyUpdateDeltaBlob::KIND}, {"sender", q}}
-                             : Json{{"dataClassName", MobileBubbleUpdateDeltaBlob::KIND}, {"type", "1"}, {"score", 40}, {"sender", q}};
+                             : Json{{"dataClassName", MobileBubbleUpdateDeltaBlob::KIND},
+                                    {"type", "1"},
+                                    {"score", 40},
+                                    {"sender", q}};
         d.value = payload.dump();
         deltas.push_back(std::move(d));
     }

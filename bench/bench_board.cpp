@@ -30,7 +30,8 @@ public:
     // Plays the shots, timing the board's frame updates.
     void play(int shots) {
         for (int s = 0; s < shots; ++s) {
-            if (rig_.world().gameOver() || rig_.world().levelWon() || rig_.rack().rackSize() < 40) rig_.newLevel(1 << 20);
+            if (rig_.world().gameOver() || rig_.world().levelWon() || rig_.rack().rackSize() < 40)
+                rig_.newLevel(1 << 20);
             shoot(s);
             for (int f = 0; f < 30 * 30 && (f == 0 || rig_.busy()); ++f) bench::timed(stats, [this] { rig_.frame(); });
         }

@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "app/CompositionRoot.h"
@@ -27,7 +27,9 @@ namespace {
 // The frames the in-process boot took to its title menu's first frame (0 when it did not get there).
 uint64_t s_titleFrames = 0;
 
-bool contentBuilt() { return bench::contentBuilt({"assets/soundConfig.xml", "assets/sharedMenus.vsa", "data/loc_language.xml"}); }
+bool contentBuilt() {
+    return bench::contentBuilt({"assets/soundConfig.xml", "assets/sharedMenus.vsa", "data/loc_language.xml"});
+}
 
 void BM_BootToTitleInProcess(benchmark::State& state) {
     if (!contentBuilt()) {
@@ -74,8 +76,8 @@ void BM_StartToTitleProgram(benchmark::State& state) {
     const std::string frames = std::to_string(s_titleFrames + 2);
     const std::string dataDir = (scratch / "data").string();
     const std::string scriptPath = script.string();
-    std::vector<const char*> argv = {program.c_str(), "--headless", "--frames", frames.c_str(), "--data-dir",
-                                     dataDir.c_str(), "--script", scriptPath.c_str(), nullptr};
+    std::vector<const char*> argv = {program.c_str(), "--headless", "--frames",         frames.c_str(), "--data-dir",
+                                     dataDir.c_str(), "--script",   scriptPath.c_str(), nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -85,7 +87,8 @@ void BM_StartToTitleProgram(benchmark::State& state) {
         fs::remove(shot);
         bench::Stopwatch w;
         pid_t child = 0;
-        if (posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
+        if (posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ) !=
+            0) {
             state.SkipWithError("pondaro did not start");
             break;
         }

@@ -33,8 +33,8 @@ const Fixture& fixture() {
         for (int a = 0; a < kAnimations; ++a) {
             main += "<animation name=\"anim" + std::to_string(a) + "\" frameRate=\"24\" pivotX=\"32\" pivotY=\"32\">";
             for (int k = 0; k < kFrames; ++k)
-                main += "<frame number=\"" + std::to_string(k + 1) + "\">a" + std::to_string(a) + "_" + std::to_string(k) +
-                        "</frame>";
+                main += "<frame number=\"" + std::to_string(k + 1) + "\">a" + std::to_string(a) + "_" +
+                        std::to_string(k) + "</frame>";
             main += "</animation>";
         }
         main += "</animations>";
@@ -47,10 +47,13 @@ const Fixture& fixture() {
                     for (int px = 0; px < kCell; ++px) {
                         int d = (px - 32) * (px - 32) + (py - 32) * (py - 32);
                         uint32_t alpha = d < 900 ? 0xFF : 0;
-                        page.setPixel(x + px, y + py, (alpha << 24) | uint32_t((i * 7) & 0xFF) << 16 | uint32_t(px * 4) << 8 | uint32_t(py * 4));
+                        page.setPixel(x + px, y + py,
+                                      (alpha << 24) | uint32_t((i * 7) & 0xFF) << 16 | uint32_t(px * 4) << 8 |
+                                          uint32_t(py * 4));
                     }
-                atlas += "<SubTexture name=\"a" + std::to_string(i / kFrames) + "_" + std::to_string(i % kFrames) + "\" x=\"" +
-                         std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"64\" height=\"64\"/>";
+                atlas += "<SubTexture name=\"a" + std::to_string(i / kFrames) + "_" + std::to_string(i % kFrames) +
+                         "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                         "\" width=\"64\" height=\"64\"/>";
             }
             writer.addPage(page, atlas + "</TextureAtlas>");
             ++out.pages;

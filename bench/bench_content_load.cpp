@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
 #include "../tests/pellix/CoreTestSupport.h"
+#include "BenchSupport.h"
+#include "backends/sdl/SdlPainter.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
-#include "backends/sdl/SdlPainter.h"
 
 namespace {
 
@@ -60,7 +60,11 @@ std::vector<const Entry*> installScene() {
         scene.items.emplace_back(e.type, e.id);
         std::string item = core::item(e.id, e.file);
         std::string type = e.type;
-        (type == "Image" ? t.image : type == "Animation" ? t.animation : type == "Vff" ? t.vff : type == "Xml" ? t.xml : t.json) += item;
+        (type == "Image"       ? t.image
+         : type == "Animation" ? t.animation
+         : type == "Vff"       ? t.vff
+         : type == "Xml"       ? t.xml
+                               : t.json) += item;
     }
     t.scenes = {scene};
     t.install();

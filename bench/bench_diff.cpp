@@ -18,18 +18,20 @@ namespace {
 
 // A saved user blob: compact JSON of a few KB; a save changes its timestamp and one score.
 std::string userBlob(int save) {
-    std::string s = "{\"version\":3,\"qid\":\"1000417\",\"lastSave\":" + std::to_string(1767225600 + 93 * save) +
-                    ",\"energy\":{\"value\":12,\"refillAt\":1767229200},\"coins\":{\"paid\":120,\"bonus\":35}," +
-                    "\"cash\":{\"paid\":4,\"bonus\":10},\"powerUps\":{\"fire\":2,\"steel\":0,\"paint\":5,\"bomb\":1},\"levels\":[";
+    std::string s =
+        "{\"version\":3,\"qid\":\"1000417\",\"lastSave\":" + std::to_string(1767225600 + 93 * save) +
+        ",\"energy\":{\"value\":12,\"refillAt\":1767229200},\"coins\":{\"paid\":120,\"bonus\":35}," +
+        "\"cash\":{\"paid\":4,\"bonus\":10},\"powerUps\":{\"fire\":2,\"steel\":0,\"paint\":5,\"bomb\":1},\"levels\":[";
     for (int i = 1; i <= 70; ++i) {
         int score = 1000 * i + 7 * (i % 13);
         if (i == 1 + save % 70) score += 250 * save; // the level just played
         if (i > 1) s += ",";
-        s += "{\"id\":" + std::to_string(i) + ",\"stars\":" + std::to_string(1 + i % 3) + ",\"score\":" + std::to_string(score) +
-             ",\"played\":" + std::to_string(3 + i % 5) + "}";
+        s += "{\"id\":" + std::to_string(i) + ",\"stars\":" + std::to_string(1 + i % 3) +
+             ",\"score\":" + std::to_string(score) + ",\"played\":" + std::to_string(3 + i % 5) + "}";
     }
     s += "],\"friends\":[";
-    for (int i = 0; i < 12; ++i) s += std::string(i ? "," : "") + "{\"qid\":\"" + std::to_string(2000 + i) + "\",\"gifts\":0}";
+    for (int i = 0; i < 12; ++i)
+        s += std::string(i ? "," : "") + "{\"qid\":\"" + std::to_string(2000 + i) + "\",\"gifts\":0}";
     return s + "]}";
 }
 
@@ -46,7 +48,7 @@ std::string randomText(size_t size, unsigned seed) {
 
 // Text made of a handful of words: blocks repeat all over, which the block diff handles badly.
 std::string wordText(size_t size, unsigned seed) {
-    static const char* words[] = {"ball",  "rack",  "basket", "pin",   "monkey", "level", "score", "bubble",
+    static const char* words[] = {"ball",  "rack",   "basket", "pin",   "monkey", "level", "score", "bubble",
                                   "green", "orange", "purple", "steel", "fire",   "cloud", "vine",  "hive"};
     std::mt19937 rng(seed);
     std::string s;

@@ -14,21 +14,22 @@ using Json = nlohmann::ordered_json;
 
 Json item(int i) {
     Json price = {{"code", "USD"}, {"price", 0.99 + (i % 7) * 2.0}, {"isRealMoney", true}};
-    return Json{{"stereotype", "purchasable"},
-                {"sku", "pd_item_" + std::to_string(i)},
-                {"code", "com.quarn.pd.item." + std::to_string(i)},
-                {"name", std::to_string(i * 10) + " Cash"},
-                {"description", "A pack of cash for the store's bench."},
-                {"price", price},
-                {"localizedPrice", price},
-                {"realPurchaseRequired", true},
-                {"categoryCode", "cat" + std::to_string(i % 8)},
-                {"tags", i % 5 == 0 ? Json::array({"sale"}) : Json::array()},
-                {"adjustments", Json::array({Json{{"type", "GRANT_CURRENCY"}, {"code", i % 2 ? "cash" : "coin"},
-                                                  {"amount", i * 10}}})},
-                {"virtualPrices", Json::array({Json{{"code", "coin"}, {"price", i * 100}}})},
-                {"xData", Json{{"art", "pack_" + std::to_string(i % 6)}}},
-                {"priority", i}};
+    return Json{
+        {"stereotype", "purchasable"},
+        {"sku", "pd_item_" + std::to_string(i)},
+        {"code", "com.quarn.pd.item." + std::to_string(i)},
+        {"name", std::to_string(i * 10) + " Cash"},
+        {"description", "A pack of cash for the store's bench."},
+        {"price", price},
+        {"localizedPrice", price},
+        {"realPurchaseRequired", true},
+        {"categoryCode", "cat" + std::to_string(i % 8)},
+        {"tags", i % 5 == 0 ? Json::array({"sale"}) : Json::array()},
+        {"adjustments",
+         Json::array({Json{{"type", "GRANT_CURRENCY"}, {"code", i % 2 ? "cash" : "coin"}, {"amount", i * 10}}})},
+        {"virtualPrices", Json::array({Json{{"code", "coin"}, {"price", i * 100}}})},
+        {"xData", Json{{"art", "pack_" + std::to_string(i % 6)}}},
+        {"priority", i}};
 }
 
 // Items, categories holding items, and campaigns holding items: `items` items in all.
@@ -38,7 +39,8 @@ std::string catalogText(int items) {
     for (int i = 0; i < items; ++i) c["items"].push_back(item(i));
     c["categories"] = Json::array();
     for (int k = 0; k < 8; ++k) {
-        Json cat = {{"code", "cat" + std::to_string(k)}, {"name", "Category " + std::to_string(k)}, {"items", Json::array()}};
+        Json cat = {
+            {"code", "cat" + std::to_string(k)}, {"name", "Category " + std::to_string(k)}, {"items", Json::array()}};
         for (int i = k; i < items; i += 8) cat["items"].push_back(item(i));
         c["categories"].push_back(cat);
     }

@@ -58,7 +58,8 @@ uitest::ScreenHarness* game() {
 
 // Builds the menu as the level scene does (a level-flow class, else the menu class over the
 // loaded pack), fills it and puts it on the scene.
-std::shared_ptr<ILevelMenu> openOnScene(const std::string& uiName, const std::string& resourceId, const std::any& data) {
+std::shared_ptr<ILevelMenu> openOnScene(const std::string& uiName, const std::string& resourceId,
+                                        const std::any& data) {
     auto menu = LevelMenuRegistry::create(uiName, resourceId);
     if (!menu) {
         auto pack = GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId, false);
@@ -113,7 +114,8 @@ std::function<std::function<void()>()> panelOpener(std::string uiName) {
 
 const std::vector<Dialog>& dialogs() {
     static const std::vector<Dialog> all = [] {
-        std::vector<SendBonusMenu::Entry> used = {{"100000000000002", "pink", 1200}, {"100000000000003", "fire_ball", 300}};
+        std::vector<SendBonusMenu::Entry> used = {{"100000000000002", "pink", 1200},
+                                                  {"100000000000003", "fire_ball", 300}};
         auto rank = [] {
             LeaderBoardBragMenu::currentLevelRank = 2;
             LeaderBoardBragMenu::friendsBeaten = {{{"qid", "100000000000002"}, {"value", 10}},
@@ -134,7 +136,8 @@ const std::vector<Dialog>& dialogs() {
             {"friend_bubble_panel", panelOpener(GameScene::BFF_HUD_UINAME)},
             {"confirmation", menuOpener(GameScene::CONFIRMATION_MENU_UINAME, kShared, std::any())},
             {"great_job", menuOpener(GameScene::GREAT_JOB_MONKEY_UINAME, kInGame, std::any(3))},
-            {"modal", [] {
+            {"modal",
+             [] {
                  ArtDialogManager::release(); // made on first use: drop it so each opening is a first
                  ArtDialogManager::showConfirm("Error", "Please check your internet connection and try again.", "Retry",
                                                "Cancel");

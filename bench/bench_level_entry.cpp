@@ -40,9 +40,11 @@ void BM_EnterAndLeaveLevel1(benchmark::State& state) {
     }
     auto* main = pondaro::GameMain::instanceOrNull();
     const double atTitleMiB = bench::residentMiB();
-    const nlohmann::json* table = pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE);
+    const nlohmann::json* table =
+        pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE);
     std::string error;
-    if (!table || !pondaro::LevelSelection::buildRegions(*table).empty() || !pondaro::LevelSelection::selectLevel(1, error)) {
+    if (!table || !pondaro::LevelSelection::buildRegions(*table).empty() ||
+        !pondaro::LevelSelection::selectLevel(1, error)) {
         state.SkipWithError("level 1 is not on the map");
         return;
     }

@@ -1,12 +1,11 @@
 // A level's frame in the real game: booted headless in process, the sample player logged in,
 // level 9 entered with its HUD (past the early levels' tutorial tips), its rack replaced by a
-// full one (14 rows) and blasted by a fire shot's chain of 40 bubbles, everything left hanging released, the fruit falling into the
-// baskets with pop and basket texts, On Fire, a screen shake and the score bar easing. Each loop
-// frame is split into its update (queued work, frame listeners, the frame event, the tweens) and
-// its draw by the software painter; both are reported, mean and worst, in wall time and in the
-// game thread's CPU time (what the frame costs, whatever else the machine runs). A 30 fps frame
-// has 33 ms. The argument 0 runs the same frames with every draw made afresh (no reuse of the
-// repeated draws a frame starts with), the figure beside it; a second benchmark times the
+// full one (14 rows) and blasted by a fire shot's chain of 40 bubbles, everything left hanging released, the fruit
+// falling into the baskets with pop and basket texts, On Fire, a screen shake and the score bar easing. Each loop frame
+// is split into its update (queued work, frame listeners, the frame event, the tweens) and its draw by the software
+// painter; both are reported, mean and worst, in wall time and in the game thread's CPU time (what the frame costs,
+// whatever else the machine runs). A 30 fps frame has 33 ms. The argument 0 runs the same frames with every draw made
+// afresh (no reuse of the repeated draws a frame starts with), the figure beside it; a second benchmark times the
 // frames between shots (the aim swinging, the rack at rest).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "backends/sdl/SdlPainter.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/ScreenShakeEvent.h"
 #include "game/gamemode/GMFire.h"
@@ -26,7 +26,6 @@
 #include "game/world/GameWorldLevel.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Stage.h"
 #include "scene/GameScene.h"
@@ -205,7 +204,12 @@ void BM_LevelFrameAiming(benchmark::State& state) {
     }
     split.report(state);
 }
-BENCHMARK(BM_LevelFrameAiming)->ArgName("reuse")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_LevelFrameAiming)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
 
 } // namespace
 

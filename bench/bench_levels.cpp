@@ -29,7 +29,8 @@ void BM_LoadAndValidateLevels(benchmark::State& state) {
         if (!faults.empty()) state.SkipWithError(faults.front().c_str());
         benchmark::DoNotOptimize(faults);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(levels.size() + hoppers.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(levels.size() + hoppers.size()));
 }
 BENCHMARK(BM_LoadAndValidateLevels)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,8 @@
 // logged in, the map dragged page by page across every region and back, then each region's level
 // navigation opened in turn (behind its loading screen, its atlas swapped in) and the map shown
 // again between them. Reported: the mean and worst frame of each (the loop's update and the
-// software painter's draw; the frames behind the loading screen apart), and resident memory after region 1 and after the last region, with
-// the peak, which must not grow with the number of regions.
+// software painter's draw; the frames behind the loading screen apart), and resident memory after region 1 and after
+// the last region, with the peak, which must not grow with the number of regions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +14,11 @@
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "manager/MenuSession.h"
-#include "scene/CommonScene.h"
 #include "manager/PlayerProManager.h"
 #include "objects/RegionObject.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/TouchProcessor.h"
+#include "scene/CommonScene.h"
 #include "ui/GameLoading.h"
 #include "ui/RegionHolderGroup.h"
 #include "ui/RegionMenu.h"
@@ -51,7 +51,8 @@ void BM_MapDragAndLevelNavigation(benchmark::State& state) {
     // Every level reached, so that every region is open and a drag can reach it.
     auto blob = uitest::ScreenHarness::sampleBlob();
     auto reached = nlohmann::ordered_json::array();
-    for (int i = 0; i < 100; ++i) reached.push_back({{"isLocked", false}, {"highScore", 20000 + 10 * i}, {"stars", 1 + i % 3}});
+    for (int i = 0; i < 100; ++i)
+        reached.push_back({{"isLocked", false}, {"highScore", 20000 + 10 * i}, {"stars", 1 + i % 3}});
     blob["levelsInfo"] = reached;
     game.login("1", "100000000000001", blob, reply);
     game.open(kMap);

@@ -68,7 +68,9 @@ void renderStage(benchmark::State& state, DisplayKit::Backend backend, Pose pose
 void BM_HeadlessSdlFrame_500Images20Texts(benchmark::State& state) {
     renderStage(state, DisplayKit::Backend::Software, Pose::Plain);
 }
-void BM_NullFrame_500Images20Texts(benchmark::State& state) { renderStage(state, DisplayKit::Backend::Null, Pose::Plain); }
+void BM_NullFrame_500Images20Texts(benchmark::State& state) {
+    renderStage(state, DisplayKit::Backend::Null, Pose::Plain);
+}
 void BM_HeadlessSdlFrame_500ScaledImages20Texts(benchmark::State& state) {
     renderStage(state, DisplayKit::Backend::Software, Pose::Scaled);
 }

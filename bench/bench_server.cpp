@@ -44,8 +44,7 @@ std::string userBlob(int64_t stamp, int64_t score) {
     j["coins"] = 12345;
     j["cash"] = 17;
     auto& levels = j["levels"] = nlohmann::ordered_json::array();
-    for (int i = 1; i <= 110; ++i)
-        levels.push_back({{"id", i}, {"stars", i % 4}, {"best", i * 1370}});
+    for (int i = 1; i <= 110; ++i) levels.push_back({{"id", i}, {"stars", i % 4}, {"best", i * 1370}});
     return j.dump();
 }
 

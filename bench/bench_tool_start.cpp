@@ -52,11 +52,23 @@ void BM_ToolHelp(benchmark::State& state, const char* tool) {
 } // namespace
 
 BENCHMARK_CAPTURE(BM_ToolHelp, sim, "pondaro-sim")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK_CAPTURE(BM_ToolHelp, levelgen, "pondaro-levelgen")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK_CAPTURE(BM_ToolHelp, levelgen, "pondaro-levelgen")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_ToolHelp, pack, "pondaro-pack")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK_CAPTURE(BM_ToolHelp, profile, "pondaro-profile")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK_CAPTURE(BM_ToolHelp, content, "pondaro-content")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK_CAPTURE(BM_ToolHelp, screens, "pondaro-screens")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK_CAPTURE(BM_ToolHelp, profile, "pondaro-profile")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_ToolHelp, content, "pondaro-content")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_ToolHelp, screens, "pondaro-screens")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_ToolHelp, game, "pondaro")->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 BENCHMARK_MAIN();

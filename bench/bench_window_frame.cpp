@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "backends/sdl/Window.h"
 #include "game/gamemode/GMFire.h"
 #include "game/managers/EffectManager.h"
 #include "game/objects/Ball.h"
@@ -23,7 +24,6 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "platform/display/DisplayKit.h"
-#include "backends/sdl/Window.h"
 #include "scene/GameScene.h"
 #include "ui/harness/ScreenHarness.h"
 

@@ -9,8 +9,12 @@
 
 namespace fuzz {
 
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
-inline void quiet() { platform::ErrorHook::setHandler([](const std::string&, const std::string&) {}); }
+inline void quiet() {
+    platform::ErrorHook::setHandler([](const std::string&, const std::string&) {});
+}
 
 } // namespace fuzz

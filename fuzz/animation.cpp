@@ -1,10 +1,10 @@
 // Frame animations: the main XML of an ".ani" container, loaded and played.
 #include <stdexcept>
 
+#include "ContainerSupport.h"
 #include "FuzzSupport.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
-#include "ContainerSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::freshFramework();
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto a = res.getInstance(name);
             if (a) a->advanceTime(0.25f);
             if (a) res.instanceRemoved(*a);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
     }
     return 0;
 }

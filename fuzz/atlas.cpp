@@ -11,12 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TextureAtlas::Description d = TextureAtlas::parse(xml, "fuzz.xml");
         try {
             TextureAtlas::imagePathOf(d, "fuzz.xml");
-        } catch (const TextureAtlas::Error&) {
-        }
+        } catch (const TextureAtlas::Error&) {}
         TextureAtlas atlas(page, d, "fuzz.xml");
         for (const auto& name : atlas.getNames()) atlas.getTexture(name);
         atlas.getTextures("a");
-    } catch (const TextureAtlas::Error&) {
-    }
+    } catch (const TextureAtlas::Error&) {}
     return 0;
 }

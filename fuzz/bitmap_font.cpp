@@ -11,12 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::Bitmap target(32, 16);
         font.measure("AVA Wg", 1.5);
         font.drawLine(target, "AVA Wg", 1, 2, 1.5, 0xFF00FF00u);
-    } catch (const platform::BitmapFont::Error&) {
-    }
+    } catch (const platform::BitmapFont::Error&) {}
     try {
         platform::BitmapFont loose(nullptr, xml, "fuzz.fnt");
         loose.measure("abc", 1);
-    } catch (const platform::BitmapFont::Error&) {
-    }
+    } catch (const platform::BitmapFont::Error&) {}
     return 0;
 }

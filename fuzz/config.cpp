@@ -2,10 +2,10 @@
 // resource manager reads them at start-up.
 #include <stdexcept>
 
+#include "ContainerSupport.h"
 #include "FuzzSupport.h"
 #include "pellix/config/ConfigFileList.h"
 #include "pellix/resource/ResourceManager.h"
-#include "ContainerSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::freshFramework();
@@ -16,15 +16,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using pellix::ConfigFileList;
     const std::string text = fuzz::text(data, size);
-    const ConfigFileList::Document* documents[] = {&ConfigFileList::SCENE_CONFIG, &ConfigFileList::IMAGE_RESOURCE_CONFIG,
-                                                   &ConfigFileList::VFF_RESOURCE_CONFIG};
+    const ConfigFileList::Document* documents[] = {
+        &ConfigFileList::SCENE_CONFIG, &ConfigFileList::IMAGE_RESOURCE_CONFIG, &ConfigFileList::VFF_RESOURCE_CONFIG};
     for (const auto* doc : documents) {
         doc->replaceForTests(text);
         try {
             pellix::ResourceManager manager;
             manager.sceneClassOf("MainMenu");
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         ConfigFileList::resetForTests();
     }
     return 0;

@@ -1,10 +1,10 @@
 // Packed containers as stored: the binary reader, the inspector and both resources.
+#include "ContainerSupport.h"
 #include "FuzzSupport.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/ContainerInspector.h"
 #include "pellix/resource/ContainerReader.h"
 #include "pellix/resource/VffResource.h"
-#include "ContainerSupport.h"
 #include "platform/ByteInput.h"
 #include "platform/display/PixelSink.h"
 

@@ -9,7 +9,8 @@
 namespace {
 
 // Three hoppers of the sample content; levels name them.
-const char* const kHoppers = R"json({"game_hopper":{"random":{"name":"random","ballCount":1,"hopperMode":"Ordered","loop":true,"ballList":[{"color":"none","type":"ball"}]},"1_Hopper":{"name":"1_Hopper","ballCount":10,"hopperMode":"Ordered","loop":false,"ballList":[{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"}]},"2_Hopper":{"name":"2_Hopper","ballCount":10,"hopperMode":"Ordered","loop":false,"ballList":[{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"}]}}})json";
+const char* const kHoppers =
+    R"json({"game_hopper":{"random":{"name":"random","ballCount":1,"hopperMode":"Ordered","loop":true,"ballList":[{"color":"none","type":"ball"}]},"1_Hopper":{"name":"1_Hopper","ballCount":10,"hopperMode":"Ordered","loop":false,"ballList":[{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"}]},"2_Hopper":{"name":"2_Hopper","ballCount":10,"hopperMode":"Ordered","loop":false,"ballList":[{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"},{"color":"purple","type":"ball"},{"color":"orange","type":"ball"},{"color":"pink","type":"ball"}]}}})json";
 
 } // namespace
 
@@ -20,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json levels(*parsed);
     pondaro::LevelCheck::checkFiles(levels, hoppers);
     if (!levels.is_object() || !levels.contains("game_level") || !levels["game_level"].is_object()) return 0;
-    for (const auto& item : levels["game_level"].items())
-        pondaro::LevelCheck::checkLevel(item.key(), levels, hoppers);
+    for (const auto& item : levels["game_level"].items()) pondaro::LevelCheck::checkLevel(item.key(), levels, hoppers);
     return 0;
 }

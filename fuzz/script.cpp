@@ -1,6 +1,6 @@
 // Replay scripts (--script).
-#include "FuzzSupport.h"
 #include "platform/Script.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

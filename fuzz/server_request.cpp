@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t colon = line.find(": ");
         if (colon == std::string::npos || colon == 0) return 0;
         std::string name = line.substr(0, colon), value = line.substr(colon + 2);
-        if (name.find_first_of("\r\0", 0, 2) != std::string::npos || value.find_first_of("\r\0", 0, 2) != std::string::npos)
+        if (name.find_first_of("\r\0", 0, 2) != std::string::npos ||
+            value.find_first_of("\r\0", 0, 2) != std::string::npos)
             return 0;
         headers.emplace(std::move(name), std::move(value));
     }

@@ -1,12 +1,12 @@
 // Menu timelines: the main XML of a ".vsa" container, loaded, every clip built and played.
 #include <stdexcept>
 
+#include "ContainerSupport.h"
 #include "FuzzSupport.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/NullPainter.h"
-#include "ContainerSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::freshFramework();
@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             clip->gotoAndPlay("in");
             clip->clone();
             clip->dispose();
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
     }
     return 0;
 }

@@ -77,8 +77,8 @@ void BlobStore::refuseDeepNesting(const std::string& data, const std::string& wh
     const size_t at = platform::JsonNesting::scan(data, 0, platform::kMaxJsonDepth).tooDeepAt;
     if (at != platform::JsonNesting::npos)
         throw ServiceError(codes::BAD_FORMAT, 400,
-                           what + " nested deeper than " + std::to_string(platform::kMaxJsonDepth) + " levels at offset " +
-                               std::to_string(at));
+                           what + " nested deeper than " + std::to_string(platform::kMaxJsonDepth) +
+                               " levels at offset " + std::to_string(at));
 }
 
 BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& type, const std::string& patch,
@@ -103,8 +103,7 @@ BlobStore::Outcome BlobStore::patch(const std::string& qid, const std::string& t
 BlobStore::Outcome BlobStore::saveAll(const std::string& qid, const std::map<std::string, Write>& writes, int64_t now,
                                       std::map<std::string, std::string>* versions) {
     std::map<std::string, std::pair<std::string, std::string>> made; // type: version, md5
-    for (const auto& [type, w] : writes)
-        made[type] = {newVersion(), platform::md5Hex(w.data)};
+    for (const auto& [type, w] : writes) made[type] = {newVersion(), platform::md5Hex(w.data)};
     Outcome out = db_.write([&](SqlTransaction& tx) -> Outcome {
         for (const auto& [type, w] : writes)
             if (!versionMatches(findVersion(tx.connection(), qid, type), w.ifMatch))
@@ -116,8 +115,7 @@ BlobStore::Outcome BlobStore::saveAll(const std::string& qid, const std::map<std
     });
     if (!out.error && versions) {
         versions->clear();
-        for (const auto& [type, m] : made)
-            (*versions)[type] = m.first;
+        for (const auto& [type, m] : made) (*versions)[type] = m.first;
     }
     return out;
 }

@@ -32,19 +32,16 @@ std::vector<DeltaStore::Delta> DeltaStore::query(const std::string& owner, const
         // One placeholder per type; the types themselves are bound, never written
         // into the SQL.
         sql += " AND type IN (";
-        for (size_t i = 0; i < q.types().size(); ++i)
-            sql += (i ? ", ?" : "?") + std::to_string(i + 3);
+        for (size_t i = 0; i < q.types().size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(i + 3);
         sql += ")";
     }
     sql += " ORDER BY id LIMIT " + std::to_string(MAX_RESULTS);
     return db_.read([&](SqlConnection& c) {
         auto st = c.prepare(sql);
         st.bindText(1, owner).bindInt(2, now);
-        for (size_t i = 0; i < q.types().size(); ++i)
-            st.bindText(static_cast<int>(i + 3), q.types()[i]);
+        for (size_t i = 0; i < q.types().size(); ++i) st.bindText(static_cast<int>(i + 3), q.types()[i]);
         std::vector<Delta> out;
-        while (st.step())
-            out.push_back({st.integer(0), st.text(1), st.text(2), st.blob(3), st.integer(4)});
+        while (st.step()) out.push_back({st.integer(0), st.text(1), st.text(2), st.blob(3), st.integer(4)});
         return out;
     });
 }

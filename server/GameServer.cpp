@@ -11,6 +11,7 @@
 #include "DeltaStore.h"
 #include "HttpFront.h"
 #include "MetaStore.h"
+#include "ReceiptVerdicts.h"
 #include "RecordStore.h"
 #include "RuntimeData.h"
 #include "ServerDatabase.h"
@@ -22,7 +23,6 @@
 #include "SocialGraph.h"
 #include "TokenAuthority.h"
 #include "WebEndpoints.h"
-#include "ReceiptVerdicts.h"
 #include "platform/JsonWriter.h"
 
 namespace gameserver {
@@ -149,8 +149,7 @@ void GameServer::start(int port) {
     faults_.start();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only works once the loop runs.
-    while (!server_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void GameServer::stop() {

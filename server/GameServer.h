@@ -5,11 +5,11 @@
 #include <string>
 #include <thread>
 
+#include "EndpointTable.h"
 #include "FaultSwitches.h"
 #include "ServerClock.h"
 #include "ServerOptions.h"
 #include "ServiceReply.h"
-#include "EndpointTable.h"
 
 namespace httplib {
 class Server;

@@ -91,8 +91,8 @@ std::string jsonAnswer(int status, const char* statusText, int code, const std::
         if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) body += c;
     body += "\"}";
     return "HTTP/1.1 " + std::to_string(status) + " " + statusText +
-           "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+           "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
 }
 
 const char* statusText(int status) {
@@ -137,10 +137,9 @@ namespace {
 // The stream a worker reads one whole request from (already received) and writes its answer to.
 class ReceivedRequestStream final : public httplib::Stream {
 public:
-    ReceivedRequestStream(int fd, const std::string& received, size_t length, size_t minBytesPerSecond,
-                          int timeoutMs)
-        : fd_(fd), data_(received.data()), end_(length), rate_(minBytesPerSecond),
-          start_(Clock::now()), timeout_(std::chrono::milliseconds(timeoutMs)) {}
+    ReceivedRequestStream(int fd, const std::string& received, size_t length, size_t minBytesPerSecond, int timeoutMs)
+        : fd_(fd), data_(received.data()), end_(length), rate_(minBytesPerSecond), start_(Clock::now()),
+          timeout_(std::chrono::milliseconds(timeoutMs)) {}
 
     bool is_readable() const override { return pos_ < end_; }
     bool is_writable() const override {
@@ -312,8 +311,7 @@ void HttpFront::reactorLoop() {
         if (ready < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (fds[0].revents & POLLIN) {
             char drain[256];
-            while (::read(wakeRead_, drain, sizeof(drain)) > 0) {
-            }
+            while (::read(wakeRead_, drain, sizeof(drain)) > 0) {}
         }
         now = Clock::now();
         std::vector<ConnectionPtr> keep;
@@ -359,8 +357,10 @@ void HttpFront::readFrom(const ConnectionPtr& c, Clock::time_point now, std::vec
         break;
     }
     if (c->phase == Connection::Phase::Lingering) {
-        if (closed) finish(c);
-        else keep.push_back(c);
+        if (closed)
+            finish(c);
+        else
+            keep.push_back(c);
         return;
     }
     if (closed) {

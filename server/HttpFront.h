@@ -25,12 +25,12 @@ class HttpFront : public httplib::Server {
 public:
     struct Limits {
         int workers = 64;
-        size_t maxBody = size_t(2) << 20;  // as received; a larger declared body is refused
-        int requestTimeoutMs = 10000;       // a request's header, from its first byte (a new
-                                            // connection's: from its accept); its body as much again
+        size_t maxBody = size_t(2) << 20;     // as received; a larger declared body is refused
+        int requestTimeoutMs = 10000;         // a request's header, from its first byte (a new
+                                              // connection's: from its accept); its body as much again
         size_t minBytesPerSecond = 64 * 1024; // a large body or answer gets this much more time
-        int idleTimeoutMs = 2000;           // a kept-alive connection's wait for its next request
-        size_t keepAliveMax = 1000;         // requests on one connection
+        int idleTimeoutMs = 2000;             // a kept-alive connection's wait for its next request
+        size_t keepAliveMax = 1000;           // requests on one connection
         int maxPerPeer = 128;
         int maxConnections = 2048; // lowered to fit the process's descriptor limit
     };

@@ -29,8 +29,7 @@ MetaStore::Outcome MetaStore::update(const std::string& qid, const nlohmann::ord
     return db_.write([&](SqlTransaction& tx) -> Outcome {
         Record r = find(tx.connection(), qid);
         if (ifMatch && *ifMatch != r.cas) return {409, r.cas};
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            r.fields[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it) r.fields[it.key()] = it.value();
         auto st = tx.prepare("INSERT INTO meta(qid, fields, cas) VALUES(?1, ?2, ?3) "
                              "ON CONFLICT(qid) DO UPDATE SET fields = excluded.fields, "
                              "cas = excluded.cas");

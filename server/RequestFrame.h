@@ -17,9 +17,9 @@ struct RequestFrame {
         Bad,        // not a request that can be framed: answer `status` with `reason`, then close
     };
     State state = State::Incomplete;
-    size_t length = 0;           // Whole: the request's size; HeaderOnly: the header's size
-    size_t headerLength = 0;     // once the header is complete
-    size_t declaredBody = 0;     // Content-Length, once the header is complete
+    size_t length = 0;            // Whole: the request's size; HeaderOnly: the header's size
+    size_t headerLength = 0;      // once the header is complete
+    size_t declaredBody = 0;      // Content-Length, once the header is complete
     bool expectsContinue = false; // "Expect: 100-continue"
     int status = 0;
     std::string reason;

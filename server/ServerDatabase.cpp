@@ -158,8 +158,7 @@ void ServerDatabase::writerLoop() {
         wait = std::min<Clock::duration>((lastDone - start) / 2, MAX_GATHER);
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            for (WriteJob* job : group)
-                job->done = true;
+            for (WriteJob* job : group) job->done = true;
             stats_.groups += 1;
             stats_.writes += static_cast<int64_t>(group.size());
             expected = group.size() + queue_.size();
@@ -181,8 +180,7 @@ void ServerDatabase::runGroup(std::vector<WriteJob*>& group) {
         try {
             c.exec("BEGIN IMMEDIATE");
         } catch (...) {
-            for (WriteJob* job : pending)
-                job->error = std::current_exception();
+            for (WriteJob* job : pending) job->error = std::current_exception();
             return;
         }
         bool restart = false;
@@ -220,8 +218,7 @@ void ServerDatabase::runGroup(std::vector<WriteJob*>& group) {
         } catch (...) {
             auto error = std::current_exception();
             if (c.inTransaction()) execQuietly(c, "ROLLBACK");
-            for (WriteJob* job : pending)
-                job->error = error;
+            for (WriteJob* job : pending) job->error = error;
         }
         return;
     }

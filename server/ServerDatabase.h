@@ -45,10 +45,12 @@ public:
     // use the caller's locals; it may run again if another request's failure
     // forces the group to start over, so it must not change anything outside the
     // database.
-    template <class F> auto write(F&& work);
+    template <class F>
+    auto write(F&& work);
 
     // Runs `work(SqlConnection&)` in one read transaction and gives its result.
-    template <class F> auto read(F&& work);
+    template <class F>
+    auto read(F&& work);
 
     // Every row of every table as text, for tests that check a refused request
     // changed nothing.
@@ -75,7 +77,8 @@ private:
         std::exception_ptr error;
         bool done = false;
     };
-    template <class R, class F> struct TypedJob final : WriteJob {
+    template <class R, class F>
+    struct TypedJob final : WriteJob {
         explicit TypedJob(F& f) : work(f) {}
         void run(SqlTransaction& tx) override { result.emplace(work(tx)); }
         F& work;
@@ -132,7 +135,8 @@ private:
     std::thread checkpointThread_;
 };
 
-template <class F> auto ServerDatabase::write(F&& work) {
+template <class F>
+auto ServerDatabase::write(F&& work) {
     using R = std::invoke_result_t<F&, SqlTransaction&>;
     if constexpr (std::is_void_v<R>) {
         write([&](SqlTransaction& tx) {
@@ -146,7 +150,8 @@ template <class F> auto ServerDatabase::write(F&& work) {
     }
 }
 
-template <class F> auto ServerDatabase::read(F&& work) {
+template <class F>
+auto ServerDatabase::read(F&& work) {
     ReadLease lease(*this);
     return work(lease.connection());
 }

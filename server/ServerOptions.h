@@ -27,8 +27,8 @@ struct ServerOptions {
 
     bool testFaults = false; // the /__test/faults endpoint answers only when set
     int maxHoldMs = 120000;  // a dropped reply is held at most this long
-    int threads = 0; // HTTP threads; 0: sized from the machine (see GameServer::httpThreads)
-    bool keepAlive = true; // off makes stop() immediate (tests)
+    int threads = 0;         // HTTP threads; 0: sized from the machine (see GameServer::httpThreads)
+    bool keepAlive = true;   // off makes stop() immediate (tests)
     int keepAliveSeconds = 2;
     // Slow clients: a request's header must arrive within this from its first byte (a new
     // connection's from its accept), its body within as much again plus a second per 64 KiB;

@@ -425,8 +425,7 @@ ServiceHandler::Json ServiceHandler::graphOperation(const std::string& op, const
     const std::string& me = r.player.qid;
     Json data = Json::object();
     auto statusRecords = [&](const std::map<std::string, std::string>& statuses) {
-        for (const auto& [uid, status] : statuses)
-            data[uid] = Json{{"graph-list", status}};
+        for (const auto& [uid, status] : statuses) data[uid] = Json{{"graph-list", status}};
     };
     if (op == "graph.user.add") {
         statusRecords(graph_.add(me, typeText(body, "graph-type"), idList(body, "uid-list"), clock_.nowSeconds()));
@@ -441,8 +440,7 @@ ServiceHandler::Json ServiceHandler::graphOperation(const std::string& op, const
         SocialGraph::List which = op == "graph.user.getmembers"    ? SocialGraph::List::Members
                                   : op == "graph.user.getwaitlist" ? SocialGraph::List::Waiting
                                                                    : SocialGraph::List::Confirm;
-        for (const auto& type : typeList(body, "graph-type"))
-            data[type] = graph_.list(me, type, which);
+        for (const auto& type : typeList(body, "graph-type")) data[type] = graph_.list(me, type, which);
     }
     Json result;
     result["data"] = std::move(data);

@@ -44,8 +44,7 @@ std::optional<SessionVerifier::Session> SessionVerifier::verify(const std::strin
     std::string expected = signature(key_, *snid, *qid);
     if (sig->size() != expected.size()) return std::nullopt;
     unsigned char diff = 0;
-    for (size_t i = 0; i < expected.size(); ++i)
-        diff |= static_cast<unsigned char>((*sig)[i] ^ expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i) diff |= static_cast<unsigned char>((*sig)[i] ^ expected[i]);
     if (diff != 0) return std::nullopt;
     return Session{*snid, *qid};
 }

@@ -61,8 +61,7 @@ std::map<std::string, std::string> SocialGraph::statuses(const std::string& owne
                                                          const std::vector<std::string>& players) {
     return db_.read([&](SqlConnection& c) {
         std::map<std::string, std::string> out;
-        for (const auto& p : players)
-            out[p] = statusOf(c, owner, type, p);
+        for (const auto& p : players) out[p] = statusOf(c, owner, type, p);
         return out;
     });
 }
@@ -96,8 +95,7 @@ std::vector<std::string> SocialGraph::list(const std::string& owner, const std::
         auto st = c.prepare(sql);
         st.bindText(1, owner).bindText(2, type).bindInt(3, static_cast<int64_t>(MAX_LIST));
         std::vector<std::string> out;
-        while (st.step())
-            out.push_back(st.text(0));
+        while (st.step()) out.push_back(st.text(0));
         return out;
     });
 }
@@ -113,8 +111,7 @@ std::map<std::string, std::vector<std::string>> SocialGraph::sharedGraphs(const 
         for (const auto& p : players) {
             auto& types = out[p];
             st.bindText(1, owner).bindText(2, p);
-            while (st.step())
-                types.push_back(st.text(0));
+            while (st.step()) types.push_back(st.text(0));
             st.reset();
         }
         return out;

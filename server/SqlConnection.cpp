@@ -19,8 +19,7 @@ SqlConnection::SqlConnection(const std::string& path) {
 }
 
 SqlConnection::~SqlConnection() {
-    for (auto& [sql, c] : statements_)
-        sqlite3_finalize(c.stmt);
+    for (auto& [sql, c] : statements_) sqlite3_finalize(c.stmt);
     sqlite3_close(db_);
 }
 

@@ -39,8 +39,7 @@ WebEndpoints::WebEndpoints(const ServerOptions& options, ServerClock& clock, Tok
                            SessionVerifier& sessions, RecordStore& records, ReceiptVerdicts& receipts,
                            const RuntimeData& runtime, std::string csUrl)
     : options_(options), clock_(clock), tokens_(tokens), sessions_(sessions), records_(records), receipts_(receipts),
-      runtime_(runtime),
-      csUrl_(std::move(csUrl)) {}
+      runtime_(runtime), csUrl_(std::move(csUrl)) {}
 
 ServiceReply WebEndpoints::handle(const EndpointTable::Endpoint& endpoint, const std::string& body) {
     FormFields form = FormFields::parse(body);
@@ -140,6 +139,8 @@ ServiceReply WebEndpoints::purchaseCheck(const FormFields& form) {
 }
 
 // Only the verdict on the receipt is kept, never the receipt.
-ServiceReply WebEndpoints::purchaseReceipt(const FormFields& form) { return receipts_.handle(form, clock_.nowSeconds()); }
+ServiceReply WebEndpoints::purchaseReceipt(const FormFields& form) {
+    return receipts_.handle(form, clock_.nowSeconds());
+}
 
 } // namespace gameserver

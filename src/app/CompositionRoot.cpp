@@ -9,16 +9,16 @@
 #include "backends/sdl/DesktopDeviceExtension.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "backends/sdlimage/SdlImage.h"
-#include "backends/sdlttf/SdlFonts.h"
 #include "backends/sdlmixer/SdlMixerSoundBackend.h"
+#include "backends/sdlttf/SdlFonts.h"
 #include "pellix/Pellix.h"
 #include "platform/NativeExtension.h"
 
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/ClockRecord.h"
-#include "platform/Http.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
 #include "platform/LineSink.h"
 #include "platform/MainLoop.h"
 #include "platform/Script.h"
@@ -123,7 +123,8 @@ void CompositionRoot::startGame(std::unique_ptr<platform::Script> script) {
     if (!platform::NativeExtensionRegistry::has(platform::DesktopDeviceExtension::EXTENSION_ID))
         platform::DesktopDeviceExtension::install(!options_.headless);
     PondaroPellix::Options game;
-    game.stage.backend = options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
+    game.stage.backend =
+        options_.headless ? platform::DisplayKit::Backend::Software : platform::DisplayKit::Backend::Window;
     game.stage.keepLastFrame = options_.keepLastFrame;
     game.stage.loop = loop_.get();
     steps_.push_back("game");

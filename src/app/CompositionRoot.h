@@ -31,8 +31,8 @@ namespace pondaro {
 class CompositionRoot {
 public:
     struct Options {
-        bool headless = false;  // virtual clock, silent sound, software rendering
-        int screenWidth = 0;    // stage size of the display kit
+        bool headless = false; // virtual clock, silent sound, software rendering
+        int screenWidth = 0;   // stage size of the display kit
         int screenHeight = 0;
         bool keepLastFrame = false; // a screenshot is wanted at the end
         bool scripted = false;      // a script drives the run: the clock is virtual in a window too

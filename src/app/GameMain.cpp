@@ -20,6 +20,7 @@
 #include "pellix/scene/MainScene.h"
 #include "pellix/scene/SwitchSceneEvent.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/display/Stage.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
@@ -28,7 +29,6 @@
 #include "scene/PreloadScene.h"
 #include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
-#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -126,8 +126,10 @@ void GameMain::initialize(const std::shared_ptr<pellix::MainScene>& mainScene) {
 
 void GameMain::checkForProcessDeltaBlobsBetweenLevels(const std::string& menuId) {
     if (!GlobalValue::snManager || GlobalValue::snManager->curMode != SNManager::MODE_SN) return;
-    if (menuId == "outroMenu/Outro_page") GlobalEngine::setDisableNetwork(false);
-    else if (menuId == "introMenu/Intro") GlobalEngine::setDisableNetwork(true);
+    if (menuId == "outroMenu/Outro_page")
+        GlobalEngine::setDisableNetwork(false);
+    else if (menuId == "introMenu/Intro")
+        GlobalEngine::setDisableNetwork(true);
 }
 
 void GameMain::changeMenu(const std::string& menuId, const std::string& sceneName, const std::any& data) {
@@ -225,7 +227,8 @@ void GameMain::onSwitchComplete() {
     if (!_commonScene) {
         _commonScene = std::dynamic_pointer_cast<CommonScene>(_mainScene->curScene());
         _currentSceneName = COMMON_SCENE;
-        completeToken_ = _em->addEventListener(_mainScene, "complete", [this](platform::Event&) { onSwitchComplete(); });
+        completeToken_ =
+            _em->addEventListener(_mainScene, "complete", [this](platform::Event&) { onSwitchComplete(); });
         _mainScene->loadAndChangeScene(GAME_MENU_SCENE, false);
         return;
     }

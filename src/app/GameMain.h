@@ -26,7 +26,6 @@ class PreloadScene;
 // It is the Navigator of the meta game and persistence (the scene and menu names are there).
 class GameMain : public platform::Sprite, public Navigator {
 public:
-
     // Throws std::logic_error("This class is a singleton") for a second instance.
     GameMain();
     ~GameMain() override;

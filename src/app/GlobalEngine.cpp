@@ -3,8 +3,8 @@
 #include "engine/model/ModelManager.h"
 #include "game/models/MobileUserData.h"
 #include "platform/MainLoop.h"
-#include "qdk/managers/NetworkManager.h"
 #include "platform/ResetList.h"
+#include "qdk/managers/NetworkManager.h"
 
 namespace pondaro {
 

@@ -4,15 +4,14 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalEngine.h"
+#include "app/LevelFlowWiring.h"
+#include "app/PondaroPellix.h"
+#include "app/ProfileLinkWiring.h"
+#include "app/ServerSelection.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "engine/classes/ProfileLink.h"
-#include "app/PondaroPellix.h"
-#include "app/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
-#include "app/LevelFlowWiring.h"
-#include "app/ProfileLinkWiring.h"
-#include "ui/ScreenRegistration.h"
 #include "game/objects/Cloud.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
@@ -38,11 +37,12 @@
 #include "pellix/config/TableConfig.h"
 #include "platform/Device.h"
 #include "platform/NativeExtension.h"
+#include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
+#include "platform/display/DisplayObject.h"
 #include "qdk/Qdk.h"
 #include "scene/LevelFlowHooks.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/ResetList.h"
+#include "ui/ScreenRegistration.h"
 
 namespace pondaro {
 
@@ -178,12 +178,24 @@ void GlobalValue::adjust(platform::DisplayObject& o, Anchor h, Anchor v) {
 }
 
 void GlobalValue::adjustSizeAndPosition(platform::DisplayObject& o) { adjust(o, Anchor::Centre, Anchor::Centre); }
-void GlobalValue::adjustSizeAndPositionAgainstLeft(platform::DisplayObject& o) { adjust(o, Anchor::Start, Anchor::Centre); }
-void GlobalValue::adjustSizeAndPositionAgainstRight(platform::DisplayObject& o) { adjust(o, Anchor::End, Anchor::Centre); }
-void GlobalValue::adjustSizeAndPositionAgainstTop(platform::DisplayObject& o) { adjust(o, Anchor::Centre, Anchor::Start); }
-void GlobalValue::adjustSizeAndPositionAgainstRightUP(platform::DisplayObject& o) { adjust(o, Anchor::End, Anchor::Start); }
-void GlobalValue::adjustSizeAndPositionAgainstLeftDown(platform::DisplayObject& o) { adjust(o, Anchor::Start, Anchor::End); }
-void GlobalValue::adjustSizeAndPositionAgainstBottom(platform::DisplayObject& o) { adjust(o, Anchor::Centre, Anchor::End); }
+void GlobalValue::adjustSizeAndPositionAgainstLeft(platform::DisplayObject& o) {
+    adjust(o, Anchor::Start, Anchor::Centre);
+}
+void GlobalValue::adjustSizeAndPositionAgainstRight(platform::DisplayObject& o) {
+    adjust(o, Anchor::End, Anchor::Centre);
+}
+void GlobalValue::adjustSizeAndPositionAgainstTop(platform::DisplayObject& o) {
+    adjust(o, Anchor::Centre, Anchor::Start);
+}
+void GlobalValue::adjustSizeAndPositionAgainstRightUP(platform::DisplayObject& o) {
+    adjust(o, Anchor::End, Anchor::Start);
+}
+void GlobalValue::adjustSizeAndPositionAgainstLeftDown(platform::DisplayObject& o) {
+    adjust(o, Anchor::Start, Anchor::End);
+}
+void GlobalValue::adjustSizeAndPositionAgainstBottom(platform::DisplayObject& o) {
+    adjust(o, Anchor::Centre, Anchor::End);
+}
 
 bool GlobalValue::isTallDevice() {
     std::string os = platform::Device::osDescription();

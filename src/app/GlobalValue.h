@@ -132,7 +132,6 @@ public:
     static inline const std::string FAKE_BFF_QID_1 = "1";
     static inline const std::string FAKE_BFF_QID_2 = "2";
 
-
     // Stores the document and its stage, then creates the fourteen managers in their order.
     static void init(PondaroPellix* document);
     // The store economy manager for the first completed login; later calls do nothing.

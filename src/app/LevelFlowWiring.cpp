@@ -83,14 +83,14 @@ void LevelFlowWiring::install() {
         auto* side = dynamic_cast<SidePanelHUD*>(&panel);
         return side && side->panelShow();
     };
-    MenuClassTable::registerMenu("FTUE/how_to_play", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
-        return std::static_pointer_cast<BaseUI>(BaseDisplayObject::create<HowToPlayMenu>(std::move(pack), id));
+    MenuClassTable::registerMenu(
+        "FTUE/how_to_play", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
+            return std::static_pointer_cast<BaseUI>(BaseDisplayObject::create<HowToPlayMenu>(std::move(pack), id));
+        });
+    MenuClassTable::registerMenu("FTUE/power_ups_unlocked", [](std::shared_ptr<pellix::VffResource> pack,
+                                                               const std::string& id) {
+        return std::static_pointer_cast<BaseUI>(BaseDisplayObject::create<FTUE_PowerupsUnlock>(std::move(pack), id));
     });
-    MenuClassTable::registerMenu("FTUE/power_ups_unlocked",
-                                 [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
-                                     return std::static_pointer_cast<BaseUI>(
-                                         BaseDisplayObject::create<FTUE_PowerupsUnlock>(std::move(pack), id));
-                                 });
     registerHud<GameButtonHUD>("gameButton/button_HUD");
     registerHud<ScoreBarHUD>("scoreBar/score_bar_ani");
     registerHud<BubbleFromFriendsHUD>("BubbleFromFriends/hud_bff_bg");

@@ -14,6 +14,10 @@
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "extension/DeviceInfo.h"
 #include "game/objects/Ball.h"
+#include "game/objects/Launcher.h"
+#include "game/objects/LauncherOverlay.h"
+#include "game/objects/Monkey.h"
+#include "game/objects/MonkeyShocked.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/LogService.h"
@@ -37,12 +41,8 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
-#include "ui/ArtDialog.h"
-#include "game/objects/Launcher.h"
-#include "game/objects/LauncherOverlay.h"
-#include "game/objects/Monkey.h"
-#include "game/objects/MonkeyShocked.h"
 #include "scene/MenuClassTable.h"
+#include "ui/ArtDialog.h"
 
 namespace pondaro {
 
@@ -76,9 +76,12 @@ bool PondaroPellix::isKindleModel(const std::string& model) {
     return std::find(KINDLE_MODELS.begin(), KINDLE_MODELS.end(), model) != KINDLE_MODELS.end();
 }
 
-int PondaroPellix::heightAdjustFor(const std::string& model) { return isKindleModel(model) ? KINDLE_SCREEN_HEIGHT_ADJ : 0; }
+int PondaroPellix::heightAdjustFor(const std::string& model) {
+    return isKindleModel(model) ? KINDLE_SCREEN_HEIGHT_ADJ : 0;
+}
 
-PondaroPellix::PondaroPellix(Options options) : options_(std::move(options)), _em(std::make_unique<pellix::EventManager>()) {
+PondaroPellix::PondaroPellix(Options options)
+    : options_(std::move(options)), _em(std::make_unique<pellix::EventManager>()) {
     setName("PondaroPellix");
 }
 
@@ -150,22 +153,23 @@ void PondaroPellix::init() {
     pugi::xml_node cheat = platform::xml::child(config->root(), "cheatMode");
     // The setting stands for the built-in value (same default: off); a release build ignores both.
     const char* cheatSetting = std::getenv(GlobalConfig::CHEAT_MODE_ENV);
-    bool debugOverride = cheatSetting ? debugOverrideFor(cheatSetting, true)
-                                      : debugOverrideFor(platform::xml::text(cheat), bool(cheat));
+    bool debugOverride =
+        cheatSetting ? debugOverrideFor(cheatSetting, true) : debugOverrideFor(platform::xml::text(cheat), bool(cheat));
     int build = parseBuild(platform::xml::text(platform::xml::child(config->root(), "build")));
     int heightAdjust = heightAdjustFor(model);
     if (isKindleModel(model)) GlobalValue::isKindle = true;
 
-    pellix_ = std::make_unique<pellix::Pellix>([] { return GameMain::create(); }, options_.stage, build, 0, heightAdjust,
-                                               debugOverride);
+    pellix_ = std::make_unique<pellix::Pellix>([] { return GameMain::create(); }, options_.stage, build, 0,
+                                               heightAdjust, debugOverride);
     GlobalValue::pellixImpl = pellix_.get();
     // The level's layout follows the root's tall factor and extra height, known from here on.
     Ball::BOTTOM_EDGE = GameWorldLevel::BOTTOM_EDGE();
-    GameScene::MONKEY_Y = Launcher::LAUNCHER_Y = LauncherOverlay::LAUNCHER_Y = Monkey::MONKEY_Y = MonkeyShocked::MONKEY_Y =
-        GameWorldLevel::MONKEY_Y();
+    GameScene::MONKEY_Y = Launcher::LAUNCHER_Y = LauncherOverlay::LAUNCHER_Y = Monkey::MONKEY_Y =
+        MonkeyShocked::MONKEY_Y = GameWorldLevel::MONKEY_Y();
     GameGlobal::fixedFramerate = int(pellix_->stageFrameRate());
     if (GlobalValue::isSlowDevice()) GameGlobal::fixedFramerate = 30;
-    if (auto overlay = stage()) overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
+    if (auto overlay = stage())
+        overlay->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
     showTrailImage();
     _em->addEventListener(pellix_.get(), pellix::Pellix::ROOT_CREATED, [this](platform::Event&) { onRootCreated(); });
 }

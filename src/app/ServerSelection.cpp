@@ -1,6 +1,5 @@
 #include "app/ServerSelection.h"
 
-
 #include <algorithm>
 #include <chrono>
 
@@ -10,11 +9,11 @@
 #include "logging/SplunkLogger.h"
 #include "platform/Address.h"
 #include "platform/ChildProcess.h"
+#include "platform/JsonWriter.h"
 #include "platform/OwnerLink.h"
 #include "platform/ResetList.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
-#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -137,8 +136,9 @@ bool ServerSelection::spawnLocal(const std::string& program, std::string* why) {
     // storagePath makes the folder of the database. The server stops when this run ends (the
     // owner pipe on its descriptor 3 closes) unless a later run took it over on its owner socket.
     const std::string owner = platform::OwnerLink::uniqueName("pondaro-server-owner");
-    std::vector<std::string> args{"--port",     "0", "--db",           platform::Storage::storagePath("server/pondaro.db"),
-                                  "--owner-fd", "3", "--owner-socket", owner};
+    std::vector<std::string> args{
+        "--port",     "0", "--db",           platform::Storage::storagePath("server/pondaro.db"),
+        "--owner-fd", "3", "--owner-socket", owner};
     // A key from the environment reaches the server the same way; otherwise it reads the file.
     const std::string keyFile = platform::Storage::storagePath(platform::SdkAnonymousAccount::KEY_FILE);
     if (platform::Storage::exists(keyFile)) {

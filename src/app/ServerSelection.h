@@ -8,7 +8,7 @@
 namespace platform {
 class ChildProcess;
 class OwnerLink;
-}
+} // namespace platform
 
 namespace pondaro {
 
@@ -25,8 +25,8 @@ namespace pondaro {
 class ServerSelection {
 public:
     struct Request {
-        std::string server;  // --server URL; empty: the local one
-        bool offline = false; // --offline
+        std::string server;        // --server URL; empty: the local one
+        bool offline = false;      // --offline
         std::string serverProgram; // empty: pondaro-server beside this program, else on PATH
     };
 

@@ -94,8 +94,10 @@ void ShellLevelServices::stats(const std::string& call, const nlohmann::json& ar
 }
 
 void ShellLevelServices::statsEnabled(bool enabled) {
-    if (enabled) StatsManager::enable();
-    else StatsManager::disable();
+    if (enabled)
+        StatsManager::enable();
+    else
+        StatsManager::disable();
 }
 
 } // namespace pondaro

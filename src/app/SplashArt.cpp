@@ -3,11 +3,11 @@
 #include "platform/Storage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
-#include "platform/display/TextureAtlas.h"
-#include "platform/display/TextureAtlasLoader.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/display/TextureAtlasLoader.h"
 
 namespace pondaro {
 
@@ -82,7 +82,8 @@ std::vector<std::shared_ptr<platform::DisplayObject>> SplashArt::preloaderParts(
     parts.push_back(quad(0, 0, WIDTH, HEIGHT, kJungle, "backdrop"));
     // The built preloader pictures when they are there; else drawn stand-ins.
     std::shared_ptr<platform::TextureAtlas> atlas;
-    if (auto path = platform::Storage::assetPath("assets/Splash/Preloader.xml"); path && platform::Storage::exists(*path)) {
+    if (auto path = platform::Storage::assetPath("assets/Splash/Preloader.xml");
+        path && platform::Storage::exists(*path)) {
         try {
             atlas = platform::TextureAtlasLoader::load(*path);
         } catch (const std::exception&) {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/NativeExtension.h"
-#include "platform/ScriptValue.h"
 #include "platform/ResetList.h"
+#include "platform/ScriptValue.h"
 
 namespace pondaro {
 

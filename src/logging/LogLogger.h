@@ -18,15 +18,25 @@ public:
 
     // Further values fill the placeholders {0}, {1}... of the message and are otherwise not shown.
     template <class... A>
-    void debug(const std::string& message, const A&... values) const { log(LogEventLevel::DEBUG, message, {LogValueText::of(values)...}); }
+    void debug(const std::string& message, const A&... values) const {
+        log(LogEventLevel::DEBUG, message, {LogValueText::of(values)...});
+    }
     template <class... A>
-    void info(const std::string& message, const A&... values) const { log(LogEventLevel::INFO, message, {LogValueText::of(values)...}); }
+    void info(const std::string& message, const A&... values) const {
+        log(LogEventLevel::INFO, message, {LogValueText::of(values)...});
+    }
     template <class... A>
-    void warn(const std::string& message, const A&... values) const { log(LogEventLevel::WARN, message, {LogValueText::of(values)...}); }
+    void warn(const std::string& message, const A&... values) const {
+        log(LogEventLevel::WARN, message, {LogValueText::of(values)...});
+    }
     template <class... A>
-    void error(const std::string& message, const A&... values) const { log(LogEventLevel::ERROR, message, {LogValueText::of(values)...}); }
+    void error(const std::string& message, const A&... values) const {
+        log(LogEventLevel::ERROR, message, {LogValueText::of(values)...});
+    }
     template <class... A>
-    void fatal(const std::string& message, const A&... values) const { log(LogEventLevel::FATAL, message, {LogValueText::of(values)...}); }
+    void fatal(const std::string& message, const A&... values) const {
+        log(LogEventLevel::FATAL, message, {LogValueText::of(values)...});
+    }
 
     void log(int32_t level, const std::string& message, const std::vector<std::string>& values = {}) const;
 

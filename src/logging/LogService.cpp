@@ -24,8 +24,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::pair<const char*, int32_t> kLevels[] = {
-    {"ALL", LogEventLevel::ALL},     {"DEBUG", LogEventLevel::DEBUG}, {"INFO", LogEventLevel::INFO},
-    {"WARN", LogEventLevel::WARN},   {"ERROR", LogEventLevel::ERROR}, {"FATAL", LogEventLevel::FATAL},
+    {"ALL", LogEventLevel::ALL},   {"DEBUG", LogEventLevel::DEBUG}, {"INFO", LogEventLevel::INFO},
+    {"WARN", LogEventLevel::WARN}, {"ERROR", LogEventLevel::ERROR}, {"FATAL", LogEventLevel::FATAL},
 };
 
 std::shared_ptr<LogLogger> classLogger() {
@@ -188,8 +188,9 @@ void LogService::traceObject(const Json& o) {
         size_t index = 0;
         for (auto it = o.begin(); it != o.end(); ++it, ++index) {
             std::string key = o.is_object() ? it.key() : std::to_string(index);
-            std::string text = platform::SecretRedactor::isSecretKey(key) ? platform::SecretRedactor::MASK
-                                                                           : platform::SecretRedactor::redactText(textOf(it.value()));
+            std::string text = platform::SecretRedactor::isSecretKey(key)
+                                   ? platform::SecretRedactor::MASK
+                                   : platform::SecretRedactor::redactText(textOf(it.value()));
             Trace::line("   [" + kindOf(it.value()) + "] " + key + " => " + text);
         }
     }
@@ -202,7 +203,8 @@ void LogService::deepTrace(const Json& obj, int level) {
     for (auto it = obj.begin(); it != obj.end(); ++it, ++index) {
         std::string key = obj.is_object() ? it.key() : std::to_string(index);
         bool secret = platform::SecretRedactor::isSecretKey(key);
-        std::string text = secret ? platform::SecretRedactor::MASK : platform::SecretRedactor::redactText(textOf(it.value()));
+        std::string text =
+            secret ? platform::SecretRedactor::MASK : platform::SecretRedactor::redactText(textOf(it.value()));
         Trace::line(std::string(static_cast<size_t>(std::max(level, 0)), '\t') + "[" + key + "] -> " + text);
         if (!secret) deepTrace(it.value(), level + 1);
     }
@@ -227,8 +229,8 @@ void LogService::resetForTests() {
 }
 
 namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::qdk, "LogService", [] { LogService::resetForTests(); }, -10);
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::qdk, "LogService", [] { LogService::resetForTests(); }, -10);
 } // namespace
 
 } // namespace qdk

@@ -24,12 +24,18 @@ public:
     static std::vector<std::shared_ptr<LoggingTarget>> getTargets();
 
     static std::shared_ptr<LogLogger> getLogger(const std::string& category);
-    static std::shared_ptr<LogLogger> getLogger(const char* category) { return getLogger(std::string(category ? category : "")); }
+    static std::shared_ptr<LogLogger> getLogger(const char* category) {
+        return getLogger(std::string(category ? category : ""));
+    }
     // The class logger: the class's qualified name with "::" as ".".
     template <class T>
-    static std::shared_ptr<LogLogger> getLogger() { return getLogger(qualifiedTypeName<T>()); }
+    static std::shared_ptr<LogLogger> getLogger() {
+        return getLogger(qualifiedTypeName<T>());
+    }
     template <class T>
-    static std::shared_ptr<LogLogger> getLogger(const T*) { return getLogger<T>(); }
+    static std::shared_ptr<LogLogger> getLogger(const T*) {
+        return getLogger<T>();
+    }
 
     static const std::string& defaultCategory();
 

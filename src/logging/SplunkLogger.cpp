@@ -44,10 +44,10 @@ SplunkLogger::SplunkLogger() {
     setFilters({"*"});
     auto alive = alive_.watch();
     // Records held back while the network was off leave as soon as it is back.
-    networkToken_ = NetworkManager::instance().addEventListener(NetworkManager::NETWORK_ENABLED,
-                                                                [this, alive](platform::Event&) {
-                                                                    if (!alive.expired()) startTimer();
-                                                                });
+    networkToken_ =
+        NetworkManager::instance().addEventListener(NetworkManager::NETWORK_ENABLED, [this, alive](platform::Event&) {
+            if (!alive.expired()) startTimer();
+        });
     s_current = this;
 }
 
@@ -88,8 +88,8 @@ std::string SplunkLogger::formatTime(int64_t epochMs) {
     weekday wd{day};
     auto secs = duration_cast<seconds>(t - day).count();
     char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                  static_cast<int>(secs % 60));
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(secs / 3600),
+                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
     return std::string(dayNames[wd.c_encoding()]) + " " + months[static_cast<unsigned>(ymd.month()) - 1] + " " +
            std::to_string(static_cast<unsigned>(ymd.day())) + " " + clock + " " +
            std::to_string(static_cast<int>(ymd.year())) + " UTC";
@@ -129,10 +129,10 @@ void SplunkLogger::tick() {
     if (!NetworkManager::networkEnabled() || s_url.empty()) return;
     sending_ = true;
     auto round = std::make_shared<Round>();
-    cache_->readBatches(CACHE_KEY, [this, round](const ICacheService::Records& records,
-                                                 const ICacheService::Cleaner& cleaner) {
-        return send(records, cleaner, round);
-    });
+    cache_->readBatches(CACHE_KEY,
+                        [this, round](const ICacheService::Records& records, const ICacheService::Cleaner& cleaner) {
+                            return send(records, cleaner, round);
+                        });
     round->walked = true;
     if (round->outstanding == 0) roundDone(*round);
 }

@@ -45,7 +45,9 @@ void AdManager::dispose() {
     alive_.renew();
 }
 
-bool AdManager::adsAllowed() const { return _enabled && GlobalValue::consumingMoney < GlobalValue::thresholdForHidingAd; }
+bool AdManager::adsAllowed() const {
+    return _enabled && GlobalValue::consumingMoney < GlobalValue::thresholdForHidingAd;
+}
 
 bool AdManager::retrying() const { return _timer && _timerId != -1 && _timer->hasCallBack(_timerId); }
 
@@ -106,21 +108,25 @@ void AdManager::initAd() {
     subscribed_ = true;
     auto alive = alive_.watch();
     auto& runtime = RuntimeManager::instance();
-    tokens_.emplace_back(&runtime, runtime.addEventListener(RuntimeManager::INITIALIZED, [this, alive](platform::Event&) {
-        if (alive) initAdSystem();
-    }));
+    tokens_.emplace_back(&runtime,
+                         runtime.addEventListener(RuntimeManager::INITIALIZED, [this, alive](platform::Event&) {
+                             if (alive) initAdSystem();
+                         }));
     auto& net = qdk::NetworkManager::instance();
-    tokens_.emplace_back(&net, net.addEventListener(qdk::NetworkManager::NETWORK_ENABLED, [this, alive](platform::Event&) {
-        if (alive) onNetworkChange();
-    }));
+    tokens_.emplace_back(&net,
+                         net.addEventListener(qdk::NetworkManager::NETWORK_ENABLED, [this, alive](platform::Event&) {
+                             if (alive) onNetworkChange();
+                         }));
     if (auto& ppm = GlobalValue::playerProManager) {
-        tokens_.emplace_back(ppm.get(), ppm->addEventListener(PlayerProManager::IN_GAME_PLAY, [this, alive](platform::Event& e) {
-            if (!alive) return;
-            bool inPlay = false;
-            if (auto* d = e.dataAs<nlohmann::json>(); d && d->is_object() && d->contains("inPlay") && (*d)["inPlay"].is_boolean())
-                inPlay = (*d)["inPlay"].get<bool>();
-            onGamePlayStateChange(inPlay);
-        }));
+        tokens_.emplace_back(ppm.get(),
+                             ppm->addEventListener(PlayerProManager::IN_GAME_PLAY, [this, alive](platform::Event& e) {
+                                 if (!alive) return;
+                                 bool inPlay = false;
+                                 if (auto* d = e.dataAs<nlohmann::json>();
+                                     d && d->is_object() && d->contains("inPlay") && (*d)["inPlay"].is_boolean())
+                                     inPlay = (*d)["inPlay"].get<bool>();
+                                 onGamePlayStateChange(inPlay);
+                             }));
     }
 }
 

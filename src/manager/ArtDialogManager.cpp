@@ -4,8 +4,8 @@
 #include "engine/model/PersistEvents.h"
 #include "manager/DialogHost.h"
 #include "manager/ErrorManager.h"
-#include "qdk/managers/NetworkManager.h"
 #include "platform/ResetList.h"
+#include "qdk/managers/NetworkManager.h"
 
 namespace pondaro {
 
@@ -49,7 +49,8 @@ bool ArtDialogManager::showRetryInternet(std::optional<std::string> title, std::
                 "Attempt to show the 'retry internet' dialog when the network is not enabled.");
         return false;
     }
-    showConfirm(title ? *title : GlobalValue::locString("$Error"), text ? *text : GlobalValue::locString("$RetryInternet"),
+    showConfirm(title ? *title : GlobalValue::locString("$Error"),
+                text ? *text : GlobalValue::locString("$RetryInternet"),
                 firstLabel ? *firstLabel : GlobalValue::locString("$Retry"),
                 secondLabel ? *secondLabel : GlobalValue::locString("$Cancel"), std::move(first), std::move(second));
     return true;
@@ -81,7 +82,8 @@ void onDialogWanted(platform::Event& event) {
         e.shown = ArtDialogManager::isShowing();
         break;
     case Kind::RetryInternet:
-        e.shown = ArtDialogManager::showRetryInternet(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
+        e.shown =
+            ArtDialogManager::showRetryInternet(e.title, e.text, e.first, e.second, std::move(e.a), std::move(e.b));
         break;
     case Kind::Close: ArtDialogManager::close(); break;
     case Kind::IsShowing: e.shown = ArtDialogManager::isShowing(); break;

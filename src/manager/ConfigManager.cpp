@@ -24,14 +24,14 @@
 #include "platform/Address.h"
 #include "platform/AppEvents.h"
 #include "platform/Http.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
+#include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
 #include "platform/Storage.h"
 #include "platform/Xml.h"
 #include "platform/sdk/SecretRedactor.h"
 #include "qdk/managers/NetworkManager.h"
-#include "platform/ResetList.h"
-#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -80,8 +80,7 @@ ConfigManager::ConfigManager() {
     auto doc = platform::XmlDocument::parse(GlobalConfig::text(), GlobalConfig::NAME, &why);
     if (!doc) throw std::runtime_error("The built-in global configuration is damaged: " + why);
     copyGlobalConfig(*doc);
-    for (pugi::xml_node item :
-         platform::xml::children(platform::xml::child(doc->root(), "configFile"), "item"))
+    for (pugi::xml_node item : platform::xml::children(platform::xml::child(doc->root(), "configFile"), "item"))
         items_.push_back({platform::xml::attr(item, "name", ""), platform::xml::attr(item, "type", ""),
                           platform::xml::attr(item, "path", "")});
     choosePlatform(*doc);
@@ -224,7 +223,9 @@ void ConfigManager::copyGlobalConfig(const platform::XmlDocument& doc) {
         case Kind::Text: *static_cast<std::string*>(key.field) = text; break;
         case Kind::Number: *static_cast<double*>(key.field) = n; break;
         case Kind::Integer: *static_cast<int32_t*>(key.field) = clampToInt(n); break;
-        case Kind::Unsigned: *static_cast<uint32_t*>(key.field) = uint32_t(std::clamp(std::trunc(n), 0.0, 4294967295.0)); break;
+        case Kind::Unsigned:
+            *static_cast<uint32_t*>(key.field) = uint32_t(std::clamp(std::trunc(n), 0.0, 4294967295.0));
+            break;
         }
     }
     // The economy key is a setting: the environment wins over the built-in default. Never logged.
@@ -283,32 +284,33 @@ void ConfigManager::loadNext() {
     });
     // The listener holds the resource weakly: the resource owns its listeners.
     std::weak_ptr<pellix::BaseResource> weakResource = resource;
-    resource->addEventListener(pellix::ResourceEvent::LOAD_COMPLETE, [this, alive, item, weakResource](platform::Event&) {
-        auto resource = weakResource.lock();
-        if (!alive || !resource) return;
-        if (item.type == "JSON") {
-            auto data = std::static_pointer_cast<pellix::JsonResource>(resource)->getData();
-            configs_[item.name] = std::move(data);
-        } else {
-            auto doc = std::static_pointer_cast<pellix::XmlResource>(resource)->getData();
-            auto table = std::make_shared<pellix::TableConfig>(doc->root());
-            nlohmann::json records = nlohmann::json::array();
-            for (auto& r : table->items) records.push_back(r);
-            tables_[item.name] = table;
-            configs_[item.name] = std::move(records);
-        }
-        // Let go of the resource once this dispatch is over.
-        platform::MainLoop::instance().post([resource] { resource->dispose(); });
-        current_.reset();
-        ++index_;
-        if (index_ < items_.size()) {
-            loadNext();
-        } else {
-            loading_ = false;
-            completed_ = true;
-            dispatchEventWith(COMPLETE);
-        }
-    });
+    resource->addEventListener(pellix::ResourceEvent::LOAD_COMPLETE,
+                               [this, alive, item, weakResource](platform::Event&) {
+                                   auto resource = weakResource.lock();
+                                   if (!alive || !resource) return;
+                                   if (item.type == "JSON") {
+                                       auto data = std::static_pointer_cast<pellix::JsonResource>(resource)->getData();
+                                       configs_[item.name] = std::move(data);
+                                   } else {
+                                       auto doc = std::static_pointer_cast<pellix::XmlResource>(resource)->getData();
+                                       auto table = std::make_shared<pellix::TableConfig>(doc->root());
+                                       nlohmann::json records = nlohmann::json::array();
+                                       for (auto& r : table->items) records.push_back(r);
+                                       tables_[item.name] = table;
+                                       configs_[item.name] = std::move(records);
+                                   }
+                                   // Let go of the resource once this dispatch is over.
+                                   platform::MainLoop::instance().post([resource] { resource->dispose(); });
+                                   current_.reset();
+                                   ++index_;
+                                   if (index_ < items_.size()) {
+                                       loadNext();
+                                   } else {
+                                       loading_ = false;
+                                       completed_ = true;
+                                       dispatchEventWith(COMPLETE);
+                                   }
+                               });
     resource->load();
 }
 
@@ -406,7 +408,8 @@ bool ConfigManager::saveRegisterFile() {
     nlohmann::json object = it != configs_.end() ? it->second : nlohmann::json::object();
     std::string why;
     const std::string path = registerFilePath();
-    if (!platform::Storage::writeFileAtomic(path, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &why)) {
+    if (!platform::Storage::writeFileAtomic(path, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                            &why)) {
         log()->error("The settings file " + path + " cannot be written: " + why);
         return false;
     }
@@ -451,9 +454,8 @@ bool ConfigManager::updateRuntime(bool force) {
                      {"session", *session},
                      {"qrt_ver", qrtVersion},
                      {"action", "runtime_renew"}});
-    platform::HttpClient::instance().send(std::move(request), [](const platform::HttpResponse& r) {
-        onRenewalReply(r.status, r.body, r.error);
-    });
+    platform::HttpClient::instance().send(
+        std::move(request), [](const platform::HttpResponse& r) { onRenewalReply(r.status, r.body, r.error); });
     return true;
 }
 
@@ -479,7 +481,8 @@ void ConfigManager::onRenewalReply(int status, const std::string& body, const st
             return;
         }
         // A set without its version tag keeps the version we had.
-        if (data.contains("qrt_ver") && !data["qrt_ver"].is_null()) qrtVersion = platform::script::toString(data["qrt_ver"]);
+        if (data.contains("qrt_ver") && !data["qrt_ver"].is_null())
+            qrtVersion = platform::script::toString(data["qrt_ver"]);
         if (GlobalValue::configManager)
             GlobalValue::configManager->initializeRuntimes(data);
         else {

@@ -101,7 +101,8 @@ void DeltaManager::send(Entry entry) {
         return;
     }
     auto shared = std::make_shared<Entry>(std::move(entry));
-    auto answer = [this, watch, shared, fail](const dorvak::IStorage::Status& status, const dorvak::DeltaIdResult& result) {
+    auto answer = [this, watch, shared, fail](const dorvak::IStorage::Status& status,
+                                              const dorvak::DeltaIdResult& result) {
         auto code = status.is_object() && status.contains("error") && status["error"].is_number_integer()
                         ? status["error"].get<int>()
                         : 1;

@@ -34,7 +34,9 @@ void ErrorManager::logError(const std::string& message, const std::exception_ptr
 
 void ErrorManager::printStackTrace(const std::string& text) { qdk::LogService::instance().printStackTrace(text); }
 
-void ErrorManager::traceObject(const nlohmann::ordered_json& object) { qdk::LogService::instance().traceObject(object); }
+void ErrorManager::traceObject(const nlohmann::ordered_json& object) {
+    qdk::LogService::instance().traceObject(object);
+}
 
 void ErrorManager::deepTrace(const nlohmann::ordered_json& object, int depth) {
     qdk::LogService::instance().deepTrace(object, depth);

@@ -33,11 +33,16 @@ void GamePerformanceManager::setFrameRateMethod(const std::string& method) {
     method_ = method;
     bool custom;
     int fps;
-    if (method == FRAME_RATE_FIXED_60) custom = true, fps = FPS_60;
-    else if (method == FRAME_RATE_FIXED_30) custom = true, fps = FPS_30;
-    else if (method == FRAME_RATE_VARIABLE_60) custom = false, fps = FPS_60;
-    else if (method == FRAME_RATE_VARIABLE_30) custom = false, fps = FPS_30;
-    else return;
+    if (method == FRAME_RATE_FIXED_60)
+        custom = true, fps = FPS_60;
+    else if (method == FRAME_RATE_FIXED_30)
+        custom = true, fps = FPS_30;
+    else if (method == FRAME_RATE_VARIABLE_60)
+        custom = false, fps = FPS_60;
+    else if (method == FRAME_RATE_VARIABLE_30)
+        custom = false, fps = FPS_30;
+    else
+        return;
     GlobalEngine::setUseCustomDelta(custom);
     GlobalEngine::setObjectsUseCustomDelta(custom);
     setStageFPS(fps);
@@ -49,7 +54,9 @@ void GamePerformanceManager::setStageFPS(int fps) {
     frameTimes_.reset(int(0.25 * fps));
 }
 
-void GamePerformanceManager::setDeltaTimeSeconds(double seconds) { GlobalValue::deltaTime = seconds * GlobalValue::timeScale; }
+void GamePerformanceManager::setDeltaTimeSeconds(double seconds) {
+    GlobalValue::deltaTime = seconds * GlobalValue::timeScale;
+}
 
 void GamePerformanceManager::resetDeltaTime() {
     if (stageFPS_ > 0) setDeltaTimeSeconds(1.0 / stageFPS_);
@@ -68,13 +75,19 @@ void GamePerformanceManager::frameEnd() {
     average_ = frameTimes_.update(frameTime);
     int level = 0;
     if (stageFPS_ == FPS_30) {
-        if (average_ > 1000.0 / 15) level = 3;
-        else if (average_ > 1000.0 / 20) level = 2;
-        else if (average_ > 1000.0 / 25) level = 1;
+        if (average_ > 1000.0 / 15)
+            level = 3;
+        else if (average_ > 1000.0 / 20)
+            level = 2;
+        else if (average_ > 1000.0 / 25)
+            level = 1;
     } else {
-        if (average_ > 1000.0 / 35) level = 3;
-        else if (average_ > 1000.0 / 45) level = 2;
-        else if (average_ > 1000.0 / 50) level = 1;
+        if (average_ > 1000.0 / 35)
+            level = 3;
+        else if (average_ > 1000.0 / 45)
+            level = 2;
+        else if (average_ > 1000.0 / 50)
+            level = 1;
     }
     if (level == GlobalValue::currentPerfLevel) return;
     pellix::Debug::trace("set defcon level to: " + std::to_string(level));
@@ -130,8 +143,8 @@ void GamePerformanceManager::updateAverageGameplayFrameTime(double frameTime) {
 }
 
 namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::pondaro, "GamePerformanceManager", [] { GamePerformanceManager::resetForTests(); });
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::pondaro, "GamePerformanceManager", [] { GamePerformanceManager::resetForTests(); });
 } // namespace
 
 } // namespace pondaro

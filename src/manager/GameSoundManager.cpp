@@ -4,16 +4,15 @@
 #include "objects/GameSoundObject.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
-#include "platform/Xml.h"
 #include "platform/ResetList.h"
+#include "platform/Xml.h"
 
 namespace pondaro {
 
 const std::vector<std::string>& GameSoundManager::preloadList() {
-    static const std::vector<std::string> list = {"sfx_coconut",      "sfx_fire_02",     "sfx_fire_03",
-                                                  "sfx_fire_04",      "sfx_centerBasket", "sfx_spawnerLaunch",
-                                                  "sfx_basketSide",   "row_adder",        "sfx_starAchieved",
-                                                  "sfx_impact1",      "sfx_impact2",      "sfx_impact3"};
+    static const std::vector<std::string> list = {
+        "sfx_coconut",    "sfx_fire_02", "sfx_fire_03",      "sfx_fire_04", "sfx_centerBasket", "sfx_spawnerLaunch",
+        "sfx_basketSide", "row_adder",   "sfx_starAchieved", "sfx_impact1", "sfx_impact2",      "sfx_impact3"};
     return list;
 }
 
@@ -24,8 +23,8 @@ const std::map<std::string, int>& GameSoundManager::channelCaps() {
 }
 
 void GameSoundManager::getRescource() {
-    auto res = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::XmlResource>("sound_xml")
-                                       : nullptr;
+    auto res =
+        GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::XmlResource>("sound_xml") : nullptr;
     if (!res || !res->getData()) {
         s_table.clear();
         s_effects.clear();

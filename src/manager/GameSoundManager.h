@@ -82,7 +82,7 @@ public:
     static inline const std::string SFX_DESPERATEBUY_COUNTDOWN = "sfx_desperateBuy_countDown";
 
     static inline const std::vector<std::string> SFX_CHIMP = {"sfx_chimp_01", "sfx_chimp_02", "sfx_chimp_03",
-                                                             "sfx_chimp_04"};
+                                                              "sfx_chimp_04"};
     static const std::vector<std::string>& preloadList();
     static const std::map<std::string, int>& channelCaps();
 

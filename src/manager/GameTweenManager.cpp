@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "game/world/GameGlobal.h"
-#include "platform/display/DisplayObject.h"
 #include "platform/ResetList.h"
+#include "platform/display/DisplayObject.h"
 
 namespace pondaro {
 
@@ -25,15 +25,24 @@ double DisplayObjectTweenTarget::getTweenProperty(const std::string& name) const
 void DisplayObjectTweenTarget::setTweenProperty(const std::string& name, double value) {
     auto& o = *object_;
     float v = static_cast<float>(value);
-    if (name == "x") o.setX(v);
-    else if (name == "y") o.setY(v);
-    else if (name == "alpha") o.setAlpha(v);
-    else if (name == "scaleX") o.setScaleX(v);
-    else if (name == "scaleY") o.setScaleY(v);
-    else if (name == "width") o.setWidth(v);
-    else if (name == "height") o.setHeight(v);
-    else if (name == "rotation") o.setRotation(v);
-    else throw std::invalid_argument("A display object has no tween property " + name);
+    if (name == "x")
+        o.setX(v);
+    else if (name == "y")
+        o.setY(v);
+    else if (name == "alpha")
+        o.setAlpha(v);
+    else if (name == "scaleX")
+        o.setScaleX(v);
+    else if (name == "scaleY")
+        o.setScaleY(v);
+    else if (name == "width")
+        o.setWidth(v);
+    else if (name == "height")
+        o.setHeight(v);
+    else if (name == "rotation")
+        o.setRotation(v);
+    else
+        throw std::invalid_argument("A display object has no tween property " + name);
 }
 
 GameTweenManager::TweenPtr GameTweenManager::to(std::shared_ptr<ITweenTarget> target, double duration, TweenVars vars) {
@@ -45,14 +54,15 @@ GameTweenManager::TweenPtr GameTweenManager::to(std::shared_ptr<ITweenTarget> ta
     tween->removeOnComplete = vars.removeOnComplete;
     tween->paused = vars.paused;
     if (tween->target)
-        for (auto& [name, end] : vars.properties) tween->cachedVars.emplace_back(name, tween->target->getTweenProperty(name));
+        for (auto& [name, end] : vars.properties)
+            tween->cachedVars.emplace_back(name, tween->target->getTweenProperty(name));
     tween->vars = std::move(vars);
     s_new.push_back(tween);
     return tween;
 }
 
 GameTweenManager::TweenPtr GameTweenManager::to(std::shared_ptr<platform::DisplayObject> target, double duration,
-                                               TweenVars vars) {
+                                                TweenVars vars) {
     std::shared_ptr<ITweenTarget> adapted;
     if (target) adapted = std::make_shared<DisplayObjectTweenTarget>(std::move(target));
     return to(std::move(adapted), duration, std::move(vars));

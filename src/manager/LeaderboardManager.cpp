@@ -80,9 +80,10 @@ void LeaderboardManager::getTopList(const std::string& levelNumber, uint32_t amo
     if (const auto& ppm = GlobalValue::playerProManager)
         for (auto it = ppm->inGameFriends().begin(); it != ppm->inGameFriends().end(); ++it) qids.push_back(it.key());
     qids.push_back(GlobalEngine::qid);
-    board->getList(boardName(levelNumber), FILTER, Json{{"qids", std::move(qids)}}, [callback, amount](const Json& answer) {
-        if (callback) callback(readTopList(answer, amount));
-    });
+    board->getList(boardName(levelNumber), FILTER, Json{{"qids", std::move(qids)}},
+                   [callback, amount](const Json& answer) {
+                       if (callback) callback(readTopList(answer, amount));
+                   });
 }
 
 } // namespace pondaro

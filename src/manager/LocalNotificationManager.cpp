@@ -41,7 +41,8 @@ LocalNotificationManager::LocalNotificationManager() {
     }
     auto& app = platform::AppEvents::instance();
     tokens_.push_back(app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onActivate(); }));
-    tokens_.push_back(app.addEventListener(platform::AppEvents::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }));
+    tokens_.push_back(
+        app.addEventListener(platform::AppEvents::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }));
     _notifyId = 4;
 }
 
@@ -114,8 +115,10 @@ void LocalNotificationManager::onLocalNotifAction(const nlohmann::ordered_json& 
         auto data = payload.find("data");
         if (data != payload.end() && data->is_object()) {
             auto n = data->find("notifId");
-            if (n != data->end() && n->is_string()) id = n->get<std::string>();
-            else if (n != data->end() && n->is_number_integer()) id = std::to_string(n->get<int64_t>());
+            if (n != data->end() && n->is_string())
+                id = n->get<std::string>();
+            else if (n != data->end() && n->is_number_integer())
+                id = std::to_string(n->get<int64_t>());
         }
     }
     GlobalValue::launchMode = GlobalValue::LN_LAUNCH;

@@ -34,7 +34,8 @@ void NativeApplicationMannager::setActiveBackMenuName(const std::string& id) { s
 
 NativeApplicationMannager::NativeApplicationMannager() {
     auto& app = platform::AppEvents::instance();
-    tokens_.push_back(app.addEventListener(platform::AppEvents::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }));
+    tokens_.push_back(
+        app.addEventListener(platform::AppEvents::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }));
     if (isAndroid()) {
         tokens_.push_back(
             app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onAndroidActivate(); }));
@@ -45,7 +46,8 @@ NativeApplicationMannager::NativeApplicationMannager() {
         }));
         app.setKeepAwake(true);
     } else {
-        tokens_.push_back(app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onActivate(); }));
+        tokens_.push_back(
+            app.addEventListener(platform::AppEvents::ACTIVATE, [this](platform::Event&) { onActivate(); }));
     }
 }
 

@@ -25,7 +25,8 @@ public:
     // The running root of the screens, null before it is made and after it goes.
     static Navigator* current() { return s_current; }
 
-    virtual void changeMenu(const std::string& menuId, const std::string& sceneName = "", const std::any& data = {}) = 0;
+    virtual void changeMenu(const std::string& menuId, const std::string& sceneName = "",
+                            const std::any& data = {}) = 0;
     virtual const std::string& currentMenuID() const = 0;
     virtual const std::string& currentSceneName() const = 0;
     // Whether a scene is up to open a menu on.

@@ -26,10 +26,11 @@ PlayerProManager::PlayerProManager()
       builder_(std::make_unique<ProfileBuilder>(*this, *wallet_, *progress_)),
       merger_(std::make_unique<AccountMerger>(*this, *wallet_, *progress_, *screens_)) {
     if (auto* main = Navigator::current()) {
-        _em->addEventListener(&main->switchEvents(), pellix::SwitchSceneEvent::SCENE_SWITCH, [this](platform::Event& e) {
-            auto* s = dynamic_cast<pellix::SwitchSceneEvent*>(&e);
-            onSceneSwitch(s ? s->toScene : std::string());
-        });
+        _em->addEventListener(&main->switchEvents(), pellix::SwitchSceneEvent::SCENE_SWITCH,
+                              [this](platform::Event& e) {
+                                  auto* s = dynamic_cast<pellix::SwitchSceneEvent*>(&e);
+                                  onSceneSwitch(s ? s->toScene : std::string());
+                              });
     }
     builder_->checkRegionSetup();
     if constexpr (pellix::Debug::cheatCodesEnabled()) {

@@ -27,8 +27,10 @@ std::shared_ptr<PromoObject> PromoManager::getPromo() {
     if (RuntimeManager::isInitialized()) {
         try {
             nlohmann::json record = RuntimeManager::instance().getJsonValue(key);
-            if (record.is_object()) _promotionRuntimeData = std::move(record);
-            else if (!record.is_null()) log()->warn(key + " is not a JSON record: no promotion");
+            if (record.is_object())
+                _promotionRuntimeData = std::move(record);
+            else if (!record.is_null())
+                log()->warn(key + " is not a JSON record: no promotion");
         } catch (const nlohmann::json::exception& e) {
             log()->warn(key + " is not valid JSON (" + e.what() + "): no promotion");
         }

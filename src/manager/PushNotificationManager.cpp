@@ -42,13 +42,16 @@ void PushNotificationManager::init(const std::string& snId) {
     }
     sdk->initializeNotifications(GlobalValue::snAppId, snId);
     sdk->subscribeToEvent(true, GlobalValue::pushEventId, [](const nlohmann::ordered_json& answer) {
-        const auto code = answer.is_object() ? answer.value("errorCode", nlohmann::ordered_json()) : nlohmann::ordered_json();
+        const auto code =
+            answer.is_object() ? answer.value("errorCode", nlohmann::ordered_json()) : nlohmann::ordered_json();
         if (code.is_number() && code.get<double>() == 0) {
             log()->debug("subscribe for push event");
         } else {
-            const auto info = answer.is_object() ? answer.value("errorStr", nlohmann::ordered_json()) : nlohmann::ordered_json();
-            log()->debug("Error subscribe for push event. Code: " + (code.is_string() ? code.get<std::string>() : code.dump()) +
-                         " info :" + (info.is_string() ? info.get<std::string>() : info.dump()));
+            const auto info =
+                answer.is_object() ? answer.value("errorStr", nlohmann::ordered_json()) : nlohmann::ordered_json();
+            log()->debug(
+                "Error subscribe for push event. Code: " + (code.is_string() ? code.get<std::string>() : code.dump()) +
+                " info :" + (info.is_string() ? info.get<std::string>() : info.dump()));
         }
     });
     sdk->registerCallbackForEvent(GlobalValue::pushEventId,

@@ -52,9 +52,9 @@ void RateNowManager::initAndroidRateNow() {
     AndroidRateBox::initRateBox();
     context_ = AndroidRateBox::context();
     if (!context_) return;
-    for (const std::string* code :
-         {&AndroidRateBoxEvent::RATE_SELECTED, &AndroidRateBoxEvent::LATER_SELECTED, &AndroidRateBoxEvent::NEVER_SELECTED,
-          &AndroidRateBoxEvent::NETWORK_UNAVAILABLE, &AndroidRateBoxEvent::PROMPT_DISPLAYED}) {
+    for (const std::string* code : {&AndroidRateBoxEvent::RATE_SELECTED, &AndroidRateBoxEvent::LATER_SELECTED,
+                                    &AndroidRateBoxEvent::NEVER_SELECTED, &AndroidRateBoxEvent::NETWORK_UNAVAILABLE,
+                                    &AndroidRateBoxEvent::PROMPT_DISPLAYED}) {
         const std::string c = *code;
         tokens_.push_back(context_->addEventListener(c, [this, c](platform::Event&) { onAnswer(c); }));
     }
@@ -96,7 +96,8 @@ void RateNowManager::onAnswer(const std::string& code) {
     } else if (code == AndroidRateBoxEvent::LATER_SELECTED) {
         log()->debug("user declined to rate.");
         if (isAndroid() && GlobalValue::configManager)
-            GlobalValue::configManager->setNumber(ConfigManager::REGISTER_FILE, CANCEL_KEY_PREFIX + promptLevel_, nowMs());
+            GlobalValue::configManager->setNumber(ConfigManager::REGISTER_FILE, CANCEL_KEY_PREFIX + promptLevel_,
+                                                  nowMs());
     } else if (code == AndroidRateBoxEvent::NEVER_SELECTED) {
         log()->debug("user will never rate!");
         GlobalValue::isNeverRate = true;

@@ -10,11 +10,11 @@
 #include "engine/classes/mobile/runtime/MobileMessage.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "game/models/FriendBubble.h"
-#include "game/models/MobileUserData.h"
 #include "game/models/MobileBubbleRequestDeltaBlob.h"
 #include "game/models/MobileBubbleUpdateDeltaBlob.h"
 #include "game/models/MobileEnergyRequestDeltaBlob.h"
 #include "game/models/MobileEnergyUpdateDeltaBlob.h"
+#include "game/models/MobileUserData.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
@@ -31,6 +31,7 @@
 #include "platform/Codec.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
 #include "platform/Random.h"
@@ -39,7 +40,6 @@
 #include "qdk/Qdk.h"
 #include "qdk/installtracker/IInstallTracker.h"
 #include "qdk/kinloop/IKinloop.h"
-#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -86,10 +86,14 @@ void SNManager::connectToSN(const std::string& type, Callback success, Callback 
     success_ = std::move(success);
     failure_ = std::move(failure);
     std::string workflow;
-    if (type == MODE_ANONYMOUS) workflow = LoginStateManager::ANONYMOUS_MODE;
-    else if (curMode == MODE_ANONYMOUS) workflow = LoginStateManager::SOCIAL_MODE2;
-    else if (type == MODE_SN && shortcut) workflow = LoginStateManager::SOCIAL_SHORTCUT;
-    else workflow = LoginStateManager::SOCIAL_MODE1;
+    if (type == MODE_ANONYMOUS)
+        workflow = LoginStateManager::ANONYMOUS_MODE;
+    else if (curMode == MODE_ANONYMOUS)
+        workflow = LoginStateManager::SOCIAL_MODE2;
+    else if (type == MODE_SN && shortcut)
+        workflow = LoginStateManager::SOCIAL_SHORTCUT;
+    else
+        workflow = LoginStateManager::SOCIAL_MODE1;
     if (firstIn) ArtDialogManager::showMessage("", GlobalValue::locString("$Connecting"));
     loginStateManager_->setShortcutMode(shortcut);
     loginStateManager_->startWorkflow(workflow);
@@ -170,8 +174,10 @@ void SNManager::syncPlayerSNFriend() {
             MODE_SN, sync->offset, FRIENDS_PAGE, [this, watch, sync, page](const Json& answer) {
                 if (!watch) return;
                 const bool android = pellix::Pellix::current() && pellix::Pellix::current()->osKind == 4;
-                if (android) sync->result["errorMsg"] = answer.value("errorMsg", Json());
-                else sync->result["errorStr"] = answer.value("errorStr", Json());
+                if (android)
+                    sync->result["errorMsg"] = answer.value("errorMsg", Json());
+                else
+                    sync->result["errorStr"] = answer.value("errorStr", Json());
                 const bool good = sync->result.value("errorStr", Json()) == "OK" ||
                                   (answer.contains("errorCode") && answer["errorCode"] == 0);
                 if (!good) {
@@ -236,32 +242,32 @@ void SNManager::finishFriendSync(const std::shared_ptr<Json>& result, bool pages
 void SNManager::sendBubbleRequest(const std::string& type) {
     const std::string text = GlobalValue::locString(type == "Bubble" ? "$askFriendBubble" : "$AskEnergy");
     auto watch = alive_.watch();
-    ArtDialogManager::showConfirm("", text, GlobalValue::locString("$OK"), GlobalValue::locString("$Cancel"),
-                                  [this, watch, type] {
-                                      if (!watch) return;
-                                      std::shared_ptr<MobileDeltaBlob> record;
-                                      std::vector<std::string> recipients;
-                                      Json friends = profile().inGameFriends ? profile().inGameFriends() : Json::object();
-                                      if (type == "Bubble") {
-                                          auto r = std::make_shared<MobileBubbleRequestDeltaBlob>();
-                                          r->setSender(GlobalEngine::qid);
-                                          record = r;
-                                          auto blob = GlobalEngine::loggedInUserBlob();
-                                          for (const auto& [qid, f] : friends.items())
-                                              if (!blob || !blob->getFriendBubbleHash(qid)) recipients.push_back(qid);
-                                          dispatchEventWith(SN_BUBBLE_SENT);
-                                      } else if (type == "Energy") {
-                                          auto r = std::make_shared<MobileEnergyRequestDeltaBlob>();
-                                          r->setSender(GlobalEngine::qid);
-                                          record = r;
-                                          if (profile().eligibleEnergyAskFriends)
-                                              recipients = profile().eligibleEnergyAskFriends(GlobalValue::askEnergyCD);
-                                          if (profile().setEnergyAskFriends) profile().setEnergyAskFriends(recipients);
-                                          dispatchEventWith(SN_ENERGY_SENT);
-                                      }
-                                      if (record && !recipients.empty() && GlobalValue::deltaManager)
-                                          GlobalValue::deltaManager->sendRequest(recipients, record);
-                                  });
+    ArtDialogManager::showConfirm(
+        "", text, GlobalValue::locString("$OK"), GlobalValue::locString("$Cancel"), [this, watch, type] {
+            if (!watch) return;
+            std::shared_ptr<MobileDeltaBlob> record;
+            std::vector<std::string> recipients;
+            Json friends = profile().inGameFriends ? profile().inGameFriends() : Json::object();
+            if (type == "Bubble") {
+                auto r = std::make_shared<MobileBubbleRequestDeltaBlob>();
+                r->setSender(GlobalEngine::qid);
+                record = r;
+                auto blob = GlobalEngine::loggedInUserBlob();
+                for (const auto& [qid, f] : friends.items())
+                    if (!blob || !blob->getFriendBubbleHash(qid)) recipients.push_back(qid);
+                dispatchEventWith(SN_BUBBLE_SENT);
+            } else if (type == "Energy") {
+                auto r = std::make_shared<MobileEnergyRequestDeltaBlob>();
+                r->setSender(GlobalEngine::qid);
+                record = r;
+                if (profile().eligibleEnergyAskFriends)
+                    recipients = profile().eligibleEnergyAskFriends(GlobalValue::askEnergyCD);
+                if (profile().setEnergyAskFriends) profile().setEnergyAskFriends(recipients);
+                dispatchEventWith(SN_ENERGY_SENT);
+            }
+            if (record && !recipients.empty() && GlobalValue::deltaManager)
+                GlobalValue::deltaManager->sendRequest(recipients, record);
+        });
 }
 
 void SNManager::sendFriendUpdate(const std::string& type, const std::string& qid, uint32_t addedPoints) {
@@ -364,23 +370,30 @@ void SNManager::contactCS() {
         else
             log()->error("SNManager::onContackCSCallback throw an exception.");
         if (GlobalValue::timer)
-            GlobalValue::timer->delayCallBack([] { if (onContactEnded) onContactEnded(); }, 2);
+            GlobalValue::timer->delayCallBack(
+                [] {
+                    if (onContactEnded) onContactEnded();
+                },
+                2);
     };
     // A request that could not be sent ends like one without a readable answer.
-    if (!postForm("mobile_c_s.json", {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}},
-                  done))
+    if (!postForm("mobile_c_s.json",
+                  {{"session", getUserSession().value_or("")}, {"caps", platform::Device::capabilities()}}, done))
         done(platform::HttpResponse{});
 }
 
-void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version, double price,
-                             std::function<void(const platform::HttpResponse&)> completion,
+void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version,
+                             double price, std::function<void(const platform::HttpResponse&)> completion,
                              std::function<void(const platform::HttpResponse&)> failure) {
     GlobalEngine::qid = qid;
     const std::string mode = GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(MODE_NONE);
-    const std::string session = GlobalValue::snManager && GlobalValue::snManager->session_ ? *GlobalValue::snManager->session_
-                                                                                          : sessionFor(mode).value_or("");
+    const std::string session = GlobalValue::snManager && GlobalValue::snManager->session_
+                                    ? *GlobalValue::snManager->session_
+                                    : sessionFor(mode).value_or("");
     const bool sent = postForm("mobile_purchase.json",
-                               {{"session", session}, {"bundleid", bundleId}, {"version", version},
+                               {{"session", session},
+                                {"bundleid", bundleId},
+                                {"version", version},
                                 {"price", std::to_string(platform::script::toInt32(price))}},
                                [completion, failure](const platform::HttpResponse& r) {
                                    if (!r.error.empty() || r.status == 0) {
@@ -400,7 +413,8 @@ void SNManager::quarnRiskApi(const std::string& qid, const std::string& bundleId
 }
 
 void SNManager::trackPurchaseReceipt(const std::string& receipt) {
-    postForm("mobile_purchase_receipt.json", {{"receipt", receiptBase64(receipt)}}, [](const platform::HttpResponse&) {});
+    postForm("mobile_purchase_receipt.json", {{"receipt", receiptBase64(receipt)}},
+             [](const platform::HttpResponse&) {});
 }
 
 } // namespace pondaro

@@ -34,9 +34,7 @@ const Json* memberOf(const Json& o, const char* key) {
 }
 
 // The economy module of the SDK; none when the SDK is not plugged in (the store stays closed).
-std::shared_ptr<qdk::IEconomyManager> sdkEconomy() {
-    return qdk::Qdk::initialized() ? qdk::Qdk::economy() : nullptr;
-}
+std::shared_ptr<qdk::IEconomyManager> sdkEconomy() { return qdk::Qdk::initialized() ? qdk::Qdk::economy() : nullptr; }
 
 } // namespace
 
@@ -44,7 +42,8 @@ StoreManager::StoreManager(std::string snid)
     : StoreManager(std::move(snid), std::make_shared<GameStoreServices>(), sdkEconomy()) {
     // Debug builds: "store approve", "store cancel"... choose the desktop sandbox's next answers.
     for (const auto& mode : platform::SdkEconomyHandler::modes())
-        pellix::Debug::registCheatCode("store " + mode, [mode] { platform::SdkEconomyHandler::setPurchaseModeOverride(mode); });
+        pellix::Debug::registCheatCode("store " + mode,
+                                       [mode] { platform::SdkEconomyHandler::setPurchaseModeOverride(mode); });
 }
 
 StoreManager::StoreManager(std::string snid, std::shared_ptr<IStoreServices> services,
@@ -64,8 +63,8 @@ void StoreManager::start() {
     }
     const double appId = platform::script::parseLeadingInt(GlobalValue::qAppLiveId);
     economy_->initializeWithDelegate(*this, std::isnan(appId) ? 0 : platform::script::toInt32(appId), GlobalValue::sku,
-                                     GlobalValue::version,
-                                     qdk::EconomyManagerImplementation::ECONOMY_MODE_FULL_ECONOMY, GlobalValue::hmac);
+                                     GlobalValue::version, qdk::EconomyManagerImplementation::ECONOMY_MODE_FULL_ECONOMY,
+                                     GlobalValue::hmac);
     startup();
 }
 
@@ -196,17 +195,19 @@ void StoreManager::onRiskReply(const std::string& body, const std::string& produ
     if (!reply || !reply->is_object())
         return failPurchase("The purchase risk check answered no JSON object: " + (reply ? "another value" : why));
     const Json* allow = memberOf(*reply, "allow");
-    const bool allowed = allow && ((allow->is_boolean() && allow->get<bool>()) || (allow->is_number() && allow->get<double>() == 1));
+    const bool allowed =
+        allow && ((allow->is_boolean() && allow->get<bool>()) || (allow->is_number() && allow->get<double>() == 1));
     if (allowed) {
         purchase(productId, 1, PROMOTION_PURCHASE);
         return;
     }
     auto alive = alive_.watch();
-    services_->confirm("", "$PurchaseRiskFail", "$OK", "$Cancel",
-                       [this, alive] {
-                           if (alive) popCSTicketCreationForm();
-                       },
-                       nullptr);
+    services_->confirm(
+        "", "$PurchaseRiskFail", "$OK", "$Cancel",
+        [this, alive] {
+            if (alive) popCSTicketCreationForm();
+        },
+        nullptr);
     endPurchase();
 }
 
@@ -249,8 +250,9 @@ void StoreManager::deliver(const RealMoneyPurchase& purchase) {
     std::string error;
     auto item = getItemWithSku(sku, &error);
     if (!item)
-        return failPurchase(error.empty() ? "The catalog has no item of SKU '" + sku + "': the purchase is not finished."
-                                          : error + ": the purchase is not finished.");
+        return failPurchase(error.empty()
+                                ? "The catalog has no item of SKU '" + sku + "': the purchase is not finished."
+                                : error + ": the purchase is not finished.");
     const auto& adjustments = item->adjustments();
     const size_t count = adjustments ? adjustments->size() : 0;
     // Each grant once, whether delivered first, twice in a row or again after a restart; the
@@ -287,7 +289,8 @@ void StoreManager::deliver(const RealMoneyPurchase& purchase) {
 }
 
 void StoreManager::onMalformedPayload(const std::string& handler, const std::string& error, const Json&) {
-    if (handler == "handlePurchase") return failPurchase("The delivered purchase cannot be read (" + error + "): it is not finished.");
+    if (handler == "handlePurchase")
+        return failPurchase("The delivered purchase cannot be read (" + error + "): it is not finished.");
     log_->error(handler + ": " + error);
 }
 

@@ -10,9 +10,9 @@
 #include "objects/LevelObject.h"
 #include "objects/PlayerInfo.h"
 #include "objects/RegionObject.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptValue.h"
-#include "platform/JsonWriter.h"
 
 namespace pondaro {
 

@@ -73,14 +73,13 @@ int TimerManager::delayCallBack(Action fn, double delay, bool isMs) {
     int period = 0;
     if (ms >= 1 && ms < 2147483647.0) period = static_cast<int>(ms);
     auto self = std::make_shared<int>(-1);
-    int id = addCallBack(
-        Function([this, self, fn = std::move(fn)](int64_t) mutable {
-            auto f = std::move(fn);
-            fn = nullptr;
-            removeCallBack(*self);
-            if (f) f();
-        }),
-        period, true, false);
+    int id = addCallBack(Function([this, self, fn = std::move(fn)](int64_t) mutable {
+                             auto f = std::move(fn);
+                             fn = nullptr;
+                             removeCallBack(*self);
+                             if (f) f();
+                         }),
+                         period, true, false);
     *self = id;
     return id;
 }

@@ -34,17 +34,18 @@ void GameSoundObject::playOneChannel(double start, int repeatCount, std::optiona
     try {
         // A new channel starts at full volume whatever was set before.
         int loops = repeatCount >= 2147483647 ? platform::SoundBackend::LOOP_FOREVER : repeatCount;
-        auto channel = platform::SoundBackend::instance().play(sound_, loops, 1.0, 0.0, [this, alive = alive_.watch()](platform::ChannelId c) {
-            if (alive) onChannelEnd(c);
-        });
+        auto channel = platform::SoundBackend::instance().play(sound_, loops, 1.0, 0.0,
+                                                               [this, alive = alive_.watch()](platform::ChannelId c) {
+                                                                   if (alive) onChannelEnd(c);
+                                                               });
         if (channel) pool_.push_back(channel);
     } catch (const std::exception& e) {
         if (GlobalValue::errorManager)
-            GlobalValue::errorManager->logError("Caused in GameSoundObject::playOneChannel. Sound object create times:" +
-                                                    std::to_string(createdCount_) + " - _path: " + path_ +
-                                                    ", startTime: " + GlobalValue::argText(start) +
-                                                    ", loop: " + std::to_string(repeatCount),
-                                                &e);
+            GlobalValue::errorManager->logError(
+                "Caused in GameSoundObject::playOneChannel. Sound object create times:" +
+                    std::to_string(createdCount_) + " - _path: " + path_ +
+                    ", startTime: " + GlobalValue::argText(start) + ", loop: " + std::to_string(repeatCount),
+                &e);
     }
 }
 

@@ -95,16 +95,26 @@ int64_t PlayerInfo::counter(const std::string& name) const {
 void PlayerInfo::setCounter(const std::string& name, int64_t value) {
     const auto i32 = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     const auto u32 = static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX));
-    if (name == ProfileLedger::CASH) setMyCash(i32);
-    else if (name == ProfileLedger::BONUS_CASH) setMyBonusCash(i32);
-    else if (name == ProfileLedger::COINS) setMyCoins(i32);
-    else if (name == ProfileLedger::BONUS_COINS) setMyBonusCoins(i32);
-    else if (name == ProfileLedger::ENERGY) setMyEnergy(i32);
-    else if (name == "AddFriends") setMyPowerupAddFriends(u32);
-    else if (name == "ExtendedGuide") setMyPowerupExtendedGuide(u32);
-    else if (name == "ExtraBubbles") setMyPowerupExtraBubbles(u32);
-    else if (name == "ScrollPeak") setMyPowerupScrollPeak(u32);
-    else log()->warn("No counter " + name + " in the profile; a change of it is skipped");
+    if (name == ProfileLedger::CASH)
+        setMyCash(i32);
+    else if (name == ProfileLedger::BONUS_CASH)
+        setMyBonusCash(i32);
+    else if (name == ProfileLedger::COINS)
+        setMyCoins(i32);
+    else if (name == ProfileLedger::BONUS_COINS)
+        setMyBonusCoins(i32);
+    else if (name == ProfileLedger::ENERGY)
+        setMyEnergy(i32);
+    else if (name == "AddFriends")
+        setMyPowerupAddFriends(u32);
+    else if (name == "ExtendedGuide")
+        setMyPowerupExtendedGuide(u32);
+    else if (name == "ExtraBubbles")
+        setMyPowerupExtraBubbles(u32);
+    else if (name == "ScrollPeak")
+        setMyPowerupScrollPeak(u32);
+    else
+        log()->warn("No counter " + name + " in the profile; a change of it is skipped");
 }
 
 bool PlayerInfo::hasDelivery(const std::string& id) const {

@@ -30,9 +30,7 @@ double storedTime(const std::string& text) {
 }
 } // namespace
 
-double PromoObject::now() {
-    return std::floor(double(platform::MainLoop::instance().clock().wallMs()) / 1000.0 + 0.5);
-}
+double PromoObject::now() { return std::floor(double(platform::MainLoop::instance().clock().wallMs()) / 1000.0 + 0.5); }
 
 PromoObject::PromoObject(const nlohmann::json& record) {
     if (record.is_object()) {
@@ -41,7 +39,8 @@ PromoObject::PromoObject(const nlohmann::json& record) {
         if (auto f = record.find("allowFrequencyMinutes"); f != record.end()) _allowFrequencyMinutes = *f;
         if (auto f = record.find("showFrequencyMinutes"); f != record.end()) _showFrequencyMinutes = *f;
     }
-    if (GlobalValue::playerProManager) _promotionBlobData = GlobalValue::playerProManager->getPromotion(_promoKey, true);
+    if (GlobalValue::playerProManager)
+        _promotionBlobData = GlobalValue::playerProManager->getPromotion(_promoKey, true);
     if (!_promotionBlobData) {
         log()->warn("could not create promotion blob object");
         return;

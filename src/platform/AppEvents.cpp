@@ -91,9 +91,9 @@ void AppEvents::requestQuit() {
 std::optional<int> AppEvents::keyCodeForName(const std::string& name) {
     const std::string n = text::toUpper(name);
     static const std::pair<const char*, int> named[] = {
-        {"BACK", KEY_BACK},   {"ESCAPE", KEY_ESCAPE}, {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},
-        {"LEFT", KEY_LEFT},   {"UP", KEY_UP},         {"RIGHT", KEY_RIGHT}, {"DOWN", KEY_DOWN_ARROW},
-        {"MENU", KEY_MENU},   {"SEARCH", KEY_SEARCH},
+        {"BACK", KEY_BACK}, {"ESCAPE", KEY_ESCAPE}, {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},
+        {"LEFT", KEY_LEFT}, {"UP", KEY_UP},         {"RIGHT", KEY_RIGHT}, {"DOWN", KEY_DOWN_ARROW},
+        {"MENU", KEY_MENU}, {"SEARCH", KEY_SEARCH},
     };
     for (auto& [k, code] : named)
         if (n == k) return code;

@@ -12,12 +12,12 @@ class AppEvents : public EventDispatcher {
 public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
-    static inline const std::string KEY_DOWN = "keyDown";   // KeyEvent; payload: the key code
-    static inline const std::string INVOKE = "invoke";      // payload: the launch address (std::string)
+    static inline const std::string KEY_DOWN = "keyDown"; // KeyEvent; payload: the key code
+    static inline const std::string INVOKE = "invoke";    // payload: the launch address (std::string)
     static inline const std::string EXITING = "exiting";
 
     // Key codes as the game knows them.
-    static constexpr int KEY_BACK = 16777238;   // the Android back key
+    static constexpr int KEY_BACK = 16777238; // the Android back key
     static constexpr int KEY_MENU = 16777234;
     static constexpr int KEY_SEARCH = 16777247;
     static constexpr int KEY_ESCAPE = 27;

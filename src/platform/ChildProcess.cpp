@@ -80,7 +80,8 @@ std::optional<std::string> ChildProcess::readLine(int64_t timeoutMs) {
             return line;
         }
         if (out_ < 0) return std::nullopt;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
         // Past the time one look is still taken, so a zero wait reads what is already there.
         if (left < 0) left = 0;
         pollfd p{out_, POLLIN, 0};

@@ -146,7 +146,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options& out, std:
 }
 
 std::string CommandLine::usage(const std::string& program) {
-    return "usage: " + program + " [options]\n"
+    return "usage: " + program +
+           " [options]\n"
            "  --headless         no window: software rendering, silent sound\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame as PNG\n"
@@ -165,11 +166,13 @@ std::string CommandLine::usage(const std::string& program) {
 }
 
 void CommandLine::apply(const Options& options) {
-    if (options.screenWidth > 0 && options.screenHeight > 0) Device::setScreenSize(options.screenWidth, options.screenHeight);
+    if (options.screenWidth > 0 && options.screenHeight > 0)
+        Device::setScreenSize(options.screenWidth, options.screenHeight);
     if (options.os) Device::setOsDescription(*options.os);
     if (!options.dataDir.empty()) Storage::setStorageDir(options.dataDir);
     if (options.seed) Random::seed(*options.seed);
-    if (!options.launchNotification.empty()) SdkLocalNotificationsHandler::setLaunchNotification(options.launchNotification);
+    if (!options.launchNotification.empty())
+        SdkLocalNotificationsHandler::setLaunchNotification(options.launchNotification);
 }
 
 } // namespace platform

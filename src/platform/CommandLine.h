@@ -11,18 +11,18 @@ class CommandLine {
 public:
     struct Options {
         bool headless = false;
-        uint64_t frames = 0;          // 0: run until quit
-        std::string screenshot;       // PNG of the last frame
-        int screenWidth = 0;          // 0: not given
+        uint64_t frames = 0;    // 0: run until quit
+        std::string screenshot; // PNG of the last frame
+        int screenWidth = 0;    // 0: not given
         int screenHeight = 0;
         std::optional<std::string> os;
         std::string dataDir;
         std::optional<uint64_t> seed;
         std::string script;
-        std::string server;           // the game server's address
-        bool offline = false;         // play without a game server
-        bool checkText = false;       // each script shot names the visible texts cut at their box
-        int level = 0;                // development: enter this level once started (0: none)
+        std::string server;             // the game server's address
+        bool offline = false;           // play without a game server
+        bool checkText = false;         // each script shot names the visible texts cut at their box
+        int level = 0;                  // development: enter this level once started (0: none)
         std::string launchNotification; // the app is started from the local notification of this id
         bool help = false;
     };

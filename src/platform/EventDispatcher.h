@@ -24,7 +24,9 @@ public:
     const std::any& data() const { return data_; }
     void setData(std::any d) { data_ = std::move(d); }
     template <class T>
-    const T* dataAs() const { return std::any_cast<T>(&data_); }
+    const T* dataAs() const {
+        return std::any_cast<T>(&data_);
+    }
 
     EventDispatcher* target() const { return target_; }
     EventDispatcher* currentTarget() const { return currentTarget_; }

@@ -25,7 +25,6 @@ public:
     // With no loop given, answers go to whatever MainLoop::instance() is when they are given.
     explicit FakeHttpClient(MainLoop* loop = nullptr);
 
-
     // Every request sent, in order (answered ones included).
     const std::vector<Sent>& requests() const { return sent_; }
     const HttpRequest* lastRequest() const { return sent_.empty() ? nullptr : &sent_.back().request; }

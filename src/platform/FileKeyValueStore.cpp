@@ -37,8 +37,8 @@ void FileKeyValueStore::load() {
     std::string aside = path_ + ".corrupt";
     for (int i = 1; Storage::exists(aside); ++i) aside = path_ + ".corrupt." + std::to_string(i);
     bool moved = std::rename(path_.c_str(), aside.c_str()) == 0;
-    ErrorHook::report("KeyValueStore", "store \"" + name_ + "\" file " + path_ + " is damaged (" + problem +
-                                           "); " + (moved ? "kept as " + aside : std::string("left in place")) +
+    ErrorHook::report("KeyValueStore", "store \"" + name_ + "\" file " + path_ + " is damaged (" + problem + "); " +
+                                           (moved ? "kept as " + aside : std::string("left in place")) +
                                            ", the store opens empty");
 }
 

@@ -17,8 +17,8 @@ struct HttpRequest {
     std::string method = "GET"; // "GET" or "POST"
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // sent in this order
-    std::string body;                                        // raw body for POST
-    int64_t timeoutMs = 30000; // whole request; 0 or less: no limit
+    std::string body;                                         // raw body for POST
+    int64_t timeoutMs = 30000;                                // whole request; 0 or less: no limit
     // An answer whose body would pass this is dropped unread and reported as an error: a hostile
     // address cannot make the game hold more than a file it would read.
     uint64_t maxBodyBytes = 64ull << 20;
@@ -27,10 +27,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;          // 0 when no answer came (error is set)
-    std::string body;        // readable for error statuses too
+    int status = 0;                                           // 0 when no answer came (error is set)
+    std::string body;                                         // readable for error statuses too
     std::vector<std::pair<std::string, std::string>> headers; // names lower-cased
-    std::string error;       // transport failure text; empty when an answer arrived
+    std::string error;                                        // transport failure text; empty when an answer arrived
     bool timedOut = false;
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
     std::string header(const std::string& lowerName) const;

@@ -113,8 +113,10 @@ bool Inflater::finish(std::string* why) {
     if (zs.avail_in == 0 && !inputDone_) {
         const uint8_t* data = nullptr;
         size_t size = 0;
-        if (input_.next(data, size, why)) zs.avail_in = uInt(size);
-        else if (input_.failed()) return false;
+        if (input_.next(data, size, why))
+            zs.avail_in = uInt(size);
+        else if (input_.failed())
+            return false;
     }
     if (zs.avail_in > 0) {
         if (why) *why = "bytes follow the end of the zlib stream";

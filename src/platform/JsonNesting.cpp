@@ -9,8 +9,10 @@ JsonNesting::Result JsonNesting::scan(std::string_view text, size_t from, int ma
     for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {

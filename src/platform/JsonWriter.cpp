@@ -20,7 +20,8 @@ size_t utf8SequenceLength(const std::string& s, size_t i) {
     unsigned char c = at(i);
     size_t n;
     unsigned char lo = 0x80, hi = 0xbf;
-    if (c >= 0xc2 && c <= 0xdf) n = 2;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2;
     else if (c >= 0xe0 && c <= 0xef) {
         n = 3;
         if (c == 0xe0) lo = 0xa0;
@@ -91,26 +92,16 @@ void writeOpen(const J& v, std::string& out, std::vector<WriteFrame<J>>& stack) 
     using T = nlohmann::json::value_t;
     switch (v.type()) {
     case T::null:
-    case T::discarded:
-        out += "null";
-        break;
-    case T::boolean:
-        out += v.template get<bool>() ? "true" : "false";
-        break;
-    case T::number_integer:
-        out += std::to_string(v.template get<int64_t>());
-        break;
-    case T::number_unsigned:
-        out += std::to_string(v.template get<uint64_t>());
-        break;
+    case T::discarded: out += "null"; break;
+    case T::boolean: out += v.template get<bool>() ? "true" : "false"; break;
+    case T::number_integer: out += std::to_string(v.template get<int64_t>()); break;
+    case T::number_unsigned: out += std::to_string(v.template get<uint64_t>()); break;
     case T::number_float: {
         double d = v.template get<double>();
         out += std::isfinite(d) ? script::numberToString(d) : "null";
         break;
     }
-    case T::string:
-        writeString(v.template get_ref<const std::string&>(), out);
-        break;
+    case T::string: writeString(v.template get_ref<const std::string&>(), out); break;
     case T::array:
         out += '[';
         stack.push_back({&v, v.cbegin(), true});
@@ -162,7 +153,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 template <class J>
 J parseOrDiscarded(const std::string& text, bool comments) {
-    if (JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt != JsonNesting::npos) return J(nlohmann::json::value_t::discarded);
+    if (JsonNesting::scan(text, 0, kMaxDepth).tooDeepAt != JsonNesting::npos)
+        return J(nlohmann::json::value_t::discarded);
     return J::parse(text, nullptr, false, comments);
 }
 
@@ -173,9 +165,12 @@ namespace {
 std::string pointerToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -213,7 +208,8 @@ std::string jsonDocumentFault(const std::string& text, bool comments) {
         size_t q = what.find('\'');
         std::string literal = q == std::string::npos ? std::string() : what.substr(q + 1, what.rfind('\'') - q - 1);
         size_t at = literal.empty() ? std::string::npos : text.find(literal);
-        return "a number too large to hold" + (at == std::string::npos ? std::string() : " at " + lineAndColumn(text, at));
+        return "a number too large to hold" +
+               (at == std::string::npos ? std::string() : " at " + lineAndColumn(text, at));
     } catch (const std::exception& e) {
         return std::string("not valid JSON: ") + e.what();
     }
@@ -227,7 +223,8 @@ std::string jsonDocumentFault(const std::string& text, bool comments) {
         if (v->is_number_float() && !std::isfinite(v->get<double>()))
             return "the number at " + (where.empty() ? std::string("/") : where) + " is too large";
         if (v->is_object())
-            for (auto it = v->begin(); it != v->end(); ++it) todo.push_back({&*it, where + "/" + pointerToken(it.key())});
+            for (auto it = v->begin(); it != v->end(); ++it)
+                todo.push_back({&*it, where + "/" + pointerToken(it.key())});
         else if (v->is_array())
             for (size_t i = 0; i < v->size(); ++i) todo.push_back({&(*v)[i], where + "/" + std::to_string(i)});
     }

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-std::shared_ptr<LocalNativeExtensionContext> LocalNativeExtensionContext::create(
-    std::string id, std::shared_ptr<NativeExtensionHandler> handler) {
+std::shared_ptr<LocalNativeExtensionContext>
+LocalNativeExtensionContext::create(std::string id, std::shared_ptr<NativeExtensionHandler> handler) {
     auto ctx = std::make_shared<LocalNativeExtensionContext>(std::move(id), std::move(handler));
     if (ctx->handler_) {
         std::weak_ptr<LocalNativeExtensionContext> weak = ctx;

@@ -369,15 +369,17 @@ void MainLoop::run(uint64_t maxFrames) {
         // of more than a frame the pace starts again from now rather than rushing to catch up.
         nextFrame += step;
         const auto now = steady_clock::now();
-        if (nextFrame + step < now) nextFrame = now;
-        else if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+        if (nextFrame + step < now)
+            nextFrame = now;
+        else if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
     }
     quit_ = false;
 }
 
 namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::platform, "MainLoop", [] { MainLoop::resetForTests(); }, platform::ResetList::LAST);
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::platform, "MainLoop", [] { MainLoop::resetForTests(); }, platform::ResetList::LAST);
 } // namespace
 
 } // namespace platform

@@ -33,8 +33,8 @@ bool NativeExtensionRegistry::has(const std::string& extensionId) { return facto
 void NativeExtensionRegistry::resetForTests() { factories().clear(); }
 
 namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::platform, "NativeExtensionRegistry", [] { NativeExtensionRegistry::resetForTests(); });
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::platform, "NativeExtensionRegistry", [] { NativeExtensionRegistry::resetForTests(); });
 } // namespace
 
 } // namespace platform

@@ -21,7 +21,9 @@ Registry& registry() {
 }
 } // namespace
 
-std::shared_ptr<RemoteNotifier> RemoteNotifier::create() { return std::shared_ptr<RemoteNotifier>(new RemoteNotifier()); }
+std::shared_ptr<RemoteNotifier> RemoteNotifier::create() {
+    return std::shared_ptr<RemoteNotifier>(new RemoteNotifier());
+}
 
 std::vector<std::string> RemoteNotifier::supportedNotificationStyles() { return {"alert", "sound", "badge"}; }
 

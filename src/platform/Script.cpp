@@ -18,13 +18,20 @@ struct KindName {
     bool point;
 };
 const KindName kKinds[] = {
-    {"tap", Script::Kind::Tap, true},        {"down", Script::Kind::Down, true},
-    {"move", Script::Kind::Move, true},      {"up", Script::Kind::Up, true},
-    {"key", Script::Kind::Key, false},       {"deactivate", Script::Kind::Deactivate, false},
-    {"activate", Script::Kind::Activate, false}, {"quit", Script::Kind::Quit, false},
-    {"advance", Script::Kind::Advance, false},   {"notify-open", Script::Kind::NotifyOpen, false},
-    {"push-open", Script::Kind::PushOpen, false}, {"shot", Script::Kind::Shot, false},
-    {"cheat", Script::Kind::Cheat, false},       {"wait", Script::Kind::Wait, false},
+    {"tap", Script::Kind::Tap, true},
+    {"down", Script::Kind::Down, true},
+    {"move", Script::Kind::Move, true},
+    {"up", Script::Kind::Up, true},
+    {"key", Script::Kind::Key, false},
+    {"deactivate", Script::Kind::Deactivate, false},
+    {"activate", Script::Kind::Activate, false},
+    {"quit", Script::Kind::Quit, false},
+    {"advance", Script::Kind::Advance, false},
+    {"notify-open", Script::Kind::NotifyOpen, false},
+    {"push-open", Script::Kind::PushOpen, false},
+    {"shot", Script::Kind::Shot, false},
+    {"cheat", Script::Kind::Cheat, false},
+    {"wait", Script::Kind::Wait, false},
 };
 
 bool parseCoord(const std::string& t, double& out) {
@@ -42,12 +49,18 @@ std::optional<int64_t> Script::parseDuration(const std::string& text) {
     if (digits == 0 || digits > 12) return std::nullopt;
     const std::string unit = text.substr(digits);
     int64_t scale = 0;
-    if (unit == "ms") scale = 1;
-    else if (unit == "s") scale = 1000;
-    else if (unit == "m") scale = 60000;
-    else if (unit == "h") scale = 3600000;
-    else if (unit == "d") scale = 86400000;
-    else return std::nullopt;
+    if (unit == "ms")
+        scale = 1;
+    else if (unit == "s")
+        scale = 1000;
+    else if (unit == "m")
+        scale = 60000;
+    else if (unit == "h")
+        scale = 3600000;
+    else if (unit == "d")
+        scale = 86400000;
+    else
+        return std::nullopt;
     const int64_t n = std::stoll(text.substr(0, digits));
     constexpr int64_t kMaxMs = int64_t(100) * 366 * 86400000;
     if (n > kMaxMs / scale) return std::nullopt;
@@ -100,7 +113,8 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (w[1] == k.name) kind = &k;
         if (!kind)
             return fail("unknown event \"" + w[1] +
-                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, shot, cheat, wait)");
+                        "\" (tap, down, move, up, key, deactivate, activate, quit, advance, notify-open, push-open, "
+                        "shot, cheat, wait)");
         e.kind = kind->kind;
         if (kind->point) {
             if (w.size() != 4) return fail(w[1] + " needs two coordinates: X Y");
@@ -115,7 +129,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         } else if (e.kind == Kind::Advance) {
             if (w.size() != 3) return fail("advance needs one duration, such as 3d, 12h, 30m, 90s or 500ms");
             auto ms = parseDuration(w[2]);
-            if (!ms) return fail("\"" + w[2] + "\" is not a duration (a whole number and ms, s, m, h or d, up to 100 years)");
+            if (!ms)
+                return fail("\"" + w[2] +
+                            "\" is not a duration (a whole number and ms, s, m, h or d, up to 100 years)");
             e.durationMs = *ms;
         } else if (e.kind == Kind::NotifyOpen) {
             uint64_t n = 0;
@@ -149,8 +165,8 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
 }
 
 std::vector<Script::Event> Script::eventsAt(uint64_t frame) const {
-    auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
-                               [](const Event& e, uint64_t f) { return e.frame < f; });
+    auto lo =
+        std::lower_bound(events_.begin(), events_.end(), frame, [](const Event& e, uint64_t f) { return e.frame < f; });
     std::vector<Event> out;
     for (auto it = lo; it != events_.end() && it->frame == frame; ++it) out.push_back(*it);
     return out;

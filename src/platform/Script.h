@@ -9,15 +9,30 @@ namespace platform {
 // The events of a --script file (format: docs/script-format.md), in frame order.
 class Script {
 public:
-    enum class Kind { Tap, Down, Move, Up, Key, Deactivate, Activate, Quit, Advance, NotifyOpen, PushOpen, Shot, Cheat, Wait };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Key,
+        Deactivate,
+        Activate,
+        Quit,
+        Advance,
+        NotifyOpen,
+        PushOpen,
+        Shot,
+        Cheat,
+        Wait
+    };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
         double x = 0; // stage coordinates, for the touch kinds
         double y = 0;
-        std::string key; // the name as written, for Key
-        int keyCode = 0; // AppEvents key code, for Key
-        int line = 0;    // where it was written
+        std::string key;        // the name as written, for Key
+        int keyCode = 0;        // AppEvents key code, for Key
+        int line = 0;           // where it was written
         int64_t durationMs = 0; // for Advance
         std::string id;         // the notification's id, for NotifyOpen
         std::string file;       // where the picture goes, for Shot

@@ -117,22 +117,16 @@ template <class J>
 bool truthyImpl(const J& v) {
     switch (v.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded:
-        return false;
-    case nlohmann::json::value_t::boolean:
-        return v.template get<bool>();
-    case nlohmann::json::value_t::number_integer:
-        return v.template get<int64_t>() != 0;
-    case nlohmann::json::value_t::number_unsigned:
-        return v.template get<uint64_t>() != 0;
+    case nlohmann::json::value_t::discarded: return false;
+    case nlohmann::json::value_t::boolean: return v.template get<bool>();
+    case nlohmann::json::value_t::number_integer: return v.template get<int64_t>() != 0;
+    case nlohmann::json::value_t::number_unsigned: return v.template get<uint64_t>() != 0;
     case nlohmann::json::value_t::number_float: {
         double d = v.template get<double>();
         return d != 0 && !std::isnan(d);
     }
-    case nlohmann::json::value_t::string:
-        return !v.template get_ref<const std::string&>().empty();
-    default:
-        return true; // records, lists, byte buffers
+    case nlohmann::json::value_t::string: return !v.template get_ref<const std::string&>().empty();
+    default: return true; // records, lists, byte buffers
     }
 }
 
@@ -224,14 +218,20 @@ double toNumber(const std::string& s) {
     if (t.size() > 2 && t[0] == '0') {
         int radix = 0;
         char p = t[1];
-        if (p == 'x' || p == 'X') radix = 16;
-        else if (p == 'o' || p == 'O') radix = 8;
-        else if (p == 'b' || p == 'B') radix = 2;
+        if (p == 'x' || p == 'X')
+            radix = 16;
+        else if (p == 'o' || p == 'O')
+            radix = 8;
+        else if (p == 'b' || p == 'B')
+            radix = 2;
         if (radix) {
             double v = 0;
             for (size_t i = 2; i < t.size(); ++i) {
                 char c = t[i];
-                int d = isDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+                int d = isDigit(c)               ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : 99;
                 if (d >= radix) return kNaN;
                 v = v * radix + d;
             }
@@ -279,35 +279,24 @@ bool truthy(const nlohmann::ordered_json& v) { return truthyImpl(v); }
 
 double toNumber(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null:
-        return 0;
-    case nlohmann::json::value_t::boolean:
-        return v.get<bool>() ? 1 : 0;
+    case nlohmann::json::value_t::null: return 0;
+    case nlohmann::json::value_t::boolean: return v.get<bool>() ? 1 : 0;
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
-        return v.get<double>();
-    case nlohmann::json::value_t::string:
-        return toNumber(v.get_ref<const std::string&>());
-    default:
-        return kNaN;
+    case nlohmann::json::value_t::number_float: return v.get<double>();
+    case nlohmann::json::value_t::string: return toNumber(v.get_ref<const std::string&>());
+    default: return kNaN;
     }
 }
 
 std::string toString(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null:
-        return "null";
-    case nlohmann::json::value_t::boolean:
-        return v.get<bool>() ? "true" : "false";
-    case nlohmann::json::value_t::number_integer:
-        return std::to_string(v.get<int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return std::to_string(v.get<uint64_t>());
-    case nlohmann::json::value_t::number_float:
-        return numberToString(v.get<double>());
-    case nlohmann::json::value_t::string:
-        return v.get<std::string>();
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_integer: return std::to_string(v.get<int64_t>());
+    case nlohmann::json::value_t::number_unsigned: return std::to_string(v.get<uint64_t>());
+    case nlohmann::json::value_t::number_float: return numberToString(v.get<double>());
+    case nlohmann::json::value_t::string: return v.get<std::string>();
     case nlohmann::json::value_t::array: {
         // A list reads as its elements joined by commas, null elements empty.
         std::string out;
@@ -319,10 +308,8 @@ std::string toString(const nlohmann::json& v) {
         }
         return out;
     }
-    case nlohmann::json::value_t::object:
-        return "[object Object]";
-    default:
-        return "";
+    case nlohmann::json::value_t::object: return "[object Object]";
+    default: return "";
     }
 }
 

@@ -28,7 +28,7 @@ double parseLeadingFloat(const std::string& s);
 // On JSON values: false, 0, NaN, "", null are false; everything else (records, lists) true.
 bool truthy(const nlohmann::json& v);
 bool truthy(const nlohmann::ordered_json& v);
-double toNumber(const nlohmann::json& v);   // Booleans 1/0, texts by toNumber, null 0, others NaN
+double toNumber(const nlohmann::json& v);      // Booleans 1/0, texts by toNumber, null 0, others NaN
 std::string toString(const nlohmann::json& v); // numbers by numberToString, texts as is, null "null"
 
 } // namespace script

@@ -22,10 +22,10 @@ namespace platform {
 namespace {
 
 struct State {
-    std::string appDir;      // empty: not chosen yet
-    std::string storageDir;  // empty: not chosen yet
+    std::string appDir;     // empty: not chosen yet
+    std::string storageDir; // empty: not chosen yet
     bool storageReady = false;
-    std::string testDir;     // made by resetForTests; removed on the next reset and at exit
+    std::string testDir; // made by resetForTests; removed on the next reset and at exit
 
     ~State() {
         if (!testDir.empty()) {
@@ -102,8 +102,7 @@ const std::string& Storage::applicationDir() {
 void Storage::setApplicationDir(const std::string& dir) {
     std::error_code ec;
     state().appDir = dir.empty() ? std::string() : fs::absolute(dir, ec).lexically_normal().string();
-    if (!state().appDir.empty() && state().appDir.size() > 1 && state().appDir.back() == '/')
-        state().appDir.pop_back();
+    if (!state().appDir.empty() && state().appDir.size() > 1 && state().appDir.back() == '/') state().appDir.pop_back();
 }
 
 const std::string& Storage::storageDir() {

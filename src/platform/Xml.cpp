@@ -63,8 +63,8 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const std::string& text, const s
                     ++column;
                 }
             }
-            *error = sourceName + ": XML " + (r ? "refused" : "parse error") + " at offset " + std::to_string(offset) + " (line " +
-                     std::to_string(line) + ", column " + std::to_string(column) + "): " + problem;
+            *error = sourceName + ": XML " + (r ? "refused" : "parse error") + " at offset " + std::to_string(offset) +
+                     " (line " + std::to_string(line) + ", column " + std::to_string(column) + "): " + problem;
         }
         return nullptr;
     }

@@ -25,12 +25,12 @@ private:
 };
 
 namespace xml {
-std::string text(pugi::xml_node node);                      // element text (child data concatenated)
+std::string text(pugi::xml_node node); // element text (child data concatenated)
 std::optional<std::string> attr(pugi::xml_node node, const char* name);
 std::string attr(pugi::xml_node node, const char* name, const std::string& fallback);
 std::vector<pugi::xml_node> children(pugi::xml_node node, const char* name = nullptr);
 pugi::xml_node child(pugi::xml_node node, const char* name);
-std::string toText(const pugi::xml_document& doc);          // the whole document, indented by two spaces
+std::string toText(const pugi::xml_document& doc); // the whole document, indented by two spaces
 } // namespace xml
 
 } // namespace platform

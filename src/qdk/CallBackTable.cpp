@@ -37,7 +37,8 @@ void CallBackTable::statusUpdate(const platform::NativeStatus& status) {
     static const auto log = Logger::getLogger<CallBackTable>();
     // The runtime's trace of every answer, on the console whatever the log levels are.
     Trace::line("Got call back for " + status.code);
-    if (status.code == ADNET_FS_DISPLAY_EVENT || status.code == ADNET_FS_CACHE_EVENT || status.code == NOTIFICATION_EVENT)
+    if (status.code == ADNET_FS_DISPLAY_EVENT || status.code == ADNET_FS_CACHE_EVENT ||
+        status.code == NOTIFICATION_EVENT)
         return;
     std::string error;
     auto data = platform::parseJsonStrict(status.level, &error);

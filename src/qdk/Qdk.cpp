@@ -42,7 +42,8 @@ void Qdk::initialize(const std::optional<nlohmann::ordered_json>& config) {
     if (s_initialized) return;
     auto ctx = platform::NativeExtensionContext::open(EXTENSION_ID);
     if (!ctx) throw std::runtime_error("The native extension " + EXTENSION_ID + " is not available.");
-    ctx->setStatusListener([](const platform::NativeStatus& status) { CallBackTable::getSingleton().statusUpdate(status); });
+    ctx->setStatusListener(
+        [](const platform::NativeStatus& status) { CallBackTable::getSingleton().statusUpdate(status); });
     s_ext = std::move(ctx);
     s_initialized = true;
 }

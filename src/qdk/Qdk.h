@@ -70,7 +70,8 @@ public:
 
     static std::shared_ptr<platform::NativeExtensionContext> ext() { return s_ext; }
     // One synchronous native call on the context.
-    static platform::NativeValue callNative(const std::string& name, const std::vector<platform::NativeValue>& args = {});
+    static platform::NativeValue callNative(const std::string& name,
+                                            const std::vector<platform::NativeValue>& args = {});
 
     // The end of the run: the extension context is disposed and the facade is uninitialised.
     static void shutdown();

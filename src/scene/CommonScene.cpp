@@ -16,10 +16,10 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "pellix/scene/MainScene.h"
+#include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
 #include "platform/display/Image.h"
 #include "ui/GameLoading.h"
-#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -201,9 +201,7 @@ void CommonScene::release() {
     s_writeMask.reset();
 }
 
-void CommonScene::resetForTests() {
-    s_writeMask.reset();
-}
+void CommonScene::resetForTests() { s_writeMask.reset(); }
 
 namespace {
 [[maybe_unused]] const bool s_resetRegistered =

@@ -26,13 +26,18 @@ const std::shared_ptr<qdk::LogLogger>& log() {
 }
 
 // Dialogs that are told the menu to return to.
-const std::set<std::string> kReturnToPrevious = {
-    "outOfEnergy/OutOfEnergy", "outOfCashAndCoins/OutOfCash", "cashAndCoinMenu/CashCoins",
-    "bubbleFromFriends/bubblesFromFriends", "FTUE/how_to_play", "FTUE/power_ups_unlocked", "helpMenu/what",
-    "settingMenu/setting", "about/about", "newBuyerPromotion/about_02"};
+const std::set<std::string> kReturnToPrevious = {"outOfEnergy/OutOfEnergy",
+                                                 "outOfCashAndCoins/OutOfCash",
+                                                 "cashAndCoinMenu/CashCoins",
+                                                 "bubbleFromFriends/bubblesFromFriends",
+                                                 "FTUE/how_to_play",
+                                                 "FTUE/power_ups_unlocked",
+                                                 "helpMenu/what",
+                                                 "settingMenu/setting",
+                                                 "about/about",
+                                                 "newBuyerPromotion/about_02"};
 const std::set<std::string> kRegionReturns = {"cashAndCoinMenu/CashCoins", "outOfCashAndCoins/OutOfCash",
-                                              "FTUE/how_to_play", "settingMenu/setting",
-                                              "slotMachine_all/SlotMachine"};
+                                              "FTUE/how_to_play", "settingMenu/setting", "slotMachine_all/SlotMachine"};
 const std::set<std::string> kSlotKeepData = {"cashAndCoinMenu/CashCoins", "slotMachine_all/SlotMachine",
                                              "newBuyerPromotion/about_02"};
 } // namespace
@@ -50,10 +55,10 @@ void GameMenuScene::configResourceDic() {
     for (const char* id : {LOGIN_MENU_UINAME, REGION_MENU_UINAME, STATE_MENU_UINAME, LEVEL_MENU_UINAME,
                            SLOT_MACHINE_UINAME, PAYOUT_TABLE_UINAME})
         _resourceDic[id] = "outGameMenus_vff";
-    for (const char* id : {"helpMenu/what", "settingMenu/setting", "cashAndCoinMenu/CashCoins",
-                           "outOfEnergy/OutOfEnergy", "outOfCashAndCoins/OutOfCash", "introMenu/Intro",
-                           "bubbleFromFriends/bubblesFromFriends", "FTUE/how_to_play", "FTUE/power_ups_unlocked",
-                           "about/about", "newBuyerPromotion/about_02"})
+    for (const char* id :
+         {"helpMenu/what", "settingMenu/setting", "cashAndCoinMenu/CashCoins", "outOfEnergy/OutOfEnergy",
+          "outOfCashAndCoins/OutOfCash", "introMenu/Intro", "bubbleFromFriends/bubblesFromFriends", "FTUE/how_to_play",
+          "FTUE/power_ups_unlocked", "about/about", "newBuyerPromotion/about_02"})
         _resourceDic[id] = "sharedMenus_vff";
 }
 
@@ -70,8 +75,8 @@ std::shared_ptr<BaseUI> GameMenuScene::menu(const std::string& menuId) const {
 std::shared_ptr<BaseUI> GameMenuScene::makeMenu(const std::string& menuId) {
     std::string resourceId = resourceOf(menuId);
     if (resourceId.empty()) throw std::invalid_argument("The menu scene has no menu " + menuId);
-    auto pack = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId)
-                                        : nullptr;
+    auto pack =
+        GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::VffResource>(resourceId) : nullptr;
     auto ui = MenuClassTable::create(menuId, pack);
     ui->setResourceId(resourceId);
     _menus[menuId] = ui;
@@ -103,10 +108,12 @@ void GameMenuScene::changeMenu(const std::string& menuId, const std::any& givenD
             data = MenuSession::get().selectRegionObj;
         }
     } else if (menuId == "introMenu/Intro") {
-        data = CommonScene::transformLevelName(MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : "");
+        data = CommonScene::transformLevelName(
+            MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : "");
         if (GlobalValue::adManager) GlobalValue::adManager->pause();
     } else if (menuId == SLOT_MACHINE_UINAME) {
-        int variant = GlobalValue::experimentManager ? GlobalValue::experimentManager->getVariant(SLOT_MACHINE_EXPERIMENT) : 0;
+        int variant =
+            GlobalValue::experimentManager ? GlobalValue::experimentManager->getVariant(SLOT_MACHINE_EXPERIMENT) : 0;
         if (variant != 1) {
             log()->debug("GameMenuScene.changeMenu: not allowed to see slot machine");
             return;
@@ -120,7 +127,8 @@ void GameMenuScene::changeMenu(const std::string& menuId, const std::any& givenD
     bool fullScreen = MenuClassTable::isFullScreen(menuId);
     if (_curMenu && current != menuId && fullScreen) {
         _curMenu->removeFromParent();
-        if (MenuSession::get().menuMask && MenuSession::get().menuMask->parent() == this) MenuSession::get().menuMask->removeFromParent();
+        if (MenuSession::get().menuMask && MenuSession::get().menuMask->parent() == this)
+            MenuSession::get().menuMask->removeFromParent();
     }
     if (menuId == LOGIN_MENU_UINAME) data = !shownAny_;
     if (!fullScreen && MenuSession::get().menuMask) addChild(MenuSession::get().menuMask);
@@ -161,8 +169,9 @@ void GameMenuScene::setChildFlatten() {}
 void GameMenuScene::setChildUnflatten() {}
 
 int GameMenuScene::getRegionCount() const {
-    const nlohmann::json* regions =
-        GlobalValue::configManager ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE) : nullptr;
+    const nlohmann::json* regions = GlobalValue::configManager
+                                        ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE)
+                                        : nullptr;
     int n = 1;
     while (regions && regions->is_object() && regions->contains(std::to_string(n))) {
         ++n;

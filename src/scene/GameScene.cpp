@@ -8,8 +8,6 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
-#include "manager/MenuSession.h"
-#include "manager/PlayerProManager.h"
 #include "game/definition/HopperDef.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
@@ -41,6 +39,8 @@
 #include "manager/ErrorManager.h"
 #include "manager/GameSoundManager.h"
 #include "manager/GameTweenManager.h"
+#include "manager/MenuSession.h"
+#include "manager/PlayerProManager.h"
 #include "manager/TimerManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/debug/Debug.h"
@@ -62,15 +62,15 @@
 #include "scene/CommonScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
+#include "scene/LevelMenuRegistry.h"
 #include "scene/LevelMenus.h"
 #include "scene/LevelOutro.h"
 #include "scene/LevelPowerUps.h"
-#include "scene/LevelMenuRegistry.h"
 #include "scene/LevelProfile.h"
+#include "scene/LevelSelection.h"
 #include "scene/MenuClassTable.h"
 #include "scene/ShooterQueue.h"
 #include "scene/ShooterVisuals.h"
-#include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
 #include "ui/OutroMenu.h"
@@ -118,12 +118,9 @@ namespace {
 } // namespace
 
 GameScene::GameScene(ResourceList resources)
-    : pellix::BaseScene(std::move(resources)),
-      menus_(std::make_unique<LevelMenus>(*this)),
-      outro_(std::make_unique<LevelOutro>(*this)),
-      aim_(std::make_unique<AimController>(*this)),
-      queue_(std::make_unique<ShooterQueue>(*this)),
-      powerUps_(std::make_unique<LevelPowerUps>(*this)),
+    : pellix::BaseScene(std::move(resources)), menus_(std::make_unique<LevelMenus>(*this)),
+      outro_(std::make_unique<LevelOutro>(*this)), aim_(std::make_unique<AimController>(*this)),
+      queue_(std::make_unique<ShooterQueue>(*this)), powerUps_(std::make_unique<LevelPowerUps>(*this)),
       visuals_(std::make_unique<ShooterVisuals>(*this)) {}
 GameScene::~GameScene() = default;
 
@@ -143,7 +140,8 @@ void GameScene::init() {
     try {
         if (!buildLevel()) return;
     } catch (const std::exception& e) {
-        const std::string levelName = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
+        const std::string levelName =
+            MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
         leaveUnplayableLevel("level " + CommonScene::transformLevelName(levelName) + " cannot be set up: " + e.what());
         return;
     }
@@ -214,8 +212,10 @@ bool GameScene::loadLevelOrLeave(const std::string& levelName) {
 void GameScene::leaveUnplayableLevel(const std::string& fault) {
     if (_setUpFailed) return;
     _setUpFailed = true;
-    if (GlobalValue::errorManager) GlobalValue::errorManager->logError(fault);
-    else log()->error(fault);
+    if (GlobalValue::errorManager)
+        GlobalValue::errorManager->logError(fault);
+    else
+        log()->error(fault);
     // A level that never started costs nothing.
     LevelProfile::get().levelNotStarted();
     // Not from inside the scene's own set-up: the level page opens on the next turn.
@@ -240,7 +240,8 @@ bool GameScene::initializeState() {
     _undo = std::make_shared<GameRackUndoManager>();
     GameGlobal::gameRackUndoManager = _undo.get();
 
-    const std::string levelName = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
+    const std::string levelName =
+        MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
     if (!loadLevelOrLeave(levelName)) return false;
     _world->initializeLevel();
 
@@ -371,9 +372,7 @@ void GameScene::showOutroMenu(unsigned stars) { outro_->showOutroMenu(stars); }
 void GameScene::checkIfHasUseScrollPeak() { outro_->checkIfHasUseScrollPeak(); }
 void GameScene::setNextLevel() { outro_->setNextLevel(); }
 
-int GameScene::getPoints() const {
-    return _world && _world->scoreManager() ? _world->scoreManager()->levelScore() : 0;
-}
+int GameScene::getPoints() const { return _world && _world->scoreManager() ? _world->scoreManager()->levelScore() : 0; }
 
 void GameScene::settleFriendBook() {
     if (!_friendBallLaunched) return;
@@ -394,7 +393,8 @@ void GameScene::updateCounterText() {
 void GameScene::addCoins(int num) {
     if (!_world || !GameGlobal::ballFactory || num <= 0) return;
     LaunchQueue::Queue coins;
-    for (int i = 0; i < num; ++i) coins.push_back(LaunchQueue::entry(Ball::TYPE_COIN, GameGlobal::ballFactory->getRandomColor()));
+    for (int i = 0; i < num; ++i)
+        coins.push_back(LaunchQueue::entry(Ball::TYPE_COIN, GameGlobal::ballFactory->getRandomColor()));
     // At the tail, so that with the count set to num the coins are the next balls served.
     LaunchQueue::appendAtTail(_ballQueue, coins);
     _world->setBubbleCounter(num);
@@ -569,8 +569,10 @@ void GameScene::update() {
     if (!_pacer) _pacer = std::make_unique<FramePacer>(platform::MainLoop::instance().clock());
     double step = _pacer->step(GameGlobal::fixedFramerate, GlobalValue::isSlowDevice());
     if (GameGlobal::frameStepMode) {
-        if (GameGlobal::frameStep) GameGlobal::frameStep = false;
-        else step = 0;
+        if (GameGlobal::frameStep)
+            GameGlobal::frameStep = false;
+        else
+            step = 0;
     }
     GameGlobal::deltaTime = step;
 
@@ -600,11 +602,14 @@ void GameScene::update() {
         if (ball->parent() == group) {
             if (ball->y() + rack->slidePosition() < 0 && rack->canFire()) group->removeChild(ball.get());
         } else if (!ball->parent() && !ball->isRemoved()) {
-            bool back = !rack->canFire() ? ball->y() + rack->slideDesiredY() >= 0 : ball->y() + rack->slidePosition() >= 0;
+            bool back =
+                !rack->canFire() ? ball->y() + rack->slideDesiredY() >= 0 : ball->y() + rack->slidePosition() >= 0;
             if (back) {
                 bool onTop = ball->name() != Ball::TYPE_STANDARD || ball->colorChanger || ball->_spawned;
-                if (onTop) group->addChild(ball);
-                else group->addChildAt(ball, 0);
+                if (onTop)
+                    group->addChild(ball);
+                else
+                    group->addChildAt(ball, 0);
             }
         }
     }
@@ -631,7 +636,8 @@ void GameScene::update() {
                     if (at >= 0) _inGameContainer->addChildAt(ball, at);
                 }
             } else if (ball->y() > 750 + E) {
-                if (ball->physicsMode() == Ball::PHYSICS_INACTIVE && parent == _inGameContainer.get() && _launchBallSprite)
+                if (ball->physicsMode() == Ball::PHYSICS_INACTIVE && parent == _inGameContainer.get() &&
+                    _launchBallSprite)
                     _launchBallSprite->addChild(ball);
             }
         }

@@ -51,8 +51,10 @@ void openLevel(GameMain& main) {
     auto open = [] {
         if (GameMain* m = GameMain::instanceOrNull()) m->changeMenu(INTRO_MENU);
     };
-    if (profile && !profile->initialized() && sn) sn->connectToSN(SNManager::MODE_ANONYMOUS, open, open);
-    else open();
+    if (profile && !profile->initialized() && sn)
+        sn->connectToSN(SNManager::MODE_ANONYMOUS, open, open);
+    else
+        open();
 }
 } // namespace
 
@@ -64,8 +66,9 @@ bool LevelEntry::tryEnter() {
         main->currentMenuID() == GameMain::LOADING_MENU || main->currentMenuID().empty())
         return false;
     s_entered = true;
-    const nlohmann::json* table =
-        GlobalValue::configManager ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE) : nullptr;
+    const nlohmann::json* table = GlobalValue::configManager
+                                      ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE)
+                                      : nullptr;
     std::string fault = table ? LevelSelection::buildRegions(*table) : "the region table is not loaded";
     if (fault.empty()) LevelSelection::selectLevel(s_level, fault);
     if (!fault.empty()) {

@@ -58,7 +58,8 @@ void LevelOutro::showOutro(int points, bool winMode, int lostReason) {
     if (s_._world) s_._world->levelEndedStats(lostReason);
     checkIfHasUseScrollPeak();
     if (!GlobalValue::hasRated && !GlobalValue::isNeverRate) {
-        const std::string name = MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
+        const std::string name =
+            MenuSession::get().selectLevelObj ? MenuSession::get().selectLevelObj->name : std::string();
         const std::string number = name.size() > 6 ? name.substr(6) : std::string();
         GlobalValue::hasPassSpecialLevel = winMode && (number == "5" || number == "9");
         profile.shouldShowRateNow(winMode);

@@ -8,8 +8,8 @@
 #include "game/models/FriendBubble.h"
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
-#include "manager/PlayerProManager.h"
 #include "manager/ISyncManager.h"
+#include "manager/PlayerProManager.h"
 #include "manager/RateNowManager.h"
 #include "platform/ResetList.h"
 
@@ -46,10 +46,14 @@ int LevelProfile::powerUpStock(const std::string& kind) {
 
 void LevelProfile::updatePowerUp(const std::string& kind, int delta) {
     if (auto& p = GlobalValue::playerProManager; p && p->playerInfo()) {
-        if (kind == EXTRA_BUBBLES) p->updatePowerupExtraBubbles(delta);
-        else if (kind == EXTENDED_GUIDE) p->updatePowerupExtendedGuide(delta);
-        else if (kind == SCROLL_PEAK) p->updatePowerupScrollPeak(delta);
-        else if (kind == ADD_FRIENDS) p->updatePowerupAddFriends(delta);
+        if (kind == EXTRA_BUBBLES)
+            p->updatePowerupExtraBubbles(delta);
+        else if (kind == EXTENDED_GUIDE)
+            p->updatePowerupExtendedGuide(delta);
+        else if (kind == SCROLL_PEAK)
+            p->updatePowerupScrollPeak(delta);
+        else if (kind == ADD_FRIENDS)
+            p->updatePowerupAddFriends(delta);
         return;
     }
     if (int* s = slot(kind)) *s = std::max(0, *s + delta);
@@ -81,7 +85,8 @@ void LevelProfile::shouldShowRateNow(bool winMode) {
 
 void LevelProfile::saveProfile() {
     if (!GlobalValue::syncManager) {
-        qdk::Logger::getLogger<LevelProfile>()->warn("level ended before any sync manager exists: the profile is not saved");
+        qdk::Logger::getLogger<LevelProfile>()->warn(
+            "level ended before any sync manager exists: the profile is not saved");
         return;
     }
     GlobalValue::syncManager->save(GlobalEngine::loggedInUserBlob());

@@ -11,7 +11,8 @@ namespace pondaro {
 namespace {
 // A positive whole number written in digits only; 0 otherwise.
 int keyNumber(const std::string& key) {
-    if (key.empty() || key.size() > 6 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (key.empty() || key.size() > 6 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return std::stoi(key);
 }

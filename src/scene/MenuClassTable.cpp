@@ -5,10 +5,10 @@
 #include "app/GlobalValue.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
+#include "platform/ResetList.h"
 #include "scene/LevelMenuRegistry.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
-#include "platform/ResetList.h"
 
 namespace pondaro {
 
@@ -35,12 +35,23 @@ bool MenuClassTable::isFullScreen(const std::string& menuId) {
 }
 
 const std::vector<std::string>& MenuClassTable::levelMenuIds() {
-    static const std::vector<std::string> ids = {
-        "outroMenu/Outro_page", "pauseMenu/pauseMenu", "sendBonuMenu/sendBonuMenu", "ranOutBubblesMenu/ranOutBubbles",
-        "greatJob/greatJob_monkey", "leaderBoardBrag/leaderboard02", "confirmationMenu/Do_you_want", "helpMenu/what",
-        "settingMenu/setting", "cashAndCoinMenu/CashCoins", "outOfEnergy/OutOfEnergy", "outOfCashAndCoins/OutOfCash",
-        "introMenu/Intro", "bubbleFromFriends/bubblesFromFriends", "FTUE/how_to_play", "FTUE/power_ups_unlocked",
-        "about/about"};
+    static const std::vector<std::string> ids = {"outroMenu/Outro_page",
+                                                 "pauseMenu/pauseMenu",
+                                                 "sendBonuMenu/sendBonuMenu",
+                                                 "ranOutBubblesMenu/ranOutBubbles",
+                                                 "greatJob/greatJob_monkey",
+                                                 "leaderBoardBrag/leaderboard02",
+                                                 "confirmationMenu/Do_you_want",
+                                                 "helpMenu/what",
+                                                 "settingMenu/setting",
+                                                 "cashAndCoinMenu/CashCoins",
+                                                 "outOfEnergy/OutOfEnergy",
+                                                 "outOfCashAndCoins/OutOfCash",
+                                                 "introMenu/Intro",
+                                                 "bubbleFromFriends/bubblesFromFriends",
+                                                 "FTUE/how_to_play",
+                                                 "FTUE/power_ups_unlocked",
+                                                 "about/about"};
     return ids;
 }
 

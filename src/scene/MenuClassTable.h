@@ -16,8 +16,8 @@ class BaseUI;
 // registers itself when it is built; until then the id gets a GenericMenu showing its timeline.
 class MenuClassTable {
 public:
-    using Factory = std::function<std::shared_ptr<BaseUI>(std::shared_ptr<pellix::VffResource> pack,
-                                                         const std::string& menuId)>;
+    using Factory =
+        std::function<std::shared_ptr<BaseUI>(std::shared_ptr<pellix::VffResource> pack, const std::string& menuId)>;
     // A later registration replaces an earlier one.
     static void registerMenu(const std::string& menuId, Factory factory);
     static bool hasClass(const std::string& menuId);

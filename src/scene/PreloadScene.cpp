@@ -22,11 +22,10 @@ std::shared_ptr<PreloadScene> PreloadScene::create() {
     GlobalValue::adjustSizeAndPosition(*scene->_logo);
     if (GlobalValue::timer) {
         std::weak_ptr<PreloadScene> weak = scene;
-        scene->preloaderTimer_ = GlobalValue::timer->addCallBack(
-            TimerManager::Action([weak] {
-                if (auto s = weak.lock()) s->onRemoveLogo();
-            }),
-            BRAND_SHOW_TIME, true, false);
+        scene->preloaderTimer_ = GlobalValue::timer->addCallBack(TimerManager::Action([weak] {
+                                                                     if (auto s = weak.lock()) s->onRemoveLogo();
+                                                                 }),
+                                                                 BRAND_SHOW_TIME, true, false);
     }
     return scene;
 }

@@ -15,7 +15,7 @@ AboutMenu::AboutMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiNa
     : DialogUI(std::move(pack), std::move(uiName)) {}
 
 void AboutMenu::init() {
-    _comps = {"title_ABOUT", "txt_for_mobile", "txt_version", "txt_rights", "button_privacypolicy",
+    _comps = {"title_ABOUT",          "txt_for_mobile",         "txt_version", "txt_rights", "button_privacypolicy",
               "button_temsofservice", "button_CustomerService", "button_close"};
     DialogUI::init();
     if (auto& config = GlobalValue::configManager) {

@@ -261,8 +261,10 @@ void ArtDialog::backKey() {
 void ArtDialog::onTouchEnded(platform::Event& event) {
     auto* target = event.currentTarget();
     if (!target) return;
-    if (target == component("button_ok").get()) press(0);
-    else if (target == component("button_cancel").get()) press(1);
+    if (target == component("button_ok").get())
+        press(0);
+    else if (target == component("button_cancel").get())
+        press(1);
 }
 
 void ArtDialog::addHander() {

@@ -8,7 +8,8 @@
 namespace pondaro {
 
 BubbleFromFriendsHUD::BubbleFromFriendsHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName)
-    : SidePanelHUD(std::move(resource), uiName, {"button_tab_left", "button_bff_ani", "lock_small.png", Edge::Left, false}) {}
+    : SidePanelHUD(std::move(resource), uiName,
+                   {"button_tab_left", "button_bff_ani", "lock_small.png", Edge::Left, false}) {}
 
 BubbleFromFriendsHUD::~BubbleFromFriendsHUD() = default;
 

@@ -62,9 +62,9 @@ void CashCoinItem::update(unsigned viewType) {
         BaseUI::setPartText(part("coinCashName_txt").get(), GlobalValue::locString(nameKey));
         BaseUI::setPartText(part("coinCash_txt").get(), GlobalValue::transformNumber(std::trunc(record.amount())));
         const auto& price = current_->price();
-        BaseUI::setPartText(part(std::string(BUY_BUTTON) + "/GetCashCoins_button_green_ani/buttonName_txt").get(),
-                            CashCoinMenu::priceLabel(price ? price->currencyCode().value_or("") : "",
-                                                     price ? price->price() : 0));
+        BaseUI::setPartText(
+            part(std::string(BUY_BUTTON) + "/GetCashCoins_button_green_ani/buttonName_txt").get(),
+            CashCoinMenu::priceLabel(price ? price->currencyCode().value_or("") : "", price ? price->price() : 0));
     }
 }
 

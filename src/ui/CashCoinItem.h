@@ -13,8 +13,8 @@ class Item;
 // the view and buys it.
 class CashCoinItem : public Component {
 public:
-    CashCoinItem(std::shared_ptr<pellix::VffClip> clip, std::shared_ptr<const Item> cash, std::shared_ptr<const Item> coin,
-                 CashCoinMenu* store);
+    CashCoinItem(std::shared_ptr<pellix::VffClip> clip, std::shared_ptr<const Item> cash,
+                 std::shared_ptr<const Item> coin, CashCoinMenu* store);
     void init() override;
     void update(unsigned viewType);
 

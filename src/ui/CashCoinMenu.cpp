@@ -33,8 +33,8 @@ double firstAmount(const Item& item) {
 CashCoinMenu::~CashCoinMenu() = default;
 
 void CashCoinMenu::init() {
-    _comps = {"button_close", "button_addCoin", "button_addCash", "coin_all", "cash_all", "cashCoinTitle_txt",
-              "coinCashDescribe_txt"};
+    _comps = {"button_close", "button_addCoin",    "button_addCash",      "coin_all",
+              "cash_all",     "cashCoinTitle_txt", "coinCashDescribe_txt"};
     for (int i = 1; i <= MAX_ITEMS; ++i) {
         _comps.push_back("cashCoinItem_" + std::to_string(i));
         _comps.push_back("best_value0" + std::to_string(i));
@@ -55,8 +55,10 @@ void CashCoinMenu::buildRows() {
         if (!item.adjustments()) continue;
         auto shared = std::make_shared<const Item>(item);
         for (const auto& record : *item.adjustments()) {
-            if (record.code().value_or("") == StoreManager::CASH) cashList_.push_back(shared);
-            else coinList_.push_back(shared);
+            if (record.code().value_or("") == StoreManager::CASH)
+                cashList_.push_back(shared);
+            else
+                coinList_.push_back(shared);
         }
     }
     count_.cashItemsCount = static_cast<int>(cashList_.size());
@@ -141,8 +143,10 @@ void CashCoinMenu::update() {
         setPartText(component("cashCoinTitle_txt").get(), GlobalValue::locString("$cash_title"));
     }
     for (auto& [name, row] : rows_) {
-        if (known) row->update(VIEW_TYPE);
-        else row->setVisible(false);
+        if (known)
+            row->update(VIEW_TYPE);
+        else
+            row->setVisible(false);
     }
 }
 
@@ -192,9 +196,12 @@ void CashCoinMenu::removePanel() {
 
 std::string CashCoinMenu::priceLabel(const std::string& currencyCode, double price) {
     std::string sign;
-    if (currencyCode == "USD") sign = "$";
-    else if (currencyCode == "EUR") sign = "\xE2\x82\xAC";
-    else if (currencyCode == "GBP") sign = "\xC2\xA3";
+    if (currencyCode == "USD")
+        sign = "$";
+    else if (currencyCode == "EUR")
+        sign = "\xE2\x82\xAC";
+    else if (currencyCode == "GBP")
+        sign = "\xC2\xA3";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", price);
     return sign + buf;

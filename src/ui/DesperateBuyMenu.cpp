@@ -30,7 +30,8 @@ DesperateBuyMenu::DesperateBuyMenu(std::shared_ptr<pellix::VffResource> pack, st
     : DialogUI(std::move(pack), std::move(uiName)) {}
 
 void DesperateBuyMenu::init() {
-    _comps = {"button_PowerUps_ani", "button_close", "dialog_bg", "txt_money02", "lose_txt", "monkey", "countDownCircle"};
+    _comps = {"button_PowerUps_ani", "button_close", "dialog_bg", "txt_money02", "lose_txt", "monkey",
+              "countDownCircle"};
     DialogUI::init();
     if (auto* root = pellix::Pellix::current()) hiddenY_ = static_cast<float>(root->productionHeight());
     setX(0);
@@ -38,7 +39,8 @@ void DesperateBuyMenu::init() {
     if (auto bg = component("dialog_bg")) bg->setAlpha(0.5f);
     ClipPath::setText(component("button_PowerUps_ani").get(), "button_PowerUps/button_txt",
                       GlobalValue::locString("$bubbles for"));
-    _em->addEventListener(this, platform::DisplayObject::ADDED_TO_STAGE, [this](platform::Event&) { startCountdown(); });
+    _em->addEventListener(this, platform::DisplayObject::ADDED_TO_STAGE,
+                          [this](platform::Event&) { startCountdown(); });
     if (auto& profile = GlobalValue::playerProManager)
         _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(profile), "updateproperty",
                               [this](platform::Event&) { refreshCash(); });
@@ -137,8 +139,10 @@ void DesperateBuyMenu::goOnToResult() {
 
 void DesperateBuyMenu::onTouchEnded(platform::Event& event) {
     auto* target = event.currentTarget();
-    if (auto b = component("button_PowerUps_ani"); b && target == b.get()) buy();
-    else if (auto c = component("button_close"); c && target == c.get()) close();
+    if (auto b = component("button_PowerUps_ani"); b && target == b.get())
+        buy();
+    else if (auto c = component("button_close"); c && target == c.get())
+        close();
 }
 
 void DesperateBuyMenu::buy() {

@@ -15,11 +15,11 @@
 #include "manager/TimerManager.h"
 #include "manager/login/SNStateManager.h"
 #include "pellix/display/VffClip.h"
+#include "pellix/scene/MainScene.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
 #include "scene/GameMenuScene.h"
-#include "pellix/scene/MainScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/IntroMenu.h"
 
@@ -41,9 +41,9 @@ void EnergyMenu::init() {
         BIG_PACKAGES_CASH = config->getInt("gameSetting", "energy15", 9);
         SMALL_PACKAGES_CASH = config->getInt("gameSetting", "energy3", 2);
     }
-    _comps = {"outroTitle_txt",  "txt_fill_energy", "txt_buyEnergy_guide",        "energyItem_1",
-              "energyItem_2",    "energy_time",     "button_askFriendsForEnergy", "askEnergyBtnMask",
-              "button_bff",      "button_close"};
+    _comps = {"outroTitle_txt", "txt_fill_energy", "txt_buyEnergy_guide",        "energyItem_1",
+              "energyItem_2",   "energy_time",     "button_askFriendsForEnergy", "askEnergyBtnMask",
+              "button_bff",     "button_close"};
     DialogUI::init();
     setPartText(component("outroTitle_txt").get(), GlobalValue::locString("$outroTitle_txt"));
     setPartText(component("txt_fill_energy").get(), GlobalValue::locString("$txt_fill_energy"));
@@ -93,8 +93,10 @@ void EnergyMenu::onPriceTouch(platform::Event& event, int item) {
     } else if (touch->phase == platform::TouchPhase::Ended) {
         showPartFrame(button, 1);
         GameSoundManager::playSound(GameSoundManager::SFX_BUTTON_PRESS);
-        if (item == 1) buy(BIG_PACKAGES_NUMBER, BIG_PACKAGES_CASH, "ooe_full_bar", "Buy_big_packages");
-        else buy(SMALL_PACKAGES_NUMBER, SMALL_PACKAGES_CASH, "ooe_just_enough", "Buy_small_packages");
+        if (item == 1)
+            buy(BIG_PACKAGES_NUMBER, BIG_PACKAGES_CASH, "ooe_full_bar", "Buy_big_packages");
+        else
+            buy(SMALL_PACKAGES_NUMBER, SMALL_PACKAGES_CASH, "ooe_just_enough", "Buy_small_packages");
     }
 }
 
@@ -109,8 +111,10 @@ void EnergyMenu::buy(int amount, int price, const char* tag, const char* logLine
 void EnergyMenu::setData(const std::any& data) {
     DialogUI::setData(data);
     backMenuId_.clear();
-    if (auto* text = std::any_cast<std::string>(&data)) backMenuId_ = *text;
-    else if (auto* chars = std::any_cast<const char*>(&data)) backMenuId_ = *chars ? *chars : "";
+    if (auto* text = std::any_cast<std::string>(&data))
+        backMenuId_ = *text;
+    else if (auto* chars = std::any_cast<const char*>(&data))
+        backMenuId_ = *chars ? *chars : "";
     closeBeforeShow_ = false;
     slidIn_ = false;
     if (timerId_ == -1 && GlobalValue::timer) {
@@ -131,12 +135,15 @@ void EnergyMenu::onTick() {
     if (t <= 1 && !closeBeforeShow_) {
         wantCash_ = false;
         // Not on show yet: it leaves without sliding in.
-        if (!slidIn_) closeBeforeShow_ = true;
-        else if (!sliding() || touchable()) hidePanel();
+        if (!slidIn_)
+            closeBeforeShow_ = true;
+        else if (!sliding() || touchable())
+            hidePanel();
         if (auto& ppm = GlobalValue::playerProManager) ppm->dispatchUpdate();
     }
     log()->debug("remain time to refill: " + formatTime(t) + " " + std::to_string(t));
-    if (auto time = componentAs<pellix::VffClip>("energy_time")) setPartText(time->getProperty("energy_txt").get(), formatTime(t));
+    if (auto time = componentAs<pellix::VffClip>("energy_time"))
+        setPartText(time->getProperty("energy_txt").get(), formatTime(t));
 }
 
 std::string EnergyMenu::formatTime(int64_t seconds) {
@@ -186,7 +193,8 @@ void EnergyMenu::onTouchEnded(platform::Event& event) {
                                                      SNManager::SN_ENERGY_SENT, [this](platform::Event&) {
                                                          if (auto ask = component("button_askFriendsForEnergy"))
                                                              ask->setTouchable(false);
-                                                         if (auto mask = component("askEnergyBtnMask")) mask->setVisible(true);
+                                                         if (auto mask = component("askEnergyBtnMask"))
+                                                             mask->setVisible(true);
                                                      });
         }
         sn->sendBubbleRequest("Energy");
@@ -224,7 +232,8 @@ void EnergyMenu::removePanel() {
         if (main) main->changeMenu(CashCoinMenu::MENU_ID);
     } else if (IntroMenu::isPopup || MenuSession::get().replayGame) {
         if (main && main->currentSceneName() == GameMain::GAME_MENU_SCENE && main->mainScene())
-            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene())) scene->setChildUnflatten();
+            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
+                scene->setChildUnflatten();
         if (main) main->changeMenu("introMenu/Intro");
     } else if (backMenuId_ == CashCoinMenu::MENU_ID) {
         if (MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();

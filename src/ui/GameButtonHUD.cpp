@@ -32,8 +32,7 @@ void GameButtonHUD::onRelease(const std::string& buttonName) {
         HelpMenu::viewType = HelpMenu::VIEW_GAMEPLAY;
         HelpMenu::helpType = HelpMenu::GAME_PLAY_HELP;
         main->changeMenu("helpMenu/what");
-    }
-    else if (buttonName == "button_pause") {
+    } else if (buttonName == "button_pause") {
         // Opened first, so it slides in; then closing it undoes the pause.
         main->changeMenu("pauseMenu/pauseMenu");
         PauseMenu::deactiveShow = true;

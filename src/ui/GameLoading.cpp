@@ -42,7 +42,8 @@ int GameLoading::drawTip(const std::string& mode) {
 
 void GameLoading::toTop() {
     BaseUI::toTop();
-    const std::string mode = GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE);
+    const std::string mode =
+        GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE);
     tip_ = drawTip(mode);
     if (auto board = componentAs<pellix::VffClip>("Board"))
         setPartText(board->getProperty("tip_text").get(),

@@ -30,11 +30,17 @@ void open(const std::string& id) {
 } // namespace
 
 int HelpMenu::helpNumber(const std::string& name) {
-    static const std::map<std::string, int> numbers = {
-        {"add_friends", 1},         {"powerup_bees_block", 2},      {"powerup_extended_guide", 3},
-        {"extra_bubbles", 4},       {"powerup_extra_fire_shots", 5}, {"powerup_poacher_drop", 6},
-        {"powerup_scroll_peak", 7}, {"powerup_spawner_drop", 8},    {"powerup_vines_drop", 9},
-        {"powerup_undo_shot", 10},  {"starting_bird", 11}};
+    static const std::map<std::string, int> numbers = {{"add_friends", 1},
+                                                       {"powerup_bees_block", 2},
+                                                       {"powerup_extended_guide", 3},
+                                                       {"extra_bubbles", 4},
+                                                       {"powerup_extra_fire_shots", 5},
+                                                       {"powerup_poacher_drop", 6},
+                                                       {"powerup_scroll_peak", 7},
+                                                       {"powerup_spawner_drop", 8},
+                                                       {"powerup_vines_drop", 9},
+                                                       {"powerup_undo_shot", 10},
+                                                       {"starting_bird", 11}};
     auto it = numbers.find(name);
     return it == numbers.end() ? 0 : it->second;
 }
@@ -79,7 +85,8 @@ void HelpMenu::showCurrentPanel() {
             ClipPath::showFrame(powerups.get(), item, number);
             const std::string texts = "$powerup_item" + std::to_string(number);
             ClipPath::setText(powerups.get(), item + "/powerup_item1_title", GlobalValue::locString(texts + "_title"));
-            ClipPath::setText(powerups.get(), item + "/powerup_item1_content", GlobalValue::locString(texts + "_content"));
+            ClipPath::setText(powerups.get(), item + "/powerup_item1_content",
+                              GlobalValue::locString(texts + "_content"));
         }
     } else if (viewType == VIEW_GAMEPLAY) {
         show(next, true);

@@ -27,8 +27,10 @@ constexpr std::array<Page, 5> PAGES = {{{"How to play", 1, "$txt_FTUE_$howtoplay
                                         {"Out Of Content", 5, "$txt_FTUE_OOC_", "$OOC"}}};
 
 void setSize(platform::DisplayObject* text, float size) {
-    if (auto* tf = dynamic_cast<pellix::TextField*>(text)) tf->setFontSize(size);
-    else if (auto* ptf = dynamic_cast<platform::TextField*>(text)) ptf->setFontSize(size);
+    if (auto* tf = dynamic_cast<pellix::TextField*>(text))
+        tf->setFontSize(size);
+    else if (auto* ptf = dynamic_cast<platform::TextField*>(text))
+        ptf->setFontSize(size);
 }
 } // namespace
 
@@ -78,8 +80,10 @@ void HowToPlayMenu::removePanel() {
     }
     GameMain* main = GameMain::instanceOrNull();
     if (!main) return;
-    if (main->currentSceneName() == GameMain::GAME_SCENE) main->changeMenu("");
-    else main->changeMenu("regionNavigation/regionMenu");
+    if (main->currentSceneName() == GameMain::GAME_SCENE)
+        main->changeMenu("");
+    else
+        main->changeMenu("regionNavigation/regionMenu");
 }
 
 } // namespace pondaro

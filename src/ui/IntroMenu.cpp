@@ -22,9 +22,9 @@
 #include "objects/LevelObject.h"
 #include "objects/RegionObject.h"
 #include "pellix/Pellix.h"
-#include "pellix/scene/MainScene.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
+#include "pellix/scene/MainScene.h"
 #include "platform/ResetList.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
@@ -90,9 +90,9 @@ IntroMenu::IntroMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiNa
 IntroMenu::~IntroMenu() = default;
 
 void IntroMenu::init() {
-    _comps = {"button_close",     "button_help",        "button_play_ani",    "button_bff_ani02",
-              "ask_lock",         "txt_SN_callout",     "highScoreName_txt",  "highScore_txt",
-              "choose_powerup_txt", "introTitle_txt",   "leaderBoard"};
+    _comps = {"button_close",       "button_help",    "button_play_ani",   "button_bff_ani02",
+              "ask_lock",           "txt_SN_callout", "highScoreName_txt", "highScore_txt",
+              "choose_powerup_txt", "introTitle_txt", "leaderBoard"};
     DialogUI::init();
     frameTable_ = {{EXTRA_BUBBLES, 1}, {ADD_FRIENDS, 2}, {EXTENDED_GUIDE, 3}, {SCROLL_PEAK, 4}};
     if (LeaderBoardInfoItem::snPictureHost.empty() && GlobalValue::configManager)
@@ -206,7 +206,8 @@ void IntroMenu::applySlotState(int slot) {
         if (auto buy = slotItem->component("button_buy")) buy->setVisible(have <= 0);
     ClipPath::showFrame(_bg.get(), bg, have > 0 ? 2 : 1);
     if (have > 0)
-        ClipPath::setText(_bg.get(), bg + "/txt_use", std::to_string(have) + " " + GlobalValue::locString("$item_use1"));
+        ClipPath::setText(_bg.get(), bg + "/txt_use",
+                          std::to_string(have) + " " + GlobalValue::locString("$item_use1"));
 }
 
 void IntroMenu::refreshSlots() {
@@ -258,7 +259,9 @@ void IntroMenu::onTopList(const nlohmann::json& answer) {
     for (const auto& record : *records) {
         if (!record.is_object() || !record.contains("qid")) continue;
         const auto& q = record["qid"];
-        const std::string qid = q.is_string() ? q.get<std::string>() : q.is_number_integer() ? std::to_string(q.get<int64_t>()) : "";
+        const std::string qid = q.is_string()           ? q.get<std::string>()
+                                : q.is_number_integer() ? std::to_string(q.get<int64_t>())
+                                                        : "";
         if (qid.empty()) continue;
         const bool isFriend = profile && profile->inGameFriends().contains(qid);
         if (isFriend || qid == GlobalEngine::qid) kept.push_back(record);
@@ -309,8 +312,8 @@ void IntroMenu::askFriends() {
     if (!sn) return;
     if (connected()) {
         auto token = std::make_shared<platform::ListenerToken>();
-        *token = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(sn), SNManager::SN_BUBBLE_SENT,
-                                       [this, token](platform::Event&) {
+        *token = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(sn),
+                                       SNManager::SN_BUBBLE_SENT, [this, token](platform::Event&) {
                                            _em->removeEventListener(*token);
                                            if (auto lock = component("ask_lock")) lock->setVisible(true);
                                            if (auto ask = component("button_bff_ani02")) ask->setTouchable(false);
@@ -475,10 +478,14 @@ void IntroMenu::buyPowerupItem(int slot, int frame, int /*cash*/, int /*coins*/)
     auto& profile = GlobalValue::playerProManager;
     const std::string name = getPowerupName(frame);
     if (profile) {
-        if (name == ADD_FRIENDS) profile->updatePowerupAddFriends(6);
-        else if (name == EXTENDED_GUIDE) profile->updatePowerupExtendedGuide(3);
-        else if (name == EXTRA_BUBBLES) profile->updatePowerupExtraBubbles(3);
-        else if (name == SCROLL_PEAK) profile->updatePowerupScrollPeak(3);
+        if (name == ADD_FRIENDS)
+            profile->updatePowerupAddFriends(6);
+        else if (name == EXTENDED_GUIDE)
+            profile->updatePowerupExtendedGuide(3);
+        else if (name == EXTRA_BUBBLES)
+            profile->updatePowerupExtraBubbles(3);
+        else if (name == SCROLL_PEAK)
+            profile->updatePowerupScrollPeak(3);
     }
     applySlotState(slot);
 }

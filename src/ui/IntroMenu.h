@@ -48,8 +48,8 @@ public:
 
     // Where the strip's friends' scores come from: (level number, amount, answer); none asks the
     // friends leaderboard.
-    using TopListSource =
-        std::function<void(const std::string& level, unsigned amount, std::function<void(const nlohmann::json&)> answer)>;
+    using TopListSource = std::function<void(const std::string& level, unsigned amount,
+                                             std::function<void(const nlohmann::json&)> answer)>;
     static inline TopListSource topListSource;
 
     IntroMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName = "");

@@ -19,10 +19,10 @@
 namespace pondaro {
 
 namespace {
-const std::vector<std::string> kParts = {"LB_title_txt",    "txt_rank",   "jiangbei",     "txt",
-                                         "txt_info01",      "txt_info02", "choose_PASSED_txt",
-                                         "social_image",    "friendsItem", "button_tellFriends_ani",
-                                         "button_continueOnly"};
+const std::vector<std::string> kParts = {
+    "LB_title_txt",       "txt_rank",          "jiangbei",     "txt",         "txt_info01",
+    "txt_info02",         "choose_PASSED_txt", "social_image", "friendsItem", "button_tellFriends_ani",
+    "button_continueOnly"};
 
 std::string loc(const std::string& id) { return GlobalValue::locString(id); }
 
@@ -58,9 +58,12 @@ std::string LeaderBoardBragMenu::ordinal(int rank) {
     const int ones = std::abs(rank) % 10;
     std::string suffix = "th";
     if (tens < 11 || tens > 13) {
-        if (ones == 1) suffix = "st";
-        else if (ones == 2) suffix = "nd";
-        else if (ones == 3) suffix = "rd";
+        if (ones == 1)
+            suffix = "st";
+        else if (ones == 2)
+            suffix = "nd";
+        else if (ones == 3)
+            suffix = "rd";
     }
     return std::to_string(rank) + suffix;
 }
@@ -192,7 +195,8 @@ void LeaderBoardBragMenu::tellFriends() {
     if (!profile) return;
     const int64_t now = EnergyManager::nowSeconds();
     if (now - profile->lastBragTime() > static_cast<int64_t>(GlobalValue::bragCD)) {
-        if (GlobalValue::pushNotificationManager) GlobalValue::pushNotificationManager->sendPushToFriends(recipients, text);
+        if (GlobalValue::pushNotificationManager)
+            GlobalValue::pushNotificationManager->sendPushToFriends(recipients, text);
         profile->setLastBragTime(now);
     }
 }

@@ -110,8 +110,10 @@ void LevelNavigationMenu::updateBackground(int regionIndex) {
     auto minimum = [this, watch, load] {
         if (watch.alive()) minimumPassed(load);
     };
-    if (GlobalValue::timer) GlobalValue::timer->delayCallBack(minimum, MIN_LOADING_MS, true);
-    else platform::MainLoop::instance().setTimeout(MIN_LOADING_MS, minimum);
+    if (GlobalValue::timer)
+        GlobalValue::timer->delayCallBack(minimum, MIN_LOADING_MS, true);
+    else
+        platform::MainLoop::instance().setTimeout(MIN_LOADING_MS, minimum);
     if (!res) {
         pictureFailed("no resource manager", load);
         return;
@@ -156,8 +158,10 @@ void LevelNavigationMenu::pictureFailed(const std::string& message, uint64_t loa
     ++load_;
     auto& slot = MenuSession::get().selectedRegionImageResource;
     const std::string name = atlasName(regionIndex_);
-    if (GlobalValue::errorManager) GlobalValue::errorManager->logError("The region background " + name + " did not load: " + message);
-    else log()->error("The region background " + name + " did not load: " + message);
+    if (GlobalValue::errorManager)
+        GlobalValue::errorManager->logError("The region background " + name + " did not load: " + message);
+    else
+        log()->error("The region background " + name + " did not load: " + message);
     if (slot && slot->id == name) {
         if (GlobalValue::resManager) GlobalValue::resManager->unregisterDynamicAtlasImageResource(slot);
         slot->dispose();
@@ -180,10 +184,12 @@ void LevelNavigationMenu::refill() {
         const auto& regions = ppm->myRegionData();
         for (const auto& r : regions)
             if (r && r->regionIndex == regionIndex_) levels = r->levelVect;
-        if (levels.empty() && regionIndex_ >= 1 && size_t(regionIndex_) <= regions.size() && regions[size_t(regionIndex_ - 1)])
+        if (levels.empty() && regionIndex_ >= 1 && size_t(regionIndex_) <= regions.size() &&
+            regions[size_t(regionIndex_ - 1)])
             levels = regions[size_t(regionIndex_ - 1)]->levelVect;
     }
-    if (levels.empty() && MenuSession::get().selectRegionObj && MenuSession::get().selectRegionObj->regionIndex == regionIndex_)
+    if (levels.empty() && MenuSession::get().selectRegionObj &&
+        MenuSession::get().selectRegionObj->regionIndex == regionIndex_)
         levels = MenuSession::get().selectRegionObj->levelVect;
     const int n = int(levels.size());
     pageCount_ = (n + LEVEL_NUM - 1) / LEVEL_NUM;
@@ -225,8 +231,10 @@ void LevelNavigationMenu::startSwipe(const platform::Touch&) {
 
 void LevelNavigationMenu::endSwipe(const platform::Touch& touch) {
     _swipping = false;
-    if (touch.globalX < _beginPos.x) nextPage();
-    else prevPage();
+    if (touch.globalX < _beginPos.x)
+        nextPage();
+    else
+        prevPage();
     for (auto& card : cards_) card->outOfSwipeState();
 }
 

@@ -17,7 +17,9 @@
 namespace pondaro {
 
 namespace {
-std::string mode() { return GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE); }
+std::string mode() {
+    return GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE);
+}
 bool profileLoaded() { return GlobalValue::playerProManager && GlobalValue::playerProManager->initialized(); }
 } // namespace
 
@@ -80,7 +82,8 @@ void LoginMenu::setData(const std::any& data) {
         const std::string name = GlobalValue::playerProManager ? GlobalValue::playerProManager->myFirstName() : "";
         setPanelText("txt_userName", shortName(name));
         if (p)
-            if (auto place = p->getPropertyAs<platform::DisplayObjectContainer>("user_imageLoader")) place->addChild(photo_);
+            if (auto place = p->getPropertyAs<platform::DisplayObjectContainer>("user_imageLoader"))
+                place->addChild(photo_);
         const std::string photo = GlobalValue::playerProManager ? GlobalValue::playerProManager->myPhoto() : "";
         if (!photo.empty()) photo_->load(photo, 62, 62);
         setPanelText("txt_welcome", GlobalValue::locString("$welcome_login_SN"));
@@ -128,9 +131,12 @@ void LoginMenu::onTouchEnded(platform::Event& event) {
         auto c = component(name);
         return c && static_cast<platform::EventDispatcher*>(c.get()) == target;
     };
-    if (is("button_start_anonymous")) playAnonymous();
-    else if (is("button_option")) GameMain::getInstance().changeMenu("settingMenu/setting");
-    else if (is("button_about")) GameMain::getInstance().changeMenu("about/about");
+    if (is("button_start_anonymous"))
+        playAnonymous();
+    else if (is("button_option"))
+        GameMain::getInstance().changeMenu("settingMenu/setting");
+    else if (is("button_about"))
+        GameMain::getInstance().changeMenu("about/about");
 }
 
 void LoginMenu::playSocial() { play(SNManager::MODE_SN, "SN_OPERATION_LOGIN_MENU_SOCIAL_BUTTON_TOUCHED"); }
@@ -154,8 +160,13 @@ void LoginMenu::play(const std::string& snMode, const std::string& operation) {
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     GlobalValue::snManager->connectToSN(
         snMode,
-        [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(true); },
-        [weak] { if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(false); }, true);
+        [weak] {
+            if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(true);
+        },
+        [weak] {
+            if (auto self = std::static_pointer_cast<LoginMenu>(weak.lock())) self->loginEnded(false);
+        },
+        true);
 }
 
 void LoginMenu::loginEnded(bool success) {

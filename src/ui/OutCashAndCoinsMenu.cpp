@@ -11,8 +11,9 @@
 namespace pondaro {
 
 void OutCashAndCoinsMenu::init() {
-    _comps = {"button_close", "button_GetPondaroCoinsNow_ani", "title_txt_outofconins", "txt_out_info", "txt_toBuy",
-              "cash", "coins"};
+    _comps = {
+        "button_close", "button_GetPondaroCoinsNow_ani", "title_txt_outofconins", "txt_out_info", "txt_toBuy", "cash",
+        "coins"};
     DialogUI::init();
 }
 
@@ -21,9 +22,11 @@ void OutCashAndCoinsMenu::setData(const std::any& data) {
     if (auto* text = std::any_cast<std::string>(&data); text && !text->empty()) backMenuId_ = *text;
     const char* keys[4];
     if (viewType == 2) {
-        keys[0] = "$txt_title_outofcash", keys[1] = "$txt_out_info_cash", keys[2] = "$txt_toBuy_cash", keys[3] = "$txt_get_cash";
+        keys[0] = "$txt_title_outofcash", keys[1] = "$txt_out_info_cash", keys[2] = "$txt_toBuy_cash",
+        keys[3] = "$txt_get_cash";
     } else if (viewType == 1) {
-        keys[0] = "$txt_title_outofcoin", keys[1] = "$txt_out_info_coin", keys[2] = "$txt_toBuy_coin", keys[3] = "$txt_get_coin";
+        keys[0] = "$txt_title_outofcoin", keys[1] = "$txt_out_info_coin", keys[2] = "$txt_toBuy_coin",
+        keys[3] = "$txt_get_coin";
     } else {
         return;
     }

@@ -31,18 +31,41 @@
 namespace pondaro {
 
 namespace {
-const std::vector<std::string> kParts = {
-    "button_next",      "button_replay", "button_bff_ani",   "ask_lock",         "star_big1",        "star_big2",
-    "star_big3",        "monkey",        "newHighScore",     "power",            "coin",             "outroTitle_txt",
-    "outro_comapleted_txt", "score_title", "score_number",   "highScore_txt",    "highScore_number", "reward_txt",
-    "bonuse_energy",    "bonuse_coin",   "starless_txt",     "SN_bonus",         "coin_balls",       "bonuse_coinBalls",
-    "reward_energy_txt", "reward_stars_txt", "reward_balls_txt", "lose_reason_txt"};
+const std::vector<std::string> kParts = {"button_next",
+                                         "button_replay",
+                                         "button_bff_ani",
+                                         "ask_lock",
+                                         "star_big1",
+                                         "star_big2",
+                                         "star_big3",
+                                         "monkey",
+                                         "newHighScore",
+                                         "power",
+                                         "coin",
+                                         "outroTitle_txt",
+                                         "outro_comapleted_txt",
+                                         "score_title",
+                                         "score_number",
+                                         "highScore_txt",
+                                         "highScore_number",
+                                         "reward_txt",
+                                         "bonuse_energy",
+                                         "bonuse_coin",
+                                         "starless_txt",
+                                         "SN_bonus",
+                                         "coin_balls",
+                                         "bonuse_coinBalls",
+                                         "reward_energy_txt",
+                                         "reward_stars_txt",
+                                         "reward_balls_txt",
+                                         "lose_reason_txt"};
 // The won view's rewards, hidden on a loss.
-const char* const kRewardParts[] = {"reward_txt",       "bonuse_energy",    "bonuse_coin",      "power",
-                                    "coin",             "coin_balls",       "bonuse_coinBalls", "reward_energy_txt",
-                                    "reward_stars_txt", "reward_balls_txt"};
+const char* const kRewardParts[] = {
+    "reward_txt",       "bonuse_energy",     "bonuse_coin",      "power",           "coin", "coin_balls",
+    "bonuse_coinBalls", "reward_energy_txt", "reward_stars_txt", "reward_balls_txt"};
 
-std::shared_ptr<pellix::VffClip> childClip(const std::shared_ptr<platform::DisplayObject>& part, const std::string& name) {
+std::shared_ptr<pellix::VffClip> childClip(const std::shared_ptr<platform::DisplayObject>& part,
+                                           const std::string& name) {
     auto clip = std::dynamic_pointer_cast<pellix::VffClip>(part);
     return clip ? clip->getPropertyAs<pellix::VffClip>(name) : nullptr;
 }
@@ -142,18 +165,21 @@ void OutroMenu::setData(const std::any& data) {
         awaitingBoard_ = false;
         if (social && score_ > MenuSession::get().introMenuScore) {
             TopListSource source = topListSource;
-            if (!source) source = [](const std::string& n, uint32_t amount, std::function<void(const nlohmann::ordered_json&)> cb) {
-                LeaderboardManager::getTopList(n, amount, std::move(cb));
-            };
+            if (!source)
+                source = [](const std::string& n, uint32_t amount,
+                            std::function<void(const nlohmann::ordered_json&)> cb) {
+                    LeaderboardManager::getTopList(n, amount, std::move(cb));
+                };
             if (source) {
                 awaitingBoard_ = true;
                 const uint64_t request = ++boardRequest_;
                 auto watch = alive_.watch();
-                source(levelNumber(levelName), ALL_RECORDS, [this, watch, request](const nlohmann::ordered_json& answer) {
-                    // Dropped once the dialog is gone, has left, or was filled again.
-                    if (!watch || !awaitingBoard_ || request != boardRequest_) return;
-                    checkBrag(answer);
-                });
+                source(levelNumber(levelName), ALL_RECORDS,
+                       [this, watch, request](const nlohmann::ordered_json& answer) {
+                           // Dropped once the dialog is gone, has left, or was filled again.
+                           if (!watch || !awaitingBoard_ || request != boardRequest_) return;
+                           checkBrag(answer);
+                       });
             }
         }
     } else {
@@ -185,8 +211,10 @@ void OutroMenu::setData(const std::any& data) {
 
     int stars = 0;
     if (data.has_value()) {
-        if (auto* u = std::any_cast<unsigned>(&data)) stars = static_cast<int>(*u);
-        else if (auto* i = std::any_cast<int>(&data)) stars = *i;
+        if (auto* u = std::any_cast<unsigned>(&data))
+            stars = static_cast<int>(*u);
+        else if (auto* i = std::any_cast<int>(&data))
+            stars = *i;
     } else if (won_ && world && world->scoreManager()) {
         stars = static_cast<int>(world->scoreManager()->getStarLevel(static_cast<unsigned>(std::max(0, score_))));
     }
@@ -213,7 +241,8 @@ void OutroMenu::setData(const std::any& data) {
         }
     }
     oneStarScore_ = 0;
-    if (world && world->levelDef()) oneStarScore_ = static_cast<int>(world->levelDef()->starLevels()[0]);
+    if (world && world->levelDef())
+        oneStarScore_ = static_cast<int>(world->levelDef()->starLevels()[0]);
     else if (auto* main = GameMain::instanceOrNull(); main && main->commonScene())
         oneStarScore_ = main->commonScene()->getCurrentLevelOneStarScore();
     setShown("newHighScore", false);
@@ -228,7 +257,8 @@ void OutroMenu::setData(const std::any& data) {
 
 void OutroMenu::showStars(int count) {
     for (int i = 1; i <= 3; ++i)
-        if (auto star = childClip(component("star_big" + std::to_string(i)), "star")) star->gotoAndStop(i <= count ? 1 : 2);
+        if (auto star = childClip(component("star_big" + std::to_string(i)), "star"))
+            star->gotoAndStop(i <= count ? 1 : 2);
 }
 
 void OutroMenu::applyAskButtonRule() {
@@ -269,7 +299,8 @@ void OutroMenu::checkBrag(const nlohmann::ordered_json& answer) {
     for (size_t i = 0; i < taken.size() && beaten.size() < LeaderBoardBragMenu::FRIEND_ITEM_MAX_NUM; ++i) {
         const auto& r = taken[i];
         const std::string qid = recordQid(r);
-        if (score_ > recordValue(r.contains("value") ? r["value"] : nlohmann::ordered_json()) && qid != GlobalEngine::qid) {
+        if (score_ > recordValue(r.contains("value") ? r["value"] : nlohmann::ordered_json()) &&
+            qid != GlobalEngine::qid) {
             if (rank == 0) rank = static_cast<int>(i) + 1;
             beaten.push_back({{"qid", qid}, {"value", r.contains("value") ? r["value"] : nlohmann::ordered_json()}});
         }
@@ -310,7 +341,8 @@ void OutroMenu::askFriends() {
                                                          bubbleSentToken_ = {};
                                                          if (auto lock = component("ask_lock")) lock->setVisible(true);
                                                          GlobalValue::askBubbleFromFriendsUsed = true;
-                                                         if (auto b = component("button_bff_ani")) b->setTouchable(false);
+                                                         if (auto b = component("button_bff_ani"))
+                                                             b->setTouchable(false);
                                                      });
         }
         sn->sendBubbleRequest("Bubble");
@@ -332,8 +364,10 @@ void OutroMenu::dialogUIOnBackKeyHander() {
 }
 
 void OutroMenu::open(const std::string& menuId, const std::string& sceneName) {
-    if (auto* main = GameMain::instanceOrNull()) main->changeMenu(menuId, sceneName);
-    else if (GameScene::current() && sceneName.empty()) GameScene::current()->changeMenu(menuId);
+    if (auto* main = GameMain::instanceOrNull())
+        main->changeMenu(menuId, sceneName);
+    else if (GameScene::current() && sceneName.empty())
+        GameScene::current()->changeMenu(menuId);
 }
 
 void OutroMenu::removePanel() {
@@ -346,7 +380,8 @@ void OutroMenu::removePanel() {
     if (MenuSession::get().replayGame) {
         open("introMenu/Intro");
     } else if (won_) {
-        if (brag_) open(LeaderBoardBragMenu::MENU_ID);
+        if (brag_)
+            open(LeaderBoardBragMenu::MENU_ID);
         else if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent()))
             open("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
         else

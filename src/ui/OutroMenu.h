@@ -25,9 +25,8 @@ public:
 
     // Where the friends' board of a level comes from (level number, count, answer); the
     // leaderboard service by default.
-    using TopListSource =
-        std::function<void(const std::string& levelNumber, uint32_t amount,
-                           std::function<void(const nlohmann::ordered_json& answer)> callback)>;
+    using TopListSource = std::function<void(const std::string& levelNumber, uint32_t amount,
+                                             std::function<void(const nlohmann::ordered_json& answer)> callback)>;
     static inline TopListSource topListSource;
 
     static void resetForTests();

@@ -30,7 +30,8 @@ PauseMenu::PauseMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiNa
     : DialogUI(std::move(pack), std::move(uiName)) {}
 
 void PauseMenu::init() {
-    _comps = {"button_resume", "button_restart", "button_mainmenu", "button_setting", "title_txt", "title_txt_levelName"};
+    _comps = {"button_resume",  "button_restart", "button_mainmenu",
+              "button_setting", "title_txt",      "title_txt_levelName"};
     DialogUI::init();
     setPartText(component("title_txt").get(), GlobalValue::locString("$PAUSED"));
 }
@@ -40,8 +41,8 @@ void PauseMenu::afterInit() {
     auto* root = pellix::Pellix::current();
     auto& app = GlobalValue::nativeApplicationMannager;
     if (root && root->osKind == ANDROID_OS && app)
-        _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app), ContinueGameEvent::CONTINUE_GAME,
-                              [this](platform::Event&) { hidePanel(); });
+        _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app),
+                              ContinueGameEvent::CONTINUE_GAME, [this](platform::Event&) { hidePanel(); });
 }
 
 void PauseMenu::setData(const std::any& data) {

@@ -45,7 +45,8 @@ void PayoutTableMenu::init() {
     DialogUI::init();
     if (GlobalValue::resManager)
         atlas_ = GlobalValue::resManager->getReferenceAs<pellix::ImageResource>("slotMachineItems");
-    nlohmann::json rows = GlobalValue::slotMachineManager ? GlobalValue::slotMachineManager->getList() : nlohmann::json::array();
+    nlohmann::json rows =
+        GlobalValue::slotMachineManager ? GlobalValue::slotMachineManager->getList() : nlohmann::json::array();
     int i = 0;
     for (const auto& row : rows) {
         auto item = create<PayoutItems>(nullptr, row);
@@ -105,8 +106,8 @@ void PayoutItems::placeAmount(const std::string& text) {
     if (next_ >= PLACES) return;
     const auto& at = UI_RESOURCE_POSITION_INFO[size_t(next_++)];
     placed_.push_back(text);
-    auto field = pellix::TextField::create(AMOUNT_WIDTH, ITEM_FRAME_HEIGHT, text, "DejaVu Sans", AMOUNT_SIZE, 0xffe14d, true,
-                                           FILTERS_STRING, "left");
+    auto field = pellix::TextField::create(AMOUNT_WIDTH, ITEM_FRAME_HEIGHT, text, "DejaVu Sans", AMOUNT_SIZE, 0xffe14d,
+                                           true, FILTERS_STRING, "left");
     field->setX(float(at[0]));
     field->setY(float(at[1]));
     addChild(field);
@@ -130,7 +131,9 @@ void PayoutItems::displayItemsInfo() {
             placePicture(SM::REWARD_COIN_KEY);
             placeAmount("100");
         } else {
-            placePicture(row_.contains("FirstReel") && row_["FirstReel"].is_string() ? row_["FirstReel"].get<std::string>() : "");
+            placePicture(row_.contains("FirstReel") && row_["FirstReel"].is_string()
+                             ? row_["FirstReel"].get<std::string>()
+                             : "");
         }
     }
 }

@@ -34,7 +34,8 @@ public:
     // The three symbols on top; below them a reward picture and its amount, twice.
     static constexpr std::array<std::array<int, 2>, PLACES> UI_RESOURCE_POSITION_INFO = {
         {{28, 0}, {62, 0}, {96, 0}, {28, 32}, {62, 32}, {148, 32}, {182, 32}}};
-    static inline const std::string FILTERS_STRING = "name:dropShadowFilter,color:0x2a1608,distance:2,angle:45,blurX:2,blurY:2,strength:2";
+    static inline const std::string FILTERS_STRING =
+        "name:dropShadowFilter,color:0x2a1608,distance:2,angle:45,blurX:2,blurY:2,strength:2";
 
     PayoutItems(std::shared_ptr<pellix::VffClip> clip, nlohmann::json row);
     // Lays out the line; it must be a child of the table already.

@@ -8,6 +8,7 @@
 #include "manager/PromoManager.h"
 #include "manager/StoreManager.h"
 #include "manager/TimerManager.h"
+#include "objects/PromoObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/Layer.h"
@@ -17,7 +18,6 @@
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
-#include "objects/PromoObject.h"
 
 namespace pondaro {
 
@@ -53,7 +53,9 @@ void PromotionMenu::init() {
     auto* root = pellix::Pellix::current();
     pictureUrl_ = text(data_, root && root->isWeakDevice ? "imageLow" : "imageHigh");
     loader_ = pellix::ImageLoader::create();
-    completeToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(loader_), pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
+    completeToken_ =
+        _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(loader_),
+                              pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
     // The picture comes only through the loader, which fetches http and https addresses alone.
     if (pictureUrl_.empty()) {
         giveUpPicture();
@@ -61,11 +63,14 @@ void PromotionMenu::init() {
         loader_->load(pictureUrl_);
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         auto late = [weak] {
-            if (auto self = std::static_pointer_cast<PromotionMenu>(weak.lock()); self && !self->disposed_ && !self->pictureLoaded_)
+            if (auto self = std::static_pointer_cast<PromotionMenu>(weak.lock());
+                self && !self->disposed_ && !self->pictureLoaded_)
                 self->giveUpPicture();
         };
-        if (GlobalValue::timer) waitTimer_ = GlobalValue::timer->delayCallBack(late, PICTURE_WAIT_MS, true);
-        else platform::MainLoop::instance().setTimeout(PICTURE_WAIT_MS, late);
+        if (GlobalValue::timer)
+            waitTimer_ = GlobalValue::timer->delayCallBack(late, PICTURE_WAIT_MS, true);
+        else
+            platform::MainLoop::instance().setTimeout(PICTURE_WAIT_MS, late);
     }
     if (promo_) {
         promo_->sendStat(PromoObject::STAT_PROMO_SHOW);
@@ -94,8 +99,10 @@ void PromotionMenu::onPictureLoaded() {
             for (int i = 0; i < int(layer->numChildren()); ++i) drawn.push_back(layer->getChildAt(i));
         const auto below = drawn.size() >= 2 ? drawn[drawn.size() - 2] : nullptr;
         auto* holder = below ? below->parent() : nullptr;
-        if (holder) holder->addChildAt(loader_, holder->getChildIndex(below.get()));
-        else _bg->addChildAt(loader_, 0);
+        if (holder)
+            holder->addChildAt(loader_, holder->getChildIndex(below.get()));
+        else
+            _bg->addChildAt(loader_, 0);
     }
 }
 
@@ -106,7 +113,8 @@ void PromotionMenu::giveUpPicture() {
 
 void PromotionMenu::onFrame() {
     // A fetch that ended without a picture (refused address, failed download) gives up too.
-    if (!pictureLoaded_ && !pictureGivenUp_ && loader_ && !loader_->isFetching() && !loader_->loaded() && !pictureUrl_.empty())
+    if (!pictureLoaded_ && !pictureGivenUp_ && loader_ && !loader_->isFetching() && !loader_->loaded() &&
+        !pictureUrl_.empty())
         giveUpPicture();
     if (shownOnce_ || !(pictureLoaded_ || pictureGivenUp_)) return;
     shownOnce_ = true;
@@ -169,7 +177,8 @@ void PromotionMenu::onTouchEnded(platform::Event& event) {
 
 void PromotionMenu::act() {
     if (!data_.is_object()) {
-        if (GlobalValue::errorManager) GlobalValue::errorManager->logError("PromtionMenu could not get valid promotionData from RUNTIME");
+        if (GlobalValue::errorManager)
+            GlobalValue::errorManager->logError("PromtionMenu could not get valid promotionData from RUNTIME");
         return;
     }
     const std::string action = text(data_, "actionButton");

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/display/Rectangle.h"
 #include "manager/MenuSession.h"
+#include "platform/display/Rectangle.h"
 #include "ui/base/DialogUI.h"
 
 namespace pellix {

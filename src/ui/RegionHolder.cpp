@@ -1,15 +1,15 @@
 #include "ui/RegionHolder.h"
 
 #include "app/GlobalValue.h"
+#include "manager/GameSoundManager.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "platform/display/Image.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "platform/display/TouchEvent.h"
-#include "manager/GameSoundManager.h"
 #include "scene/GameMenuScene.h"
 #include "ui/RegionMenu.h"
 
@@ -17,11 +17,14 @@ namespace pondaro {
 
 namespace {
 // The picture is centred on the touch rectangle.
-constexpr float PICTURE_X = RegionHolder::TOUCH_RECT.x + RegionHolder::TOUCH_RECT.width / 2 - RegionHolder::REGION_IMG_WIDTH / 2;
-constexpr float PICTURE_Y = RegionHolder::TOUCH_RECT.y + RegionHolder::TOUCH_RECT.height / 2 - RegionHolder::REGION_IMG_HEIGHT / 2;
+constexpr float PICTURE_X =
+    RegionHolder::TOUCH_RECT.x + RegionHolder::TOUCH_RECT.width / 2 - RegionHolder::REGION_IMG_WIDTH / 2;
+constexpr float PICTURE_Y =
+    RegionHolder::TOUCH_RECT.y + RegionHolder::TOUCH_RECT.height / 2 - RegionHolder::REGION_IMG_HEIGHT / 2;
 } // namespace
 
-RegionHolder::RegionHolder(RegionMenu* menu, int regionIndex) : SwipeableItem(nullptr), menu_(menu), regionIndex_(regionIndex) {}
+RegionHolder::RegionHolder(RegionMenu* menu, int regionIndex)
+    : SwipeableItem(nullptr), menu_(menu), regionIndex_(regionIndex) {}
 
 void RegionHolder::init() {
     SwipeableItem::init();
@@ -30,7 +33,8 @@ void RegionHolder::init() {
 }
 
 std::shared_ptr<platform::Image> RegionHolder::regionImage(const std::string& name) const {
-    auto atlas = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::ImageResource>("regionMap") : nullptr;
+    auto atlas =
+        GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::ImageResource>("regionMap") : nullptr;
     return atlas ? atlas->getResource(name) : nullptr;
 }
 
@@ -53,13 +57,17 @@ void RegionHolder::lock(bool locked, int regionIndex) {
     picture_.reset();
     lockOver_.reset();
     int known = menu_ ? menu_->regionTableCount() : 0;
-    if (locked) pictureName_ = "MapNavigation_level_lock";
-    else if (regionIndex <= known) pictureName_ = "MapNavigation_level" + std::to_string(regionIndex);
-    else pictureName_ = "MapNavigation_level8";
+    if (locked)
+        pictureName_ = "MapNavigation_level_lock";
+    else if (regionIndex <= known)
+        pictureName_ = "MapNavigation_level" + std::to_string(regionIndex);
+    else
+        pictureName_ = "MapNavigation_level8";
     picture_ = regionImage(pictureName_);
     if (picture_) place(picture_);
     auto& ppm = GlobalValue::playerProManager;
-    if (!locked && ppm && ppm->unlockNewRegion() && MenuSession::get().unlockNewRegion && regionIndex == ppm->unlockRegionIndex()) {
+    if (!locked && ppm && ppm->unlockNewRegion() && MenuSession::get().unlockNewRegion &&
+        regionIndex == ppm->unlockRegionIndex()) {
         lockOver_ = regionImage("MapNavigation_level_lock");
         if (lockOver_) place(lockOver_);
     }

@@ -30,7 +30,8 @@ void RegionIndicator::init() {
 void RegionIndicator::setCurrent(int regionIndex) {
     if (regionIndex == current_) return;
     if (current_ >= 1 && current_ <= int(dots_.size())) dots_[size_t(current_ - 1)]->gotoAndStop(BLACK_FRAME);
-    if (regionIndex >= 1 && regionIndex <= int(dots_.size())) dots_[size_t(regionIndex - 1)]->gotoAndStop(HIGH_LIGHT_FRAME);
+    if (regionIndex >= 1 && regionIndex <= int(dots_.size()))
+        dots_[size_t(regionIndex - 1)]->gotoAndStop(HIGH_LIGHT_FRAME);
     current_ = regionIndex;
 }
 

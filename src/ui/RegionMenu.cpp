@@ -16,6 +16,7 @@
 #include "manager/SlotMachineManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/TimerManager.h"
+#include "objects/PromoObject.h"
 #include "objects/RegionObject.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/ImageResource.h"
@@ -32,7 +33,6 @@
 #include "ui/RegionHolder.h"
 #include "ui/RegionHolderGroup.h"
 #include "ui/RegionIndicator.h"
-#include "objects/PromoObject.h"
 
 namespace pondaro {
 
@@ -77,7 +77,9 @@ void RegionMenu::readRegions() {
 void RegionMenu::init() {
     _comps = {"button_back", "regionName_txt", "star_region", "regionIndicator", "lighteninglevel", "star_total"};
     SwipeableUI::init();
-    if (auto atlas = GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::ImageResource>("regionMap") : nullptr) {
+    if (auto atlas = GlobalValue::resManager
+                         ? GlobalValue::resManager->getReferenceAs<pellix::ImageResource>("regionMap")
+                         : nullptr) {
         background_ = atlas->getResource("MapNavigation_bg");
         if (background_) {
             background_->setWidth(PRODUCTION_WIDTH);
@@ -121,8 +123,10 @@ void RegionMenu::init() {
 void RegionMenu::setData(const std::any& data) {
     SwipeableUI::setData(data);
     readRegions();
-    if (MenuSession::get().unlockNewRegion && MenuSession::get().selectRegionObj) current_ = MenuSession::get().selectRegionObj->regionIndex;
-    else current_ = unlocked_;
+    if (MenuSession::get().unlockNewRegion && MenuSession::get().selectRegionObj)
+        current_ = MenuSession::get().selectRegionObj->regionIndex;
+    else
+        current_ = unlocked_;
     snapSlide();
 }
 
@@ -133,8 +137,10 @@ void RegionMenu::later(double seconds, F&& f) {
         auto self = std::static_pointer_cast<RegionMenu>(weak.lock());
         if (self && !self->disposed_) f(*self);
     };
-    if (GlobalValue::timer) GlobalValue::timer->delayCallBack(run, seconds);
-    else platform::MainLoop::instance().setTimeout(int64_t(seconds * 1000), run);
+    if (GlobalValue::timer)
+        GlobalValue::timer->delayCallBack(run, seconds);
+    else
+        platform::MainLoop::instance().setTimeout(int64_t(seconds * 1000), run);
 }
 
 void RegionMenu::snapSlide() {
@@ -142,7 +148,8 @@ void RegionMenu::snapSlide() {
     slideLock_ = true;
     platform::Tweener::main().killTweensOf(strip_.get());
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    snapTween_ = platform::Tweener::main().to(strip_, DRAG_DURATION, {{"x", -double(current_ - 1) * REGION_HOLDER_DIS_X}});
+    snapTween_ =
+        platform::Tweener::main().to(strip_, DRAG_DURATION, {{"x", -double(current_ - 1) * REGION_HOLDER_DIS_X}});
     snapTween_->onComplete([weak] {
         auto self = std::static_pointer_cast<RegionMenu>(weak.lock());
         if (self && !self->disposed_) self->snapEnded();
@@ -158,7 +165,8 @@ void RegionMenu::snapEnded() {
     if (ppm && ppm->unlockNewRegion() && unlockShow_) {
         GameSoundManager::playSound("sfx_unlock_region");
         unlockShow_ = false;
-        if (unlocked_ >= 1 && unlocked_ <= int(holders_.size())) holders_[size_t(unlocked_ - 1)]->unlockRegionTween(DRAG_DURATION);
+        if (unlocked_ >= 1 && unlocked_ <= int(holders_.size()))
+            holders_[size_t(unlocked_ - 1)]->unlockRegionTween(DRAG_DURATION);
     }
     MenuSession::get().unlockNewRegion = false;
 }
@@ -166,7 +174,8 @@ void RegionMenu::snapEnded() {
 void RegionMenu::updateRegionView() {
     current_ = std::max(current_, 1);
     if (current_ <= int(regions_.size()))
-        setPartText(component("regionName_txt").get(), GlobalValue::locString(regions_[size_t(current_ - 1)]->regionName));
+        setPartText(component("regionName_txt").get(),
+                    GlobalValue::locString(regions_[size_t(current_ - 1)]->regionName));
     if (indicator_) indicator_->setCurrent(current_);
 }
 

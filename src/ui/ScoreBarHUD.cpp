@@ -78,9 +78,11 @@ void ScoreBarHUD::showScore() {
         if (stars > 0) LevelServices::get().playSound("sfx_starAchieved");
     }
     double w;
-    if (s < _score1) w = _score1 ? s * ONE_STAR_METER_WIDTH / _score1 : ONE_STAR_METER_WIDTH;
+    if (s < _score1)
+        w = _score1 ? s * ONE_STAR_METER_WIDTH / _score1 : ONE_STAR_METER_WIDTH;
     else if (s < _score2)
-        w = ONE_STAR_METER_WIDTH + double(s - _score1) / double(_score2 - _score1) * (TWO_STAR_METER_WIDTH - ONE_STAR_METER_WIDTH);
+        w = ONE_STAR_METER_WIDTH +
+            double(s - _score1) / double(_score2 - _score1) * (TWO_STAR_METER_WIDTH - ONE_STAR_METER_WIDTH);
     else
         w = TWO_STAR_METER_WIDTH +
             double(s - _score2) / double(_score3 - _score2) * (THREE_STAR_METER_WIDTH - TWO_STAR_METER_WIDTH);

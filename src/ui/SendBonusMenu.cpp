@@ -26,7 +26,7 @@ std::shared_ptr<pellix::VffClip> asClip(const std::shared_ptr<platform::DisplayO
 
 int SendBonusMenu::ballFrame(const std::string& bubble) {
     static const std::vector<std::pair<std::string, int>> frames = {
-        {"orange", 1}, {"purple", 2}, {"pink", 3},     {"green", 4},      {"blue", 5},
+        {"orange", 1}, {"purple", 2},  {"pink", 3},      {"green", 4},      {"blue", 5},
         {"navy", 6},   {"coconut", 7}, {"fire_ball", 9}, {"steel_ball", 10}};
     for (const auto& [name, frame] : frames)
         if (name == bubble) return frame;
@@ -166,8 +166,10 @@ void SendBonusMenu::send() {
 
 void SendBonusMenu::removePanel() {
     DialogUI::removePanel();
-    if (auto* main = GameMain::instanceOrNull()) main->changeMenu(OutroMenu::MENU_ID);
-    else if (GameScene::current()) GameScene::current()->changeMenu(OutroMenu::MENU_ID);
+    if (auto* main = GameMain::instanceOrNull())
+        main->changeMenu(OutroMenu::MENU_ID);
+    else if (GameScene::current())
+        GameScene::current()->changeMenu(OutroMenu::MENU_ID);
 }
 
 void SendBonusMenu::dispose() {

@@ -82,11 +82,16 @@ void SettingButton::swipping(platform::Point& offset) {
 void SettingButton::endSwipe(const platform::Touch& touch) {
     SwipeableButton::endSwipe(touch);
     int end;
-    if (lastMove_ > FLICK) end = KNOB_END;
-    else if (lastMove_ < -FLICK) end = KNOB_START;
-    else end = knob_ >= KNOB_CENTER ? KNOB_END : KNOB_START;
-    if (knob_ == end) apply(end == KNOB_END ? STATE_OFF : STATE_ON);
-    else slideTo(end);
+    if (lastMove_ > FLICK)
+        end = KNOB_END;
+    else if (lastMove_ < -FLICK)
+        end = KNOB_START;
+    else
+        end = knob_ >= KNOB_CENTER ? KNOB_END : KNOB_START;
+    if (knob_ == end)
+        apply(end == KNOB_END ? STATE_OFF : STATE_ON);
+    else
+        slideTo(end);
 }
 
 void SettingButton::slideTo(int end) {
@@ -142,8 +147,9 @@ void SettingButton::dispose() {
 SettingMenu::~SettingMenu() = default;
 
 void SettingMenu::init() {
-    _comps = {"button_close", "button_ConnectToSocial_ani", "btnMask", "imageLoader", "Settings_sound_button",
-              "Settings_sound_txt", "Settings_music_button", "Settings_music_txt"};
+    _comps = {"button_close",          "button_ConnectToSocial_ani", "btnMask",
+              "imageLoader",           "Settings_sound_button",      "Settings_sound_txt",
+              "Settings_music_button", "Settings_music_txt"};
     DialogUI::init();
     auto make = [this](const char* button, const char* label, const std::string& type) {
         auto clip = componentAs<pellix::VffClip>(button);

@@ -47,11 +47,15 @@ void SlotMachineLever::moveBy(double offset) {
 void SlotMachineLever::endSwipe(const platform::Touch& touch) {
     SwipeableButton::endSwipe(touch);
     if (lastOffset_ > SWITCH_VALUE) {
-        if (position_ != BUTTON_END_Y) startMotion(true);
-        else if (buttonState_ != STATE_ON_FRAME_VALUE) turnOn();
+        if (position_ != BUTTON_END_Y)
+            startMotion(true);
+        else if (buttonState_ != STATE_ON_FRAME_VALUE)
+            turnOn();
     } else if (lastOffset_ < -SWITCH_VALUE) {
-        if (position_ != BUTTON_START_Y) startMotion(false);
-        else if (buttonState_ != STATE_OFF_FRAME_VALUE) turnOff();
+        if (position_ != BUTTON_START_Y)
+            startMotion(false);
+        else if (buttonState_ != STATE_OFF_FRAME_VALUE)
+            turnOff();
     } else {
         startMotion(position_ >= BUTTON_CENTER_Y);
     }

@@ -53,11 +53,13 @@ int wholeField(const nlohmann::json& row, const std::string& key, bool* present)
     return static_cast<int>(v.get<double>());
 }
 
-std::shared_ptr<pellix::VffClip> childClip(const std::shared_ptr<platform::DisplayObject>& parent, const std::string& name) {
+std::shared_ptr<pellix::VffClip> childClip(const std::shared_ptr<platform::DisplayObject>& parent,
+                                           const std::string& name) {
     auto clip = std::dynamic_pointer_cast<pellix::VffClip>(parent);
     return clip ? clip->getPropertyAs<pellix::VffClip>(name) : nullptr;
 }
-std::shared_ptr<platform::DisplayObject> childOf(const std::shared_ptr<platform::DisplayObject>& parent, const std::string& name) {
+std::shared_ptr<platform::DisplayObject> childOf(const std::shared_ptr<platform::DisplayObject>& parent,
+                                                 const std::string& name) {
     auto clip = std::dynamic_pointer_cast<pellix::VffClip>(parent);
     return clip ? clip->getProperty(name) : nullptr;
 }
@@ -78,8 +80,10 @@ std::vector<SlotMachineScreen::Reward> SlotMachineScreen::rewardsOf(const nlohma
     if (has) list.push_back({SM::REWARD_ENERGY_KEY, energy});
     if (row.contains(SM::REWARD_POWERUP_KEY) && row[SM::REWARD_POWERUP_KEY].is_string()) {
         const std::string power = row[SM::REWARD_POWERUP_KEY].get<std::string>();
-        if (power == SM::REWARD_ADD_FRIEND_BUBBLE) list.push_back({SM::REWARD_ADD_FRIEND_BUBBLE, 1});
-        else if (power == SM::REWARD_EXTRA_BUBBLE) list.push_back({SM::REWARD_EXTRA_BUBBLE, 1});
+        if (power == SM::REWARD_ADD_FRIEND_BUBBLE)
+            list.push_back({SM::REWARD_ADD_FRIEND_BUBBLE, 1});
+        else if (power == SM::REWARD_EXTRA_BUBBLE)
+            list.push_back({SM::REWARD_EXTRA_BUBBLE, 1});
         else if (power == SM::REWARD_SPEED_SLOT) {
             if (hasCoin && coins != 0) {
                 for (auto& r : list)
@@ -117,11 +121,12 @@ void SlotMachineScreen::addRewardToPlayer(const Reward& reward, bool mega) {
 }
 
 void SlotMachineScreen::init() {
-    _comps = {"button_close",     "button_Mega_spin_ani",    "SlotMachine_gripe", "gripe_move_direction",
-              "reward_mc",        "txt_callout_slotmachine", "free_ani"};
+    _comps = {"button_close", "button_Mega_spin_ani",    "SlotMachine_gripe", "gripe_move_direction",
+              "reward_mc",    "txt_callout_slotmachine", "free_ani"};
     DialogUI::init();
     auto& sm = GlobalValue::slotMachineManager;
-    setPartText(component("txt_callout_slotmachine").get(), sm ? sm->getCalloutMessage() : SM::DEFAULT_CALL_OUT_MESSAGE);
+    setPartText(component("txt_callout_slotmachine").get(),
+                sm ? sm->getCalloutMessage() : SM::DEFAULT_CALL_OUT_MESSAGE);
     rewardMc_ = component("reward_mc");
     if (rewardMc_) {
         showPartFrame(rewardMc_.get(), 1);
@@ -153,8 +158,10 @@ void SlotMachineScreen::init() {
                     GlobalValue::transformNumber(sm ? sm->getMegaSpinCost() : SM::DEFAULT_MEGA_SPIN_COST));
     }
     reelGroup_ = create<ReelGroup>();
-    if (_bg) _bg->addChildAt(reelGroup_, std::min<int>(1, int(_bg->numChildren())));
-    else addChild(reelGroup_);
+    if (_bg)
+        _bg->addChildAt(reelGroup_, std::min<int>(1, int(_bg->numChildren())));
+    else
+        addChild(reelGroup_);
     _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(reelGroup_), ReelGroup::COMPLETE,
                           [this](platform::Event&) { onReelsComplete(); });
     if (GlobalValue::resManager)
@@ -203,7 +210,8 @@ void SlotMachineScreen::toTop() {
 void SlotMachineScreen::showTweenComplete() {
     DialogUI::showTweenComplete();
     if (auto* main = GameMain::instanceOrNull(); main && main->mainScene())
-        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene())) scene->setInteractive(true);
+        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
+            scene->setInteractive(true);
     isPopup = true;
 }
 
@@ -237,8 +245,10 @@ void SlotMachineScreen::startSpin() {
     if (!sm || !ppm) return;
     const std::string kind = machine_state;
     double price = 0;
-    if (kind == SM::MEGA_SPIN_PAY) price = sm->getMegaSpinCost();
-    else if (kind == SM::NORMAL_SPIN_PAY) price = sm->getNormalSpinCost();
+    if (kind == SM::MEGA_SPIN_PAY)
+        price = sm->getMegaSpinCost();
+    else if (kind == SM::NORMAL_SPIN_PAY)
+        price = sm->getNormalSpinCost();
     // The stamp, the price and every prize go out in one save: a kill leaves all or none.
     auto batch = ppm->batchSaves();
     if (kind == SM::NORMAL_SPIN_FREE) {
@@ -259,8 +269,8 @@ void SlotMachineScreen::startSpin() {
     for (const auto& reward : rewards_) addRewardToPlayer(reward, kind == SM::MEGA_SPIN_PAY);
     ppm->saveData();
     ModelManager::instance().saveBlobsNow();
-    log()->info("Spin " + kind + " for " + GlobalValue::transformNumber(price) + " cash: " +
-                std::to_string(rewards_.size()) + " rewards credited");
+    log()->info("Spin " + kind + " for " + GlobalValue::transformNumber(price) +
+                " cash: " + std::to_string(rewards_.size()) + " rewards credited");
     if (reelGroup_) reelGroup_->startReelSpinning(row_);
     spinning_ = true;
     GameSoundManager::playSound("sfx_gambling_machine");
@@ -284,8 +294,10 @@ void SlotMachineScreen::onReelsComplete() {
 
 void SlotMachineScreen::showReward() {
     const Reward& reward = rewards_[size_t(rewardIndex_)];
-    if (reward.type == SM::REWARD_ENERGY_KEY) showEnergyReward(reward);
-    else showAnimatedReward(reward);
+    if (reward.type == SM::REWARD_ENERGY_KEY)
+        showEnergyReward(reward);
+    else
+        showAnimatedReward(reward);
 }
 
 void SlotMachineScreen::showEnergyReward(const Reward& reward) {
@@ -306,7 +318,8 @@ void SlotMachineScreen::showEnergyReward(const Reward& reward) {
     rewardMc_->setScaleY(0);
     rewardMc_->setAlpha(0);
     auto watch = alive_.watch();
-    growTween_ = platform::Tweener::main().to(rewardMc_, REWARD_ANIMATION_DURATION, {{"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}});
+    growTween_ = platform::Tweener::main().to(rewardMc_, REWARD_ANIMATION_DURATION,
+                                              {{"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}});
     growTween_->onComplete([this, watch] {
         if (!watch) return;
         growTween_.reset();
@@ -331,7 +344,8 @@ void SlotMachineScreen::showAnimatedReward(const Reward& reward) {
     }
     const bool powerUp = reward.type == SM::REWARD_ADD_FRIEND_BUBBLE || reward.type == SM::REWARD_EXTRA_BUBBLE;
     auto mc = rewardAni_->getProperty("reward_mc");
-    setPartText(childOf(mc, "txt_reward_amount").get(), powerUp ? "" : "+ " + GlobalValue::transformNumber(reward.amount));
+    setPartText(childOf(mc, "txt_reward_amount").get(),
+                powerUp ? "" : "+ " + GlobalValue::transformNumber(reward.amount));
     if (auto mark = childOf(mc, "txt_reward_multiple")) mark->setVisible(!powerUp && spinKind_ == SM::MEGA_SPIN_PAY);
     showPartFrame(rewardAni_->getProperty("bonous_items").get(), rewardFrame(reward.type));
     auto watch = alive_.watch();
@@ -360,7 +374,8 @@ void SlotMachineScreen::showAnimatedReward(const Reward& reward) {
         if (GlobalValue::timer)
             watchId_ = GlobalValue::timer->addCallBack(
                 [this, watch] {
-                    if (watch && rewardAni_ && rewardAni_->currentFrame() >= rewardAni_->totalFrames()) endRewardDisplay();
+                    if (watch && rewardAni_ && rewardAni_->currentFrame() >= rewardAni_->totalFrames())
+                        endRewardDisplay();
                 },
                 1, false, false);
     }
@@ -397,8 +412,10 @@ void SlotMachineScreen::afterReward() {
     showPartFrame(rewardMc_.get(), 1);
     if (rewardAni_) rewardAni_->gotoAndStop(1);
     ++rewardIndex_;
-    if (rewardIndex_ < int(rewards_.size())) showReward();
-    else finishSpin();
+    if (rewardIndex_ < int(rewards_.size()))
+        showReward();
+    else
+        finishSpin();
 }
 
 void SlotMachineScreen::finishSpin() {
@@ -412,8 +429,10 @@ void SlotMachineScreen::finishSpin() {
 void SlotMachineScreen::onTouchEnded(platform::Event& event) {
     auto* target = event.currentTarget();
     if (spinning_ || (lever_ && lever_->moving())) return;
-    if (auto close = component("button_close"); close && target == close.get()) hidePanel();
-    else if (auto mega = component("button_Mega_spin_ani"); mega && target == mega.get()) startMegaSpinning();
+    if (auto close = component("button_close"); close && target == close.get())
+        hidePanel();
+    else if (auto mega = component("button_Mega_spin_ani"); mega && target == mega.get())
+        startMegaSpinning();
 }
 
 void SlotMachineScreen::dialogUIOnBackKeyHander() {

@@ -28,9 +28,7 @@ void setStoreView(unsigned view) {
     if constexpr (requires { Store::VIEW_TYPE = view; }) Store::VIEW_TYPE = decltype(Store::VIEW_TYPE)(view);
 }
 
-bool slotMachineOnScreen() {
-    return SlotMachineScreen::isPopup;
-}
+bool slotMachineOnScreen() { return SlotMachineScreen::isPopup; }
 } // namespace
 
 StateMenu::StateMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName)
@@ -39,8 +37,8 @@ StateMenu::StateMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiNa
 StateMenu::~StateMenu() = default;
 
 void StateMenu::init() {
-    _comps = {"lighteninglevel", "addCash_mc", "addCoin_mc", "button_addCash", "button_addCoin", "button_back",
-              "button_option", "button_social", "button_SlotMachine_small"};
+    _comps = {"lighteninglevel", "addCash_mc",    "addCoin_mc",    "button_addCash",          "button_addCoin",
+              "button_back",     "button_option", "button_social", "button_SlotMachine_small"};
     BaseUI::init();
     if (auto social = component("button_social")) social->setVisible(false);
     if (auto energy = component("lighteninglevel")) energy->setTouchable(false);
@@ -53,8 +51,8 @@ void StateMenu::init() {
                               [this, cash](platform::Event& e) { onDisplayTouch(e, cash); });
     }
     if (auto& ppm = GlobalValue::playerProManager)
-        updateToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(ppm), PlayerProEvent::UPDATE,
-                                             [this](platform::Event&) { refresh(); });
+        updateToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(ppm),
+                                             PlayerProEvent::UPDATE, [this](platform::Event&) { refresh(); });
     for (const char* name : {"lighteninglevel", "addCash_mc", "addCoin_mc", "button_addCash", "button_addCoin",
                              "button_back", "button_option", "button_SlotMachine_small"})
         if (auto c = component(name)) GlobalValue::adjustSizeAndPosition(*c);
@@ -125,14 +123,16 @@ void StateMenu::startShake() {
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     shakeTimer_ = GlobalValue::timer->addCallBack(
         [weak] {
-            if (auto self = std::static_pointer_cast<StateMenu>(weak.lock()); self && !self->disposed_) self->shakeOnce();
+            if (auto self = std::static_pointer_cast<StateMenu>(weak.lock()); self && !self->disposed_)
+                self->shakeOnce();
         },
         SHAKE_PERIOD_MS, true, true);
     if (auto button = slotButton())
-        removedToken_ = _em->addEventListener(button.get(), platform::DisplayObject::REMOVED_FROM_STAGE, [this](platform::Event&) {
-            if (GlobalValue::timer && shakeTimer_ != -1) GlobalValue::timer->removeCallBack(shakeTimer_);
-            shakeTimer_ = -1;
-        });
+        removedToken_ =
+            _em->addEventListener(button.get(), platform::DisplayObject::REMOVED_FROM_STAGE, [this](platform::Event&) {
+                if (GlobalValue::timer && shakeTimer_ != -1) GlobalValue::timer->removeCallBack(shakeTimer_);
+                shakeTimer_ = -1;
+            });
 }
 
 void StateMenu::stopShake() {
@@ -154,15 +154,19 @@ void StateMenu::shakeLeg(int leg) {
     if (!button) return;
     double x = restX_;
     double duration = SHAKE_LEG;
-    if (leg < 5) x = restX_ + (leg % 2 == 0 ? -SHAKE_DISTANCE : SHAKE_DISTANCE);
-    else duration = SHAKE_RETURN;
+    if (leg < 5)
+        x = restX_ + (leg % 2 == 0 ? -SHAKE_DISTANCE : SHAKE_DISTANCE);
+    else
+        duration = SHAKE_RETURN;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     auto tween = platform::Tweener::main().to(button, duration, {{"x", x}});
     tween->onComplete([weak, leg] {
         auto self = std::static_pointer_cast<StateMenu>(weak.lock());
         if (!self || self->disposed_) return;
-        if (leg < 5) self->shakeLeg(leg + 1);
-        else self->applySlotRule();
+        if (leg < 5)
+            self->shakeLeg(leg + 1);
+        else
+            self->applySlotRule();
     });
 }
 
@@ -177,8 +181,10 @@ void StateMenu::onDisplayTouch(platform::Event& event, bool cash) {
 void StateMenu::openStore(bool cash) {
     setStoreView<CashCoinMenu>(cash ? 2u : 1u);
     GameMain::getInstance().changeMenu("cashAndCoinMenu/CashCoins");
-    if (cash) StatsTrackingManager::onAddCashClicked();
-    else StatsTrackingManager::onAddCoinClicked();
+    if (cash)
+        StatsTrackingManager::onAddCashClicked();
+    else
+        StatsTrackingManager::onAddCoinClicked();
 }
 
 void StateMenu::onTouchEnded(platform::Event& event) {
@@ -193,8 +199,10 @@ void StateMenu::onTouchEnded(platform::Event& event) {
         openStore(false);
     } else if (is("button_back")) {
         const std::string& current = GameMain::getInstance().currentMenuID();
-        if (current == GameMenuScene::REGION_MENU_UINAME) GameMain::getInstance().changeMenu(GameMain::TITLE_MENU);
-        else if (current == GameMenuScene::LEVEL_MENU_UINAME) GameMain::getInstance().changeMenu(GameMenuScene::REGION_MENU_UINAME);
+        if (current == GameMenuScene::REGION_MENU_UINAME)
+            GameMain::getInstance().changeMenu(GameMain::TITLE_MENU);
+        else if (current == GameMenuScene::LEVEL_MENU_UINAME)
+            GameMain::getInstance().changeMenu(GameMenuScene::REGION_MENU_UINAME);
     } else if (is("button_option")) {
         GameMain::getInstance().changeMenu("settingMenu/setting");
     } else if (!slotRemoved_ && is("button_SlotMachine_small")) {

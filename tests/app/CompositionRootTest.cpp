@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "app/CompositionRoot.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "logging/LogService.h"
 #include "platform/Browser.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/ResetList.h"
 #include "platform/SoundBackend.h"
-#include "platform/sdk/DesktopSdkExtension.h"
-#include "platform/sdk/SdkJournal.h"
 #include "platform/SystemBrowser.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/sdk/DesktopSdkExtension.h"
+#include "platform/sdk/SdkJournal.h"
 #include "services/ServiceLocator.h"
 #include "services/caching/ICacheService.h"
 
@@ -88,10 +88,10 @@ TEST_F(CompositionRootTest, TheGamesStartUpStartsEverySdkModule) {
         root.loop().run(30);
     }
     const auto lines = platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines();
-    for (const char* call : {"qmsc_MscManager_initialize", "localnotifications_initialize", "pushnotifications_initialize",
-                             "installtracker_initialize", "QuarnTrack_initialize", "adnet_initialize",
-                             "anonymous_initialize", "misc_initialize", "qpatcher_initialize", "leaderboard_initialize",
-                             "experiment_initialize"}) {
+    for (const char* call :
+         {"qmsc_MscManager_initialize", "localnotifications_initialize", "pushnotifications_initialize",
+          "installtracker_initialize", "QuarnTrack_initialize", "adnet_initialize", "anonymous_initialize",
+          "misc_initialize", "qpatcher_initialize", "leaderboard_initialize", "experiment_initialize"}) {
         size_t n = 0;
         for (const auto& l : lines) n += l.find(std::string("call ") + call + " ") != std::string::npos;
         EXPECT_EQ(n, 1u) << call;

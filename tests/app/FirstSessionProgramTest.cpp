@@ -49,9 +49,10 @@ protected:
         fs::path script = shots / "script.txt";
         std::ofstream(script) << scriptWithShots(example, stones, shots);
         // No --server, no --offline: the game finds or starts the folder's own server.
-        ProgramRun r = runProgram(builtProgram("pondaro"),
-                                  {"--headless", "--seed", "3", "--data-dir", data().string(), "--script", script.string()},
-                                  std::chrono::seconds(600));
+        ProgramRun r =
+            runProgram(builtProgram("pondaro"),
+                       {"--headless", "--seed", "3", "--data-dir", data().string(), "--script", script.string()},
+                       std::chrono::seconds(600));
         for (const auto& stone : stones) {
             SCOPED_TRACE(example.filename().string() + ": " + stone.name);
             fs::path shot = shots / (stone.name + ".png");

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "app/GameTestSupport.h"
-#include "app/ShellBootTest.h"
 #include "app/PondaroPellix.h"
+#include "app/ShellBootTest.h"
 #include "manager/AdManager.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/MenuSession.h"
 #include "manager/OnlineSyncManager.h"
-#include "manager/SyncManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
+#include "manager/StoreManager.h"
+#include "manager/SyncManager.h"
 #include "pellix/event/ResourceEvent.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/scene/MainScene.h"
-#include "manager/StoreManager.h"
 #include "platform/display/Stage.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
@@ -120,7 +120,8 @@ TEST_F(GameBootTest, SocialModeOpensTheNetworkBetweenLevels) {
     EXPECT_FALSE(GlobalEngine::disableNetwork());
     main.changeMenu("introMenu/Intro");
     EXPECT_TRUE(GlobalEngine::disableNetwork());
-    EXPECT_EQ(RecordingLevelScene::menus, (std::vector<std::string>{"outroMenu/Outro_page", "outroMenu/Outro_page", "introMenu/Intro"}));
+    EXPECT_EQ(RecordingLevelScene::menus,
+              (std::vector<std::string>{"outroMenu/Outro_page", "outroMenu/Outro_page", "introMenu/Intro"}));
 }
 
 TEST_F(GameBootTest, MenuSceneRouting) {
@@ -135,7 +136,7 @@ TEST_F(GameBootTest, MenuSceneRouting) {
     EXPECT_EQ(state->parent(), scene.get());
     main.changeMenu("settingMenu/setting");
     EXPECT_EQ(std::any_cast<std::string>(scene->currentMenu()->data()), "regionNavigation/regionMenu");
-    EXPECT_EQ(region->parent(), scene.get()); // the dialog lies over the region map
+    EXPECT_EQ(region->parent(), scene.get());        // the dialog lies over the region map
     EXPECT_EQ(MenuSession::get().menuMask, nullptr); // no mask art without content
     main.changeMenu("regionNavigation/regionMenu");
     EXPECT_EQ(std::any_cast<std::string>(region->data()), "settingMenu/setting");
@@ -254,7 +255,8 @@ TEST_F(GameBootTest, StartUpRules) {
     const Cheat cheats[] = {{"false", true, false}, {"FALSE", true, false}, {"no", true, true},
                             {"true", true, true},   {"", true, false},      {"", false, false}};
     for (auto& c : cheats)
-        EXPECT_EQ(PondaroPellix::debugOverrideFor(c.text, c.present), c.on && pellix::Debug::cheatCodesEnabled()) << c.text;
+        EXPECT_EQ(PondaroPellix::debugOverrideFor(c.text, c.present), c.on && pellix::Debug::cheatCodesEnabled())
+            << c.text;
     const std::pair<const char*, int> models[] = {
         {"KFTT", -26}, {"Kindle Fire", -26}, {"Kindle Fire HD", 0}, {"kftt", 0}, {"", 0}, {"Linux Desktop", 0}};
     for (auto& [model, adj] : models) {

@@ -2,8 +2,8 @@
 
 #include "app/GameTestSupport.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
-#include "logging/LoggingTarget.h"
 #include "logging/Logger.h"
+#include "logging/LoggingTarget.h"
 #include "manager/ErrorManager.h"
 #include "platform/display/Quad.h"
 
@@ -19,7 +19,7 @@ protected:
 
 TEST_F(GlobalValueTest, TransformNumberGroupsThousands) {
     const std::pair<double, const char*> cases[] = {
-        {999, "999"},     {1000, "1,000"},    {1500, "1,500"},   {2000, "2,000"}, {35500, "35,500"},
+        {999, "999"},      {1000, "1,000"},        {1500, "1,500"},   {2000, "2,000"},  {35500, "35,500"},
         {71000, "71,000"}, {1234567, "1,234,567"}, {1000.9, "1,000"}, {-5000, "-5000"}, {0, "0"}};
     for (auto& [n, text] : cases) EXPECT_EQ(GlobalValue::transformNumber(n), text) << n;
 }

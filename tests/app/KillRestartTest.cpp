@@ -92,8 +92,8 @@ protected:
     fs::path data() const { return dir_ / "data"; }
 
     std::vector<std::string> args(const std::string& script, uint64_t seed) const {
-        return {"--headless", "--seed",   std::to_string(seed), "--data-dir", data().string(),
-                "--server",   server_->baseUrl(),               "--script",   (dir_ / script).string()};
+        return {"--headless",       "--seed",   std::to_string(seed),    "--data-dir", data().string(), "--server",
+                server_->baseUrl(), "--script", (dir_ / script).string()};
     }
 
     // One run, killed after `killAfterMs` of real time unless it ended before. "" when it went
@@ -112,7 +112,8 @@ protected:
             status = game.waitForExit(30000);
             return status ? "" : "the game did not end after SIGKILL";
         }
-        if (*status != 0) return "the game ended by itself with status " + std::to_string(*status) + ":\n" + readAll(err);
+        if (*status != 0)
+            return "the game ended by itself with status " + std::to_string(*status) + ":\n" + readAll(err);
         return "";
     }
 
@@ -170,7 +171,8 @@ protected:
         if (!before.any) return;
         ASSERT_TRUE(now.any) << log << "the server's blob is gone";
         std::set<std::string> kept(now.deliveries.begin(), now.deliveries.end());
-        for (const auto& d : before.deliveries) EXPECT_TRUE(kept.count(d)) << log << "delivery " << d << " lost: " << now.text;
+        for (const auto& d : before.deliveries)
+            EXPECT_TRUE(kept.count(d)) << log << "delivery " << d << " lost: " << now.text;
         EXPECT_GE(now.cash, before.cash) << log << before.text << "\n-> " << now.text;
         EXPECT_GE(now.open, before.open) << log << now.text;
         for (const auto& [level, stars] : before.stars)
@@ -186,7 +188,8 @@ protected:
 TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowledged) {
     uint64_t seed = std::random_device{}();
     if (const char* fixed = std::getenv("PONDARO_KILL_SEED")) seed = std::strtoull(fixed, nullptr, 10);
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (PONDARO_KILL_SEED=" + std::to_string(seed) + " repeats its choices)");
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (PONDARO_KILL_SEED=" + std::to_string(seed) +
+                 " repeats its choices)");
     std::mt19937_64 rng(seed);
     auto draw = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
 
@@ -216,7 +219,9 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowl
         log += killed ? " (killed)\n" : " (ended)\n";
         ASSERT_EQ(why, "") << log;
         if (whole)
-            sessionMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+            sessionMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                    .count();
         server_->faults().releaseHeld();
 
         Held now = held(guest());
@@ -249,7 +254,8 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameLosesNothingTheServerAcknowl
     EXPECT_EQ(credited.size(), bought.size()) << log << end.text;
     EXPECT_EQ(end.cash, kStartCash + kPackCash * int(bought.size())) << log << end.text;
     auto pending = nlohmann::json::parse(readAll(data() / "sdk" / "economy_pending.json"), nullptr, false);
-    EXPECT_TRUE(pending.is_object() && pending["purchases"].empty()) << log << "purchases left open: " << pending.dump();
+    EXPECT_TRUE(pending.is_object() && pending["purchases"].empty())
+        << log << "purchases left open: " << pending.dump();
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST_F(FlowTest, TheStartUpWiresTheLevelFlowIntoTheScene) {
     for (const char* id : {"gameButton/button_HUD", "scoreBar/score_bar_ani", "BubbleFromFriends/hud_bff_bg",
                            "powerUp/ingame_powerup_bg", "ballFire/ball_popup_bg"})
         EXPECT_TRUE(LevelMenuRegistry::has(id)) << id;
-    EXPECT_TRUE(std::dynamic_pointer_cast<BallFireHUD>(LevelMenuRegistry::create("ballFire/ball_popup_bg", "inGameMenu_vff")));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<BallFireHUD>(LevelMenuRegistry::create("ballFire/ball_popup_bg", "inGameMenu_vff")));
     EXPECT_TRUE(MenuClassTable::hasClass("FTUE/how_to_play"));
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultGuideMode>(LevelFlowHooks::createGuideMode("DefaultGuideMode")));
 
@@ -43,7 +44,8 @@ TEST_F(FlowTest, TheStartUpWiresTheLevelFlowIntoTheScene) {
     EXPECT_EQ(layer->numChildren(), 0) << "nothing of the tutorial runs after its end";
 
     hooks->maxLevel = 8;
-    auto pu = std::dynamic_pointer_cast<PowerUpHUD>(LevelMenuRegistry::create("powerUp/ingame_powerup_bg", "inGameMenu_vff"));
+    auto pu =
+        std::dynamic_pointer_cast<PowerUpHUD>(LevelMenuRegistry::create("powerUp/ingame_powerup_bg", "inGameMenu_vff"));
     ASSERT_TRUE(pu);
     EXPECT_FALSE(LevelFlowHooks::panelShown(*pu));
 }

@@ -21,15 +21,27 @@ const fs::path kBuild = PONDARO_BINARY_DIR;
 const fs::path kReference = fs::path(PONDARO_TEST_DATA) / "app" / "title_menu.png";
 
 // Everything the common scene loads, as the content step writes it.
-const char* const kContent[] = {
-    "assets/BasicImageResource.xml", "assets/sharedMenus.vsa",      "assets/shared256.vsa",
-    "assets/logoMonkey256.vsa",      "assets/soundConfig.xml",      "data/levels_1_to_100.json",
-    "assets/RegionMap/regionMap.xml", "assets/SlotMachineItems/slotMachineItems.xml",
-    "assets/slotMachineRewardAnimation256.vsa", "assets/outGameMenus.vsa", "assets/InGame/BirdAnimation256.ani",
-    "assets/InGame/BallAnimation.ani", "assets/inGame256.vsa", "assets/InGame/BallAnimation2.ani",
-    "data/game_hopper.json",          "assets/FTUE.xml",            "assets/ComboFont1.xml",
-    "assets/ComboFont2.xml",          "assets/TikiFont.xml",        "assets/CounterFont.xml",
-    "data/loc_language.xml"};
+const char* const kContent[] = {"assets/BasicImageResource.xml",
+                                "assets/sharedMenus.vsa",
+                                "assets/shared256.vsa",
+                                "assets/logoMonkey256.vsa",
+                                "assets/soundConfig.xml",
+                                "data/levels_1_to_100.json",
+                                "assets/RegionMap/regionMap.xml",
+                                "assets/SlotMachineItems/slotMachineItems.xml",
+                                "assets/slotMachineRewardAnimation256.vsa",
+                                "assets/outGameMenus.vsa",
+                                "assets/InGame/BirdAnimation256.ani",
+                                "assets/InGame/BallAnimation.ani",
+                                "assets/inGame256.vsa",
+                                "assets/InGame/BallAnimation2.ani",
+                                "data/game_hopper.json",
+                                "assets/FTUE.xml",
+                                "assets/ComboFont1.xml",
+                                "assets/ComboFont2.xml",
+                                "assets/TikiFont.xml",
+                                "assets/CounterFont.xml",
+                                "data/loc_language.xml"};
 
 std::string missingContent() {
     std::string missing;
@@ -52,8 +64,8 @@ struct GameRun {
 
 GameRun runGame(const fs::path& program, const fs::path& dataDir, const std::string& args) {
     fs::path errFile = dataDir.parent_path() / (dataDir.filename().string() + ".stderr");
-    std::string cmd = "'" + program.string() + "' --headless --data-dir '" + dataDir.string() + "' " + args + " >/dev/null 2>'" +
-                      errFile.string() + "'";
+    std::string cmd = "'" + program.string() + "' --headless --data-dir '" + dataDir.string() + "' " + args +
+                      " >/dev/null 2>'" + errFile.string() + "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -101,7 +113,8 @@ TEST_F(ProgramTest, ADamagedDataFileStopsStartUpNamingTheFileAndThePlace) {
     };
     const Case cases[] = {
         {"data/game_setting.json", "\"just a text\"", "holds a bare string"},
-        {"data/game_setting.json", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 512 levels"},
+        {"data/game_setting.json", std::string(100000, '[') + std::string(100000, ']'),
+         "nested deeper than 512 levels"},
         {"data/game_setting.json", "{\"levelTotalNum\":\n 1e999}", "a number too large to hold at line 2, column 2"},
         {"data/region_levels.json", "{\"1\": {\"1\": {\"nameKey\": NaN}}}", "line 1, column 25"},
         {"data/region_levels.json", "{\"1\": {\"nameKey\": 1e999}}", "a number too large to hold"},

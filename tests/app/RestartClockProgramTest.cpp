@@ -65,8 +65,8 @@ protected:
     }
 
     ProgramRun play(const fs::path& data, const std::string& script, const fs::path& shot = {}) {
-        std::vector<std::string> args{"--headless", "--offline", "--seed",  "5", "--data-dir", data.string(),
-                                      "--script",   (dir_ / script).string()};
+        std::vector<std::string> args{"--headless", "--offline",   "--seed",   "5",
+                                      "--data-dir", data.string(), "--script", (dir_ / script).string()};
         if (!shot.empty()) {
             args.push_back("--screenshot");
             args.push_back(shot.string());

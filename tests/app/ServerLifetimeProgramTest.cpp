@@ -64,7 +64,8 @@ protected:
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
             const int64_t pid = std::stoll(name);
             // A process may end while it is looked at: read the way the game does.
-            if (platform::ChildProcess::runningWith(pid, "pondaro-server") && platform::ChildProcess::runningWith(pid, db()))
+            if (platform::ChildProcess::runningWith(pid, "pondaro-server") &&
+                platform::ChildProcess::runningWith(pid, db()))
                 out.push_back(pid);
         }
         return out;

@@ -41,9 +41,10 @@ protected:
             "<config><scene name=\"gameLoadingAndMask\" class=\"com.kelbrin.scene.CommonScene\"><resource/></scene>"
             "<scene name=\"gameMenu\" class=\"com.kelbrin.scene.GameMenuScene\"><resource/></scene>"
             "<scene name=\"gamePlay\" class=\"com.kelbrin.scene.GameScene\"><resource/></scene></config>");
-        for (auto* list : {&pellix::ConfigFileList::IMAGE_RESOURCE_CONFIG, &pellix::ConfigFileList::ANIMATION_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::VFF_RESOURCE_CONFIG, &pellix::ConfigFileList::XML_RESOURCE_CONFIG,
-                           &pellix::ConfigFileList::JSON_RESOURCE_CONFIG})
+        for (auto* list :
+             {&pellix::ConfigFileList::IMAGE_RESOURCE_CONFIG, &pellix::ConfigFileList::ANIMATION_RESOURCE_CONFIG,
+              &pellix::ConfigFileList::VFF_RESOURCE_CONFIG, &pellix::ConfigFileList::XML_RESOURCE_CONFIG,
+              &pellix::ConfigFileList::JSON_RESOURCE_CONFIG})
             list->replaceForTests("<list/>");
     }
     void TearDown() override {
@@ -63,7 +64,9 @@ protected:
     void bootToTitle() {
         using pondaro::GameMain;
         boot();
-        for (int i = 0; i < 300 && !(GameMain::instanceOrNull() && GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU); ++i)
+        for (int i = 0; i < 300 && !(GameMain::instanceOrNull() &&
+                                     GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU);
+             ++i)
             frames(1);
         ASSERT_TRUE(GameMain::instanceOrNull());
         ASSERT_EQ(GameMain::getInstance().currentMenuID(), GameMain::TITLE_MENU) << doc->startupError();

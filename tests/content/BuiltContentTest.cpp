@@ -32,7 +32,9 @@ std::string readFile(const std::string& path) {
     return *t;
 }
 
-std::vector<std::string> required(const std::string& list) { return content::readNameList(kContent + "/required/" + list); }
+std::vector<std::string> required(const std::string& list) {
+    return content::readNameList(kContent + "/required/" + list);
+}
 
 std::unique_ptr<pellix::AnimationResource> animations(const std::string& file) {
     auto r = std::make_unique<pellix::AnimationResource>(file);
@@ -182,9 +184,11 @@ TEST_F(BuiltContentTest, BitmapFontsFitTheFirstFrameOfTheirGlyphAnimations) {
         auto page = balls->getInstance(c.glyphs)->getFrameTexture(0);
         // The constructor refuses a character outside the page.
         std::unique_ptr<platform::BitmapFont> font;
-        ASSERT_NO_THROW(font = std::make_unique<platform::BitmapFont>(page, readFile(kBuild + "/" + c.descriptor), c.descriptor))
+        ASSERT_NO_THROW(
+            font = std::make_unique<platform::BitmapFont>(page, readFile(kBuild + "/" + c.descriptor), c.descriptor))
             << c.descriptor;
-        for (char ch : std::string("0123456789+x AZaz!?")) EXPECT_NE(font->glyph(std::uint32_t(ch)), nullptr) << c.descriptor << " '" << ch << "'";
+        for (char ch : std::string("0123456789+x AZaz!?"))
+            EXPECT_NE(font->glyph(std::uint32_t(ch)), nullptr) << c.descriptor << " '" << ch << "'";
         EXPECT_GT(font->measure("12345", 1.0), font->measure("1", 1.0));
     }
 }
@@ -209,12 +213,24 @@ TEST_F(BuiltContentTest, TheSoundTableNamesEveryIdAndAWaveFileForEach) {
 
 TEST_F(BuiltContentTest, TheCommonSceneLoadsItsNineteenResources) {
     // The files of the other content packs (menus, tutorial, levels) come with their own steps.
-    const char* files[] = {"assets/BasicImageResource.xml", "assets/shared256.vsa", "assets/logoMonkey256.vsa",
-                           "assets/soundConfig.xml", "data/levels_1_to_100.json", "assets/RegionMap/regionMap.xml",
-                           "assets/SlotMachineItems/slotMachineItems.xml", "assets/slotMachineRewardAnimation256.vsa",
-                           "assets/outGameMenus.vsa", "assets/InGame/BirdAnimation256.ani", "assets/InGame/BallAnimation.ani",
-                           "assets/inGame256.vsa", "assets/InGame/BallAnimation2.ani", "data/game_hopper.json",
-                           "assets/FTUE.xml", "assets/ComboFont1.xml", "assets/ComboFont2.xml", "assets/TikiFont.xml",
+    const char* files[] = {"assets/BasicImageResource.xml",
+                           "assets/shared256.vsa",
+                           "assets/logoMonkey256.vsa",
+                           "assets/soundConfig.xml",
+                           "data/levels_1_to_100.json",
+                           "assets/RegionMap/regionMap.xml",
+                           "assets/SlotMachineItems/slotMachineItems.xml",
+                           "assets/slotMachineRewardAnimation256.vsa",
+                           "assets/outGameMenus.vsa",
+                           "assets/InGame/BirdAnimation256.ani",
+                           "assets/InGame/BallAnimation.ani",
+                           "assets/inGame256.vsa",
+                           "assets/InGame/BallAnimation2.ani",
+                           "data/game_hopper.json",
+                           "assets/FTUE.xml",
+                           "assets/ComboFont1.xml",
+                           "assets/ComboFont2.xml",
+                           "assets/TikiFont.xml",
                            "assets/CounterFont.xml"};
     std::string missing;
     for (const char* f : files)
@@ -231,10 +247,25 @@ TEST_F(BuiltContentTest, TheCommonSceneLoadsItsNineteenResources) {
     platform::MainLoop::instance().runUntil([&] { return !manager.isLoading(); }, 120000);
     EXPECT_EQ(rec.count(pellix::ResourceEvent::LOAD_ERROR), 0u) << (rec.errors.empty() ? "" : rec.errors[0]);
     ASSERT_EQ(rec.count(pellix::ResourceEvent::ALL_LOAD_COMPLETE), 1u);
-    const char* ids[] = {"basicImageResource", "sharedMenus_vff", "monkeyLogo_vff", "sound_xml", "level_json", "regionMap",
-                         "slotMachineItems", "slotMachineRewardAnimation_vff", "outGameMenus_vff", "BirdAnimation",
-                         "BallAnimation", "inGameMenu_vff", "BallAnimation2", "game_hopper", "FTUE", "ComboFont1",
-                         "ComboFont2", "TikiFont", "CounterFont"};
+    const char* ids[] = {"basicImageResource",
+                         "sharedMenus_vff",
+                         "monkeyLogo_vff",
+                         "sound_xml",
+                         "level_json",
+                         "regionMap",
+                         "slotMachineItems",
+                         "slotMachineRewardAnimation_vff",
+                         "outGameMenus_vff",
+                         "BirdAnimation",
+                         "BallAnimation",
+                         "inGameMenu_vff",
+                         "BallAnimation2",
+                         "game_hopper",
+                         "FTUE",
+                         "ComboFont1",
+                         "ComboFont2",
+                         "TikiFont",
+                         "CounterFont"};
     for (const char* id : ids) {
         auto r = manager.getReferenceByID(id, false);
         ASSERT_NE(r, nullptr) << id;

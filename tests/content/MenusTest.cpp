@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "Menus.h"
 #include "Command.h"
+#include "Menus.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
 #include "pellix/resource/VffResource.h"
@@ -187,7 +187,8 @@ TEST(MenuCompiler, BadSourcesAreRefusedNamingTheFileAndTheFault) {
         const char* expected;
     } cases[] = {
         {menuSource("", "<wobble/>"), "unknown element <wobble>"},
-        {menuSource("", R"(<text name="t" w="100" h="30" text="$Missing"/>)"), "uses $Missing, which the localisation table lacks"},
+        {menuSource("", R"(<text name="t" w="100" h="30" text="$Missing"/>)"),
+         "uses $Missing, which the localisation table lacks"},
         {menuSource("", R"(<icon icon="unicorn" w="40" h="40"/>)"), "unknown icon 'unicorn'"},
         {menuSource("", R"(<panel w="40" h="40" style="plaid"/>)"), "unknown colour style 'plaid'"},
         {menuSource("", R"(<panel name="a.png" w="40" h="40"/><panel name="a.png" w="50" h="40"/>)"),
@@ -232,7 +233,8 @@ TEST(LocalisationTable, RefusesTablesTheGameCouldNotUse) {
     } cases[] = {
         {"<strings/>", "root element must be <localization>"},
         {R"(<localization><item id="OK" English="OK"/></localization>)", "does not begin with $"},
-        {R"(<localization><item id="$OK" English="OK"/><item id="$OK" English="Fine"/></localization>)", "$OK is given twice"},
+        {R"(<localization><item id="$OK" English="OK"/><item id="$OK" English="Fine"/></localization>)",
+         "$OK is given twice"},
         {R"(<localization><item id="$OK" French="D'accord"/></localization>)", "$OK has no English text"},
         {R"(<localization><row id="$OK" English="OK"/></localization>)", "unexpected <row>"},
     };
@@ -269,7 +271,8 @@ TEST(TextStep, WritesTheShippedFilesAndRefusesABrokenScript) {
     } cases[] = {
         {"<Type>Board</Type><BoardString>$nowhere</BoardString>", "$nowhere is not in the localisation table"},
         {"<Type>Arrow</Type><Direction>up</Direction>", "cannot point 'up'"},
-        {"<Type>Board</Type><Trigger>Sunrise</Trigger><BoardString>$OK</BoardString>", "nothing raises the trigger 'Sunrise'"},
+        {"<Type>Board</Type><Trigger>Sunrise</Trigger><BoardString>$OK</BoardString>",
+         "nothing raises the trigger 'Sunrise'"},
         {"<Type>DialogMenu</Type><MenuContent>Cats</MenuContent>", "no page 'Cats'"},
         {"<Type>Banner</Type>", "unknown step type 'Banner'"},
     };

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "../pellix/PellixFixtures.h"
 #include "Command.h"
 #include "Manifest.h"
-#include "platform/Storage.h"
 #include "pellix/resource/AnimationResource.h"
-#include "../pellix/PellixFixtures.h"
+#include "platform/Storage.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,8 @@ const char kPalette[] = R"(<palette><param name="outline" value="#000000"/>
   <colour name="blue" fill="#0000ff"/><colour name="green" fill="#00ff00"/><colour name="navy" fill="#000080"/>
   <colour name="orange" fill="#ff8000"/><colour name="pink" fill="#ff80c0"/><colour name="purple" fill="#8000ff"/>
   <colour name="rainbow" fill="#ffffff"/></palette>)";
-const char kDot[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="{{r}}" fill="{{fill}}"/></svg>)";
+const char kDot[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="{{r}}" fill="{{fill}}"/></svg>)";
 
 class PackSource : public ::testing::Test {
 protected:
@@ -102,7 +103,8 @@ TEST_F(PackSource, BadSourcesAreRefusedNamingTheFault) {
          "unknown colour 'teal'"},
         {R"(<pack name="p" file="p.xml" kind="atlas"><picture name="a" template="dot.svg" size="8" frames="2" params="r=1 fill=#fff"/></pack>)",
          "an image atlas holds stills"},
-        {R"(<pack name="p" file="p.ani" kind="sprites"><picture name="a" template="dot.svg" size="8"/></pack>)", "unknown kind"},
+        {R"(<pack name="p" file="p.ani" kind="sprites"><picture name="a" template="dot.svg" size="8"/></pack>)",
+         "unknown kind"},
         {R"(<pick/>)", "root element must be <pack>"},
     };
     for (const auto& c : cases) {

@@ -13,10 +13,9 @@ std::uint8_t at(const content::Rgba& img, int x, int y, int channel) {
 
 TEST(RenderSvg, DrawsScaledToTheViewportWithStraightAlpha) {
     // Left half opaque red, right half half-transparent blue; 10x10 document drawn at 40x20.
-    const std::string svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10" width="20" height="10">)"
-        R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/>)"
-        R"(<rect x="10" y="0" width="10" height="10" fill="#0000ff" fill-opacity="0.5"/></svg>)";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10" width="20" height="10">)"
+                            R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/>)"
+                            R"(<rect x="10" y="0" width="10" height="10" fill="#0000ff" fill-opacity="0.5"/></svg>)";
     auto img = content::renderSvg(svg, 40, 20);
     ASSERT_EQ(img.width, 40);
     ASSERT_EQ(img.height, 20);

@@ -14,9 +14,9 @@ TEST(TemplateExpressions, EvaluateArithmeticParametersAndFunctions) {
         const char* expr;
         double value;
     } cases[] = {
-        {"1+2*3", 7}, {"(1+2)*3", 9}, {"-k+5", 3}, {"10/4", 2.5}, {"(p+0.33)%1", 0.13}, {"-1%3", 2},
-        {"sin(90)", 1}, {"cos(180)", -1}, {"abs(-3)", 3}, {"clamp(4-k,0,1)", 1}, {"clamp(2-k,0,1)", 0},
-        {"mix(0,10,0.5)", 5}, {"min(k,1)", 1}, {"max(k,1)", 2}, {"floor(p*10)", 8},
+        {"1+2*3", 7},          {"(1+2)*3", 9},       {"-k+5", 3},      {"10/4", 2.5},   {"(p+0.33)%1", 0.13},
+        {"-1%3", 2},           {"sin(90)", 1},       {"cos(180)", -1}, {"abs(-3)", 3},  {"clamp(4-k,0,1)", 1},
+        {"clamp(2-k,0,1)", 0}, {"mix(0,10,0.5)", 5}, {"min(k,1)", 1},  {"max(k,1)", 2}, {"floor(p*10)", 8},
     };
     for (const auto& c : cases) EXPECT_NEAR(content::evaluate(c.expr, p), c.value, 1e-9) << c.expr;
 

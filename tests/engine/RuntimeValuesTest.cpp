@@ -26,10 +26,10 @@ TEST_F(RuntimeValuesTest, VersionComparison) {
         const char *a, *b;
         int expected;
     };
-    const Case cases[] = {{"1.2.0", "1.2.0", VersionComparator::SAME},   {"1.10", "1.9", VersionComparator::GREATER},
-                          {"1.2", "1.2.1", VersionComparator::LESSER},   {"1.2.1", "1.2", VersionComparator::GREATER},
-                          {"01.2", "1.2", VersionComparator::SAME},      {"2", "10", VersionComparator::LESSER},
-                          {"1.x", "1.5", VersionComparator::SAME},       {"", "1", VersionComparator::SAME},
+    const Case cases[] = {{"1.2.0", "1.2.0", VersionComparator::SAME}, {"1.10", "1.9", VersionComparator::GREATER},
+                          {"1.2", "1.2.1", VersionComparator::LESSER}, {"1.2.1", "1.2", VersionComparator::GREATER},
+                          {"01.2", "1.2", VersionComparator::SAME},    {"2", "10", VersionComparator::LESSER},
+                          {"1.x", "1.5", VersionComparator::SAME},     {"", "1", VersionComparator::SAME},
                           {"1.2b", "1.2a", VersionComparator::SAME}};
     for (auto& c : cases) EXPECT_EQ(VersionComparator::compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
@@ -52,9 +52,12 @@ TEST_F(RuntimeValuesTest, LookupsBeforeAndAfterInstalls) {
     EXPECT_EQ(initialized, 2);
 }
 
-nlohmann::json message(const char* min, const char* max, nlohmann::json repeat = nullptr, const char* enabled = "TRUE") {
-    nlohmann::json m = {{"id", "m1"},     {"enabled", enabled}, {"clientmin", min},     {"clientmax", max},
-                        {"start", 0},     {"end", 4102444800.0}, {"title", "Hello"},   {"body", "World"},
+nlohmann::json message(const char* min, const char* max, nlohmann::json repeat = nullptr,
+                       const char* enabled = "TRUE") {
+    nlohmann::json m = {{"id", "m1"},       {"enabled", enabled},
+                        {"clientmin", min}, {"clientmax", max},
+                        {"start", 0},       {"end", 4102444800.0},
+                        {"title", "Hello"}, {"body", "World"},
                         {"button", {"OK"}}, {"action", {"https://example.com"}}};
     if (!repeat.is_null()) m["repeat"] = repeat;
     return m;

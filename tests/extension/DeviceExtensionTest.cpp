@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTestSupport.h"
+#include "backends/sdl/DesktopDeviceExtension.h"
 #include "extension/AndroidRateBox.h"
 #include "extension/DeviceInfo.h"
-#include "backends/sdl/DesktopDeviceExtension.h"
 #include "platform/ScriptedNativeExtension.h"
 
 using namespace pondaro;
@@ -72,7 +72,8 @@ TEST_F(DeviceExtensionTest, TheDesktopStandInAnswersFromItsSettings) {
     std::vector<std::string> answers;
     AndroidRateBox::initRateBox();
     for (const char* code : {"PROMPT_DISPLAYED", "NEVER_SELECTED", "LATER_SELECTED"})
-        AndroidRateBox::context()->addEventListener(code, [&answers](platform::Event& e) { answers.push_back(e.type()); });
+        AndroidRateBox::context()->addEventListener(code,
+                                                    [&answers](platform::Event& e) { answers.push_back(e.type()); });
     EXPECT_TRUE(AndroidRateBox::showRatingPrompt("pkg", "Rate", "Please", "Yes", "Later", "Never"));
     platform::MainLoop::instance().drain();
     EXPECT_EQ(answers, (std::vector<std::string>{"PROMPT_DISPLAYED", "NEVER_SELECTED"}));

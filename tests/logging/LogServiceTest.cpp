@@ -90,7 +90,8 @@ TEST_F(LogServiceTest, TheRuntimeValueSetsTheRemoteLevelPerVersionAndPlayer) {
         {"version list", R"({"default":"ERROR","versionLevels":{"DEBUG":["0.1",")" + v + R"("]}})", "0", 2, false},
         {"version text", R"({"default":"ERROR","versionLevels":{"INFO":")" + v + R"("}})", "0", 4, false},
         {"player over version",
-         R"({"default":"INFO","versionLevels":{"DEBUG":[")" + v + R"("]},"userLevels":{"ALL":["77"]}})", "77", 0, false},
+         R"({"default":"INFO","versionLevels":{"DEBUG":[")" + v + R"("]},"userLevels":{"ALL":["77"]}})", "77", 0,
+         false},
         {"other player", R"({"default":"INFO","userLevels":{"ALL":["78"]}})", "77", 4, false},
         {"player 0 is not consulted", R"({"default":"ERROR","userLevels":{"ALL":["0"]}})", "0", 8, false},
         {"a number matches nothing", R"({"default":"ERROR","userLevels":{"DEBUG":[77]}})", "77", 8, false},
@@ -166,13 +167,14 @@ TEST_F(LogServiceTest, ARemoteDebugLevelCollectsDebugLinesOnTheServerOnly) {
 TEST_F(LogServiceTest, DumpsWriteKindsKeysAndValuesWithSecretsMasked) {
     Json o = Json::parse(R"({"n":1.5,"s":"text","b":true,"o":{"hmac":"economy-key","deep":[1,2]},"token":"t0k3n"})");
     LogService::instance().traceObject(o);
-    EXPECT_EQ(console, (std::vector<std::string>{"\n", "   [number] n => 1.5", "   [string] s => text", "   [boolean] b => true",
-                                                  "   [object] o => [object Object]", "   [string] token => [redacted]", "\n"}));
+    EXPECT_EQ(console,
+              (std::vector<std::string>{"\n", "   [number] n => 1.5", "   [string] s => text", "   [boolean] b => true",
+                                        "   [object] o => [object Object]", "   [string] token => [redacted]", "\n"}));
     console.clear();
     LogService::instance().deepTrace(o);
     EXPECT_EQ(console, (std::vector<std::string>{"[n] -> 1.5", "[s] -> text", "[b] -> true", "[o] -> [object Object]",
-                                                  "\t[hmac] -> [redacted]", "\t[deep] -> 1,2", "\t\t[0] -> 1", "\t\t[1] -> 2",
-                                                  "[token] -> [redacted]"}));
+                                                 "\t[hmac] -> [redacted]", "\t[deep] -> 1,2", "\t\t[0] -> 1",
+                                                 "\t\t[1] -> 2", "[token] -> [redacted]"}));
     console.clear();
     LogService::instance().printStackTrace();
     ASSERT_FALSE(console.empty());

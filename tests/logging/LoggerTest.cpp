@@ -1,8 +1,8 @@
 #include "logging/target/TraceTarget.h"
 #include "qdk/QdkTestSupport.h"
 
-using qdk::Logger;
 using qdk::LogEventLevel;
+using qdk::Logger;
 using qdk::LogService;
 
 namespace pondaro {
@@ -27,15 +27,28 @@ TEST(LogLevelTest, NamesAndNumbers) {
         const char* name;
         int32_t level;
     };
-    for (const auto& c : std::vector<Case>{{"ALL", 0}, {"debug", 2}, {"Info", 4}, {"warn", 6}, {"ERROR", 8}, {"fatal", 1000},
-                                           {"VERBOSE", 8}, {"", 8}, {" warn", 8}})
+    for (const auto& c : std::vector<Case>{{"ALL", 0},
+                                           {"debug", 2},
+                                           {"Info", 4},
+                                           {"warn", 6},
+                                           {"ERROR", 8},
+                                           {"fatal", 1000},
+                                           {"VERBOSE", 8},
+                                           {"", 8},
+                                           {" warn", 8}})
         EXPECT_EQ(LogService::toLevel(c.name), c.level) << c.name;
     struct Back {
         int32_t level;
         const char* name;
     };
-    for (const auto& c : std::vector<Back>{{0, "ALL"}, {2, "DEBUG"}, {4, "INFO"}, {6, "WARN"}, {8, "ERROR"}, {1000, "FATAL"},
-                                           {5, "DEBUG"}, {-1, "DEBUG"}})
+    for (const auto& c : std::vector<Back>{{0, "ALL"},
+                                           {2, "DEBUG"},
+                                           {4, "INFO"},
+                                           {6, "WARN"},
+                                           {8, "ERROR"},
+                                           {1000, "FATAL"},
+                                           {5, "DEBUG"},
+                                           {-1, "DEBUG"}})
         EXPECT_EQ(LogService::getLevel(c.level), c.name) << c.level;
 }
 
@@ -62,7 +75,7 @@ TEST_F(LoggerTest, TheConsoleLineIsLevelCategoryAndMessage) {
     Logger::getLogger<pondaro::ModelManager>()->warn("blob {0} at version {1}", "mobileuser", 7);
     Logger::getLogger("")->error("no category");
     EXPECT_EQ(this->console, (std::vector<std::string>{"WARN [pondaro.ModelManager]: blob mobileuser at version 7",
-                                                        "ERROR: no category"}));
+                                                       "ERROR: no category"}));
 }
 
 TEST_F(LoggerTest, PlaceholdersTakeFurtherValuesAndUnmatchedOnesStay) {

@@ -4,8 +4,8 @@
 
 #include <httplib.h>
 
-#include "logging/SplunkLogger.h"
 #include "backends/curl/CurlHttpClient.h"
+#include "logging/SplunkLogger.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/JsonWriter.h"
 #include "qdk/QdkTestSupport.h"
@@ -103,13 +103,17 @@ TEST_F(SplunkLoggerTest, ARecordHoldsTheFormattedMessageThePlayerAndTheTime) {
     clock->advance(5000);
     qdk::LogLogger logger("pondaro.Shop");
     Json r = SplunkLogger::makeRecord({qdk::LogEventLevel::ERROR, "no cash", &logger});
-    EXPECT_EQ(platform::writeJson(r), R"({"m":"ERROR [pondaro.Shop]: no cash","qid":"1234","ct":"Thu Jan 1 00:00:05 2026 UTC"})");
+    EXPECT_EQ(platform::writeJson(r),
+              R"({"m":"ERROR [pondaro.Shop]: no cash","qid":"1234","ct":"Thu Jan 1 00:00:05 2026 UTC"})");
 }
 
 TEST_F(SplunkLoggerTest, SecretsAreMaskedBeforeTheRecordIsKept) {
     qdk::LogLogger logger("x");
-    std::string m = SplunkLogger::makeRecord({8, R"(login {"session":"S1","qid":"7","sig":"abc"} token=T2&x=1 hmac: K3)", &logger})["m"];
-    EXPECT_EQ(m, R"(ERROR [x]: login {"session":"[redacted]","qid":"7","sig":"[redacted]"} token=[redacted]&x=1 hmac: [redacted])");
+    std::string m = SplunkLogger::makeRecord(
+        {8, R"(login {"session":"S1","qid":"7","sig":"abc"} token=T2&x=1 hmac: K3)", &logger})["m"];
+    EXPECT_EQ(
+        m,
+        R"(ERROR [x]: login {"session":"[redacted]","qid":"7","sig":"[redacted]"} token=[redacted]&x=1 hmac: [redacted])");
 }
 
 TEST_F(SplunkLoggerTest, OneErrorGivesOneSingleFormRequestThreeSecondsLater) {

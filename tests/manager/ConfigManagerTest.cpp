@@ -28,7 +28,8 @@ protected:
 {"beeSwarmHitCounter":"6","MEGA_SPAWN_INITIAL_TIME":"0.01","launchConfirmTime":300,"bird_ball_drop_flash_scale":1.75,
  "ten":"10.0","yes":true,"no":false,"empty":"","zero":0,"word":"abc","nothing":null,"nan":"NaN",
  "huge":1e30,"tiny":-1e30,"obj":{"a":1},"list":[1]})");
-        gametest::writeAppFile("data/loc_language.xml", R"(<localization><item id="$OK" English="OK"/></localization>)");
+        gametest::writeAppFile("data/loc_language.xml",
+                               R"(<localization><item id="$OK" English="OK"/></localization>)");
         gametest::writeAppFile("data/registerInfo", R"({"firstFlag":0})");
     }
     void makeAndLoad() {
@@ -212,7 +213,8 @@ TEST_F(ConfigManagerTest, AFailedSettingsWriteKeepsTheOldFile) {
     const std::string path = ConfigManager::registerFilePath();
     std::string before = *platform::Storage::readFile(path);
     config->setInt(ConfigManager::REGISTER_FILE, "firstFlag", 5);
-    platform::Storage::setWriteFaultForTests([](const std::string& step, const std::string&) { return step == "rename"; });
+    platform::Storage::setWriteFaultForTests(
+        [](const std::string& step, const std::string&) { return step == "rename"; });
     EXPECT_FALSE(config->saveRegisterFile());
     platform::Storage::setWriteFaultForTests(nullptr);
     EXPECT_EQ(*platform::Storage::readFile(path), before);
@@ -285,7 +287,7 @@ protected:
 TEST_F(RenewalTest, RequestRules) {
     EXPECT_FALSE(ConfigManager::updateRuntime(true)); // never installed
     config->initializeRuntimes({{"qrt_ver", "5"}});
-    EXPECT_FALSE(ConfigManager::updateRuntime());     // within the limit
+    EXPECT_FALSE(ConfigManager::updateRuntime()); // within the limit
     qdk::NetworkManager::setNetworkEnabled(false);
     EXPECT_FALSE(ConfigManager::updateRuntime(true));
     qdk::NetworkManager::setNetworkEnabled(true);

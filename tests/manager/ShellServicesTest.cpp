@@ -24,7 +24,8 @@ protected:
 TEST_F(ShellServicesTest, DialogsReplaceEachOtherAndButtonsCloseFirst) {
     auto main = GameMain::create();
     int first = 0, second = 0, alert = 0;
-    ArtDialogManager::showConfirm("T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
+    ArtDialogManager::showConfirm(
+        "T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
     auto d = ArtDialog::getInstance();
     EXPECT_EQ(d->parent(), main.get());
     // An alert replaces the confirmation without running its callbacks.
@@ -38,7 +39,8 @@ TEST_F(ShellServicesTest, DialogsReplaceEachOtherAndButtonsCloseFirst) {
     d->press(0);
     EXPECT_EQ(alert, 1);
     EXPECT_EQ(first + second, 0);
-    ArtDialogManager::showConfirm("T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
+    ArtDialogManager::showConfirm(
+        "T", "Q", "Yes", "No", [&] { ++first; }, [&] { ++second; });
     d->backKey();
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(ArtDialogManager::isShowing());
@@ -78,14 +80,21 @@ TEST_F(ShellServicesTest, BoxesPersistenceAsksForAreShownAndAnswered) {
         int kind;
         std::string title, text;
     } cases[] = {
-        {"message", [] { return PersistEvents::showMessage("", "$OutOfSync"); }, ArtDialog::BUTTON_NONE, "", "$OutOfSync"},
+        {"message", [] { return PersistEvents::showMessage("", "$OutOfSync"); }, ArtDialog::BUTTON_NONE, "",
+         "$OutOfSync"},
         {"alert", [&] { return PersistEvents::showAlert("$Warning", "$SaveNoSpace", "$OK", [&] { ++first; }); },
          ArtDialog::BUTTON_ONE, "$Warning", "$SaveNoSpace"},
         {"confirm",
-         [&] { return PersistEvents::showConfirm("Request", "Send one?", "Send", "Cancel", [&] { ++first; }, [&] { ++second; }); },
+         [&] {
+             return PersistEvents::showConfirm(
+                 "Request", "Send one?", "Send", "Cancel", [&] { ++first; }, [&] { ++second; });
+         },
          ArtDialog::BUTTON_TWO, "Request", "Send one?"},
         {"retry",
-         [&] { return PersistEvents::showRetryInternet("$Error", "$RetryInternet", "$Retry", "$Cancel", [&] { ++first; }, [&] { ++second; }); },
+         [&] {
+             return PersistEvents::showRetryInternet(
+                 "$Error", "$RetryInternet", "$Retry", "$Cancel", [&] { ++first; }, [&] { ++second; });
+         },
          ArtDialog::BUTTON_TWO, "$Error", "$RetryInternet"},
     };
     for (const auto& c : cases) {
@@ -134,7 +143,8 @@ TEST_F(ShellServicesTest, PerformanceLevelsFollowTheFrameTimes) {
         GlobalValue::currentPerfLevel = 0;
         flags = 63;
         auto& p = GamePerformanceManager::instance();
-        p.setFrameRateMethod(fps == 60 ? GamePerformanceManager::FRAME_RATE_FIXED_60 : GamePerformanceManager::FRAME_RATE_FIXED_30);
+        p.setFrameRateMethod(fps == 60 ? GamePerformanceManager::FRAME_RATE_FIXED_60
+                                       : GamePerformanceManager::FRAME_RATE_FIXED_30);
         for (int i = 0; i < 20; ++i) {
             p.frameStart();
             gametest::clock().advance(frameMs);

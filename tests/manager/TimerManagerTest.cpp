@@ -125,11 +125,13 @@ TEST_F(TimerManagerTest, ACallbackMayRemoveItselfAndOthersDuringAFrame) {
     int first = 0, second = 0;
     int secondId = -1;
     int firstId = -1;
-    firstId = t.addCallBack([&](int64_t) {
-        ++first;
-        t.removeCallBack(firstId);
-        t.removeCallBack(secondId);
-    }, 1, false, false);
+    firstId = t.addCallBack(
+        [&](int64_t) {
+            ++first;
+            t.removeCallBack(firstId);
+            t.removeCallBack(secondId);
+        },
+        1, false, false);
     secondId = t.addCallBack([&](int64_t) { ++second; }, 1, false, false);
     frameAfter(16);
     frameAfter(16);

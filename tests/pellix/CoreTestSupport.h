@@ -51,7 +51,8 @@ inline void writeAtlas(const std::string& xmlPath, const std::string& pngName, c
                        uint32_t argb) {
     std::string xml = "<TextureAtlas imagePath=\"" + pngName + "\">";
     for (size_t i = 0; i < names.size(); ++i)
-        xml += "<SubTexture name=\"" + names[i] + "\" x=\"" + std::to_string(i * 4) + "\" y=\"0\" width=\"4\" height=\"4\"/>";
+        xml += "<SubTexture name=\"" + names[i] + "\" x=\"" + std::to_string(i * 4) +
+               "\" y=\"0\" width=\"4\" height=\"4\"/>";
     xml += "</TextureAtlas>";
     writeFile(xmlPath, xml);
     auto slash = xmlPath.find_last_of('/');
@@ -129,9 +130,9 @@ inline void drain() { platform::MainLoop::instance().drain(); }
 
 // A framework root on the null (or software) back end whose root display object is a sprite,
 // with its root-created step already run.
-inline std::unique_ptr<pellix::Pellix> makeRoot(
-    platform::DisplayKit::Backend backend = platform::DisplayKit::Backend::Null, int heightAdjust = 0,
-    bool debugOverride = false) {
+inline std::unique_ptr<pellix::Pellix>
+makeRoot(platform::DisplayKit::Backend backend = platform::DisplayKit::Backend::Null, int heightAdjust = 0,
+         bool debugOverride = false) {
     pellix::Pellix::StageOptions stage;
     stage.backend = backend;
     auto root = std::make_unique<pellix::Pellix>([] { return std::make_shared<platform::Sprite>(); }, stage, 7, 0,

@@ -46,8 +46,8 @@ inline std::string xmlEscape(const std::string& s) {
 inline std::string atlasXml(const std::vector<Sub>& subs) {
     std::string s = "<TextureAtlas imagePath=\"page.png\">";
     for (auto& t : subs)
-        s += "<SubTexture name=\"" + xmlEscape(t.name) + "\" x=\"" + std::to_string(t.x) + "\" y=\"" + std::to_string(t.y) +
-             "\" width=\"" + std::to_string(t.w) + "\" height=\"" + std::to_string(t.h) + "\"/>";
+        s += "<SubTexture name=\"" + xmlEscape(t.name) + "\" x=\"" + std::to_string(t.x) + "\" y=\"" +
+             std::to_string(t.y) + "\" width=\"" + std::to_string(t.w) + "\" height=\"" + std::to_string(t.h) + "\"/>";
     return s + "</TextureAtlas>";
 }
 

@@ -151,7 +151,10 @@ TEST_F(PellixRootTest, DebugModeOnlyForExactTrueOrTheOverride) {
         bool override_;
         bool debug;
     };
-    const Case cases[] = {{"false", false, false}, {"true", false, true}, {"True", false, false}, {"TRUE", false, false},
+    const Case cases[] = {{"false", false, false},
+                          {"true", false, true},
+                          {"True", false, false},
+                          {"TRUE", false, false},
                           {"false", true, true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.text + (c.override_ ? " +override" : ""));

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "CoreTestSupport.h"
+#include "backends/sdl/SdlPainter.h"
 #include "pellix/display/Animation.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/AnimationResource.h"
@@ -14,7 +15,6 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "pellix/scene/MainScene.h"
-#include "backends/sdl/SdlPainter.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST_F(SmokeTest, PackedSceneLooksTheSameAfterALostContext) {
     core::writeAtlas("assets/Smoke/background.xml", "background.png", {"bg"}, 0xFF886644);
 
     core::Tables t;
-    t.scenes = {{"smoke", "com.kelbrin.scene.SmokeScene",
+    t.scenes = {{"smoke",
+                 "com.kelbrin.scene.SmokeScene",
                  {{"Image", "smokeBackground"}, {"Vff", "smokeMenus_vff"}, {"Animation", "SmokeAnimation"}}}};
     t.image = core::item("smokeBackground", "assets/Smoke/background.xml");
     t.vff = core::item("smokeMenus_vff", "assets/smokeMenus.vsa");

@@ -59,9 +59,20 @@ TEST(Address, LoopbackHosts) {
         const char* host;
         bool loopback;
     } cases[] = {
-        {"localhost", true}, {"LOCALHOST", true}, {"[::1]", true},     {"127.0.0.1", true},   {"127.255.3.9", true},
-        {"128.0.0.1", false}, {"127.0.0", false}, {"127.0.0.1.5", false}, {"127.0.0.256", false}, {"127.0.0.0001", false},
-        {"127.0.0.x", false}, {"", false},         {"localhost.evil.example", false},           {"[::2]", false},
+        {"localhost", true},
+        {"LOCALHOST", true},
+        {"[::1]", true},
+        {"127.0.0.1", true},
+        {"127.255.3.9", true},
+        {"128.0.0.1", false},
+        {"127.0.0", false},
+        {"127.0.0.1.5", false},
+        {"127.0.0.256", false},
+        {"127.0.0.0001", false},
+        {"127.0.0.x", false},
+        {"", false},
+        {"localhost.evil.example", false},
+        {"[::2]", false},
     };
     for (auto& c : cases) EXPECT_EQ(address::isLoopbackHost(c.host), c.loopback) << c.host;
 }

@@ -17,9 +17,8 @@ protected:
         auto& app = AppEvents::instance();
         for (const std::string& type : {AppEvents::ACTIVATE, AppEvents::DEACTIVATE, AppEvents::EXITING})
             app.addEventListener(type, [this, type](Event&) { seen.push_back(type); });
-        app.addEventListener(AppEvents::KEY_DOWN, [this](Event& e) {
-            seen.push_back("key " + std::to_string(*e.dataAs<int>()));
-        });
+        app.addEventListener(AppEvents::KEY_DOWN,
+                             [this](Event& e) { seen.push_back("key " + std::to_string(*e.dataAs<int>())); });
     }
     void TearDown() override {
         AppEvents::resetForTests();
@@ -113,9 +112,8 @@ TEST(AppEventsKeys, NamesMapToTheGamesKeyCodes) {
         const char* name;
         std::optional<int> code;
     } cases[] = {
-        {"BACK", 16777238}, {"back", 16777238}, {"ESCAPE", 27}, {"ENTER", 13}, {"SPACE", 32},
-        {"LEFT", 37},       {"DOWN", 40},       {"a", 65},      {"7", 55},     {"F13", std::nullopt},
-        {"", std::nullopt},
+        {"BACK", 16777238}, {"back", 16777238}, {"ESCAPE", 27}, {"ENTER", 13},         {"SPACE", 32},      {"LEFT", 37},
+        {"DOWN", 40},       {"a", 65},          {"7", 55},      {"F13", std::nullopt}, {"", std::nullopt},
     };
     for (auto& c : cases) EXPECT_EQ(AppEvents::keyCodeForName(c.name), c.code) << c.name;
 }

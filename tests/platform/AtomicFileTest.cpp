@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
-#include "platform/Storage.h"
 #include "platform/FullDiskSupport.h"
+#include "platform/Storage.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -95,7 +95,8 @@ TEST_F(AtomicFileTest, RefusesWhatIsNoFileName) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
-        EXPECT_FALSE(AtomicFile::write(c.path, "x", std::string(c.says) == "does not exist" ? noFolders : AtomicFile::Options{}, &error));
+        EXPECT_FALSE(AtomicFile::write(
+            c.path, "x", std::string(c.says) == "does not exist" ? noFolders : AtomicFile::Options{}, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
     EXPECT_EQ(leftoverTemps(), 0);

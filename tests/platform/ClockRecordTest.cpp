@@ -31,7 +31,9 @@ protected:
         auto text = Storage::readFile(file());
         if (!text) return -1;
         auto j = nlohmann::json::parse(*text, nullptr, false);
-        return j.is_object() && j.contains("notBefore") && j["notBefore"].is_number_integer() ? j["notBefore"].get<int64_t>() : -1;
+        return j.is_object() && j.contains("notBefore") && j["notBefore"].is_number_integer()
+                   ? j["notBefore"].get<int64_t>()
+                   : -1;
     }
 };
 
@@ -51,7 +53,8 @@ TEST_F(ClockRecordTest, ARunStartsAtTheRecordNeverBeforeTheDefaultAndADamagedRec
         {"not JSON", "{\"notBefore\": 17", kDefault, "not valid JSON at line 1"},
         {"a bare number", "1767225600000", kDefault, "holds a bare number"},
         {"a list", "[1767225600000]", kDefault, "no \"notBefore\" instant"},
-        {"a text", "{\"notBefore\": \"1767225600000\"}", kDefault, "\"notBefore\" is \"1767225600000\", not an instant"},
+        {"a text", "{\"notBefore\": \"1767225600000\"}", kDefault,
+         "\"notBefore\" is \"1767225600000\", not an instant"},
         {"negative", "{\"notBefore\": -1}", kDefault, "\"notBefore\" is -1, not an instant"},
         {"a fraction", "{\"notBefore\": 1767225600000.5}", kDefault, "not an instant"},
         {"past the year 9999", "{\"notBefore\": 9000000000000000000}", kDefault, "not an instant"},

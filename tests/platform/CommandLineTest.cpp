@@ -69,8 +69,8 @@ TEST(CommandLine, ApplyPutsTheSettingsInPlace) {
     CommandLine::Options o;
     std::string error;
     const std::string data = Storage::storageDir() + "/data";
-    ASSERT_TRUE(CommandLine::parse({"--screen", "320x480", "--os", "Mac OS 14", "--data-dir", data, "--seed", "5"}, o,
-                                   error));
+    ASSERT_TRUE(
+        CommandLine::parse({"--screen", "320x480", "--os", "Mac OS 14", "--data-dir", data, "--seed", "5"}, o, error));
     CommandLine::apply(o);
     EXPECT_EQ(Device::screenWidth(), 320);
     EXPECT_EQ(Device::osDescription(), "Mac OS 14");

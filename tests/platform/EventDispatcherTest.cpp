@@ -36,9 +36,9 @@ TEST(EventDispatcher, RemovalNeedsTheRightTokenOrKey) {
     int calls = 0;
     ListenerToken unkeyed = a.addEventListener("ping", [&](Event&) { ++calls; });
     a.addEventListener("ping", [&](Event&) { ++calls; });
-    b.removeEventListener(unkeyed);           // another dispatcher's token: nothing
-    a.removeEventListener("ping", nullptr);   // no key: nothing (unkeyed entries go by token)
-    a.removeEventListener(ListenerToken{});   // an empty token: nothing
+    b.removeEventListener(unkeyed);         // another dispatcher's token: nothing
+    a.removeEventListener("ping", nullptr); // no key: nothing (unkeyed entries go by token)
+    a.removeEventListener(ListenerToken{}); // an empty token: nothing
     a.dispatchEventWith("ping");
     EXPECT_EQ(calls, 2);
     a.removeEventListener(unkeyed);

@@ -229,11 +229,12 @@ TEST_F(HttpNetwork, GetAndPostRoundTrip) {
     EXPECT_EQ("Yes", r.header("x-reply"));
     EXPECT_EQ("Yes", r.header("X-Reply"));
     EXPECT_EQ("text/plain", r.header("content-type"));
-    for (const auto& [name, value] : r.headers) EXPECT_EQ(name, [&] {
-        std::string l = name;
-        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return l;
-    }());
+    for (const auto& [name, value] : r.headers)
+        EXPECT_EQ(name, [&] {
+            std::string l = name;
+            for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return l;
+        }());
 
     HttpRequest post;
     post.method = "POST";
@@ -544,7 +545,8 @@ TEST(FakeHttp, RecordsRequestsAndAnswersLaterThroughTheLoop) {
     std::vector<std::string> answers;
     HttpRequest a = get("http://127.0.0.1/a");
     a.headers = {{"X-K", "v"}};
-    HttpRequestId ia = fake.send(a, [&](const HttpResponse& r) { answers.push_back("a" + std::to_string(r.status) + r.body); });
+    HttpRequestId ia =
+        fake.send(a, [&](const HttpResponse& r) { answers.push_back("a" + std::to_string(r.status) + r.body); });
     HttpRequestId ib = fake.send(get("http://127.0.0.1/b"), [&](const HttpResponse& r) {
         answers.push_back("b:" + r.error + (r.timedOut ? ":timeout" : ""));
     });
@@ -628,7 +630,9 @@ TEST(HttpPromise, EveryClientAnswersLaterOnceAndByItsTimeOut) {
     FakeHttpClient fake;
     std::vector<std::string> got;
     auto record = [&](const char* name) {
-        return [&got, name](const HttpResponse& r) { got.push_back(std::string(name) + (r.timedOut ? " timed out: " + r.error : " answered")); };
+        return [&got, name](const HttpResponse& r) {
+            got.push_back(std::string(name) + (r.timedOut ? " timed out: " + r.error : " answered"));
+        };
     };
     HttpRequest slow;
     slow.timeoutMs = 1000;

@@ -65,7 +65,10 @@ TEST(JsonWriter, EscapesStrings) {
         {"\x7f", "\"\x7f\""},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88\""},
         // A broken sequence becomes U+FFFD rather than an unreadable text.
-        {"a\xff" "b\xc3", "\"a\xef\xbf\xbd" "b\xef\xbf\xbd\""},
+        {"a\xff"
+         "b\xc3",
+         "\"a\xef\xbf\xbd"
+         "b\xef\xbf\xbd\""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.out, writeJson(ordered_json(c.in))) << c.out;
     ordered_json keyed;

@@ -21,7 +21,12 @@ TEST(LivenessToken, WatchesFollowTheTokenThroughRenewEndAndDestruction) {
         {"untouched", [](auto&) {}, true, true},
         {"renewed", [](auto& t) { t->renew(); }, false, true},
         {"ended", [](auto& t) { t->end(); }, false, false},
-        {"ended then renewed", [](auto& t) { t->end(); t->renew(); }, false, true},
+        {"ended then renewed",
+         [](auto& t) {
+             t->end();
+             t->renew();
+         },
+         false, true},
         {"destroyed", [](auto& t) { t.reset(); }, false, false},
     };
     for (auto& c : cases) {
@@ -57,7 +62,14 @@ TEST(LivenessToken, PostedWorkOfAnObjectGoneMeanwhileDoesNotRun) {
     };
     int ran = 0;
     auto owner = std::make_unique<Owner>();
-    auto post = [&](Owner* o) { loop.post([o, &ran, alive = o->alive_.watch()] { if (alive) { ++o->steps; ++ran; } }); };
+    auto post = [&](Owner* o) {
+        loop.post([o, &ran, alive = o->alive_.watch()] {
+            if (alive) {
+                ++o->steps;
+                ++ran;
+            }
+        });
+    };
     post(owner.get());
     loop.turn();
     EXPECT_EQ(ran, 1);

@@ -59,12 +59,12 @@ TEST(JsonNesting, DepthAndValueEnds) {
     } cases[] = {
         {"[[1]]", 0, 2, true, npos, npos},
         {"[[[1]]]", 0, 2, true, npos, 2},
-        {"[\"[[[\"]", 0, 1, true, npos, npos},            // brackets in strings do not count
-        {"[\"\\\"[[\"]", 0, 1, true, npos, npos},         // nor after an escaped quote
-        {"{} [[", 0, 1, true, npos, 4},                   // the whole text is read
-        {"{\"a\":[1,{}]} tail", 0, 9, false, 11, npos},   // the value ends at its closing brace
+        {"[\"[[[\"]", 0, 1, true, npos, npos},          // brackets in strings do not count
+        {"[\"\\\"[[\"]", 0, 1, true, npos, npos},       // nor after an escaped quote
+        {"{} [[", 0, 1, true, npos, 4},                 // the whole text is read
+        {"{\"a\":[1,{}]} tail", 0, 9, false, 11, npos}, // the value ends at its closing brace
         {"k={\"s\":\"}\"}&x", 2, 9, false, 10, npos},
-        {"{\"open\": [1, 2", 0, 9, false, npos, npos},     // never closed
+        {"{\"open\": [1, 2", 0, 9, false, npos, npos}, // never closed
     };
     for (auto& c : cases) {
         auto r = JsonNesting::scan(c.text, c.from, c.maxDepth, c.whole);

@@ -22,8 +22,8 @@ std::vector<std::string>& ran() {
 }
 // Registered out of order on purpose: the run order must not depend on it.
 [[maybe_unused]] const bool s_b = ResetList::add(Layer::pondaro, "test.b", [] { ran().push_back("pondaro b"); });
-[[maybe_unused]] const bool s_last =
-    ResetList::add(Layer::pondaro, "test.a-last", [] { ran().push_back("pondaro last"); }, ResetList::LAST);
+[[maybe_unused]] const bool s_last = ResetList::add(
+    Layer::pondaro, "test.a-last", [] { ran().push_back("pondaro last"); }, ResetList::LAST);
 [[maybe_unused]] const bool s_a = ResetList::add(Layer::pondaro, "test.a", [] { ran().push_back("pondaro a"); });
 [[maybe_unused]] const bool s_dorvak = ResetList::add(Layer::dorvak, "test.d", [] { ran().push_back("dorvak"); });
 } // namespace
@@ -35,7 +35,8 @@ TEST(ResetList, RunsTheLayerAndTheLayersBelowByRankThenName) {
     ran().clear();
     ResetList::resetForTests(Layer::pellix); // does not build on dorvak nor the game
     EXPECT_TRUE(ran().empty());
-    EXPECT_EQ(ResetList::covered(Layer::qdk), (std::vector<Layer>{Layer::qdk, Layer::dorvak, Layer::pellix, Layer::platform}));
+    EXPECT_EQ(ResetList::covered(Layer::qdk),
+              (std::vector<Layer>{Layer::qdk, Layer::dorvak, Layer::pellix, Layer::platform}));
 }
 
 TEST(ResetList, EverySingletonOfThePlatformIsOnItAndTheLoopGoesLast) {

@@ -98,7 +98,9 @@ TEST(ScriptValue, TextToNumberFollowsNumberConversion) {
         {"   ", 0},
         {" 12 ", 12},
         {"\t\n12.5\r\n", 12.5},
-        {"\xc2\xa0" "7", 7}, // no-break space
+        {"\xc2\xa0"
+         "7",
+         7}, // no-break space
         {"-3", -3},
         {"+3", 3},
         {"-0", -0.0},
@@ -157,17 +159,8 @@ TEST(ScriptValue, LeadingFloatParse) {
         const char* in;
         double out;
     } cases[] = {
-        {"3.14abc", 3.14},
-        {"  -.5", -0.5},
-        {"1e3x", 1000},
-        {"1e", 1},
-        {"1.5e+", 1.5},
-        {"Infinityx", kInf},
-        {"-Infinity", -kInf},
-        {"0x10", 0},
-        {".e1", kNaN},
-        {"abc", kNaN},
-        {"", kNaN},
+        {"3.14abc", 3.14},    {"  -.5", -0.5}, {"1e3x", 1000}, {"1e", 1},     {"1.5e+", 1.5}, {"Infinityx", kInf},
+        {"-Infinity", -kInf}, {"0x10", 0},     {".e1", kNaN},  {"abc", kNaN}, {"", kNaN},
     };
     for (const auto& c : cases) expectSameNumber(c.out, script::parseLeadingFloat(c.in), c.in);
 }
@@ -177,21 +170,10 @@ TEST(ScriptValue, TruthinessOfJsonValues) {
         json in;
         bool out;
     } cases[] = {
-        {json(nullptr), false},
-        {json(false), false},
-        {json(true), true},
-        {json(0), false},
-        {json(0u), false},
-        {json(0.0), false},
-        {json(-0.0), false},
-        {json(kNaN), false},
-        {json(-1), true},
-        {json(0.5), true},
-        {json(""), false},
-        {json("0"), true},
-        {json("false"), true},
-        {json::array(), true},
-        {json::object(), true},
+        {json(nullptr), false}, {json(false), false},  {json(true), true},     {json(0), false},
+        {json(0u), false},      {json(0.0), false},    {json(-0.0), false},    {json(kNaN), false},
+        {json(-1), true},       {json(0.5), true},     {json(""), false},      {json("0"), true},
+        {json("false"), true},  {json::array(), true}, {json::object(), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.out, script::truthy(c.in)) << c.in.dump();

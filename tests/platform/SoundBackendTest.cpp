@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "platform/ErrorHook.h"
 #include "platform/MainLoop.h"
 #include "platform/RecordingSoundBackend.h"
-#include "backends/sdlmixer/SdlMixerSoundBackend.h"
 #include "platform/Storage.h"
 
 using namespace platform;
@@ -35,8 +35,8 @@ std::string makeWav(int ms, uint32_t rate = 22050) {
     put32(w, 36 + static_cast<uint32_t>(data.size()));
     w += "WAVEfmt ";
     put32(w, 16);
-    put16(w, 1);        // PCM
-    put16(w, 1);        // mono
+    put16(w, 1); // PCM
+    put16(w, 1); // mono
     put32(w, rate);
     put32(w, rate * 2); // byte rate
     put16(w, 2);
@@ -53,8 +53,8 @@ std::string makeOggHeaderAndTail(uint32_t rate, uint64_t samples) {
     for (int i = 0; i < 8; ++i) page += '\0'; // granule 0
     page += std::string(13, '\0');
     page += "\x01vorbis";
-    put32(page, 0);              // version
-    page += '\x02';              // channels
+    put32(page, 0); // version
+    page += '\x02'; // channels
     put32(page, rate);
     std::string last = "OggS";
     last += std::string(1, '\0') + std::string(1, '\x04');
@@ -180,8 +180,10 @@ TEST(SdlMixerSoundBackend, NoAudioDevicePrintsNothingOfItsOwn) {
     std::fflush(stderr);
     ::dup2(original, STDERR_FILENO);
     ::close(original);
-    if (before) ::setenv("AUDIODEV", saved.c_str(), 1);
-    else ::unsetenv("AUDIODEV");
+    if (before)
+        ::setenv("AUDIODEV", saved.c_str(), 1);
+    else
+        ::unsetenv("AUDIODEV");
     off_t written = ::lseek(capture, 0, SEEK_END);
     std::string text(static_cast<size_t>(std::max<off_t>(written, 0)), '\0');
     if (written > 0) (void)::pread(capture, text.data(), text.size(), 0);

@@ -100,8 +100,14 @@ TEST_F(StorageTest, StorageDirectoryComesFromTheSettingOrTheXdgDataHome) {
     setenv("HOME", (base + "/home").c_str(), 1);
     Storage::setStorageDir("");
     EXPECT_EQ(Storage::storageDir(), base + "/home/.local/share/pondaro");
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(StorageTest, AssetPathsStayInsideTheApplicationDirectory) {
@@ -132,12 +138,8 @@ TEST(StorageSafeName, ReducesToLettersDigitsUnderscoreAndDash) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"player_1-a", "player_1-a"},
-        {"../../etc/passwd", "______etc_passwd"},
-        {"a b.c", "a_b_c"},
-        {"", "_"},
-        {"\xc3\xa9t\xc3\xa9", "__t__"},
-        {std::string("x\0y", 3), "x_y"},
+        {"player_1-a", "player_1-a"},   {"../../etc/passwd", "______etc_passwd"}, {"a b.c", "a_b_c"}, {"", "_"},
+        {"\xc3\xa9t\xc3\xa9", "__t__"}, {std::string("x\0y", 3), "x_y"},
     };
     for (auto& c : cases) EXPECT_EQ(Storage::safeName(c.in), c.out) << c.in;
 }

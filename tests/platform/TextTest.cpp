@@ -39,11 +39,7 @@ TEST(Text, SplitKeepsEmptyPieces) {
         const char* in;
         V out;
     } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a,b", {"a", "b"}},
-        {"a,,b", {"a", "", "b"}},
-        {",a,", {"", "a", ""}},
+        {"", {""}}, {"a", {"a"}}, {"a,b", {"a", "b"}}, {"a,,b", {"a", "", "b"}}, {",a,", {"", "a", ""}},
     };
     for (auto& c : cases) EXPECT_EQ(text::split(c.in, ','), c.out) << c.in;
 }

@@ -64,7 +64,8 @@ TEST(ArgumentJsonTest, RecordsKeepTheirKeyOrderAndHaveNoWhiteSpace) {
 
 TEST(ArgumentJsonTest, TypedRecordsWriteEveryFieldWithItsDefault) {
     SampleMessage unset;
-    EXPECT_EQ(ArgumentJson::write(unset), R"({"time":null,"contentText":null,"hasAction":false,"badgeNumber":0,"userinfo":null})");
+    EXPECT_EQ(ArgumentJson::write(unset),
+              R"({"time":null,"contentText":null,"hasAction":false,"badgeNumber":0,"userinfo":null})");
 
     SampleMessage set;
     set.time = 1767225600.5;
@@ -72,8 +73,9 @@ TEST(ArgumentJsonTest, TypedRecordsWriteEveryFieldWithItsDefault) {
     set.hasAction = true;
     set.badgeNumber = 3;
     set.userinfo = Json::object({{"k", "v"}});
-    EXPECT_EQ(ArgumentJson::write(set),
-              R"({"time":1767225600.5,"contentText":"tab\there \u0001","hasAction":true,"badgeNumber":3,"userinfo":{"k":"v"}})");
+    EXPECT_EQ(
+        ArgumentJson::write(set),
+        R"({"time":1767225600.5,"contentText":"tab\there \u0001","hasAction":true,"badgeNumber":3,"userinfo":{"k":"v"}})");
 
     SampleMessage notFinite;
     notFinite.time = std::nan("");

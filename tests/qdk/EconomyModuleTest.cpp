@@ -108,15 +108,25 @@ TEST_F(EconomyModuleTest, NativeNamesAndResultConversions) {
         std::vector<NativeValue> args;
     };
     const std::vector<Case> cases = {
-        {"economy_purchaseVirtualitem", [&] { economy->purchaseVirtualItem("i", "cash", 2, "cp"); }, {"i", "cash", 2, "cp"}},
+        {"economy_purchaseVirtualitem",
+         [&] { economy->purchaseVirtualItem("i", "cash", 2, "cp"); },
+         {"i", "cash", 2, "cp"}},
         {"economy_rewardVirtualItem", [&] { economy->rewardVirtualItem("i", 2, "cp"); }, {"i", 2, "cp"}},
         {"economy_spendVirtualItem", [&] { economy->spendVirtualItem("i", 2, "cp"); }, {"i", 2, "cp"}},
         {"economy_exchangeVirtualItem", [&] { economy->exchangeVirtualItem("i", 2, "cp"); }, {"i", 2, "cp"}},
         {"economy_purchaseItem", [&] { economy->purchaseItem("{}", 1); }, {"{}", 1u}},
         {"economy_finishPurchase", [&] { economy->finishPurchase("{\"a\":1}"); }, {"{\"a\":1}"}},
-        {"economy_grantVirtualCurrency", [&] { economy->grantVirtualCurrency("cash", "10", "t"); }, {"cash", "10", "t"}},
-        {"economy_startSyncTimerWithPlayerDataInterval", [&] { economy->startSyncTimerWithPlayerDataInterval(1.5, 2, 3); }, {1.5, 2.0, 3.0}},
-        {"economy_setUseTestEnvironment", [&] { economy->setUseTestEnvironment(qdk::EconomyManagerImplementation::TEST_ENVIRONMENT_TAGING_HTTP_DIRECT); }, {"3"}},
+        {"economy_grantVirtualCurrency",
+         [&] { economy->grantVirtualCurrency("cash", "10", "t"); },
+         {"cash", "10", "t"}},
+        {"economy_startSyncTimerWithPlayerDataInterval",
+         [&] { economy->startSyncTimerWithPlayerDataInterval(1.5, 2, 3); },
+         {1.5, 2.0, 3.0}},
+        {"economy_setUseTestEnvironment",
+         [&] {
+             economy->setUseTestEnvironment(qdk::EconomyManagerImplementation::TEST_ENVIRONMENT_TAGING_HTTP_DIRECT);
+         },
+         {"3"}},
     };
     for (const auto& c : cases) {
         c.call();
@@ -133,8 +143,8 @@ TEST_F(EconomyModuleTest, NativeNamesAndResultConversions) {
     native->setResult("economy_itemWithCode", "{\"code\":\"c\"}");
     EXPECT_EQ(economy->itemWithCode("c"), "{\"code\":\"c\"}");
     // Scripted answers are used in the order they were set.
-    const std::vector<std::pair<NativeValue, int32_t>> integers = {
-        {2.5, 0}, {"4", 0}, {4294967296.0, 0}, {nullptr, 0}, {-3, -3}, {5, 5}};
+    const std::vector<std::pair<NativeValue, int32_t>> integers = {{2.5, 0},     {"4", 0}, {4294967296.0, 0},
+                                                                   {nullptr, 0}, {-3, -3}, {5, 5}};
     for (const auto& [v, expected] : integers) native->setResult("economy_getTestEnvironment", v);
     for (const auto& [v, expected] : integers) EXPECT_EQ(economy->getTestEnvironment(), expected) << v.dump();
     native->setResult("economy_hasStarted", "");

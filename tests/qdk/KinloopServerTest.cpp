@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -44,10 +43,10 @@ public:
         if (!r) return {0, ""};
         auto body = nlohmann::json::parse(r->body, nullptr, false);
         std::string token;
-        if (body.is_object() && body.contains("dvAuthToken") && body["dvAuthToken"].is_string()) token = body["dvAuthToken"];
+        if (body.is_object() && body.contains("dvAuthToken") && body["dvAuthToken"].is_string())
+            token = body["dvAuthToken"];
         return {r->status, token};
     }
-
 };
 
 class KinloopServerTest : public ::testing::Test {
@@ -78,8 +77,9 @@ protected:
 };
 
 TEST_F(KinloopServerTest, SessionsOfBothNetworksLogInAsTheirPlayers) {
-    ASSERT_TRUE(platform::Storage::writeFileAtomic(platform::Storage::storagePath(platform::SdkSocialNetwork::FILE),
-                                                   R"({"me":"700000000000007","accounts":[{"qid":"700000000000007"}]})"));
+    ASSERT_TRUE(
+        platform::Storage::writeFileAtomic(platform::Storage::storagePath(platform::SdkSocialNetwork::FILE),
+                                           R"({"me":"700000000000007","accounts":[{"qid":"700000000000007"}]})"));
     const std::string social = connect("1");
     const std::string anonymous = connect("24");
     ASSERT_EQ(social, "700000000000007");
@@ -107,8 +107,9 @@ TEST_F(KinloopServerTest, SessionsOfBothNetworksLogInAsTheirPlayers) {
     }
 
     // A session that is not JSON, as the failure mode hands out, is refused too.
-    ASSERT_TRUE(platform::Storage::writeFileAtomic(
-        platform::Storage::storagePath(platform::DesktopSdkExtension::SETTINGS_FILE), R"({"kinloopFailure":"badSession"})"));
+    ASSERT_TRUE(
+        platform::Storage::writeFileAtomic(platform::Storage::storagePath(platform::DesktopSdkExtension::SETTINGS_FILE),
+                                           R"({"kinloopFailure":"badSession"})"));
     qdk::Qdk::resetForTests();
     platform::DesktopSdkExtension::install();
     qdk::Qdk::initialize();

@@ -18,7 +18,7 @@ class QdkFacadeTest : public qdktest::QdkTest {};
 
 TEST_F(QdkFacadeTest, GettersNeedInitialize) {
     for (auto getter : std::vector<std::function<void()>>{[] { Qdk::misc(); }, [] { Qdk::anonymous(); },
-                                                           [] { Qdk::installTracker(); }}) {
+                                                          [] { Qdk::installTracker(); }}) {
         try {
             getter();
             ADD_FAILURE() << "no error before initialize";
@@ -86,7 +86,10 @@ TEST_F(QdkFacadeTest, OperationsUseTheirNativeNamesAndArgumentOrders) {
     auto anon = Qdk::anonymous();
     auto noop = [](const Json&) {};
     const std::vector<ModuleCase> cases = {
-        {"showDialog", [&] { misc->showDialog("Exception", "stack", noop); }, "misc_showDialog", {"showDialog1", "Exception", "stack"}},
+        {"showDialog",
+         [&] { misc->showDialog("Exception", "stack", noop); },
+         "misc_showDialog",
+         {"showDialog1", "Exception", "stack"}},
         {"enableLogging", [&] { misc->enableLogging("net"); }, "misc_enableLogging", {"net"}},
         {"nativeLog", [&] { misc->nativeLog(6, "tag", "msg"); }, "misc_nativeLogger", {6, "tag", "msg"}},
         {"connect", [&] { anon->connect("app", noop); }, "anonymous_connect", {"app", "connect2"}},
@@ -99,11 +102,26 @@ TEST_F(QdkFacadeTest, OperationsUseTheirNativeNamesAndArgumentOrders) {
         {"setSource", [&] { tracker->setSource("s"); }, "installtracker_setSource", {"s"}},
         {"setAffiliate", [&] { tracker->setAffiliate("a"); }, "installtracker_setAffiliate", {"a"}},
         {"setAppVersion", [&] { tracker->setAppVersion("1.2"); }, "installtracker_setAppversion", {"1.2"}},
-        {"sendAppFirstLaunchRequest", [&] { tracker->sendAppFirstLaunchRequest(); }, "installtracker_sendAppFirstLaunchRequest", {}},
-        {"sendAdClickRequestForGameId", [&] { tracker->sendAdClickRequestForGameId(77); }, "installtracker_sendAdClickRequestForGameId", {77}},
-        {"sendAdClickRequestForGameUrl", [&] { tracker->sendAdClickRequestForGameUrl("https://x"); }, "installtracker_sendAdClickRequestForGameUrl", {"https://x"}},
-        {"sendFTUECompletedRequest", [&] { tracker->sendFTUECompletedRequest("42", 1); }, "installtracker_sendFTUECompletedRequest", {"42", 1}},
-        {"sendConfirmDownloadRequest", [&] { tracker->sendConfirmDownloadRequest(); }, "installtracker_sendConfirmDownloadRequest", {}},
+        {"sendAppFirstLaunchRequest",
+         [&] { tracker->sendAppFirstLaunchRequest(); },
+         "installtracker_sendAppFirstLaunchRequest",
+         {}},
+        {"sendAdClickRequestForGameId",
+         [&] { tracker->sendAdClickRequestForGameId(77); },
+         "installtracker_sendAdClickRequestForGameId",
+         {77}},
+        {"sendAdClickRequestForGameUrl",
+         [&] { tracker->sendAdClickRequestForGameUrl("https://x"); },
+         "installtracker_sendAdClickRequestForGameUrl",
+         {"https://x"}},
+        {"sendFTUECompletedRequest",
+         [&] { tracker->sendFTUECompletedRequest("42", 1); },
+         "installtracker_sendFTUECompletedRequest",
+         {"42", 1}},
+        {"sendConfirmDownloadRequest",
+         [&] { tracker->sendConfirmDownloadRequest(); },
+         "installtracker_sendConfirmDownloadRequest",
+         {}},
     };
     for (const auto& c : cases) {
         native->calls.clear();
@@ -157,14 +175,15 @@ TEST_F(QdkFacadeTest, NativeResultsConvertByTheirDeclaredKind) {
         NativeValue v;
         int32_t want;
     };
-    for (const auto& c : std::vector<IntCase>{{7, 7}, {-3, -3}, {2.5, 0}, {"7", 0}, {nullptr, 0}, {true, 0}, {4294967297.0, 1}})
+    for (const auto& c :
+         std::vector<IntCase>{{7, 7}, {-3, -3}, {2.5, 0}, {"7", 0}, {nullptr, 0}, {true, 0}, {4294967297.0, 1}})
         EXPECT_EQ(NativeResult::integer(c.v), c.want) << c.v.dump();
     struct BoolCase {
         NativeValue v;
         bool want;
     };
-    for (const auto& c : std::vector<BoolCase>{{nullptr, false}, {false, false}, {0, false}, {"", false}, {true, true},
-                                               {1, true}, {"false", true}})
+    for (const auto& c : std::vector<BoolCase>{
+             {nullptr, false}, {false, false}, {0, false}, {"", false}, {true, true}, {1, true}, {"false", true}})
         EXPECT_EQ(NativeResult::boolean(c.v), c.want) << c.v.dump();
 }
 

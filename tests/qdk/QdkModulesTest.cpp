@@ -9,8 +9,8 @@
 #include "qdk/adnet/IAdNet.h"
 #include "qdk/experiment/IExperiment.h"
 #include "qdk/kinloop/IKinloop.h"
-#include "qdk/kinloop/KinloopImplementation.h"
 #include "qdk/kinloop/KinloopEvent.h"
+#include "qdk/kinloop/KinloopImplementation.h"
 #include "qdk/leaderboard/ILeaderboard.h"
 #include "qdk/localnotifications/ILocalNotifications.h"
 #include "qdk/msc/IMscManager.h"
@@ -67,11 +67,11 @@ TEST_F(QdkModulesTest, GettersNeedInitializeThenMakeOneModuleEachWithOneInitiali
     EXPECT_EQ(Qdk::pushNotifications(), Qdk::pushNotifications());
     Qdk::startModules(); // a second start sends nothing more
     // The social-network module sends nothing: it listens for launch addresses instead.
-    EXPECT_EQ(callNames(), (std::vector<std::string>{
-                               "qmsc_MscManager_initialize", "localnotifications_initialize",
-                               "pushnotifications_initialize", "installtracker_initialize", "QuarnTrack_initialize",
-                               "adnet_initialize", "anonymous_initialize", "misc_initialize", "qpatcher_initialize",
-                               "leaderboard_initialize", "experiment_initialize"}));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"qmsc_MscManager_initialize", "localnotifications_initialize",
+                                                     "pushnotifications_initialize", "installtracker_initialize",
+                                                     "QuarnTrack_initialize", "adnet_initialize",
+                                                     "anonymous_initialize", "misc_initialize", "qpatcher_initialize",
+                                                     "leaderboard_initialize", "experiment_initialize"}));
 }
 
 TEST_F(QdkModulesTest, WithStubsOnlyTheInitialiseCallsThatIgnoreThemAreSent) {
@@ -118,26 +118,125 @@ TEST_F(QdkModulesTest, SocialNetworkCallsPutTheIdFirstAndTheModuleMarkerLast) {
     expectCalls(*native, cases);
     // The ids below are taken in the order the cases run.
     std::vector<std::function<CallCase()>> withIds = {
-        [&] { return CallCase{"connect", [&] { sn->connectToSN("1", "snapp", std::nullopt, noop); }, "kinloop_connectToSN", {id("connectToSN"), "1", "snapp", "null"}}; },
-        [&] { return CallCase{"connect config", [&] { sn->connectToSN("24", "q", opts, noop); }, "kinloop_connectToSN", {id("connectToSN"), "24", "q", R"({"b":1,"a":"x"})"}}; },
-        [&] { return CallCase{"friends", [&] { sn->getFriendsOnSN("1", noop); }, "kinloop_getFriendsOnSN", {id("getFriendsOnSN"), "1", M}}; },
-        [&] { return CallCase{"paged friends", [&] { sn->getPaginatedFriendsOnSN("1", 50, 25, noop); }, "kinloop_getPaginatedFriendsOnSN", {id("getPaginatedFriendsOnSN"), "1", 50, 25, M}}; },
-        [&] { return CallCase{"app friends", [&] { sn->getAppUsingFriendsOnSN("1", noop); }, "kinloop_getAppUsingFriendsOnSN", {id("getAppUsingFriendsOnSN"), "1"}}; },
-        [&] { return CallCase{"paged app friends", [&] { sn->getPaginatedAppUsingFriendsOnSN("1", 0, 50, noop); }, "kinloop_getPaginatedAppUsingFriendsOnSN", {id("getPaginatedAppUsingFriendsOnSN"), "1", 0, 50, M}}; },
-        [&] { return CallCase{"non-app friends", [&] { sn->getNonAppUsingFriendsOnSN("1", noop); }, "kinloop_getNonAppUsingFriendsOnSN", {id("getNonAppUsingFriendsOnSN"), "1"}}; },
-        [&] { return CallCase{"request", [&] { sn->sendRequestToFriends({"11", "12"}, "1", "m", "d", std::nullopt, noop); }, "kinloop_sendRequestToFriends", {id("sendRequestToFriends"), R"(["11","12"])", "1", "m", "d", "null"}}; },
-        [&] { return CallCase{"feed", [&] { sn->publishFeedOnSN("1", "f", "c", "d", opts, std::nullopt, noop); }, "kinloop_publishFeedOnSN", {id("publishFeedOnSN"), "1", "f", "c", "d", R"({"b":1,"a":"x"})", "null"}}; },
-        [&] { return CallCase{"feed to friend", [&] { sn->publishFeedToFriendOnSN("1", "11", "f", "c", "d", std::nullopt, opts, noop); }, "kinloop_publishFeedToFriendOnSN", {id("publishFeedToFriendOnSN"), "1", "11", "f", "c", "d", "null", R"({"b":1,"a":"x"})"}}; },
-        [&] { return CallCase{"recent", [&] { sn->getFriendsWithRecentlySentRequestsOnSN("1", noop); }, "kinloop_getFriendsWithRecentlySentRequestsOnSN", {id("getFriendsWithRecentlySentRequestsOnSN"), "1"}}; },
-        [&] { return CallCase{"add", [&] { sn->addNeighbors({"11"}, "1", noop); }, "kinloop_addNeighbors", {id("addNeighbors"), R"(["11"])", "1"}}; },
-        [&] { return CallCase{"confirm", [&] { sn->confirmNeighbors({}, "1", noop); }, "kinloop_confirmNeighbors", {id("confirmNeighbors"), "[]", "1"}}; },
-        [&] { return CallCase{"deny", [&] { sn->denyNeighbors({"11"}, "1", noop); }, "kinloop_denyNeighbors", {id("denyNeighbors"), R"(["11"])", "1"}}; },
-        [&] { return CallCase{"neighbours", [&] { sn->getNeighborsOnSN("1", noop); }, "kinloop_getNeighborsOnSN", {id("getNeighborsOnSN"), "1"}}; },
-        [&] { return CallCase{"pending", [&] { sn->getPendingNeighborInvitesOnSN("1", noop); }, "kinloop_getPendingNeighborInvitesOnSN", {id("getPendingNeighborInvitesOnSN"), "1"}}; },
-        [&] { return CallCase{"sent", [&] { sn->getSentNeighborInvitesOnSN("1", noop); }, "kinloop_getSentNeighborInvitesOnSN", {id("getSentNeighborInvitesOnSN"), "1"}}; },
-        [&] { return CallCase{"delete", [&] { sn->deleteNeighbors({"11"}, "1", noop); }, "kinloop_deleteNeighbors", {id("deleteNeighbors"), R"(["11"])", "1"}}; },
-        [&] { return CallCase{"is neighbour", [&] { sn->isNeighbor("11", "1", noop); }, "kinloop_isNeighbor", {id("isNeighbor"), "11", "1"}}; },
-        [&] { return CallCase{"user info", [&] { sn->getUserInfo(noop); }, "kinloop_getUserInfo", {id("getUserInfo")}}; },
+        [&] {
+            return CallCase{"connect",
+                            [&] { sn->connectToSN("1", "snapp", std::nullopt, noop); },
+                            "kinloop_connectToSN",
+                            {id("connectToSN"), "1", "snapp", "null"}};
+        },
+        [&] {
+            return CallCase{"connect config",
+                            [&] { sn->connectToSN("24", "q", opts, noop); },
+                            "kinloop_connectToSN",
+                            {id("connectToSN"), "24", "q", R"({"b":1,"a":"x"})"}};
+        },
+        [&] {
+            return CallCase{"friends",
+                            [&] { sn->getFriendsOnSN("1", noop); },
+                            "kinloop_getFriendsOnSN",
+                            {id("getFriendsOnSN"), "1", M}};
+        },
+        [&] {
+            return CallCase{"paged friends",
+                            [&] { sn->getPaginatedFriendsOnSN("1", 50, 25, noop); },
+                            "kinloop_getPaginatedFriendsOnSN",
+                            {id("getPaginatedFriendsOnSN"), "1", 50, 25, M}};
+        },
+        [&] {
+            return CallCase{"app friends",
+                            [&] { sn->getAppUsingFriendsOnSN("1", noop); },
+                            "kinloop_getAppUsingFriendsOnSN",
+                            {id("getAppUsingFriendsOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"paged app friends",
+                            [&] { sn->getPaginatedAppUsingFriendsOnSN("1", 0, 50, noop); },
+                            "kinloop_getPaginatedAppUsingFriendsOnSN",
+                            {id("getPaginatedAppUsingFriendsOnSN"), "1", 0, 50, M}};
+        },
+        [&] {
+            return CallCase{"non-app friends",
+                            [&] { sn->getNonAppUsingFriendsOnSN("1", noop); },
+                            "kinloop_getNonAppUsingFriendsOnSN",
+                            {id("getNonAppUsingFriendsOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"request",
+                            [&] {
+                                sn->sendRequestToFriends({"11", "12"}, "1", "m", "d", std::nullopt, noop);
+                            },
+                            "kinloop_sendRequestToFriends",
+                            {id("sendRequestToFriends"), R"(["11","12"])", "1", "m", "d", "null"}};
+        },
+        [&] {
+            return CallCase{"feed",
+                            [&] { sn->publishFeedOnSN("1", "f", "c", "d", opts, std::nullopt, noop); },
+                            "kinloop_publishFeedOnSN",
+                            {id("publishFeedOnSN"), "1", "f", "c", "d", R"({"b":1,"a":"x"})", "null"}};
+        },
+        [&] {
+            return CallCase{"feed to friend",
+                            [&] { sn->publishFeedToFriendOnSN("1", "11", "f", "c", "d", std::nullopt, opts, noop); },
+                            "kinloop_publishFeedToFriendOnSN",
+                            {id("publishFeedToFriendOnSN"), "1", "11", "f", "c", "d", "null", R"({"b":1,"a":"x"})"}};
+        },
+        [&] {
+            return CallCase{"recent",
+                            [&] { sn->getFriendsWithRecentlySentRequestsOnSN("1", noop); },
+                            "kinloop_getFriendsWithRecentlySentRequestsOnSN",
+                            {id("getFriendsWithRecentlySentRequestsOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"add",
+                            [&] { sn->addNeighbors({"11"}, "1", noop); },
+                            "kinloop_addNeighbors",
+                            {id("addNeighbors"), R"(["11"])", "1"}};
+        },
+        [&] {
+            return CallCase{"confirm",
+                            [&] { sn->confirmNeighbors({}, "1", noop); },
+                            "kinloop_confirmNeighbors",
+                            {id("confirmNeighbors"), "[]", "1"}};
+        },
+        [&] {
+            return CallCase{"deny",
+                            [&] { sn->denyNeighbors({"11"}, "1", noop); },
+                            "kinloop_denyNeighbors",
+                            {id("denyNeighbors"), R"(["11"])", "1"}};
+        },
+        [&] {
+            return CallCase{"neighbours",
+                            [&] { sn->getNeighborsOnSN("1", noop); },
+                            "kinloop_getNeighborsOnSN",
+                            {id("getNeighborsOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"pending",
+                            [&] { sn->getPendingNeighborInvitesOnSN("1", noop); },
+                            "kinloop_getPendingNeighborInvitesOnSN",
+                            {id("getPendingNeighborInvitesOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"sent",
+                            [&] { sn->getSentNeighborInvitesOnSN("1", noop); },
+                            "kinloop_getSentNeighborInvitesOnSN",
+                            {id("getSentNeighborInvitesOnSN"), "1"}};
+        },
+        [&] {
+            return CallCase{"delete",
+                            [&] { sn->deleteNeighbors({"11"}, "1", noop); },
+                            "kinloop_deleteNeighbors",
+                            {id("deleteNeighbors"), R"(["11"])", "1"}};
+        },
+        [&] {
+            return CallCase{"is neighbour",
+                            [&] { sn->isNeighbor("11", "1", noop); },
+                            "kinloop_isNeighbor",
+                            {id("isNeighbor"), "11", "1"}};
+        },
+        [&] {
+            return CallCase{"user info", [&] { sn->getUserInfo(noop); }, "kinloop_getUserInfo", {id("getUserInfo")}};
+        },
     };
     for (auto& make : withIds) expectCalls(*native, {make()});
 }
@@ -148,29 +247,65 @@ TEST_F(QdkModulesTest, AnalyticsGoesThroughTheGenericEntryWithItsNativeNames) {
     const Json a = Json{{"k", "v"}};
     const std::string A = R"({"k":"v"})";
     int32_t s = table().serial();
-    expectCalls(*native, {
-        {"setup", [&] { t->setup("qapp", 1); }, "QuarnTrack_setup", {"qapp", 1}},
-        {"visit", [&] { t->visit(); }, "_native", {"QuarnTrack_logVisit", "null"}},
-        {"count", [&] { t->count("c", a); }, "_native", {"QuarnTrack_logCount", "c", A}},
-        {"perf", [&] { t->perf(3, a); }, "_native", {"QuarnTrack_logPerf", 3, A}},
-        {"install", [&] { t->install("ch"); }, "_native", {"QuarnTrack_logInstall", "ch", "null"}},
-        {"language", [&] { t->languageForLocaleIdentifier("en_US", a); }, "_native", {"QuarnTrack_logLanguage", "en_US", A}},
-        {"associate", [&] { t->associateKey("k", "v", a); }, "_native", {"QuarnTrack_logAssociate", "k", "v", A}},
-        {"milestone", [&] { t->milestoneWithOptionalArgs(a); }, "_native", {"QuarnTrack_logMilestone", A}},
-        {"send key msg", [&] { t->messageWithSendKey("sk", "sent", a); }, "_native", {"QuarnTrack_logMessageSendKey", "sk", "sent", A}},
-        {"message", [&] { t->messageToQIDList({"11", "12"}, "push", a); }, "_native", {"QuarnTrack_logMessage", R"(["11","12"])", "push", A}},
-        {"click", [&] { t->messageClickWithOptionalArgs(); }, "_native", {"QuarnTrack_logMessageClick", "null"}},
-        {"payment", [&] { t->paymentWithAmount(499, "USD", 2, a); }, "_native", {"QuarnTrack_logPayment", 499, "USD", 2, A}},
-        {"economy", [&] { t->economyWithAmount(-5, "coins", a); }, "_native", {"QuarnTrack_logEconomy", -5, "coins", A}},
-        {"goods purchase", [&] { t->goodsPurchaseWithName("n", "t", "s", a); }, "_native", {"QuarnTrack_logGoodsPurchaseWithNameAndCustomTypes", "n", "t", "s", A}},
-        {"goods use", [&] { t->goodsUseWithName("n", "t", "s"); }, "_native", {"QuarnTrack_logGoodsPurchase", "n", "t", "s", "null"}},
-        {"friends", [&] { t->numFriends(7, 1, a); }, "_native", {"QuarnTrack_logNumFriends", 7, 1, A}},
-        {"app friend", [&] { t->appFriendAction(2, {"11"}, a); }, "_native", {"QuarnTrack_logAppFriend", 2, R"(["11"])", A}},
-        {"rebuild", [&] { t->rebuildSendKey("old", a, noop); }, "_native", {"QuarnTrack_rebuildSendKey", "old", "rebuildSendKey" + std::to_string(s), A}},
-        {"build", [&] { t->buildSendKeyForChannel("push", std::nullopt, noop); }, "_native", {"QuarnTrack_buildSendKey", "push", "buildSendKeyForChannel" + std::to_string(s + 1), "null"}},
-        {"demographic", [&] { t->demographicAge(30, "f", "l", "u", "g", "e", "c", "st", "co", "p", "lo", "tz"); }, "_native",
-         {"QuarnTrack_logDemographic", 30, "f", "l", "u", "g", "e", "c", "st", "co", "p", "lo", "tz", "null"}},
-    });
+    expectCalls(
+        *native,
+        {
+            {"setup", [&] { t->setup("qapp", 1); }, "QuarnTrack_setup", {"qapp", 1}},
+            {"visit", [&] { t->visit(); }, "_native", {"QuarnTrack_logVisit", "null"}},
+            {"count", [&] { t->count("c", a); }, "_native", {"QuarnTrack_logCount", "c", A}},
+            {"perf", [&] { t->perf(3, a); }, "_native", {"QuarnTrack_logPerf", 3, A}},
+            {"install", [&] { t->install("ch"); }, "_native", {"QuarnTrack_logInstall", "ch", "null"}},
+            {"language",
+             [&] { t->languageForLocaleIdentifier("en_US", a); },
+             "_native",
+             {"QuarnTrack_logLanguage", "en_US", A}},
+            {"associate", [&] { t->associateKey("k", "v", a); }, "_native", {"QuarnTrack_logAssociate", "k", "v", A}},
+            {"milestone", [&] { t->milestoneWithOptionalArgs(a); }, "_native", {"QuarnTrack_logMilestone", A}},
+            {"send key msg",
+             [&] { t->messageWithSendKey("sk", "sent", a); },
+             "_native",
+             {"QuarnTrack_logMessageSendKey", "sk", "sent", A}},
+            {"message",
+             [&] {
+                 t->messageToQIDList({"11", "12"}, "push", a);
+             },
+             "_native",
+             {"QuarnTrack_logMessage", R"(["11","12"])", "push", A}},
+            {"click", [&] { t->messageClickWithOptionalArgs(); }, "_native", {"QuarnTrack_logMessageClick", "null"}},
+            {"payment",
+             [&] { t->paymentWithAmount(499, "USD", 2, a); },
+             "_native",
+             {"QuarnTrack_logPayment", 499, "USD", 2, A}},
+            {"economy",
+             [&] { t->economyWithAmount(-5, "coins", a); },
+             "_native",
+             {"QuarnTrack_logEconomy", -5, "coins", A}},
+            {"goods purchase",
+             [&] { t->goodsPurchaseWithName("n", "t", "s", a); },
+             "_native",
+             {"QuarnTrack_logGoodsPurchaseWithNameAndCustomTypes", "n", "t", "s", A}},
+            {"goods use",
+             [&] { t->goodsUseWithName("n", "t", "s"); },
+             "_native",
+             {"QuarnTrack_logGoodsPurchase", "n", "t", "s", "null"}},
+            {"friends", [&] { t->numFriends(7, 1, a); }, "_native", {"QuarnTrack_logNumFriends", 7, 1, A}},
+            {"app friend",
+             [&] { t->appFriendAction(2, {"11"}, a); },
+             "_native",
+             {"QuarnTrack_logAppFriend", 2, R"(["11"])", A}},
+            {"rebuild",
+             [&] { t->rebuildSendKey("old", a, noop); },
+             "_native",
+             {"QuarnTrack_rebuildSendKey", "old", "rebuildSendKey" + std::to_string(s), A}},
+            {"build",
+             [&] { t->buildSendKeyForChannel("push", std::nullopt, noop); },
+             "_native",
+             {"QuarnTrack_buildSendKey", "push", "buildSendKeyForChannel" + std::to_string(s + 1), "null"}},
+            {"demographic",
+             [&] { t->demographicAge(30, "f", "l", "u", "g", "e", "c", "st", "co", "p", "lo", "tz"); },
+             "_native",
+             {"QuarnTrack_logDemographic", 30, "f", "l", "u", "g", "e", "c", "st", "co", "p", "lo", "tz", "null"}},
+        });
 }
 
 TEST_F(QdkModulesTest, ExperimentLeaderboardAdsAndPatcherUseTheirNamesAndOrders) {
@@ -183,40 +318,162 @@ TEST_F(QdkModulesTest, ExperimentLeaderboardAdsAndPatcherUseTheirNamesAndOrders)
     int32_t s = table().serial();
     auto id = [&](const std::string& name) { return name + std::to_string(s++); };
     std::vector<std::function<CallCase()>> cases = {
-        [&] { return CallCase{"snid", [&] { ex->setSnID("1"); }, "experiment_setSnID", {"1"}}; },
-        [&] { return CallCase{"client", [&] { ex->setClientID("c"); }, "experiment_setClientID", {"c"}}; },
-        [&] { return CallCase{"prefetch", [&] { ex->prefetch({"e1", "e2"}); }, "experiment_prefetch", {R"(["e1","e2"])"}}; },
-        [&] { return CallCase{"get", [&] { ex->getExperiment("e", "a,b", "1", true, noop); }, "experiment_get", {"e", "a,b", "1", true, id("experiment_get")}}; },
-        [&] { return CallCase{"logAndGet", [&] { ex->logAndGet("e", "a,b", "1", noop); }, "experiment_logAndGet", {"e", "a,b", "1", id("experiment_logAndGet")}}; },
-        [&] { return CallCase{"exists", [&] { ex->exists("e", noop); }, "experiment_exists", {"e", id("experiment_exists")}}; },
-        [&] { return CallCase{"goal", [&] { ex->logGoal("e", "g", "v", noop); }, "experiment_logGoal", {"e", "g", "v", id("experiment_logGoal")}}; },
-        [&] { return CallCase{"meta", [&] { ex->getMetadata("e", noop); }, "experiment_getMetadata", {"e", id("experiment_getMetadata")}}; },
-        [&] { return CallCase{"date", [&] { ex->getDate("e", "start", noop); }, "experiment_getDate", {"e", "start", id("experiment_getDate")}}; },
-        [&] { return CallCase{"lb snid", [&] { lb->setSnID("1"); }, "leaderboard_setSnID", {"1"}}; },
-        [&] { return CallCase{"create", [&] { lb->createLeaderboard("b", std::nullopt, noop); }, "leaderboard_create", {id("leaderboard_create"), "b", "null"}}; },
-        [&] { return CallCase{"list", [&] { lb->getList("mobile_12", "friends", q, noop); }, "leaderboard_getList", {id("leaderboard_getList"), "mobile_12", "friends", R"({"qids":["11","12"]})"}}; },
-        [&] { return CallCase{"list no args", [&] { lb->getList("b", "friends", std::nullopt, noop); }, "leaderboard_getList", {id("leaderboard_getList"), "b", "friends", "null"}}; },
-        [&] { return CallCase{"config", [&] { lb->getConfig("b", noop); }, "leaderboard_getConfig", {id("leaderboard_getConfig"), "b"}}; },
+        [&] {
+            return CallCase{"snid", [&] { ex->setSnID("1"); }, "experiment_setSnID", {"1"}};
+        },
+        [&] {
+            return CallCase{"client", [&] { ex->setClientID("c"); }, "experiment_setClientID", {"c"}};
+        },
+        [&] {
+            return CallCase{"prefetch", [&] { ex->prefetch({"e1", "e2"}); }, "experiment_prefetch", {R"(["e1","e2"])"}};
+        },
+        [&] {
+            return CallCase{"get",
+                            [&] { ex->getExperiment("e", "a,b", "1", true, noop); },
+                            "experiment_get",
+                            {"e", "a,b", "1", true, id("experiment_get")}};
+        },
+        [&] {
+            return CallCase{"logAndGet",
+                            [&] { ex->logAndGet("e", "a,b", "1", noop); },
+                            "experiment_logAndGet",
+                            {"e", "a,b", "1", id("experiment_logAndGet")}};
+        },
+        [&] {
+            return CallCase{
+                "exists", [&] { ex->exists("e", noop); }, "experiment_exists", {"e", id("experiment_exists")}};
+        },
+        [&] {
+            return CallCase{"goal",
+                            [&] { ex->logGoal("e", "g", "v", noop); },
+                            "experiment_logGoal",
+                            {"e", "g", "v", id("experiment_logGoal")}};
+        },
+        [&] {
+            return CallCase{"meta",
+                            [&] { ex->getMetadata("e", noop); },
+                            "experiment_getMetadata",
+                            {"e", id("experiment_getMetadata")}};
+        },
+        [&] {
+            return CallCase{"date",
+                            [&] { ex->getDate("e", "start", noop); },
+                            "experiment_getDate",
+                            {"e", "start", id("experiment_getDate")}};
+        },
+        [&] {
+            return CallCase{"lb snid", [&] { lb->setSnID("1"); }, "leaderboard_setSnID", {"1"}};
+        },
+        [&] {
+            return CallCase{"create",
+                            [&] { lb->createLeaderboard("b", std::nullopt, noop); },
+                            "leaderboard_create",
+                            {id("leaderboard_create"), "b", "null"}};
+        },
+        [&] {
+            return CallCase{"list",
+                            [&] { lb->getList("mobile_12", "friends", q, noop); },
+                            "leaderboard_getList",
+                            {id("leaderboard_getList"), "mobile_12", "friends", R"({"qids":["11","12"]})"}};
+        },
+        [&] {
+            return CallCase{"list no args",
+                            [&] { lb->getList("b", "friends", std::nullopt, noop); },
+                            "leaderboard_getList",
+                            {id("leaderboard_getList"), "b", "friends", "null"}};
+        },
+        [&] {
+            return CallCase{"config",
+                            [&] { lb->getConfig("b", noop); },
+                            "leaderboard_getConfig",
+                            {id("leaderboard_getConfig"), "b"}};
+        },
         // The one structured optional argument: the record itself, and null itself when absent.
-        [&] { return CallCase{"score", [&] { lb->setScore("b", 900, q, noop); }, "leaderboard_setScore", {id("leaderboard_setScore"), "b", 900, NativeValue(q)}}; },
-        [&] { return CallCase{"score no args", [&] { lb->setScore("b", 5, std::nullopt, noop); }, "leaderboard_setScore", {id("leaderboard_setScore"), "b", 5, nullptr}}; },
-        [&] { return CallCase{"delete", [&] { lb->deleteLeaderboard("b", noop); }, "leaderboard_delete", {id("leaderboard_delete"), "b"}}; },
-        [&] { return CallCase{"start", [&] { ad->startWithApplicationIds("p", "b", "i"); }, "adnet_startWithApplicationIds", {"p", "b", "i"}}; },
-        [&] { return CallCase{"start defaults", [&] { ad->startWithApplicationIds(); }, "adnet_startWithApplicationIds", {qdk::IAdNet::DEFAULT_PUBLISHER_ID, qdk::IAdNet::DEFAULT_BANNER_ZONE_ID, qdk::IAdNet::DEFAULT_INTERSTITIAL_ZONE_ID}}; },
-        [&] { return CallCase{"show", [&] { ad->showAdView(); }, "adnet_showAdView", {}}; },
-        [&] { return CallCase{"hide", [&] { ad->hideAdView(); }, "adnet_hideAdView", {}}; },
-        [&] { return CallCase{"full", [&] { ad->showFullScreenAdView(); }, "adnet_showFullScreenAdView", {}}; },
-        [&] { return CallCase{"fetch", [&] { ad->fetchFullScreenAd(); }, "adnet_fetchFullScreenAd", {}}; },
-        [&] { return CallCase{"anchor", [&] { ad->setAnchor(3); }, "adnet_setAnchor", {3}}; },
-        [&] { return CallCase{"anchor point", [&] { ad->setAnchorPoint(0.5, 1); }, "adnet_setAnchorPoint", {0.5, 1.0}}; },
-        [&] { return CallCase{"paused", [&] { ad->setPaused(true); }, "adnet_setPaused", {true}}; },
-        [&] { return CallCase{"setup", [&] { qp->setup("https://s", "https://c", "https://b"); }, "qpatcher_setup", {"https://s", "https://c", "https://b"}}; },
-        [&] { return CallCase{"toc", [&] { qp->startPatchingWithTableOfContentsURL("https://t"); }, "qpatcher_startPatchingWithTableOfContentsURL", {"https://t"}}; },
-        [&] { return CallCase{"purge", [&] { qp->purgePatcherFilesMatchingPatterns({"*.png", "a/*"}); }, "qpatcher_purgePatcherFilesMatchingPatterns", {NativeValue::array({"*.png", "a/*"})}}; },
-        [&] { return CallCase{"unreferenced", [&] { qp->purgeUnreferencedPatcherFiles(); }, "qpatcher_purgeUnreferencedPatcherFiles", {}}; },
+        [&] {
+            return CallCase{"score",
+                            [&] { lb->setScore("b", 900, q, noop); },
+                            "leaderboard_setScore",
+                            {id("leaderboard_setScore"), "b", 900, NativeValue(q)}};
+        },
+        [&] {
+            return CallCase{"score no args",
+                            [&] { lb->setScore("b", 5, std::nullopt, noop); },
+                            "leaderboard_setScore",
+                            {id("leaderboard_setScore"), "b", 5, nullptr}};
+        },
+        [&] {
+            return CallCase{"delete",
+                            [&] { lb->deleteLeaderboard("b", noop); },
+                            "leaderboard_delete",
+                            {id("leaderboard_delete"), "b"}};
+        },
+        [&] {
+            return CallCase{"start",
+                            [&] { ad->startWithApplicationIds("p", "b", "i"); },
+                            "adnet_startWithApplicationIds",
+                            {"p", "b", "i"}};
+        },
+        [&] {
+            return CallCase{"start defaults",
+                            [&] { ad->startWithApplicationIds(); },
+                            "adnet_startWithApplicationIds",
+                            {qdk::IAdNet::DEFAULT_PUBLISHER_ID, qdk::IAdNet::DEFAULT_BANNER_ZONE_ID,
+                             qdk::IAdNet::DEFAULT_INTERSTITIAL_ZONE_ID}};
+        },
+        [&] {
+            return CallCase{"show", [&] { ad->showAdView(); }, "adnet_showAdView", {}};
+        },
+        [&] {
+            return CallCase{"hide", [&] { ad->hideAdView(); }, "adnet_hideAdView", {}};
+        },
+        [&] {
+            return CallCase{"full", [&] { ad->showFullScreenAdView(); }, "adnet_showFullScreenAdView", {}};
+        },
+        [&] {
+            return CallCase{"fetch", [&] { ad->fetchFullScreenAd(); }, "adnet_fetchFullScreenAd", {}};
+        },
+        [&] {
+            return CallCase{"anchor", [&] { ad->setAnchor(3); }, "adnet_setAnchor", {3}};
+        },
+        [&] {
+            return CallCase{"anchor point", [&] { ad->setAnchorPoint(0.5, 1); }, "adnet_setAnchorPoint", {0.5, 1.0}};
+        },
+        [&] {
+            return CallCase{"paused", [&] { ad->setPaused(true); }, "adnet_setPaused", {true}};
+        },
+        [&] {
+            return CallCase{"setup",
+                            [&] { qp->setup("https://s", "https://c", "https://b"); },
+                            "qpatcher_setup",
+                            {"https://s", "https://c", "https://b"}};
+        },
+        [&] {
+            return CallCase{"toc",
+                            [&] { qp->startPatchingWithTableOfContentsURL("https://t"); },
+                            "qpatcher_startPatchingWithTableOfContentsURL",
+                            {"https://t"}};
+        },
+        [&] {
+            return CallCase{"purge",
+                            [&] {
+                                qp->purgePatcherFilesMatchingPatterns({"*.png", "a/*"});
+                            },
+                            "qpatcher_purgePatcherFilesMatchingPatterns",
+                            {NativeValue::array({"*.png", "a/*"})}};
+        },
+        [&] {
+            return CallCase{"unreferenced",
+                            [&] { qp->purgeUnreferencedPatcherFiles(); },
+                            "qpatcher_purgeUnreferencedPatcherFiles",
+                            {}};
+        },
         // Setters of a Boolean and an integer that answer nothing.
-        [&] { return CallCase{"queue", [&] { qp->canQueueRequests(true); }, "qpatcher_canQueueRequests", {true}}; },
-        [&] { return CallCase{"threads", [&] { qp->setConcurrentThreads(4); }, "qpatcher_setConcurrentThreads", {4}}; },
+        [&] {
+            return CallCase{"queue", [&] { qp->canQueueRequests(true); }, "qpatcher_canQueueRequests", {true}};
+        },
+        [&] {
+            return CallCase{"threads", [&] { qp->setConcurrentThreads(4); }, "qpatcher_setConcurrentThreads", {4}};
+        },
     };
     for (auto& make : cases) expectCalls(*native, {make()});
 }
@@ -224,21 +481,40 @@ TEST_F(QdkModulesTest, ExperimentLeaderboardAdsAndPatcherUseTheirNamesAndOrders)
 TEST_F(QdkModulesTest, SocialHubNamesPropertiesAndStubResults) {
     Qdk::initialize();
     auto msc = Qdk::msc();
-    expectCalls(*native, {
-        {"read", [&] { msc->accessToken(); }, "qmsc_MscManager_accessToken_get", {}},
-        {"write", [&] { msc->accessToken("t"); }, "qmsc_MscManager_accessToken_set", {"t"}},
-        {"counter", [&] { msc->inboxCounter(); }, "qmsc_MscManager_inboxCounter_get", {}},
-        {"launch", [&] { msc->launchSGS(8); }, "qmsc_MscManager_launchSGS1", {8}},
-        {"launch forced", [&] { msc->launchSGS(8, true); }, "qmsc_MscManager_launchSGS2", {8, true}},
-        {"preload", [&] { msc->preloadPage(2); }, "qmsc_MscManager_preloadPage1", {2}},
-        {"preload forced", [&] { msc->preloadPage(2, true); }, "qmsc_MscManager_preloadPage2", {2, true}},
-        {"launch game", [&] { msc->launchGame("play1,play2", "https://backup"); }, "qmsc_MscManager_launchGame", {"https://backup"}},
-        {"android", [&] { msc->launchAndroidMSC("g", "t", "u", "d", "q", 5); }, "qmsc_MscManager_launchMSC", {"g", "t", "u", "d", "q", 5}},
-        {"source property", [&] { msc->pageViewSource("menu"); }, "qmsc_MscManager_pageViewSource_set", {"menu"}},
-        {"source operation", [&] { msc->setPageViewSource("menu"); }, "qmsc_MscManager_setPageViewSource", {"menu"}},
-        {"dictionary", [&] { msc->setUrlDictionary(Json{{"k", "v"}}); }, "qmsc_MscManager_setUrlDictionary", {NativeValue{{"k", "v"}}}},
-        {"interval", [&] { msc->setRefreshInterval(4000000000u); }, "qmsc_MscManager_setRefreshInterval", {4000000000u}},
-    });
+    expectCalls(
+        *native,
+        {
+            {"read", [&] { msc->accessToken(); }, "qmsc_MscManager_accessToken_get", {}},
+            {"write", [&] { msc->accessToken("t"); }, "qmsc_MscManager_accessToken_set", {"t"}},
+            {"counter", [&] { msc->inboxCounter(); }, "qmsc_MscManager_inboxCounter_get", {}},
+            {"launch", [&] { msc->launchSGS(8); }, "qmsc_MscManager_launchSGS1", {8}},
+            {"launch forced", [&] { msc->launchSGS(8, true); }, "qmsc_MscManager_launchSGS2", {8, true}},
+            {"preload", [&] { msc->preloadPage(2); }, "qmsc_MscManager_preloadPage1", {2}},
+            {"preload forced", [&] { msc->preloadPage(2, true); }, "qmsc_MscManager_preloadPage2", {2, true}},
+            {"launch game",
+             [&] { msc->launchGame("play1,play2", "https://backup"); },
+             "qmsc_MscManager_launchGame",
+             {"https://backup"}},
+            {"android",
+             [&] { msc->launchAndroidMSC("g", "t", "u", "d", "q", 5); },
+             "qmsc_MscManager_launchMSC",
+             {"g", "t", "u", "d", "q", 5}},
+            {"source property", [&] { msc->pageViewSource("menu"); }, "qmsc_MscManager_pageViewSource_set", {"menu"}},
+            {"source operation",
+             [&] { msc->setPageViewSource("menu"); },
+             "qmsc_MscManager_setPageViewSource",
+             {"menu"}},
+            {"dictionary",
+             [&] {
+                 msc->setUrlDictionary(Json{{"k", "v"}});
+             },
+             "qmsc_MscManager_setUrlDictionary",
+             {NativeValue{{"k", "v"}}}},
+            {"interval",
+             [&] { msc->setRefreshInterval(4000000000u); },
+             "qmsc_MscManager_setRefreshInterval",
+             {4000000000u}},
+        });
     native->setResult("qmsc_MscManager_gameName_get", 12);
     EXPECT_EQ(msc->gameName(), std::nullopt) << "a text property reads absent for a non-text";
     native->setResult("qmsc_MscManager_refreshInterval", -1);
@@ -343,13 +619,15 @@ TEST_F(QdkModulesTest, ConnectAnswersRepeatButOnlyTheLatestConnectIsHeard) {
     Qdk::initialize();
     auto sn = Qdk::kinloop();
     std::vector<std::string> heard;
-    sn->connectToSN("24", "q", std::nullopt, [&](const Json& a) { heard.push_back("first:" + a["data"]["qid"].get<std::string>()); });
+    sn->connectToSN("24", "q", std::nullopt,
+                    [&](const Json& a) { heard.push_back("first:" + a["data"]["qid"].get<std::string>()); });
     const std::string first = native->calls.back().args[0];
     answer(first, R"({"errorCode":0,"data":{"qid":"111"}})");
     answer(first, R"({"errorCode":0,"data":{"qid":"111"}})");
     EXPECT_EQ(heard, (std::vector<std::string>{"first:111", "first:111"})) << "a connect entry is persistent";
 
-    sn->connectToSN("1", "s", std::nullopt, [&](const Json& a) { heard.push_back("second:" + a["data"]["qid"].get<std::string>()); });
+    sn->connectToSN("1", "s", std::nullopt,
+                    [&](const Json& a) { heard.push_back("second:" + a["data"]["qid"].get<std::string>()); });
     const std::string second = native->calls.back().args[0];
     EXPECT_FALSE(table().has(first));
     // A late answer to the old connect must not switch the player.
@@ -371,10 +649,12 @@ TEST_F(QdkModulesTest, OneShotCallbacksRunOnceUnderTheirNames) {
     };
     const std::vector<Case> cases = {
         {"getUserInfo", [&] { Qdk::kinloop()->getUserInfo(count); }, 0},
-        {"getPaginatedAppUsingFriendsOnSN", [&] { Qdk::kinloop()->getPaginatedAppUsingFriendsOnSN("1", 0, 50, count); }, 0},
+        {"getPaginatedAppUsingFriendsOnSN", [&] { Qdk::kinloop()->getPaginatedAppUsingFriendsOnSN("1", 0, 50, count); },
+         0},
         {"experiment_get", [&] { Qdk::experiment()->getExperiment("e", "a", "1", false, count); }, 4},
         {"leaderboard_getList", [&] { Qdk::leaderboard()->getList("b", "friends", std::nullopt, count); }, 0},
-        {"pushnotifications_sendComplete", [&] { Qdk::pushNotifications()->sendPushNotification({}, "42", "1", count); }, 4},
+        {"pushnotifications_sendComplete",
+         [&] { Qdk::pushNotifications()->sendPushNotification({}, "42", "1", count); }, 4},
         {"pushnotifications_subscribeCallback", [&] { Qdk::pushNotifications()->subscribeToEvent(true, 1, count); }, 2},
         {"rebuildSendKey", [&] { Qdk::track()->rebuildSendKey("k", std::nullopt, count); }, 2},
     };
@@ -459,7 +739,9 @@ TEST_F(QdkModulesTest, PushesAreRoutedByTheirEventTypeToTheRegisteredCallback) {
         std::vector<Json> want;
     };
     const std::vector<Case> cases = {
-        {"et and aps", Json{{"et", 7}, {"aps", {{"alert", "Ann sent you energy"}}}}, {Json{{"alert", "Ann sent you energy"}}}},
+        {"et and aps",
+         Json{{"et", 7}, {"aps", {{"alert", "Ann sent you energy"}}}},
+         {Json{{"alert", "Ann sent you energy"}}}},
         {"et as text", Json{{"et", "7"}, {"aps", {{"badge", 1}}}}, {Json{{"badge", 1}}}},
         {"no aps", Json{{"et", 7}}, {Json(nullptr)}},
         {"no et", Json{{"aps", {{"alert", "x"}}}}, {}},
@@ -505,7 +787,8 @@ TEST_F(QdkModulesTest, PushSendsCarryTheSandboxFlagAndNeedAPlayerId) {
     push->getSubscribedMessageTypes(noop);
     EXPECT_EQ(native->calls.back().args[0], "pushnotifications_subscribedTypesCallback" + std::to_string(serial + 2));
     push->subscribeToEvent(true, 3, noop);
-    EXPECT_EQ(native->calls.back().args, (std::vector<NativeValue>{true, 3, "pushnotifications_subscribeCallback" + std::to_string(serial + 3)}));
+    EXPECT_EQ(native->calls.back().args,
+              (std::vector<NativeValue>{true, 3, "pushnotifications_subscribeCallback" + std::to_string(serial + 3)}));
 }
 
 TEST_F(QdkModulesTest, LaunchAddressesReachTheNativeSideOnlyAsTexts) {

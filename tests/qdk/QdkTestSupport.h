@@ -54,8 +54,9 @@ protected:
         auto n = native;
         platform::NativeExtensionRegistry::registerExtension(qdk::Qdk::EXTENSION_ID, [n] { return n; });
         qdk::Trace::setSink([this](const std::string& line) { console.push_back(line); });
-        platform::ErrorHook::setHandler(
-            [this](const std::string& source, const std::string& message) { errors.push_back(source + ": " + message); });
+        platform::ErrorHook::setHandler([this](const std::string& source, const std::string& message) {
+            errors.push_back(source + ": " + message);
+        });
     }
     void TearDown() override { resetAll(); }
 

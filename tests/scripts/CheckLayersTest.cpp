@@ -16,7 +16,8 @@ class CheckLayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("check-layers-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("check-layers-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         write("src/platform/Clock.h", "#pragma once\n#include <unistd.h>\n#include <zlib.h>\n");
         write("src/pellix/Root.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"Beside.h\"\n");
@@ -27,7 +28,8 @@ protected:
         // meta game, the app events below all of them.
         write("src/extension/AppEvents.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/objects/LevelObject.h", "#pragma once\n#include \"extension/AppEvents.h\"\n");
-        write("src/engine/model/ModelManager.cpp", "#include \"objects/LevelObject.h\"\n#include \"manager/Sound.h\"\n");
+        write("src/engine/model/ModelManager.cpp",
+              "#include \"objects/LevelObject.h\"\n#include \"manager/Sound.h\"\n");
         write("src/manager/Sound.h", "#pragma once\n#include \"objects/LevelObject.h\"\n");
         write("src/game/ports/LevelStage.h", "#pragma once\n#include \"pellix/Root.h\"\n");
         write("src/game/objects/Ball.cpp",
@@ -48,7 +50,8 @@ protected:
     }
     // Exit status of the check; `output` is what it printed.
     int check() {
-        const std::string cmd = "'" + std::string(PONDARO_SOURCE_DIR) + "/scripts/check-layers' '" + dir.string() + "' 2>&1";
+        const std::string cmd =
+            "'" + std::string(PONDARO_SOURCE_DIR) + "/scripts/check-layers' '" + dir.string() + "' 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         output.clear();
         char buf[512];
@@ -63,9 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(CheckLayersTest, ATreeThatKeepsToItsLayersPasses) {
-    EXPECT_EQ(check(), 0) << output;
-}
+TEST_F(CheckLayersTest, ATreeThatKeepsToItsLayersPasses) { EXPECT_EQ(check(), 0) << output; }
 
 TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
     struct Case {
@@ -86,11 +87,13 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/engine/Bad.cpp", "#include \"ui/Menu.h\"\n", "src/engine/Bad.cpp:1"},
         {"src/objects/Bad.h", "#include \"scene/GameScene.h\"\n", "src/objects/Bad.h:1"},
         {"src/extension/Bad.cpp", "#include \"game/ports/LevelStage.h\"\n", "src/extension/Bad.cpp:1"},
-        {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n", "src/manager/Bad.cpp:2"},
+        {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n",
+         "src/manager/Bad.cpp:2"},
         {"src/manager/login/Bad.h", "#pragma once\n#include \"scene/GameScene.h\"\n", "src/manager/login/Bad.h:2"},
         // A back end is named by the composition roots alone, and its libraries by the back end.
         {"src/platform/display/Kit.cpp", "#include \"backends/sdl/Window.h\"\n", "src/platform/display/Kit.cpp:1"},
-        {"src/pellix/Bad.cpp", "#include \"platform/Clock.h\"\n#include \"backends/sdl/Window.h\"\n", "src/pellix/Bad.cpp:2"},
+        {"src/pellix/Bad.cpp", "#include \"platform/Clock.h\"\n#include \"backends/sdl/Window.h\"\n",
+         "src/pellix/Bad.cpp:2"},
         {"src/dorvak/client/Net.cpp", "#include \"backends/curl/Client.h\"\n", "src/dorvak/client/Net.cpp:1"},
         {"src/app/GameMain.cpp", "#include \"backends/sdl/Window.h\"\n", "src/app/GameMain.cpp:1"},
         {"src/platform/Sound.cpp", "#include <SDL_mixer.h>\n", "src/platform/Sound.cpp:1"},

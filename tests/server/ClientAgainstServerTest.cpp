@@ -9,6 +9,7 @@
 
 #include "RecordStore.h"
 #include "ServerTestSupport.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/ErrorCodes.h"
@@ -18,7 +19,6 @@
 #include "dorvak/client/Storage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/MainLoop.h"
 
@@ -168,8 +168,7 @@ TEST_F(ClientAgainstServerTest, FirstSaveThenSavesWithTheVersion) {
     // A large blob that does not compress goes through as well.
     std::string big(300 * 1024, '\0');
     uint32_t x = 12345;
-    for (auto& c : big)
-        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (auto& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     auto large = save(*phone, big, second.result->cas);
     ASSERT_EQ(large.error(), 0) << large.status.dump();
     EXPECT_EQ(read(*phone)->value, big);
@@ -342,8 +341,7 @@ TEST_F(ClientAgainstServerTest, FriendBlobNeedsBothPlayersInTheGraph) {
 TEST_F(ClientAgainstServerTest, PatchedSaveRebuildsTheBlobOnTheServer) {
     auto phone = device(loginToken(server.sessionText("1", "1001")), Json{{"qcdiff", "true"}});
     std::string blob(3000, 'x');
-    for (size_t i = 0; i < blob.size(); ++i)
-        blob[i] = static_cast<char>('a' + (i * 7 + i / 13) % 26);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<char>('a' + (i * 7 + i / 13) % 26);
     std::string cas = *save(*phone, blob, std::nullopt).result->cas;
     std::string changed = blob;
     changed[1500] = '#';

@@ -75,8 +75,7 @@ std::multiset<std::string> receipts(ServerDatabase& db) {
     return db.read([](SqlConnection& c) {
         std::multiset<std::string> out;
         auto st = c.prepare("SELECT receipt FROM receipts");
-        while (st.step())
-            out.insert(st.text(0));
+        while (st.step()) out.insert(st.text(0));
         return out;
     });
 }
@@ -135,8 +134,7 @@ TEST(GroupCommitTest, EachWriteOfAGroupKeepsOrLosesOnlyItsOwnChanges) {
         }
         ASSERT_TRUE(hold.waitForQueued(N));
         hold.release();
-        for (auto& t : writers)
-            t.join();
+        for (auto& t : writers) t.join();
     }
     for (size_t i = 0; i < N; ++i) {
         EXPECT_EQ(!errors[i].empty(), cases[i].throws) << cases[i].name << ": " << errors[i];
@@ -188,8 +186,7 @@ TEST(GroupCommitTest, SavesOfOneGroupAnswerAsIfEachWereAlone) {
     gameserver::GameServer server(options);
     server.start(0);
     std::map<std::string, std::string> token;
-    for (const char* p : {"alice", "bob", "carol", "dave", "erin"})
-        token[p] = server.issueToken(p, 3600);
+    for (const char* p : {"alice", "bob", "carol", "dave", "erin"}) token[p] = server.issueToken(p, 3600);
     RawClient setup(server.port());
     auto set = [&](RawClient& c, const std::string& who, const std::string& type, const std::string& data,
                    const std::string& cas) {
@@ -242,8 +239,7 @@ TEST(GroupCommitTest, SavesOfOneGroupAnswerAsIfEachWereAlone) {
             });
         ASSERT_TRUE(hold.waitForQueued(requests.size()));
         hold.release();
-        for (auto& t : devices)
-            t.join();
+        for (auto& t : devices) t.join();
     }
     for (size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(replies[i].status, 200) << requests[i].what << ": " << replies[i].body;
@@ -276,8 +272,7 @@ TEST(GroupCommitTest, ABurstOfNewConnectionsIsServed) {
     server.start(0);
     constexpr int kDevices = 64;
     std::vector<std::string> tokens;
-    for (int d = 0; d < kDevices; ++d)
-        tokens.push_back(server.issueToken("device" + std::to_string(d), 3600));
+    for (int d = 0; d < kDevices; ++d) tokens.push_back(server.issueToken("device" + std::to_string(d), 3600));
     std::vector<RawReply> replies(kDevices);
     std::latch ready(kDevices);
     std::vector<std::thread> devices;
@@ -287,8 +282,7 @@ TEST(GroupCommitTest, ABurstOfNewConnectionsIsServed) {
             ready.arrive_and_wait();
             replies[d] = own.op("/dv/user.blob.set.php/mobileuser", "user.blob.set", tokens[d], "first save");
         });
-    for (auto& t : devices)
-        t.join();
+    for (auto& t : devices) t.join();
     for (int d = 0; d < kDevices; ++d) {
         EXPECT_EQ(replies[d].status, 200) << "device " << d;
         EXPECT_EQ(replies[d].error(), 0) << "device " << d << ": " << replies[d].body;

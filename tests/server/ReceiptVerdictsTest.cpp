@@ -5,11 +5,11 @@
 #include "FormFields.h"
 #include "ReceiptVerdicts.h"
 #include "ServerDatabase.h"
-#include "SqlConnection.h"
 #include "ServiceError.h"
+#include "SqlConnection.h"
 #include "platform/Codec.h"
-#include "platform/JsonWriter.h"
 #include "platform/Http.h"
+#include "platform/JsonWriter.h"
 #include "platform/sdk/SdkEconomyHandler.h"
 
 using gameserver::ReceiptVerdicts;
@@ -28,8 +28,8 @@ std::string posted(const std::string& receipt) { return platform::base64Encode(r
 TEST(ReceiptVerdicts, TheSandboxSignatureDecidesAndOnlyTheVerdictIsKept) {
     gameserver::ServerDatabase db(":memory:");
     ReceiptVerdicts verdicts(db, kKey);
-    const std::string good = platform::SdkEconomyHandler::receiptFor(kKey, "sandbox-1", "pd_cash_pack_1",
-                                                                     "2026-12-31T10:46:11.250Z");
+    const std::string good =
+        platform::SdkEconomyHandler::receiptFor(kKey, "sandbox-1", "pd_cash_pack_1", "2026-12-31T10:46:11.250Z");
     std::string tampered = good;
     tampered.replace(tampered.find("sandbox-1"), 9, "sandbox-3");
     struct Case {

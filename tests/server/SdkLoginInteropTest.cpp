@@ -14,12 +14,12 @@
 
 #include "GameServer.h"
 #include "ServerOptions.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IStorage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "platform/Clock.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"

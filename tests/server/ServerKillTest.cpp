@@ -238,8 +238,7 @@ TEST(ServerKillTest, AcknowledgedSavesSurviveSigkillAndTheFileStaysSound) {
         ++kills;
     }
     address.finish();
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_GE(kills, 10);
     EXPECT_GT(acks.load(), 2 * kills) << "too few saves to say anything";
 
@@ -249,8 +248,7 @@ TEST(ServerKillTest, AcknowledgedSavesSurviveSigkillAndTheFileStaysSound) {
     for (int d = 0; d < kDevices; ++d) {
         const Device& dev = *devices[d];
         const std::string qid = "player" + std::to_string(d);
-        for (const auto& p : dev.problems())
-            ADD_FAILURE() << p;
+        for (const auto& p : dev.problems()) ADD_FAILURE() << p;
         auto main = query(conn, "SELECT data, cas FROM blobs WHERE qid = ?1 AND type = 'mobileuser'", {qid});
         ASSERT_EQ(main.size(), 1u) << qid;
         // The last save's answer may have been lost with the server, or not.

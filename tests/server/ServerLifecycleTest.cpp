@@ -117,7 +117,7 @@ TEST(ServerLifecycleTest, StartFailsWithAReason) {
 TEST(ServerLifecycleTest, AddressesFollowTheBoundHost) {
     const std::pair<const char*, const char*> cases[] = {
         {"127.0.0.1", "http://127.0.0.1:0/"}, {"0.0.0.0", "http://127.0.0.1:0/"}, {"", "http://127.0.0.1:0/"},
-        {"localhost", "http://localhost:0/"}, {"::1", "http://[::1]:0/"},       {"::", "http://[::1]:0/"},
+        {"localhost", "http://localhost:0/"}, {"::1", "http://[::1]:0/"},         {"::", "http://[::1]:0/"},
     };
     for (const auto& [bind, url] : cases) {
         auto options = servertest::testOptions();
@@ -152,8 +152,7 @@ TEST(ServerProgramTest, PrintsItsPortAndServesAndLogsNoSecret) {
     close(err[1]);
     std::string line;
     char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
     std::smatch m;
     bool matched = std::regex_match(line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"));
@@ -174,8 +173,7 @@ TEST(ServerProgramTest, PrintsItsPortAndServesAndLogsNoSecret) {
     kill(pid, SIGTERM);
     std::string logged;
     char buf[512];
-    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;)
-        logged.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) logged.append(buf, static_cast<size_t>(n));
     close(err[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -71,7 +71,8 @@ protected:
     // Deltas go only between players who added each other.
     void befriend() {
         for (const auto& [token, other] : {std::pair{alice, "bob"}, std::pair{bob, "alice"}})
-            meta("graph.user.add", token, {{"version", "1"}, {"uid-list", {other}}, {"graph-type", "mobile-app-snFriend"}});
+            meta("graph.user.add", token,
+                 {{"version", "1"}, {"uid-list", {other}}, {"graph-type", "mobile-app-snFriend"}});
     }
     RawReply addDelta(const std::string& token, const std::string& to, const std::string& type,
                       const std::string& data) {
@@ -148,8 +149,9 @@ TEST_F(ServerProtocolTest, CopiesNestedPastTheClientsLimitAreRefusedAndStoreNoth
     const Case cases[] = {
         {"blob", setBlob(alice, deep, cas)},
         {"blob just past the limit", setBlob(alice, nested(513), cas)},
-        {"multi-set entry", client->op("/dv/user.blob.mset.php/", "user.blob.mset", alice,
-                                       nlohmann::json{{"mobileuser", {{"blob64", platform::base64Encode(deep)}, {"cas", cas}}}}.dump())},
+        {"multi-set entry",
+         client->op("/dv/user.blob.mset.php/", "user.blob.mset", alice,
+                    nlohmann::json{{"mobileuser", {{"blob64", platform::base64Encode(deep)}, {"cas", cas}}}}.dump())},
         {"patched blob", client->op("/dv/user.blob.patch.php/mobileuser", "user.blob.patch", alice,
                                     dorvak::RDiff().genDiff2("{}", deep),
                                     {{"If-Match", cas}, {"X-Blob-Checksum", platform::md5Hex(deep)}})},
@@ -158,7 +160,8 @@ TEST_F(ServerProtocolTest, CopiesNestedPastTheClientsLimitAreRefusedAndStoreNoth
     for (const auto& c : cases) {
         EXPECT_EQ(c.reply.status, 400) << c.name << ": " << c.reply.body;
         EXPECT_EQ(c.reply.error(), 31) << c.name;
-        EXPECT_NE(c.reply.body.find("nested deeper than 512 levels"), std::string::npos) << c.name << ": " << c.reply.body;
+        EXPECT_NE(c.reply.body.find("nested deeper than 512 levels"), std::string::npos)
+            << c.name << ": " << c.reply.body;
     }
     EXPECT_EQ(server.database().snapshot(), before);
     EXPECT_EQ(setBlob(alice, nested(512), cas).error(), 0) << "the limit itself is allowed";
@@ -207,8 +210,7 @@ TEST_F(ServerProtocolTest, BadInputGetsAnErrorAndChangesNothing) {
     const httplib::Headers base{{"Q-Authorization", alice}, {"X-Operation", "user.blob.set"}, {"If-Match", cas}};
     auto with = [&](httplib::Headers extra) {
         httplib::Headers h = base;
-        for (auto& [k, v] : extra)
-            h.emplace(k, v);
+        for (auto& [k, v] : extra) h.emplace(k, v);
         return h;
     };
     std::string bomb = platform::zlibCompress(std::string(9u << 20, '{'));
@@ -295,7 +297,8 @@ TEST_F(ServerProtocolTest, ARemovedPlayersTokenNoLongerWorksUntilTheyLogInAgain)
     EXPECT_EQ(getBlobs(bob, "mobileuser").error(), 0) << "other players are not touched";
 
     // Logging in again (what the game does on a 403) records the player, and the new token works.
-    auto login = client->form("/mobile_login.json", {{"platform", "ANDROID"}, {"session", server.sessionText("1", "alice")}});
+    auto login =
+        client->form("/mobile_login.json", {{"platform", "ANDROID"}, {"session", server.sessionText("1", "alice")}});
     ASSERT_EQ(login.status, 200) << login.body;
     std::string renewed = login.json["dvAuthToken"];
     EXPECT_EQ(setBlob(renewed, "v2").error(), 0);
@@ -347,8 +350,7 @@ TEST_F(ServerProtocolTest, DeltasAreQueriedAndDeletedOnlyByTheirOwner) {
     EXPECT_EQ(listed.json["deltas"].size(), 2u);
 
     nlohmann::json ids = nlohmann::json::array();
-    for (const auto& d : all.json["deltas"])
-        ids.push_back(d["delta_id"]);
+    for (const auto& d : all.json["deltas"]) ids.push_back(d["delta_id"]);
     auto stolen = client->op("/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas", alice,
                              nlohmann::json{{"deltas", ids}}.dump());
     EXPECT_EQ(stolen.error(), 0);
@@ -553,18 +555,18 @@ TEST_F(ServerProtocolTest, MalformedRequestsAreRefusedAndChangeNothing) {
          31},
         {"delete body without deltas", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas", "{}", true, 400,
          31},
-        {"delete ids not a list", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas",
-         R"({"deltas":"1,2"})", true, 400, 31},
+        {"delete ids not a list", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas", R"({"deltas":"1,2"})",
+         true, 400, 31},
         {"delete id of the wrong type", "/dv/user.blob.deleteDeltas.php/", "user.blob.deleteDeltas",
          R"({"deltas":["1",{"id":1}]})", true, 400, 31},
         {"mset not an object", "/dv/user.blob.mset.php/", "user.blob.mset", "[]", true, 400, 31},
         {"mset empty", "/dv/user.blob.mset.php/", "user.blob.mset", "{}", true, 400, 31},
         {"mset entry not base64", "/dv/user.blob.mset.php/", "user.blob.mset",
          R"({"extra":{"blob64":"no*base64","cas":null}})", true, 400, 31},
-        {"mset bad type name", "/dv/user.blob.mset.php/", "user.blob.mset", R"({"a/b":{"blob64":"AAAA"}})", true,
-         400, 31},
-        {"mset cas not a text", "/dv/user.blob.mset.php/", "user.blob.mset",
-         R"({"extra":{"blob64":"AAAA","cas":5}})", true, 400, 31},
+        {"mset bad type name", "/dv/user.blob.mset.php/", "user.blob.mset", R"({"a/b":{"blob64":"AAAA"}})", true, 400,
+         31},
+        {"mset cas not a text", "/dv/user.blob.mset.php/", "user.blob.mset", R"({"extra":{"blob64":"AAAA","cas":5}})",
+         true, 400, 31},
         {"mset good entry then a bad one", "/dv/user.blob.mset.php/", "user.blob.mset",
          R"({"extra":{"blob64":"AAAA","cas":null},"more":{"nothing":1}})", true, 400, 31},
         {"blob read of no type", "/dv/user.blob.get.php/", "user.blob.get", "{}", true, 400, 31},
@@ -623,9 +625,7 @@ TEST_F(ServerProtocolTest, MalformedRequestsAreRefusedAndChangeNothing) {
         int httpStatus;
         int error;
     } missing[] = {
-        {"Q-Authorization", 401, 401},
-        {"X-Operation", 400, 31},
-        {"X-Signature", 412, 412},
+        {"Q-Authorization", 401, 401}, {"X-Operation", 400, 31}, {"X-Signature", 412, 412},
         {"Q-Compression", 412, 412}, // the zlib bytes are then the body, which the signature does not match
         {"If-Match", 200, 409},
     };
@@ -657,8 +657,7 @@ TEST_F(ServerProtocolTest, ConcurrentSavesOnOneVersionLetExactlyOneWin) {
                                     "round " + std::to_string(round) + " device " + std::to_string(d), h);
             });
         }
-        for (auto& t : devices)
-            t.join();
+        for (auto& t : devices) t.join();
         int winners = 0;
         std::string winner, winnerCas;
         for (int d = 0; d < kDevices; ++d) {

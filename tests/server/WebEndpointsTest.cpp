@@ -45,8 +45,7 @@ TEST_F(WebEndpointsTest, LoginRefusesSessionsThatDoNotCheck) {
     nlohmann::json forged = nlohmann::json::parse(good);
     forged["qid"] = "1002"; // somebody else's id under 1001's signature
     std::string upper = good;
-    for (auto& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string cases[] = {
         "",
         "not json",
@@ -126,8 +125,7 @@ TEST_F(WebEndpointsTest, ErrorRecordsAreStored) {
 
     // A batch larger than a plain form post is still taken.
     nlohmann::json big = nlohmann::json::array();
-    for (int i = 0; i < 100; ++i)
-        big.push_back({{"m", std::string(300, 'e')}, {"qid", "1001"}, {"ct", "t"}});
+    for (int i = 0; i < 100; ++i) big.push_back({{"m", std::string(300, 'e')}, {"qid", "1001"}, {"ct", "t"}});
     EXPECT_EQ(client->form("/mobile_error.json", {{"version", "1"}, {"payload", big.dump()}}).json["stored"], 100);
 
     for (const auto& bad : {std::string("[{\"qid\":\"1\"}]"), std::string("not json"), std::string("{}")}) {

@@ -1,7 +1,7 @@
+#include "services/caching/CacheService.h"
 #include "platform/JsonWriter.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "qdk/QdkTestSupport.h"
-#include "services/caching/CacheService.h"
 
 using qdk::CacheService;
 using qdk::ICacheService;

@@ -32,14 +32,16 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
     uint32_t x = 7;
     for (auto& p : noise.pixels) p = (x = x * 1664525u + 1013904223u) | 0xFF000000u;
     platform::BitmapIO::savePNG(noise, dir + "/noise.png");
-    std::ofstream(dir + "/anim.xml") << R"(<animations><animation name="n" frameRate="24"><frame number="1" image="noise.png"/></animation></animations>)";
+    std::ofstream(dir + "/anim.xml")
+        << R"(<animations><animation name="n" frameRate="24"><frame number="1" image="noise.png"/></animation></animations>)";
 
     struct Case {
         const char* program;
         std::string output;
         std::vector<std::string> args;
     } cases[] = {
-        {"pondaro", dir + "/shot.png",
+        {"pondaro",
+         dir + "/shot.png",
          // Offline: the picture is under test here, not the game server the run would start.
          {"--headless", "--offline", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
         {"pondaro-pack", dir + "/out.ani", {"pack", dir + "/anim.xml", dir + "/out.ani"}},
@@ -51,9 +53,9 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
         const std::string tool = binary(c.program);
         if (!fs::exists(tool)) GTEST_SKIP() << c.program << " is not built";
         // The game writes its picture only once it has started, which needs the built content.
-        if (std::string(c.program) == "pondaro" && !(fs::exists(binary("data/loc_language.xml")) &&
-                                                 fs::exists(binary("assets/sharedMenus.vsa")) &&
-                                                 fs::exists(binary("assets/soundConfig.xml")))) {
+        if (std::string(c.program) == "pondaro" &&
+            !(fs::exists(binary("data/loc_language.xml")) && fs::exists(binary("assets/sharedMenus.vsa")) &&
+              fs::exists(binary("assets/soundConfig.xml")))) {
             skipped = "pondaro: the game content is not built yet";
             continue;
         }

@@ -117,7 +117,8 @@ TEST(LevelGenTest, RacksHangFromTheTopRowWithAtMostSevenHoles) {
             auto [c, r] = todo.front();
             todo.pop_front();
             int odd = r % 2;
-            int around[6][2] = {{c - 1 + odd, r - 1}, {c + odd, r - 1}, {c - 1, r}, {c + 1, r}, {c - 1 + odd, r + 1}, {c + odd, r + 1}};
+            int around[6][2] = {{c - 1 + odd, r - 1}, {c + odd, r - 1},     {c - 1, r},
+                                {c + 1, r},           {c - 1 + odd, r + 1}, {c + odd, r + 1}};
             for (auto& a : around)
                 if (filled(a[0], a[1]) && held.emplace(a[0], a[1]).second) todo.emplace_back(a[0], a[1]);
         }

@@ -17,7 +17,8 @@ protected:
         tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-diff";
         if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-diff not built";
         dir = fs::path(::testing::TempDir()) /
-              ("pondaro-diff-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pondaro-diff-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -46,7 +47,8 @@ protected:
 
 TEST_F(PondaroDiffTest, DiffThenApplyRebuildsTheNewFile) {
     std::string oldB, newB;
-    for (int i = 0; i < 400; ++i) oldB += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(i * 37) + "}";
+    for (int i = 0; i < 400; ++i)
+        oldB += "{\"level\":" + std::to_string(i) + ",\"score\":" + std::to_string(i * 37) + "}";
     newB = oldB;
     newB.replace(3000, 5, "55555");
     newB += std::string("\0\xff tail", 7);

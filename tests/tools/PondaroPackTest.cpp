@@ -159,41 +159,55 @@ TEST_P(PondaroPackRefuses, SourcesTheReaderWouldNotTake) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, PondaroPackRefuses,
     ::testing::Values(
-        Refusal{"rate0", R"(<animations><animation name="x" frameRate="0"><frame number="1" image="a.png"/></animation></animations>)",
-                "frame rate 0"},
-        Refusal{"noRate", R"(<animations><animation name="x"><frame number="1" image="a.png"/></animation></animations>)",
+        Refusal{
+            "rate0",
+            R"(<animations><animation name="x" frameRate="0"><frame number="1" image="a.png"/></animation></animations>)",
+            "frame rate 0"},
+        Refusal{"noRate",
+                R"(<animations><animation name="x"><frame number="1" image="a.png"/></animation></animations>)",
                 "frame rate"},
-        Refusal{"descending",
-                R"(<animations frameRate="5"><animation name="x"><frame number="3" image="a.png"/><frame number="2" image="b.png"/></animation></animations>)",
-                "does not ascend"},
-        Refusal{"unknownPicture",
-                R"(<animations frameRate="5"><animation name="x"><frame number="1" texture="nowhere"/></animation></animations>)",
-                "which no frame brings"},
-        Refusal{"missingFile", R"(<animations frameRate="5"><animation name="x"><frame number="1" image="c.png"/></animation></animations>)",
-                "c.png"},
-        Refusal{"outsidePath",
-                R"(<animations frameRate="5"><animation name="x"><frame number="1" image="../a.png"/></animation></animations>)",
-                "inside the source's folder"},
-        Refusal{"selfClip",
-                R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="a"/></keyframe></layer></clip></timelines>)",
-                "contains itself"},
-        Refusal{"cycle",
-                R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="b"/></keyframe></layer></clip>
+        Refusal{
+            "descending",
+            R"(<animations frameRate="5"><animation name="x"><frame number="3" image="a.png"/><frame number="2" image="b.png"/></animation></animations>)",
+            "does not ascend"},
+        Refusal{
+            "unknownPicture",
+            R"(<animations frameRate="5"><animation name="x"><frame number="1" texture="nowhere"/></animation></animations>)",
+            "which no frame brings"},
+        Refusal{
+            "missingFile",
+            R"(<animations frameRate="5"><animation name="x"><frame number="1" image="c.png"/></animation></animations>)",
+            "c.png"},
+        Refusal{
+            "outsidePath",
+            R"(<animations frameRate="5"><animation name="x"><frame number="1" image="../a.png"/></animation></animations>)",
+            "inside the source's folder"},
+        Refusal{
+            "selfClip",
+            R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="a"/></keyframe></layer></clip></timelines>)",
+            "contains itself"},
+        Refusal{
+            "cycle",
+            R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="b"/></keyframe></layer></clip>
                    <clip name="b"><layer><keyframe number="1"><movieclip instanceName="n" prototypeName="a"/></keyframe></layer></clip></timelines>)",
-                "contains itself"},
-        Refusal{"missingPrototype",
-                R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="gone"/></keyframe></layer></clip></timelines>)",
-                "does not hold"},
-        Refusal{"missingBitmap",
-                R"(<timelines><image name="a.png" file="a.png"/><clip name="a"><layer><keyframe number="1"><bitmap instanceName="b.png"/></keyframe></layer></clip></timelines>)",
-                "no picture"},
-        Refusal{"badType",
-                R"(<timelines><clip name="a"><layer><keyframe number="1"><sound instanceName="s"/></keyframe></layer></clip></timelines>)",
-                "unknown type"},
-        Refusal{"keyframeZero",
-                R"(<timelines><clip name="a"><layer><keyframe number="0"/></layer></clip></timelines>)", "from 1"},
+            "contains itself"},
+        Refusal{
+            "missingPrototype",
+            R"(<timelines><clip name="a"><layer><keyframe number="1"><movieclip instanceName="m" prototypeName="gone"/></keyframe></layer></clip></timelines>)",
+            "does not hold"},
+        Refusal{
+            "missingBitmap",
+            R"(<timelines><image name="a.png" file="a.png"/><clip name="a"><layer><keyframe number="1"><bitmap instanceName="b.png"/></keyframe></layer></clip></timelines>)",
+            "no picture"},
+        Refusal{
+            "badType",
+            R"(<timelines><clip name="a"><layer><keyframe number="1"><sound instanceName="s"/></keyframe></layer></clip></timelines>)",
+            "unknown type"},
+        Refusal{"keyframeZero", R"(<timelines><clip name="a"><layer><keyframe number="0"/></layer></clip></timelines>)",
+                "from 1"},
         Refusal{"sameNameTwoFiles",
-                R"(<timelines><image name="x" file="a.png"/><image name="x" file="b.png"/></timelines>)", "is given to"},
+                R"(<timelines><image name="x" file="a.png"/><image name="x" file="b.png"/></timelines>)",
+                "is given to"},
         Refusal{"otherRoot", R"(<menus/>)", "root element"}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.label); });
 
@@ -232,7 +246,8 @@ TEST(ContainerAtlasPacker, FillsPagesWithoutOverlapAndKeepsThePixels) {
                              b.y + b.height + 1 <= a.y;
                 EXPECT_TRUE(apart) << a.name << " and " << b.name;
             }
-            uint32_t expected = a.name == "page-sized" ? 0xFFFFFFFFu : 0xFF000000u | uint32_t(std::stoi(a.name.substr(1)) + 1);
+            uint32_t expected =
+                a.name == "page-sized" ? 0xFFFFFFFFu : 0xFF000000u | uint32_t(std::stoi(a.name.substr(1)) + 1);
             EXPECT_EQ(page.bitmap.pixel(a.x, a.y), expected);
             EXPECT_EQ(page.bitmap.pixel(a.x + a.width - 1, a.y + a.height - 1), expected);
         }
@@ -278,7 +293,9 @@ TEST_F(PondaroPack, CommandLinePacksAndInspects) {
     std::string tool = std::string(bin ? bin : PONDARO_BINARY_DIR) + "/pondaro-pack";
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-pack is not built";
     src.picture("a.png", 8, 8, 0xFFFFFFFF);
-    auto source = src.source("a.xml", R"(<animations><animation name="spin" frameRate="24"><frame number="1" image="a.png"/></animation></animations>)");
+    auto source = src.source(
+        "a.xml",
+        R"(<animations><animation name="spin" frameRate="24"><frame number="1" image="a.png"/></animation></animations>)");
     auto run = [&](const std::string& args, std::string* out = nullptr) {
         std::string cmd = "'" + tool + "' " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");

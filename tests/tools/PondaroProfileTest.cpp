@@ -26,7 +26,8 @@ protected:
         if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-profile not built";
         root = fs::path(PONDARO_TEST_DATA).parent_path().parent_path();
         dir = fs::path(::testing::TempDir()) /
-              ("pondaro-profile-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pondaro-profile-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -119,7 +120,8 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
         {"login 24 7\nrestart\n", "", "s.steps:2: \"restart\" needs a game server run"},
         {"login 24 7\npending\n", "", "s.steps:2: unknown step \"pending\""},
         {"conflict\n", "--offline", "s.steps:1: \"conflict\" works on the in-memory blob store only"},
-        {"store-mode maybe\n", "--offline", "the store modes are approve, cancel, error, warning, noAnswer, deliverTwice"},
+        {"store-mode maybe\n", "--offline",
+         "the store modes are approve, cancel, error, warning, noAnswer, deliverTwice"},
         {"social {\"me\": 5}\n", "--offline", "s.steps:1: social {network}: "},
         {"dialog 0\n", "--offline", "s.steps:1: no dialog is showing"},
         {"login 9\n", "--offline", "s.steps:1: the mode is 1 (social network) or 24 (anonymous)"},
@@ -134,7 +136,8 @@ TEST_F(PondaroProfileTest, BadInputIsRefusedWithItsReason) {
         std::string args = c.args;
         if (auto at = args.find("REGIONS"); at != std::string::npos)
             args.replace(at, 7, "'" + (dir / "regions.json").string() + "'");
-        if (auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, "'" + (dir / "data").string() + "'");
+        if (auto at = args.find("DIR"); at != std::string::npos)
+            args.replace(at, 3, "'" + (dir / "data").string() + "'");
         // An offline run keeps its storage folder in the test's own.
         if (args == "--offline") args += " --data-dir '" + (dir / "offline").string() + "'";
         EXPECT_EQ(run(args + " '" + (dir / "s.steps").string() + "'"), 2) << c.steps;
@@ -178,7 +181,12 @@ protected:
         if (!fs::exists(server)) GTEST_SKIP() << "pondaro-server not built";
         std::random_device rd;
         std::string key;
-        for (int i = 0; i < 8; ++i) key += ([&] { char b[9]; std::snprintf(b, sizeof b, "%08x", rd()); return std::string(b); })();
+        for (int i = 0; i < 8; ++i)
+            key += ([&] {
+                char b[9];
+                std::snprintf(b, sizeof b, "%08x", rd());
+                return std::string(b);
+            })();
         ::setenv("PONDARO_SESSION_KEY", key.c_str(), 1);
         std::string why;
         ASSERT_TRUE(child.start(server, {"--port", "0", "--db", (dir / "server.db").string()}, &why,
@@ -211,13 +219,17 @@ protected:
 // bubble, Robin's tablet, a storage folder of its own, sees the phone's progress, gets Ann's
 // gifts and answers her ask, and Ann gets his energy. Each step file checks itself.
 TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFriendsGiftsArrive) {
-    for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{
-             {"phone", "phone.steps"}, {"ann", "friend.steps"}, {"tablet", "tablet.steps"}, {"ann", "friend-again.steps"}})
+    for (const auto& [folder, steps] : std::vector<std::pair<std::string, std::string>>{{"phone", "phone.steps"},
+                                                                                        {"ann", "friend.steps"},
+                                                                                        {"tablet", "tablet.steps"},
+                                                                                        {"ann", "friend-again.steps"}})
         ASSERT_EQ(device(folder, steps), 0) << steps << "\n" << failure();
     // The gifts were applied once: a second pull on the tablet finds nothing new.
-    write("again.steps", std::string("social ") +
-                             R"({"me": "100000000000001", "accounts": [{"qid": "100000000000001"}, {"qid": "100000000000002"}], "friendships": [["100000000000001", "100000000000002"]]})" +
-                             "\nlogin 1\npull\nexpect energy 12\nexpect stored.energy 12\n");
+    write(
+        "again.steps",
+        std::string("social ") +
+            R"({"me": "100000000000001", "accounts": [{"qid": "100000000000001"}, {"qid": "100000000000002"}], "friendships": [["100000000000001", "100000000000002"]]})" +
+            "\nlogin 1\npull\nexpect energy 12\nexpect stored.energy 12\n");
     EXPECT_EQ(run("--quiet --server " + url + " --data-dir '" + (dir / "tablet").string() + "' '" +
                   (dir / "again.steps").string() + "'"),
               0)
@@ -278,7 +290,8 @@ TEST_F(PondaroProfileServerTest, AKillDuringAConflictCostsNothingOfEitherDevice)
                   0)
             << failure();
         ASSERT_EQ(device(second, "conflict-second.steps"), 0) << failure();
-        const std::string args = "--quiet --server " + url + " --data-dir '" + (dir / first).string() + "' '" + steps + "'";
+        const std::string args =
+            "--quiet --server " + url + " --data-dir '" + (dir / first).string() + "' '" + steps + "'";
         const int back = run(args + " --kill-at-write " + std::to_string(n));
         if (back == 0) break;
         ASSERT_EQ(back, 137) << failure();

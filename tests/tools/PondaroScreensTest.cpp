@@ -56,7 +56,8 @@ TEST_P(PondaroScreensTest, EveryShotLooksAsStored) {
     ASSERT_FALSE(shots.empty());
     ScratchDir out(GetParam());
     ProgramRun r = runProgram(builtProgram("pondaro-screens"),
-                              {"--jobs", "1", "--check-text", "--out", out.path().string(), GetParam()}, std::chrono::seconds(240));
+                              {"--jobs", "1", "--check-text", "--out", out.path().string(), GetParam()},
+                              std::chrono::seconds(240));
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_TRUE(fs::exists(out / "index.png"));
     for (const auto& shot : shots) {

@@ -60,8 +60,8 @@ TEST_F(PondaroSoakTest, AFailingGameServerIsReported) {
         const char* says;
     } cases[] = {
         {"echo 'listening on 127.0.0.1:9'; exit 3", 1, "the game server ended"},
-        {"echo 'listening on 127.0.0.1:9'; echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2; exec sleep 30", 1,
-         "the game server reported: ERROR: AddressSanitizer"},
+        {"echo 'listening on 127.0.0.1:9'; echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2; exec sleep 30",
+         1, "the game server reported: ERROR: AddressSanitizer"},
         {"echo 'starting'; exit 0", 2, "did not say where it listens"},
     };
     fs::path game = fakeGame("exit 0");

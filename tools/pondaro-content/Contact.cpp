@@ -50,7 +50,8 @@ std::vector<Item> readItems(const std::string& path) {
     if (ext == ".xml") { // an image atlas
         const std::string text = readText(path);
         auto desc = platform::TextureAtlas::parse(text, path);
-        auto page = platform::BitmapIO::load((fs::path(path).parent_path() / platform::TextureAtlas::imagePathOf(desc, path)).string());
+        auto page = platform::BitmapIO::load(
+            (fs::path(path).parent_path() / platform::TextureAtlas::imagePathOf(desc, path)).string());
         for (const auto& r : desc.regions) items.push_back({r.name, {crop(page, r.region)}});
         return items;
     }
@@ -159,7 +160,8 @@ void writeSheet(const std::string& title, const std::vector<Item>& items, const 
 
 int runContact(const CommandContext& ctx) {
     if (ctx.args.size() < 2) {
-        std::fputs("usage: pondaro-content contact OUTDIR PACK... (a pack may be NAME=FILE,FILE,... for one sheet of several)\n",
+        std::fputs("usage: pondaro-content contact OUTDIR PACK... (a pack may be NAME=FILE,FILE,... for one sheet of "
+                   "several)\n",
                    stderr);
         return 2;
     }
@@ -170,7 +172,8 @@ int runContact(const CommandContext& ctx) {
         if (auto eq = arg.find('='); eq != std::string::npos) {
             title = arg.substr(0, eq);
             std::string rest = arg.substr(eq + 1);
-            for (std::size_t p; (p = rest.find(',')) != std::string::npos; rest.erase(0, p + 1)) files.push_back(rest.substr(0, p));
+            for (std::size_t p; (p = rest.find(',')) != std::string::npos; rest.erase(0, p + 1))
+                files.push_back(rest.substr(0, p));
             if (!rest.empty()) files.push_back(rest);
         } else {
             title = fs::path(arg).stem().string();

@@ -19,7 +19,8 @@ struct Glyph {
 };
 
 std::uint32_t parseColour(const std::string& hex, const std::string& font) {
-    if (hex.size() != 7 || hex[0] != '#') throw std::runtime_error("font " + font + ": colour '" + hex + "' is not #rrggbb");
+    if (hex.size() != 7 || hex[0] != '#')
+        throw std::runtime_error("font " + font + ": colour '" + hex + "' is not #rrggbb");
     return std::uint32_t(std::stoul(hex.substr(1), nullptr, 16));
 }
 
@@ -115,11 +116,13 @@ FontPage renderFont(const FontDef& def) {
     out.description = buf;
     for (const auto& g : glyphs) {
         if (g.cell.empty())
-            std::snprintf(buf, sizeof buf, "  <char id=\"%d\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" xadvance=\"%d\"/>\n", g.id,
+            std::snprintf(buf, sizeof buf,
+                          "  <char id=\"%d\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" xadvance=\"%d\"/>\n", g.id,
                           g.advance);
         else
             std::snprintf(buf, sizeof buf,
-                          "  <char id=\"%d\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"%d\" yoffset=\"%d\" xadvance=\"%d\"/>\n",
+                          "  <char id=\"%d\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"%d\" "
+                          "yoffset=\"%d\" xadvance=\"%d\"/>\n",
                           g.id, g.x, g.y, g.cell.width, g.cell.height, -pad, -pad, g.advance);
         out.description += buf;
     }

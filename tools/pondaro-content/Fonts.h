@@ -8,8 +8,8 @@ namespace content {
 
 // A bitmap font drawn from a TTF file: its glyph page and the descriptions that point at it.
 struct FontDef {
-    std::string picture;  // the animation whose first frame is the page
-    std::string ttf;      // file name in the system font folder, or an absolute path
+    std::string picture; // the animation whose first frame is the page
+    std::string ttf;     // file name in the system font folder, or an absolute path
     int size = 32;
     std::string top, bottom, outline; // fill gradient and outline colours (#rrggbb)
     int outlineWidth = 2;

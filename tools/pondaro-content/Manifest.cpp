@@ -16,8 +16,8 @@ using platform::xml::attr;
 using platform::xml::children;
 
 struct Palette {
-    Params globals;                       // shared parameters of every template
-    std::vector<std::string> order;       // colour names in palette order
+    Params globals;                        // shared parameters of every template
+    std::vector<std::string> order;        // colour names in palette order
     std::map<std::string, Params> colours; // colour name -> its parameters
 };
 
@@ -41,8 +41,7 @@ int readInt(const std::string& where, const std::string& text, int lo, int hi) {
         std::size_t used = 0;
         int v = std::stoi(text, &used);
         if (used == text.size() && v >= lo && v <= hi) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw std::runtime_error(where + ": '" + text + "' is not a whole number from " + std::to_string(lo) + " to " +
                              std::to_string(hi));
 }
@@ -94,7 +93,8 @@ void frameParams(const std::string& where, pugi::xml_node picture, int i, int n,
             out[name] = formatNumber(a + (b - a) * u);
         } else if (auto wave = attr(p, "wave")) {
             auto list = words(*wave); // mid amplitude [cycles [phase in degrees]]
-            if (list.size() < 2) throw std::runtime_error(where + ": param " + name + " wave needs a middle and an amplitude");
+            if (list.size() < 2)
+                throw std::runtime_error(where + ": param " + name + " wave needs a middle and an amplitude");
             double mid = evaluate(list[0], out), amp = evaluate(list[1], out);
             double cycles = list.size() > 2 ? evaluate(list[2], out) : 1.0;
             double phase = list.size() > 3 ? evaluate(list[3], out) : 0.0;
@@ -158,7 +158,8 @@ PackDef loadPack(const std::string& contentDir, const std::string& packFile) {
         // Loops: the colours, and one `each="var: v1 v2 ..."`.
         std::vector<std::string> colourList{""};
         if (auto c = attr(pic, "colours")) {
-            colourList = *c == "all" ? std::vector<std::string>(palette.order.begin(), palette.order.begin() + 6) : words(*c);
+            colourList =
+                *c == "all" ? std::vector<std::string>(palette.order.begin(), palette.order.begin() + 6) : words(*c);
             for (auto& name : colourList)
                 if (!palette.colours.count(name)) throw std::runtime_error(where + ": unknown colour '" + name + "'");
         }
@@ -194,7 +195,8 @@ PackDef loadPack(const std::string& contentDir, const std::string& packFile) {
                 PictureDef def;
                 def.name = replaceVars(nameTemplate, vars);
                 def.fps = fps;
-                if (!seen.insert(def.name).second) throw std::runtime_error(path + ": picture '" + def.name + "' is given twice");
+                if (!seen.insert(def.name).second)
+                    throw std::runtime_error(path + ": picture '" + def.name + "' is given twice");
                 for (int i = 0; i < frames; ++i) {
                     FrameJob job{replaceVars(tmpl, vars), base, w, h};
                     frameParams(where, pic, i, frames, job.params);
@@ -218,12 +220,14 @@ PackDef loadPack(const std::string& contentDir, const std::string& packFile) {
         def.lastChar = readInt(where + " lastChar", attr(f, "lastChar", "126"), def.firstChar, 126);
         for (auto& d : words(attr(f, "descriptors", ""))) {
             auto colon = d.find(':');
-            if (colon == std::string::npos) throw std::runtime_error(where + ": descriptor '" + d + "' must read FILE:FACE");
+            if (colon == std::string::npos)
+                throw std::runtime_error(where + ": descriptor '" + d + "' must read FILE:FACE");
             def.descriptors.emplace_back(d.substr(0, colon), d.substr(colon + 1));
         }
         if (def.picture.empty() || def.ttf.empty() || def.descriptors.empty())
             throw std::runtime_error(where + ": a font needs picture, ttf and descriptors");
-        if (!seen.insert(def.picture).second) throw std::runtime_error(path + ": picture '" + def.picture + "' is given twice");
+        if (!seen.insert(def.picture).second)
+            throw std::runtime_error(path + ": picture '" + def.picture + "' is given twice");
         pack.fonts.push_back(std::move(def));
     }
     if (pack.kind != "animations" && !pack.fonts.empty())

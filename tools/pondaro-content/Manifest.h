@@ -25,13 +25,13 @@ struct PictureDef {
 // loops and per-frame parameters resolved.
 struct PackDef {
     std::string name;
-    std::string kind;      // "animations", "atlas", "atlas-each" or "pictures"
-    std::string file;      // output path below --out ("atlas-each", "pictures": the folder)
-    std::string weakFile;  // "animations": the weak variant's file
+    std::string kind;       // "animations", "atlas", "atlas-each" or "pictures"
+    std::string file;       // output path below --out ("atlas-each", "pictures": the folder)
+    std::string weakFile;   // "animations": the weak variant's file
     std::string weakSuffix; // "atlas-each", "pictures": the weak variant's name suffix
     double weakScale = 0.5;
     int frameRate = 24;
-    std::string required;  // list of the names the game asks for, below content/
+    std::string required; // list of the names the game asks for, below content/
     std::vector<PictureDef> pictures;
     std::vector<FontDef> fonts; // "animations": bitmap-font pages, one-frame animations of the pack
 };

@@ -25,11 +25,11 @@ struct Pair {
 // Fill colours by style name: light at the top, dark at the bottom.
 const std::map<std::string, Pair>& palette() {
     static const std::map<std::string, Pair> p = {
-        {"cream", {"#fff8e1", "#f6dc9e"}},  {"paper", {"#fffdf4", "#f1e6c8"}}, {"wood", {"#e3a85c", "#8a5220"}},
-        {"leaf", {"#a6ec5c", "#2f8a2a"}},   {"green", {"#8fe25c", "#2e8a1a"}}, {"orange", {"#ffc266", "#e56f00"}},
-        {"sky", {"#8edcfa", "#2b8ed6"}},    {"blue", {"#5fd4f7", "#0a7fb0"}},  {"red", {"#ff8a78", "#d2392a"}},
+        {"cream", {"#fff8e1", "#f6dc9e"}},  {"paper", {"#fffdf4", "#f1e6c8"}},  {"wood", {"#e3a85c", "#8a5220"}},
+        {"leaf", {"#a6ec5c", "#2f8a2a"}},   {"green", {"#8fe25c", "#2e8a1a"}},  {"orange", {"#ffc266", "#e56f00"}},
+        {"sky", {"#8edcfa", "#2b8ed6"}},    {"blue", {"#5fd4f7", "#0a7fb0"}},   {"red", {"#ff8a78", "#d2392a"}},
         {"yellow", {"#fff07a", "#f2b10c"}}, {"purple", {"#c77df0", "#6a1fa8"}}, {"pink", {"#ff8cc0", "#c2186a"}},
-        {"navy", {"#6f85ff", "#1a2a9a"}},   {"grey", {"#e2e2e2", "#8f8f8f"}},  {"dark", {"#6b4a2e", "#2a1608"}},
+        {"navy", {"#6f85ff", "#1a2a9a"}},   {"grey", {"#e2e2e2", "#8f8f8f"}},   {"dark", {"#6b4a2e", "#2a1608"}},
         {"gold", {"#fff3a6", "#d9950c"}},   {"silver", {"#ffffff", "#a9b3bd"}}, {"bronze", {"#f3b887", "#a9602a"}},
         {"night", {"#3d6b4a", "#173826"}},  {"white", {"#ffffff", "#e8e8e8"}},
     };
@@ -57,8 +57,9 @@ public:
     Svg(int w, int h, int margin) : w_(w), h_(h), m_(margin) {}
     std::string gradient(const Pair& c) {
         std::string id = "g" + std::to_string(defsCount_++);
-        defs_ += "<linearGradient id=\"" + id + "\" x1=\"0\" y1=\"0\" x2=\"0.35\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
-                 c.light + "\"/><stop offset=\"1\" stop-color=\"" + c.dark + "\"/></linearGradient>";
+        defs_ += "<linearGradient id=\"" + id +
+                 "\" x1=\"0\" y1=\"0\" x2=\"0.35\" y2=\"1\"><stop offset=\"0\" stop-color=\"" + c.light +
+                 "\"/><stop offset=\"1\" stop-color=\"" + c.dark + "\"/></linearGradient>";
         return "url(#" + id + ")";
     }
     std::string radial(const Pair& c) {
@@ -69,14 +70,15 @@ public:
     }
     std::string blur(double sd) {
         std::string id = "b" + std::to_string(defsCount_++);
-        defs_ += "<filter id=\"" + id + "\" x=\"-30%\" y=\"-30%\" width=\"160%\" height=\"160%\"><feGaussianBlur stdDeviation=\"" +
-                 num(sd) + "\"/></filter>";
+        defs_ += "<filter id=\"" + id +
+                 "\" x=\"-30%\" y=\"-30%\" width=\"160%\" height=\"160%\"><feGaussianBlur stdDeviation=\"" + num(sd) +
+                 "\"/></filter>";
         return "url(#" + id + ")";
     }
     // A blurred dark copy of a shape, a little below it: the soft shadow.
     void shadow(const std::string& shape, double dy = 4, double opacity = 0.35) {
-        body_ += "<g transform=\"translate(0," + num(dy) + ")\" filter=\"" + blur(2.5) + "\" opacity=\"" + num(opacity) +
-                 "\">" + shape + "</g>";
+        body_ += "<g transform=\"translate(0," + num(dy) + ")\" filter=\"" + blur(2.5) + "\" opacity=\"" +
+                 num(opacity) + "\">" + shape + "</g>";
     }
     void add(const std::string& s) { body_ += s; }
     std::string text() const {
@@ -104,12 +106,13 @@ std::string circle(double cx, double cy, double r, const std::string& attrs) {
     return "<circle cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(r) + "\" " + attrs + "/>";
 }
 std::string ellipse(double cx, double cy, double rx, double ry, const std::string& attrs) {
-    return "<ellipse cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" rx=\"" + num(rx) + "\" ry=\"" + num(ry) + "\" " + attrs +
-           "/>";
+    return "<ellipse cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" rx=\"" + num(rx) + "\" ry=\"" + num(ry) + "\" " +
+           attrs + "/>";
 }
 std::string path(const std::string& d, const std::string& attrs) { return "<path d=\"" + d + "\" " + attrs + "/>"; }
 std::string fillStroke(const std::string& fill, double sw) {
-    return "fill=\"" + fill + "\" stroke=\"" + kOutline + "\" stroke-width=\"" + num(sw) + "\" stroke-linejoin=\"round\"";
+    return "fill=\"" + fill + "\" stroke=\"" + kOutline + "\" stroke-width=\"" + num(sw) +
+           "\" stroke-linejoin=\"round\"";
 }
 std::string outlineWidth(double size) { return num(std::clamp(size / 18.0, 2.0, 4.5)); }
 
@@ -120,7 +123,8 @@ void body(Svg& s, double x, double y, double w, double h, double r, const Pair& 
     s.add(roundRect(x, y, w, h, r, fillStroke(s.gradient(c), sw)));
     if (glossy) {
         double gx = x + sw + 2, gy = y + sw + 1, gw = w - 2 * (sw + 2), gh = (h - 2 * sw) * 0.45;
-        if (gw > 4 && gh > 3) s.add(roundRect(gx, gy, gw, gh, std::max(2.0, r - sw - 2), "fill=\"#fff\" opacity=\"0.35\""));
+        if (gw > 4 && gh > 3)
+            s.add(roundRect(gx, gy, gw, gh, std::max(2.0, r - sw - 2), "fill=\"#fff\" opacity=\"0.35\""));
     }
 }
 
@@ -149,7 +153,8 @@ void coin(Svg& s) {
     s.add(circle(50, 50, 44, fillStroke(s.radial(colours("gold")), 5)));
     s.add(circle(50, 50, 31, "fill=\"none\" stroke=\"#c98a06\" stroke-width=\"4\""));
     // A leaf stamped on the coin.
-    s.add(path("M50,28 C66,38 66,62 50,72 C34,62 34,38 50,28Z", "fill=\"#e9a80a\" stroke=\"#a86f05\" stroke-width=\"3\""));
+    s.add(path("M50,28 C66,38 66,62 50,72 C34,62 34,38 50,28Z",
+               "fill=\"#e9a80a\" stroke=\"#a86f05\" stroke-width=\"3\""));
     s.add(path("M50,32 L50,70", "stroke=\"#a86f05\" stroke-width=\"3\""));
     s.add(ellipse(36, 32, 12, 7, "fill=\"#fff\" opacity=\"0.5\""));
 }
@@ -159,7 +164,8 @@ void cash(Svg& s) {
     s.add(roundRect(6, 22, 88, 56, 10, fillStroke(s.gradient(colours("green")), 5)));
     s.add(roundRect(16, 31, 68, 38, 6, "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"3\""));
     s.add(circle(50, 50, 13, "fill=\"#c8f5a8\" stroke=\"#2c7a1e\" stroke-width=\"3\""));
-    s.add(path("M45,44 C45,40 56,40 55,45 C54,50 45,49 45,54 C45,59 56,59 56,55", "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"3\" stroke-linecap=\"round\""));
+    s.add(path("M45,44 C45,40 56,40 55,45 C54,50 45,49 45,54 C45,59 56,59 56,55",
+               "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"3\" stroke-linecap=\"round\""));
     s.add(roundRect(12, 26, 50, 10, 5, "fill=\"#fff\" opacity=\"0.35\""));
 }
 
@@ -171,9 +177,10 @@ void energy(Svg& s) {
 }
 
 void lock(Svg& s) {
-    s.add(path("M30,46 L30,32 C30,8 70,8 70,32 L70,46", "fill=\"none\" stroke=\"" + std::string(kOutline) +
-                                                            "\" stroke-width=\"16\" stroke-linecap=\"round\""));
-    s.add(path("M30,46 L30,32 C30,8 70,8 70,32 L70,46", "fill=\"none\" stroke=\"#b8bec6\" stroke-width=\"8\" stroke-linecap=\"round\""));
+    s.add(path("M30,46 L30,32 C30,8 70,8 70,32 L70,46",
+               "fill=\"none\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"16\" stroke-linecap=\"round\""));
+    s.add(path("M30,46 L30,32 C30,8 70,8 70,32 L70,46",
+               "fill=\"none\" stroke=\"#b8bec6\" stroke-width=\"8\" stroke-linecap=\"round\""));
     s.shadow(roundRect(16, 42, 68, 52, 10, "fill=\"#000\""), 3);
     s.add(roundRect(16, 42, 68, 52, 10, fillStroke(s.gradient(colours("gold")), 5)));
     s.add(circle(50, 62, 7, "fill=\"" + std::string(kOutline) + "\""));
@@ -190,7 +197,8 @@ void monkey(Svg& s, const std::string& mood) {
     s.add(circle(15, 48, 7, "fill=\"#f3c89a\""));
     s.add(circle(85, 48, 7, "fill=\"#f3c89a\""));
     s.add(circle(50, 50, 38, fillStroke(s.radial(fur), 4)));
-    s.add(path("M24,56 C24,34 42,34 50,44 C58,34 76,34 76,56 C76,78 24,78 24,56Z", "fill=\"#f6d2a6\" stroke=\"#6e3d17\" stroke-width=\"2\""));
+    s.add(path("M24,56 C24,34 42,34 50,44 C58,34 76,34 76,56 C76,78 24,78 24,56Z",
+               "fill=\"#f6d2a6\" stroke=\"#6e3d17\" stroke-width=\"2\""));
     s.add(ellipse(40, 48, 5, 7, "fill=\"#2a170a\""));
     s.add(ellipse(60, 48, 5, 7, "fill=\"#2a170a\""));
     s.add(circle(41.5, 45.5, 1.8, "fill=\"#fff\""));
@@ -198,9 +206,11 @@ void monkey(Svg& s, const std::string& mood) {
     s.add(ellipse(46, 58, 2, 1.5, "fill=\"#6e3d17\""));
     s.add(ellipse(54, 58, 2, 1.5, "fill=\"#6e3d17\""));
     if (mood == "sad")
-        s.add(path("M38,72 C44,64 56,64 62,72", "fill=\"none\" stroke=\"#6e3d17\" stroke-width=\"3.5\" stroke-linecap=\"round\""));
+        s.add(path("M38,72 C44,64 56,64 62,72",
+                   "fill=\"none\" stroke=\"#6e3d17\" stroke-width=\"3.5\" stroke-linecap=\"round\""));
     else
-        s.add(path("M36,64 C42,76 58,76 64,64 Z", "fill=\"#a8322a\" stroke=\"#6e3d17\" stroke-width=\"3\" stroke-linejoin=\"round\""));
+        s.add(path("M36,64 C42,76 58,76 64,64 Z",
+                   "fill=\"#a8322a\" stroke=\"#6e3d17\" stroke-width=\"3\" stroke-linejoin=\"round\""));
     s.add(ellipse(36, 26, 10, 6, "fill=\"#fff\" opacity=\"0.25\""));
 }
 
@@ -208,7 +218,8 @@ void cup(Svg& s, const std::string& metal) {
     Pair c = colours(metal);
     s.shadow(path("M22,10 L78,10 L72,50 C68,62 32,62 28,50Z", "fill=\"#000\""), 3);
     s.add(path("M24,18 C4,18 6,44 30,46", "fill=\"none\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"9\""));
-    s.add(path("M76,18 C96,18 94,44 70,46", "fill=\"none\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"9\""));
+    s.add(
+        path("M76,18 C96,18 94,44 70,46", "fill=\"none\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"9\""));
     s.add(path("M24,18 C4,18 6,44 30,46", "fill=\"none\" stroke=\"" + std::string(c.dark) + "\" stroke-width=\"4\""));
     s.add(path("M76,18 C96,18 94,44 70,46", "fill=\"none\" stroke=\"" + std::string(c.dark) + "\" stroke-width=\"4\""));
     s.add(path("M22,10 L78,10 L72,50 C68,62 32,62 28,50Z", fillStroke(s.gradient(c), 4)));
@@ -262,13 +273,15 @@ void gear(Svg& s, double cx, double cy, double r, const std::string& fill, doubl
         d += (i ? "L" : "M") + num(cx + rr * std::cos(a0)) + "," + num(cy + rr * std::sin(a0)) + "L" +
              num(cx + rr * std::cos(a1)) + "," + num(cy + rr * std::sin(a1));
     }
-    s.add(path(d + "Z", "fill=\"" + fill + "\" stroke=\"" + kOutline + "\" stroke-width=\"" + num(sw) + "\" stroke-linejoin=\"round\""));
+    s.add(path(d + "Z", "fill=\"" + fill + "\" stroke=\"" + kOutline + "\" stroke-width=\"" + num(sw) +
+                            "\" stroke-linejoin=\"round\""));
     s.add(circle(cx, cy, r * 0.32, "fill=\"" + std::string(kOutline) + "\""));
 }
 
 // A white glyph with a dark outline, for round buttons and badges.
 void glyph(Svg& s, const std::string& name) {
-    std::string w = "fill=\"#fff\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"5\" stroke-linejoin=\"round\"";
+    std::string w =
+        "fill=\"#fff\" stroke=\"" + std::string(kOutline) + "\" stroke-width=\"5\" stroke-linejoin=\"round\"";
     if (name == "close") {
         s.add(path("M30,22 L50,42 L70,22 L78,30 L58,50 L78,70 L70,78 L50,58 L30,78 L22,70 L42,50 L22,30Z", w));
     } else if (name == "help") {
@@ -295,7 +308,8 @@ void glyph(Svg& s, const std::string& name) {
         s.add(path("M52,58 C62,50 88,54 88,80 L66,80", w));
     } else if (name == "slot") {
         s.add(roundRect(18, 26, 64, 50, 8, w));
-        for (int i = 0; i < 3; ++i) s.add(roundRect(24 + i * 19, 36, 15, 30, 3, "fill=\"#ffd84a\" stroke=\"#2a1608\" stroke-width=\"3\""));
+        for (int i = 0; i < 3; ++i)
+            s.add(roundRect(24 + i * 19, 36, 15, 30, 3, "fill=\"#ffd84a\" stroke=\"#2a1608\" stroke-width=\"3\""));
     } else {
         throw std::invalid_argument("unknown glyph '" + name + "'");
     }
@@ -303,18 +317,30 @@ void glyph(Svg& s, const std::string& name) {
 
 void iconBody(Svg& s, const ArtRequest& r) {
     std::string k = r.attr("icon");
-    if (k == "star") star(s, true);
-    else if (k == "star_empty") star(s, false);
-    else if (k == "coin") coin(s);
-    else if (k == "cash") cash(s);
-    else if (k == "energy") energy(s);
-    else if (k == "lock") lock(s);
-    else if (k == "monkey") monkey(s, r.attr("mood", "happy"));
-    else if (k == "cup") cup(s, r.attr("style", "gold"));
-    else if (k == "bubble") bubble(s, r.attr("style", "blue"));
-    else if (k == "heart") heart(s);
-    else if (k == "chest") chest(s);
-    else if (k == "arrow") arrow(s, r.attr("dir", "down"));
+    if (k == "star")
+        star(s, true);
+    else if (k == "star_empty")
+        star(s, false);
+    else if (k == "coin")
+        coin(s);
+    else if (k == "cash")
+        cash(s);
+    else if (k == "energy")
+        energy(s);
+    else if (k == "lock")
+        lock(s);
+    else if (k == "monkey")
+        monkey(s, r.attr("mood", "happy"));
+    else if (k == "cup")
+        cup(s, r.attr("style", "gold"));
+    else if (k == "bubble")
+        bubble(s, r.attr("style", "blue"));
+    else if (k == "heart")
+        heart(s);
+    else if (k == "chest")
+        chest(s);
+    else if (k == "arrow")
+        arrow(s, r.attr("dir", "down"));
     else if (k == "dot") {
         bool on = r.attr("style") == "on";
         s.add(circle(50, 50, 34, fillStroke(s.radial(on ? colours("yellow") : colours("grey")), 8)));
@@ -343,18 +369,22 @@ void iconBody(Svg& s, const ArtRequest& r) {
     } else if (k == "glyph") {
         glyph(s, r.attr("glyph"));
     } else if (k == "fire") {
-        s.add(path("M50,96 C18,96 12,66 24,48 C30,60 36,60 38,54 C34,34 46,16 60,6 C58,26 80,36 80,62 C80,84 68,96 50,96Z",
-                   fillStroke(s.gradient(colours("orange")), 5)));
+        s.add(path(
+            "M50,96 C18,96 12,66 24,48 C30,60 36,60 38,54 C34,34 46,16 60,6 C58,26 80,36 80,62 C80,84 68,96 50,96Z",
+            fillStroke(s.gradient(colours("orange")), 5)));
         s.add(path("M50,90 C36,90 32,76 40,66 C44,74 50,70 50,62 C60,70 64,78 60,86Z", "fill=\"#fff07a\""));
     } else if (k == "guide") {
-        for (int i = 0; i < 5; ++i) s.add(circle(20 + i * 15, 82 - i * 16, 6, "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"3\""));
+        for (int i = 0; i < 5; ++i)
+            s.add(circle(20 + i * 15, 82 - i * 16, 6, "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"3\""));
         s.add(circle(84, 14, 10, fillStroke(s.radial(colours("orange")), 4)));
     } else if (k == "peek") {
         s.add(roundRect(14, 30, 72, 60, 8, fillStroke(s.gradient(colours("sky")), 4)));
-        for (int i = 0; i < 3; ++i) s.add(circle(30 + i * 20, 44, 8, fillStroke(s.radial(colours(i == 1 ? "red" : "green")), 3)));
+        for (int i = 0; i < 3; ++i)
+            s.add(circle(30 + i * 20, 44, 8, fillStroke(s.radial(colours(i == 1 ? "red" : "green")), 3)));
         arrow(s, "up");
     } else if (k == "bird") {
-        s.add(path("M20,60 C30,30 60,26 74,40 L96,34 L78,50 C74,72 44,80 20,60Z", fillStroke(s.gradient(colours("sky")), 4)));
+        s.add(path("M20,60 C30,30 60,26 74,40 L96,34 L78,50 C74,72 44,80 20,60Z",
+                   fillStroke(s.gradient(colours("sky")), 4)));
         s.add(path("M40,46 C44,20 60,14 66,18 C60,30 56,40 50,50Z", fillStroke(s.gradient(colours("leaf")), 3)));
         s.add(circle(64, 42, 4, "fill=\"#2a170a\""));
     } else if (k == "bee") {
@@ -364,17 +394,22 @@ void iconBody(Svg& s, const ArtRequest& r) {
         s.add(ellipse(62, 28, 14, 10, "fill=\"#fff\" opacity=\"0.8\" stroke=\"#2a1608\" stroke-width=\"3\""));
     } else if (k == "trap") {
         s.add(path("M10,70 C10,40 90,40 90,70Z", fillStroke(s.gradient(colours("grey")), 4)));
-        for (int i = 0; i < 6; ++i) s.add(path("M" + num(18 + i * 13) + ",58 l6,-14 l6,14Z", "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"2\""));
+        for (int i = 0; i < 6; ++i)
+            s.add(path("M" + num(18 + i * 13) + ",58 l6,-14 l6,14Z",
+                       "fill=\"#fff\" stroke=\"#2a1608\" stroke-width=\"2\""));
         s.add(roundRect(10, 68, 80, 12, 4, fillStroke("#8f8f8f", 4)));
     } else if (k == "vine") {
-        s.add(path("M20,92 C10,60 60,60 50,30 C44,14 70,8 80,10", "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"9\" stroke-linecap=\"round\""));
+        s.add(path("M20,92 C10,60 60,60 50,30 C44,14 70,8 80,10",
+                   "fill=\"none\" stroke=\"#2c7a1e\" stroke-width=\"9\" stroke-linecap=\"round\""));
         s.add(path("M44,56 C60,40 76,48 70,62 C60,66 50,62 44,56Z", fillStroke(s.gradient(colours("leaf")), 3)));
     } else if (k == "spawner") {
         s.add(circle(50, 54, 36, fillStroke(s.radial(colours("purple")), 5)));
         s.add(path(starPath(50, 54, 20, 8), "fill=\"#fff\" opacity=\"0.8\""));
     } else if (k == "undo") {
-        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74", "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"14\" stroke-linecap=\"round\""));
-        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74", "fill=\"none\" stroke=\"#8edcfa\" stroke-width=\"7\" stroke-linecap=\"round\""));
+        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74",
+                   "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"14\" stroke-linecap=\"round\""));
+        s.add(path("M30,40 C40,20 76,20 80,50 C84,76 52,88 34,74",
+                   "fill=\"none\" stroke=\"#8edcfa\" stroke-width=\"7\" stroke-linecap=\"round\""));
         s.add(path("M14,30 L40,22 L38,50Z", fillStroke("#8edcfa", 4)));
     } else if (k == "lever") {
         s.add(roundRect(44, 30, 12, 70, 5, fillStroke(s.gradient(colours("silver")), 4)));
@@ -388,7 +423,8 @@ void iconBody(Svg& s, const ArtRequest& r) {
 void icon(Svg& s, const ArtRequest& r) {
     double side = std::min(s.w(), s.h());
     double k = side / 100.0;
-    s.add("<g transform=\"translate(" + num((s.w() - side) / 2) + "," + num((s.h() - side) / 2) + ") scale(" + num(k) + ")\">");
+    s.add("<g transform=\"translate(" + num((s.w() - side) / 2) + "," + num((s.h() - side) / 2) + ") scale(" + num(k) +
+          ")\">");
     iconBody(s, r);
     s.add("</g>");
 }
@@ -398,11 +434,13 @@ void banner(Svg& s, const ArtRequest& r) {
     Pair c = colours(r.attr("style", "red"));
     double w = s.w(), h = s.h(), e = std::min(40.0, w * 0.12), f = h * 0.22;
     std::string dark = c.dark;
-    std::string endL = "M0," + num(f) + " L" + num(e + 6) + "," + num(f) + " L" + num(e + 6) + "," + num(h) + " L0," + num(h) +
-                       " L" + num(e * 0.5) + "," + num(f + (h - f) / 2) + "Z";
-    std::string endR = "M" + num(w) + "," + num(f) + " L" + num(w - e - 6) + "," + num(f) + " L" + num(w - e - 6) + "," +
-                       num(h) + " L" + num(w) + "," + num(h) + " L" + num(w - e * 0.5) + "," + num(f + (h - f) / 2) + "Z";
-    s.shadow(path(endL, "fill=\"#000\"") + path(endR, "fill=\"#000\"") + roundRect(e, 0, w - 2 * e, h - f, 8, "fill=\"#000\""));
+    std::string endL = "M0," + num(f) + " L" + num(e + 6) + "," + num(f) + " L" + num(e + 6) + "," + num(h) + " L0," +
+                       num(h) + " L" + num(e * 0.5) + "," + num(f + (h - f) / 2) + "Z";
+    std::string endR = "M" + num(w) + "," + num(f) + " L" + num(w - e - 6) + "," + num(f) + " L" + num(w - e - 6) +
+                       "," + num(h) + " L" + num(w) + "," + num(h) + " L" + num(w - e * 0.5) + "," +
+                       num(f + (h - f) / 2) + "Z";
+    s.shadow(path(endL, "fill=\"#000\"") + path(endR, "fill=\"#000\"") +
+             roundRect(e, 0, w - 2 * e, h - f, 8, "fill=\"#000\""));
     s.add(path(endL, fillStroke(dark, 3.5)));
     s.add(path(endR, fillStroke(dark, 3.5)));
     s.add(roundRect(e, 0, w - 2 * e, h - f, 8, fillStroke(s.gradient(c), 4)));
@@ -412,19 +450,25 @@ void banner(Svg& s, const ArtRequest& r) {
 // A full-screen backdrop: sky to jungle floor, big soft leaves at the edges.
 void backdrop(Svg& s, const ArtRequest& r) {
     std::string style = r.attr("style", "jungle");
-    Pair c = style == "dusk" ? Pair{"#ffcf7a", "#3d6b4a"} : style == "night" ? colours("night") : Pair{"#9fe3ff", "#3f9e2e"};
+    Pair c = style == "dusk"    ? Pair{"#ffcf7a", "#3d6b4a"}
+             : style == "night" ? colours("night")
+                                : Pair{"#9fe3ff", "#3f9e2e"};
     double w = s.w(), h = s.h();
     s.add("<rect x=\"0\" y=\"0\" width=\"" + num(w) + "\" height=\"" + num(h) + "\" fill=\"" + s.gradient(c) + "\"/>");
     // Distant hills, then leaves from the corners; the light comes from the top left.
-    s.add(path("M0," + num(h * 0.62) + " C" + num(w * 0.25) + "," + num(h * 0.52) + " " + num(w * 0.5) + "," + num(h * 0.7) +
-                   " " + num(w) + "," + num(h * 0.58) + " L" + num(w) + "," + num(h) + " L0," + num(h) + "Z",
+    s.add(path("M0," + num(h * 0.62) + " C" + num(w * 0.25) + "," + num(h * 0.52) + " " + num(w * 0.5) + "," +
+                   num(h * 0.7) + " " + num(w) + "," + num(h * 0.58) + " L" + num(w) + "," + num(h) + " L0," + num(h) +
+                   "Z",
                "fill=\"#2f8a35\" opacity=\"0.6\""));
-    s.add(path("M0," + num(h * 0.78) + " C" + num(w * 0.3) + "," + num(h * 0.7) + " " + num(w * 0.7) + "," + num(h * 0.86) +
-                   " " + num(w) + "," + num(h * 0.74) + " L" + num(w) + "," + num(h) + " L0," + num(h) + "Z",
+    s.add(path("M0," + num(h * 0.78) + " C" + num(w * 0.3) + "," + num(h * 0.7) + " " + num(w * 0.7) + "," +
+                   num(h * 0.86) + " " + num(w) + "," + num(h * 0.74) + " L" + num(w) + "," + num(h) + " L0," + num(h) +
+                   "Z",
                "fill=\"#1f6b2a\" opacity=\"0.7\""));
     auto leaf = [&](double x, double y, double size, double rot) {
-        s.add("<g transform=\"translate(" + num(x) + "," + num(y) + ") rotate(" + num(rot) + ") scale(" + num(size / 100) + ")\">");
-        s.add(path("M0,0 C10,-40 60,-60 100,-50 C90,-10 50,10 0,0Z", "fill=\"#3f9e2e\" stroke=\"#1d5a1f\" stroke-width=\"4\""));
+        s.add("<g transform=\"translate(" + num(x) + "," + num(y) + ") rotate(" + num(rot) + ") scale(" +
+              num(size / 100) + ")\">");
+        s.add(path("M0,0 C10,-40 60,-60 100,-50 C90,-10 50,10 0,0Z",
+                   "fill=\"#3f9e2e\" stroke=\"#1d5a1f\" stroke-width=\"4\""));
         s.add(path("M4,-2 C40,-20 70,-36 96,-48", "fill=\"none\" stroke=\"#1d5a1f\" stroke-width=\"3\""));
         s.add("</g>");
     };
@@ -442,13 +486,15 @@ void panel(Svg& s, const ArtRequest& r) {
     body(s, 0, 0, w, h, rad, colours(style), false, true, 4.5);
     if (style == "wood") {
         for (double y = h / 4; y < h - 10; y += h / 4)
-            s.add(path("M10," + num(y) + " L" + num(w - 10) + "," + num(y), "stroke=\"#6e4018\" stroke-width=\"3\" opacity=\"0.6\""));
+            s.add(path("M10," + num(y) + " L" + num(w - 10) + "," + num(y),
+                       "stroke=\"#6e4018\" stroke-width=\"3\" opacity=\"0.6\""));
     }
     // Light from the top left: a soft lit rim along the top.
     s.add(roundRect(8, 6, w - 16, std::min(28.0, h * 0.2), std::max(4.0, rad - 8), "fill=\"#fff\" opacity=\"0.3\""));
     if (r.attr("inner") == "1") {
         Pair c = colours("paper");
-        s.add(roundRect(18, 18, w - 36, h - 36, std::max(6.0, rad - 12), "fill=\"" + s.gradient(c) + "\" stroke=\"#c9a66b\" stroke-width=\"3\""));
+        s.add(roundRect(18, 18, w - 36, h - 36, std::max(6.0, rad - 12),
+                        "fill=\"" + s.gradient(c) + "\" stroke=\"#c9a66b\" stroke-width=\"3\""));
     }
 }
 
@@ -474,7 +520,8 @@ void face(Svg& s, const ArtRequest& r) {
     if (!g.empty()) {
         double side = std::min(w, h) * 0.6;
         double gx = r.attr("glyphAt") == "left" ? h * 0.3 : (w - side) / 2;
-        s.add("<g transform=\"translate(" + num(gx) + "," + num((h - 3 - side) / 2 + dy) + ") scale(" + num(side / 100) + ")\">");
+        s.add("<g transform=\"translate(" + num(gx) + "," + num((h - 3 - side) / 2 + dy) + ") scale(" +
+              num(side / 100) + ")\">");
         glyph(s, g);
         s.add("</g>");
     }
@@ -500,8 +547,9 @@ void bar(Svg& s, const ArtRequest& r) {
 void windowFrame(Svg& s, const ArtRequest& r) {
     Pair c = colours(r.attr("style", "red"));
     double w = s.w(), h = s.h();
-    std::string d = "M18,0 H" + num(w - 18) + " Q" + num(w) + ",0 " + num(w) + ",18 V" + num(h - 18) + " Q" + num(w) + "," +
-                    num(h) + " " + num(w - 18) + "," + num(h) + " H18 Q0," + num(h) + " 0," + num(h - 18) + " V18 Q0,0 18,0Z";
+    std::string d = "M18,0 H" + num(w - 18) + " Q" + num(w) + ",0 " + num(w) + ",18 V" + num(h - 18) + " Q" + num(w) +
+                    "," + num(h) + " " + num(w - 18) + "," + num(h) + " H18 Q0," + num(h) + " 0," + num(h - 18) +
+                    " V18 Q0,0 18,0Z";
     std::string holes = r.attr("holes");
     std::string rims;
     size_t start = 0;
@@ -512,7 +560,8 @@ void windowFrame(Svg& s, const ArtRequest& r) {
         if (std::sscanf(one.c_str(), "%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]) != 4)
             throw std::invalid_argument("window holes must be x,y,w,h lists, not '" + one + "'");
         d += " M" + num(v[0]) + "," + num(v[1]) + " v" + num(v[3]) + " h" + num(v[2]) + " v" + num(-v[3]) + "Z";
-        rims += roundRect(v[0] - 2, v[1] - 2, v[2] + 4, v[3] + 4, 6, "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"5\"");
+        rims +=
+            roundRect(v[0] - 2, v[1] - 2, v[2] + 4, v[3] + 4, 6, "fill=\"none\" stroke=\"#2a1608\" stroke-width=\"5\"");
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -525,25 +574,38 @@ void windowFrame(Svg& s, const ArtRequest& r) {
 } // namespace
 
 bool isArtKind(const std::string& kind) {
-    static const std::set<std::string> kinds = {"panel", "box", "banner", "face", "icon", "rect", "bar", "backdrop", "windows"};
+    static const std::set<std::string> kinds = {"panel", "box", "banner",   "face",   "icon",
+                                                "rect",  "bar", "backdrop", "windows"};
     return kinds.count(kind) != 0;
 }
 
-int artMargin(const std::string& kind) { return kind == "bar" || kind == "rect" || kind == "backdrop" ? 0 : kArtMargin; }
+int artMargin(const std::string& kind) {
+    return kind == "bar" || kind == "rect" || kind == "backdrop" ? 0 : kArtMargin;
+}
 
 std::string artSvg(const ArtRequest& r) {
     if (r.width <= 0 || r.height <= 0) throw std::invalid_argument(r.kind + " needs a width and a height above 0");
     Svg s(r.width, r.height, artMargin(r.kind));
-    if (r.kind == "panel") panel(s, r);
-    else if (r.kind == "box") box(s, r);
-    else if (r.kind == "banner") banner(s, r);
-    else if (r.kind == "face") face(s, r);
-    else if (r.kind == "icon") icon(s, r);
-    else if (r.kind == "rect") rect(s, r);
-    else if (r.kind == "bar") bar(s, r);
-    else if (r.kind == "backdrop") backdrop(s, r);
-    else if (r.kind == "windows") windowFrame(s, r);
-    else throw std::invalid_argument("unknown picture kind '" + r.kind + "'");
+    if (r.kind == "panel")
+        panel(s, r);
+    else if (r.kind == "box")
+        box(s, r);
+    else if (r.kind == "banner")
+        banner(s, r);
+    else if (r.kind == "face")
+        face(s, r);
+    else if (r.kind == "icon")
+        icon(s, r);
+    else if (r.kind == "rect")
+        rect(s, r);
+    else if (r.kind == "bar")
+        bar(s, r);
+    else if (r.kind == "backdrop")
+        backdrop(s, r);
+    else if (r.kind == "windows")
+        windowFrame(s, r);
+    else
+        throw std::invalid_argument("unknown picture kind '" + r.kind + "'");
     return s.text();
 }
 

@@ -13,6 +13,7 @@
 #include "MenuArt.h"
 #include "Raster.h"
 #include "Svg.h"
+#include "backends/sdl/SdlPainter.h"
 #include "pellix/display/Layer.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
@@ -20,7 +21,6 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
 
@@ -40,7 +40,8 @@ double number(pugi::xml_node n, const char* name, double fallback, const std::st
     std::string v = a.value();
     char* end = nullptr;
     double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !std::isfinite(d)) fail(where + ": <" + n.name() + "> " + name + "=\"" + v + "\" is no number");
+    if (v.empty() || *end != '\0' || !std::isfinite(d))
+        fail(where + ": <" + n.name() + "> " + name + "=\"" + v + "\" is no number");
     return d;
 }
 std::string num(double v) {
@@ -76,7 +77,8 @@ void substitute(pugi::xml_node n, int i) {
     char nn[16];
     std::snprintf(nn, sizeof nn, "%02d", i);
     auto fix = [&](std::string v) {
-        for (auto [token, value] : {std::pair<std::string, std::string>{"{nn}", nn}, {"{n}", std::to_string(i)},
+        for (auto [token, value] : {std::pair<std::string, std::string>{"{nn}", nn},
+                                    {"{n}", std::to_string(i)},
                                     {"{i}", std::to_string(i - 1)}}) {
             for (size_t p; (p = v.find(token)) != std::string::npos;) v.replace(p, token.size(), value);
         }
@@ -84,8 +86,10 @@ void substitute(pugi::xml_node n, int i) {
     };
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) a.set_value(fix(a.value()).c_str());
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element) substitute(c, i);
-        else if (c.type() == pugi::node_pcdata) c.set_value(fix(c.value()).c_str());
+        if (c.type() == pugi::node_element)
+            substitute(c, i);
+        else if (c.type() == pugi::node_pcdata)
+            c.set_value(fix(c.value()).c_str());
     }
 }
 
@@ -105,8 +109,12 @@ void expandRepeats(pugi::xml_node parent, const std::string& where) {
                     pugi::xml_node copy = parent.insert_copy_before(k, c);
                     substitute(copy, i);
                     double x = number(copy, "x", 0, where), y = number(copy, "y", 0, where);
-                    if (dx != 0) (copy.attribute("x") ? copy.attribute("x") : copy.append_attribute("x")) = num(x + dx * (i - start)).c_str();
-                    if (dy != 0) (copy.attribute("y") ? copy.attribute("y") : copy.append_attribute("y")) = num(y + dy * (i - start)).c_str();
+                    if (dx != 0)
+                        (copy.attribute("x") ? copy.attribute("x") : copy.append_attribute("x")) =
+                            num(x + dx * (i - start)).c_str();
+                    if (dy != 0)
+                        (copy.attribute("y") ? copy.attribute("y") : copy.append_attribute("y")) =
+                            num(y + dy * (i - start)).c_str();
                 }
             }
             // Expand what was put in place of the repeat (nested repeats), then drop it.
@@ -136,8 +144,12 @@ void expandIncludes(pugi::xml_node parent, const std::string& dir, const std::st
             if (!part.load_string(readText(path).c_str())) fail(where + ": " + path + " cannot be read as XML");
             double dx = number(c, "dx", 0, where), dy = number(c, "dy", 0, where);
             auto shift = [&](pugi::xml_node n) {
-                if (dx != 0) (n.attribute("x") ? n.attribute("x") : n.append_attribute("x")) = num(number(n, "x", 0, where) + dx).c_str();
-                if (dy != 0) (n.attribute("y") ? n.attribute("y") : n.append_attribute("y")) = num(number(n, "y", 0, where) + dy).c_str();
+                if (dx != 0)
+                    (n.attribute("x") ? n.attribute("x") : n.append_attribute("x")) =
+                        num(number(n, "x", 0, where) + dx).c_str();
+                if (dy != 0)
+                    (n.attribute("y") ? n.attribute("y") : n.append_attribute("y")) =
+                        num(number(n, "y", 0, where) + dy).c_str();
             };
             for (pugi::xml_node k : part.document_element().children()) {
                 if (k.type() != pugi::node_element) continue;
@@ -167,12 +179,18 @@ std::vector<Requirement> readRequirements(pugi::xml_node menu, const std::string
             auto w = words(line);
             if (w.empty()) continue;
             Requirement::Kind kind;
-            if (w[0] == "button") kind = Requirement::Kind::Button;
-            else if (w[0] == "clip") kind = Requirement::Kind::Clip;
-            else if (w[0] == "text") kind = Requirement::Kind::Text;
-            else if (w[0] == "bitmap") kind = Requirement::Kind::Bitmap;
-            else if (w[0] == "any") kind = Requirement::Kind::Any;
-            else fail(where + ": <require> line '" + line + "' must begin with button, clip, text, bitmap or any");
+            if (w[0] == "button")
+                kind = Requirement::Kind::Button;
+            else if (w[0] == "clip")
+                kind = Requirement::Kind::Clip;
+            else if (w[0] == "text")
+                kind = Requirement::Kind::Text;
+            else if (w[0] == "bitmap")
+                kind = Requirement::Kind::Bitmap;
+            else if (w[0] == "any")
+                kind = Requirement::Kind::Any;
+            else
+                fail(where + ": <require> line '" + line + "' must begin with button, clip, text, bitmap or any");
             if (w.size() < 2) fail(where + ": <require> line '" + line + "' names nothing");
             for (size_t i = 1; i < w.size(); ++i) {
                 Requirement r;
@@ -199,7 +217,8 @@ struct TextStyle {
     std::string color;
     std::string filters;
 };
-const char* kOutlineGlow = "name:glowFilter,color:0x2a1608,alpha:1,blurX:3,blurY:3,strength:12,quality:medium,inner:false,knockout:false";
+const char* kOutlineGlow =
+    "name:glowFilter,color:0x2a1608,alpha:1,blurX:3,blurY:3,strength:12,quality:medium,inner:false,knockout:false";
 TextStyle textStyle(const std::string& style, const std::string& where) {
     if (style == "title") return {34, "0xffffff", kOutlineGlow};
     if (style == "label") return {26, "0xffffff", kOutlineGlow};
@@ -309,7 +328,9 @@ private:
             if (tag == "frame") {
                 if (run != Run::Frames) layers.emplace_back(), run = Run::Frames;
                 int n = int(number(c, "n", 0, where_));
-                if (n < 1 || n > frames) fail(where_ + ": <frame n=\"" + attr(c, "n") + "\"> lies outside the " + std::to_string(frames) + " frames of " + protoName);
+                if (n < 1 || n > frames)
+                    fail(where_ + ": <frame n=\"" + attr(c, "n") + "\"> lies outside the " + std::to_string(frames) +
+                         " frames of " + protoName);
                 if (c.attribute("label")) layers.back().labels[n] = attr(c, "label");
                 for (pugi::xml_node e : c.children())
                     if (e.type() == pugi::node_element) layers.back().keyframes[n].push_back(emitter(e, box, {}));
@@ -352,14 +373,18 @@ private:
     void animate(pugi::xml_node e, Box box, int frames, LayerOut& layer) {
         auto keys = numberList(attr(e, "at"), where_);
         auto list = [&](const char* name, double fallback) {
-            std::vector<double> v = e.attribute(name) ? numberList(attr(e, name), where_) : std::vector<double>(keys.size(), fallback);
-            if (v.size() != keys.size()) fail(where_ + ": " + name + " needs one value for each key of at=\"" + attr(e, "at") + "\"");
+            std::vector<double> v =
+                e.attribute(name) ? numberList(attr(e, name), where_) : std::vector<double>(keys.size(), fallback);
+            if (v.size() != keys.size())
+                fail(where_ + ": " + name + " needs one value for each key of at=\"" + attr(e, "at") + "\"");
             return v;
         };
-        auto ax = list("ax", 0), ay = list("ay", 0), as = list("ascale", 1), aa = list("aalpha", 1), ar = list("arotate", 0);
+        auto ax = list("ax", 0), ay = list("ay", 0), as = list("ascale", 1), aa = list("aalpha", 1),
+             ar = list("arotate", 0);
         for (size_t i = 0; i < keys.size(); ++i) {
             int k = int(keys[i]);
-            if (k < 1 || k > frames || (i && k <= int(keys[i - 1]))) fail(where_ + ": at=\"" + attr(e, "at") + "\" must ascend within the clip's frames");
+            if (k < 1 || k > frames || (i && k <= int(keys[i - 1])))
+                fail(where_ + ": at=\"" + attr(e, "at") + "\" must ascend within the clip's frames");
             Placement p{ax[i], ay[i], as[i], aa[i], ar[i], i + 1 < keys.size(), i > 0};
             layer.keyframes[k].push_back(emitter(e, box, p));
         }
@@ -474,7 +499,10 @@ private:
     void buildButton(pugi::xml_node e, const std::string& protoName, double w, double h) {
         std::string style = attr(e, "style", "green"), shape = attr(e, "shape", "pill"), glyph = attr(e, "glyph");
         auto face = [&](bool pressed) {
-            ArtRequest r{"face", int(std::lround(w)), int(std::lround(h)), {{"style", style}, {"shape", shape}, {"glyph", glyph}}};
+            ArtRequest r{"face",
+                         int(std::lround(w)),
+                         int(std::lround(h)),
+                         {{"style", style}, {"shape", shape}, {"glyph", glyph}}};
             bool captioned = bool(e.attribute("label"));
             for (pugi::xml_node c : e.children()) captioned |= c.type() == pugi::node_element;
             if (captioned && !glyph.empty()) r.attrs["glyphAt"] = "left";
@@ -546,7 +574,8 @@ private:
         std::string value = attr(e, "text");
         // "$id" is a text of the table; a "$" before a digit is a price.
         if (value.size() > 1 && value[0] == '$' && !std::isdigit(static_cast<unsigned char>(value[1]))) {
-            if (!loc_.has(value)) fail(where_ + ": text " + t.name + " uses " + value + ", which the localisation table lacks");
+            if (!loc_.has(value))
+                fail(where_ + ": text " + t.name + " uses " + value + ", which the localisation table lacks");
             value = loc_.english(value);
         }
         bool bold = attr(e, "bold", "1") != "0";
@@ -555,9 +584,12 @@ private:
         std::vector<std::string> alts;
         for (auto& id : words(attr(e, "fits"))) {
             std::vector<std::string> ids;
-            if (id.back() == '*') ids = loc_.withPrefix(id.substr(0, id.size() - 1));
-            else ids.push_back(id);
-            if (ids.empty() || !loc_.has(ids[0])) fail(where_ + ": text " + t.name + " fits " + id + ", which the localisation table lacks");
+            if (id.back() == '*')
+                ids = loc_.withPrefix(id.substr(0, id.size() - 1));
+            else
+                ids.push_back(id);
+            if (ids.empty() || !loc_.has(ids[0]))
+                fail(where_ + ": text " + t.name + " fits " + id + ", which the localisation table lacks");
             alts.insert(alts.end(), ids.begin(), ids.end());
         }
         double fitSize = number(e, "fitsSize", size, where_);
@@ -570,10 +602,12 @@ private:
             size_t lines = 1;
             for (auto& candidate : alts.empty() ? std::vector<std::string>{value} : alts) {
                 const std::string& shown = alts.empty() ? candidate : loc_.english(candidate);
-                auto lay = platform::TextLayout::layout(shown, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
+                auto lay = platform::TextLayout::layout(shown, w, h, lineH, measure, platform::HAlign::Left,
+                                                        platform::VAlign::Top);
                 lines = std::max(lines, lay.lines.size());
             }
-            auto own = platform::TextLayout::layout(value, w, h, lineH, measure, platform::HAlign::Left, platform::VAlign::Top);
+            auto own = platform::TextLayout::layout(value, w, h, lineH, measure, platform::HAlign::Left,
+                                                    platform::VAlign::Top);
             lines = std::max(lines, own.lines.size());
             double need = double(lines) * lineH + 2 * platform::TextLayout::kGutter + 2;
             if (need < h) {
@@ -609,7 +643,8 @@ private:
 
     // Draws a picture once per distinct drawing; the same drawing asked again is shared.
     std::string pictureFor(ArtRequest r, const std::string& wantedName) {
-        for (const char* placement : {"x", "y", "w", "h", "name", "scale", "alpha", "rotate", "at", "ax", "ay", "ascale", "aalpha", "arotate"})
+        for (const char* placement :
+             {"x", "y", "w", "h", "name", "scale", "alpha", "rotate", "at", "ax", "ay", "ascale", "aalpha", "arotate"})
             r.attrs.erase(placement);
         std::string svg;
         try {
@@ -696,8 +731,10 @@ std::string lookUp(pellix::VffClip& root, const Requirement& r) {
     case Requirement::Kind::Clip:
         if (!asClip) return "'" + r.path + "' is not a clip";
         if (asClip->totalFrames() < r.minFrames)
-            return "'" + r.path + "' has " + std::to_string(asClip->totalFrames()) + " frames, not " + std::to_string(r.minFrames);
-        if (r.kind == Requirement::Kind::Button && parts.back().rfind("button", 0) != 0) return "'" + r.path + "' is no button name";
+            return "'" + r.path + "' has " + std::to_string(asClip->totalFrames()) + " frames, not " +
+                   std::to_string(r.minFrames);
+        if (r.kind == Requirement::Kind::Button && parts.back().rfind("button", 0) != 0)
+            return "'" + r.path + "' is no button name";
         break;
     case Requirement::Kind::Text:
         if (!std::dynamic_pointer_cast<pellix::TextField>(found)) return "'" + r.path + "' is not a text field";
@@ -733,7 +770,8 @@ void checkTexts(platform::DisplayObject& obj, const std::string& path, const std
             if (!k) continue;
             // Layers are the clip's own machinery, not parts.
             std::string sub = path;
-            if (!dynamic_cast<pellix::Layer*>(k.get())) sub = (path.empty() ? "" : path + "/") + (k->name().empty() ? "?" : k->name());
+            if (!dynamic_cast<pellix::Layer*>(k.get()))
+                sub = (path.empty() ? "" : path + "/") + (k->name().empty() ? "?" : k->name());
             checkTexts(*k, sub, where, problems, seen);
         }
     }
@@ -753,7 +791,8 @@ LocTable LocTable::parse(const std::string& xmlText, const std::string& source) 
     LocTable t;
     for (pugi::xml_node item : root.children()) {
         if (item.type() != pugi::node_element) continue;
-        if (std::string(item.name()) != "item") fail(source + ": unexpected <" + std::string(item.name()) + "> (only <item>)");
+        if (std::string(item.name()) != "item")
+            fail(source + ": unexpected <" + std::string(item.name()) + "> (only <item>)");
         std::string id = attr(item, "id");
         if (id.size() < 2 || id[0] != '$') fail(source + ": the id '" + id + "' does not begin with $");
         if (!item.attribute("English")) fail(source + ": " + id + " has no English text");
@@ -812,7 +851,8 @@ const std::vector<PackFiles>& packFiles() {
         {"sharedMenus", "assets/sharedMenus.vsa", "assets/shared256.vsa"},
         {"outGameMenus", "assets/outGameMenus.vsa", "assets/outGameMenus.vsa"},
         {"inGameMenu", "assets/inGameMenu.vsa", "assets/inGame256.vsa"},
-        {"slotMachineRewardAnimation", "assets/slotMachineRewardAnimation.vsa", "assets/slotMachineRewardAnimation256.vsa"},
+        {"slotMachineRewardAnimation", "assets/slotMachineRewardAnimation.vsa",
+         "assets/slotMachineRewardAnimation256.vsa"},
         {"monkeyLogo", "assets/logoMonkey.vsa", "assets/logoMonkey256.vsa"},
         // Listed among the game's timelines though no scene loads it: the loading screen alone.
         {"gameLoading", "assets/gameLoading.vsa", "assets/gameLoading.vsa"},
@@ -849,7 +889,8 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
         for (auto& r : m.required) {
             auto fresh = res.getInstance(m.name);
             std::string wrong = lookUp(*fresh, r);
-            if (!wrong.empty()) problems.push_back(where + ": required " + kindName(r.kind) + " " + r.path + ": " + wrong);
+            if (!wrong.empty())
+                problems.push_back(where + ": required " + kindName(r.kind) + " " + r.path + ": " + wrong);
             fresh->dispose();
         }
         std::set<std::string> seen;

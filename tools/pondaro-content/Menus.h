@@ -84,7 +84,8 @@ std::vector<std::string> checkPack(const std::string& pack, const std::string& c
 // The first frame of a menu as the game draws it (640 x 960), over a plain jungle green and the
 // clips named in background (blank-separated, drawn first to last, each from the first resource
 // that holds it), with the parts named in
-// hide (paths, blank-separated) hidden and the clips named in over drawn in front. Null when the clip is not in the first resource.
+// hide (paths, blank-separated) hidden and the clips named in over drawn in front. Null when the clip is not in the
+// first resource.
 std::unique_ptr<platform::Bitmap> renderFirstFrame(const std::vector<pellix::VffResource*>& resources,
                                                    const std::string& clip, const std::string& background = {},
                                                    const std::string& hide = {}, const std::string& over = {});

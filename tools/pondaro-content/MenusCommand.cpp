@@ -43,8 +43,10 @@ std::string fileName(std::string clip) {
 int runMenus(const CommandContext& ctx) {
     std::string preview, only;
     for (size_t i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] == "--preview" && i + 1 < ctx.args.size()) preview = ctx.args[++i];
-        else if (ctx.args[i] == "--only" && i + 1 < ctx.args.size()) only = ctx.args[++i];
+        if (ctx.args[i] == "--preview" && i + 1 < ctx.args.size())
+            preview = ctx.args[++i];
+        else if (ctx.args[i] == "--only" && i + 1 < ctx.args.size())
+            only = ctx.args[++i];
         else {
             std::fprintf(stderr, "pondaro-content menus: unknown argument '%s'\n", ctx.args[i].c_str());
             return 2;
@@ -114,12 +116,14 @@ int runText(const CommandContext& ctx) {
     const std::set<std::string> types = {"DialogMenu", "Arrow", "RotationArrow", "Board"};
     const std::set<std::string> triggers = {"AutoStart", "CloseMenu", "EarnFirstStar", "On Fire", "InterAcitveStart"};
     const std::set<std::string> dismisses = {"TimeCountDismiss", "InteractiveAiming", "InteractiveShooting"};
-    const std::set<std::string> pages = {"How to play", "Humming Birds", "On Fire Mode", "Bubble from friends", "Out Of Content"};
+    const std::set<std::string> pages = {"How to play", "Humming Birds", "On Fire Mode", "Bubble from friends",
+                                         "Out Of Content"};
     std::set<std::string> levels;
     for (pugi::xml_node level : root.children("LEVEL")) {
         std::string name = level.child_value("Name");
         std::string where = ftuePath + ": level '" + name + "'";
-        if (name.empty() || !levels.insert(name).second) throw std::runtime_error(where + " has no name or comes twice");
+        if (name.empty() || !levels.insert(name).second)
+            throw std::runtime_error(where + " has no name or comes twice");
         for (pugi::xml_node step : level.children("FTUE")) {
             auto val = [&](const char* k) { return std::string(step.child_value(k)); };
             std::string type = val("Type");
@@ -131,9 +135,11 @@ int runText(const CommandContext& ctx) {
             if (type == "DialogMenu" && !pages.count(val("MenuContent")))
                 throw std::runtime_error(where + ": the dialog has no page '" + val("MenuContent") + "'");
             if (type == "Board" && !loc.has(val("BoardString")))
-                throw std::runtime_error(where + ": the board text " + val("BoardString") + " is not in the localisation table");
+                throw std::runtime_error(where + ": the board text " + val("BoardString") +
+                                         " is not in the localisation table");
             // The board's text field: 153 x 108, bold, size 16.
-            if (type == "Board" && !fitsBox(loc.english(val("BoardString")), "Arial Rounded MT Bold", 16, true, 153, 108))
+            if (type == "Board" &&
+                !fitsBox(loc.english(val("BoardString")), "Arial Rounded MT Bold", 16, true, 153, 108))
                 throw std::runtime_error(where + ": the board text " + val("BoardString") + " does not fit the board");
             std::set<std::string> dirs = type == "Arrow" ? std::set<std::string>{"north", "south", "west", "east"}
                                                          : std::set<std::string>{"left", "right"};
@@ -147,11 +153,13 @@ int runText(const CommandContext& ctx) {
         const char* font;
         double size, w, h;
     };
-    for (const Field& f : {Field{"$5BubblesLeft", "Tiki-Island", 70, 300, 200}, Field{"$bonusFruits", "Tiki-Island", 70, 300, 200},
-                           Field{"$3starsBonus", "Tiki-Island", 70, 300, 200}}) {
+    for (const Field& f :
+         {Field{"$5BubblesLeft", "Tiki-Island", 70, 300, 200}, Field{"$bonusFruits", "Tiki-Island", 70, 300, 200},
+          Field{"$3starsBonus", "Tiki-Island", 70, 300, 200}}) {
         if (!loc.has(f.id)) throw std::runtime_error(locPath + " lacks " + f.id);
         if (!fitsBox(loc.english(f.id), f.font, f.size, true, f.w, f.h))
-            throw std::runtime_error(locPath + ": " + f.id + " (\"" + loc.english(f.id) + "\") does not fit the game's field for it");
+            throw std::runtime_error(locPath + ": " + f.id + " (\"" + loc.english(f.id) +
+                                     "\") does not fit the game's field for it");
     }
     // Texts that the data files name (the regions' names) must be in the table too.
     std::error_code ec;

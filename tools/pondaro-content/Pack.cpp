@@ -53,7 +53,8 @@ std::vector<std::vector<platform::Bitmap>> renderAll(const std::string& contentD
             try {
                 const int w = std::max(1, int(std::lround(job.width * scale)));
                 const int h = std::max(1, int(std::lround(job.height * scale)));
-                out[jobs[j].picture][jobs[j].frame] = toBitmap(renderSvg(templates.fill(job.templateName, job.params), w, h));
+                out[jobs[j].picture][jobs[j].frame] =
+                    toBitmap(renderSvg(templates.fill(job.templateName, job.params), w, h));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(failMutex);
                 if (failure.empty())
@@ -77,7 +78,8 @@ std::string framePath(const std::string& picture, std::size_t frame) {
     return picture + buf;
 }
 
-std::string packAnimations(const PackDef& pack, const std::vector<std::vector<platform::Bitmap>>& frames, double scale) {
+std::string packAnimations(const PackDef& pack, const std::vector<std::vector<platform::Bitmap>>& frames,
+                           double scale) {
     pugi::xml_document doc;
     auto root = doc.append_child("animations");
     root.append_attribute("frameRate") = pack.frameRate;
@@ -107,7 +109,8 @@ std::string packAnimations(const PackDef& pack, const std::vector<std::vector<pl
         return it->second;
     });
     std::string container, why;
-    if (!packer.packAnimations(platform::xml::toText(doc), base, pack.name, container, &why)) throw std::runtime_error(why);
+    if (!packer.packAnimations(platform::xml::toText(doc), base, pack.name, container, &why))
+        throw std::runtime_error(why);
     return container;
 }
 
@@ -161,7 +164,8 @@ int runPack(const CommandContext& ctx) {
             PackDef withFonts = pack;
             for (const auto& f : pack.fonts) {
                 FontPage page = renderFont(f);
-                for (const auto& [file, face] : page.descriptors) writeOutput(outputPath(ctx, file), fontDescription(page, face));
+                for (const auto& [file, face] : page.descriptors)
+                    writeOutput(outputPath(ctx, file), fontDescription(page, face));
                 withFonts.pictures.push_back(PictureDef{f.picture, 1, {FrameJob{}}});
                 frames.push_back({page.page});
             }
@@ -174,7 +178,8 @@ int runPack(const CommandContext& ctx) {
         } else {
             for (const auto& d : pack.pictures)
                 if (d.frames.size() != 1)
-                    throw std::runtime_error(pack.name + ": picture '" + d.name + "' has several frames; an image atlas holds stills");
+                    throw std::runtime_error(pack.name + ": picture '" + d.name +
+                                             "' has several frames; an image atlas holds stills");
             auto frames = renderAll(ctx.contentDir, pack, 1.0);
             if (pack.kind == "pictures") {
                 // Plain PNGs of exactly their size, for pictures the game loads by address (the
@@ -189,18 +194,20 @@ int runPack(const CommandContext& ctx) {
                 }
             } else if (pack.kind == "atlas") {
                 std::vector<pellix::ContainerAtlasPacker::Picture> pics;
-                for (std::size_t k = 0; k < pack.pictures.size(); ++k) pics.push_back({pack.pictures[k].name, frames[k][0]});
+                for (std::size_t k = 0; k < pack.pictures.size(); ++k)
+                    pics.push_back({pack.pictures[k].name, frames[k][0]});
                 writeAtlas(outputPath(ctx, pack.file), std::move(pics), pack.name);
             } else {
                 std::vector<std::vector<platform::Bitmap>> weak;
                 if (!pack.weakSuffix.empty()) weak = renderAll(ctx.contentDir, pack, pack.weakScale);
                 for (std::size_t k = 0; k < pack.pictures.size(); ++k) {
                     const std::string& name = pack.pictures[k].name;
-                    writeAtlas(outputPath(ctx, pack.file + "/" + name + ".xml"), {{name, frames[k][0]}}, pack.name, true);
+                    writeAtlas(outputPath(ctx, pack.file + "/" + name + ".xml"), {{name, frames[k][0]}}, pack.name,
+                               true);
                     if (!weak.empty()) {
                         const std::string weakName = name + pack.weakSuffix;
-                        writeAtlas(outputPath(ctx, pack.file + "/" + weakName + ".xml"), {{weakName, weak[k][0]}}, pack.name,
-                                   true);
+                        writeAtlas(outputPath(ctx, pack.file + "/" + weakName + ".xml"), {{weakName, weak[k][0]}},
+                                   pack.name, true);
                     }
                 }
             }

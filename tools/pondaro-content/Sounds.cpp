@@ -31,8 +31,7 @@ double num(pugi::xml_node n, const char* name, double fallback) {
         std::size_t used = 0;
         double d = std::stod(*v, &used);
         if (used == v->size()) return d;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw std::runtime_error(std::string("<") + n.name() + "> " + name + " '" + *v + "' is not a number");
 }
 
@@ -42,8 +41,10 @@ double noteHz(const std::string& note) {
     if (note.size() < 2 || !base.count(note[0])) throw std::runtime_error("note '" + note + "' is not a note name");
     int semis = base.at(note[0]);
     std::size_t i = 1;
-    if (note[i] == '#') semis += 1, ++i;
-    else if (note[i] == 'b') semis -= 1, ++i;
+    if (note[i] == '#')
+        semis += 1, ++i;
+    else if (note[i] == 'b')
+        semis -= 1, ++i;
     const int octave = std::stoi(note.substr(i));
     return 440.0 * std::pow(2.0, (semis + 12 * (octave - 4)) / 12.0);
 }
@@ -120,7 +121,8 @@ void layer(Mixer& m, pugi::xml_node n, double offset) {
                     std::string note = chord.substr(p, q == std::string::npos ? std::string::npos : q - p);
                     const double hz = noteHz(note);
                     m.voice(kind, at + (double(r) * steps.size() + i) * step, len, hz, hz * num(n, "bend", 1), volume,
-                            num(n, "attack", 0.01), num(n, "release", len * 0.7), num(n, "vibrato", 0), num(n, "cutoff", 0));
+                            num(n, "attack", 0.01), num(n, "release", len * 0.7), num(n, "vibrato", 0),
+                            num(n, "cutoff", 0));
                     p = q == std::string::npos ? q : q + 1;
                 }
             }
@@ -137,7 +139,8 @@ void layer(Mixer& m, pugi::xml_node n, double offset) {
                 case 's': m.voice("noise", t, 0.12, 1, 1, volume * 0.6, 0.002, 0.1, 0, 4000); break;
                 case 'h': m.voice("noise", t, 0.04, 1, 1, volume * 0.3, 0.001, 0.035, 0, 9000); break;
                 case 't': m.voice("sine", t, 0.2, 220, 120, volume * 0.8, 0.002, 0.18, 0, 0); break;
-                case '-': case ' ': break;
+                case '-':
+                case ' ': break;
                 default: throw std::runtime_error(std::string("drum '") + pattern[i] + "' is not k, s, h, t or -");
                 }
             }
@@ -151,12 +154,27 @@ std::string wav(const std::vector<double>& buf, int rate) {
     for (double s : buf) peak = std::max(peak, std::fabs(s));
     const double gain = peak > 0.95 ? 0.95 / peak : 1.0;
     std::string out;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff); };
-    auto put16 = [&](std::uint16_t v) { out += char(v & 0xff); out += char(v >> 8); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out += char(v & 0xff);
+        out += char(v >> 8);
+    };
     const std::uint32_t bytes = std::uint32_t(buf.size() * 2);
-    out += "RIFF"; put32(36 + bytes); out += "WAVE";
-    out += "fmt "; put32(16); put16(1); put16(1); put32(std::uint32_t(rate)); put32(std::uint32_t(rate) * 2); put16(2); put16(16);
-    out += "data"; put32(bytes);
+    out += "RIFF";
+    put32(36 + bytes);
+    out += "WAVE";
+    out += "fmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(std::uint32_t(rate));
+    put32(std::uint32_t(rate) * 2);
+    put16(2);
+    put16(16);
+    out += "data";
+    put32(bytes);
     for (double s : buf) put16(std::uint16_t(std::int16_t(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767))));
     return out;
 }
@@ -191,7 +209,8 @@ int runSounds(const CommandContext& ctx) {
             Mixer m{rate, {}};
             try {
                 for (auto l : s.children()) layer(m, l, 0);
-                if (auto len = attr(s, "length")) m.ensure(num(s, "length", 0)), m.buf.resize(std::size_t(num(s, "length", 0) * rate));
+                if (auto len = attr(s, "length"))
+                    m.ensure(num(s, "length", 0)), m.buf.resize(std::size_t(num(s, "length", 0) * rate));
             } catch (const std::exception& e) {
                 throw std::runtime_error(path + ": sound " + id + ": " + e.what());
             }
@@ -215,7 +234,8 @@ int runSounds(const CommandContext& ctx) {
         std::string missing;
         for (const auto& id : readNameList(ctx.contentDir + "/" + required))
             if (!ids.count(id)) missing += (missing.empty() ? "" : ", ") + id;
-        if (!missing.empty()) throw std::runtime_error(path + " lacks sounds the game plays (" + required + "): " + missing);
+        if (!missing.empty())
+            throw std::runtime_error(path + " lacks sounds the game plays (" + required + "): " + missing);
     }
     writeOutput(outputPath(ctx, attr(root, "table", "assets/soundConfig.xml")), platform::xml::toText(table));
     std::printf("sounds: %zu ids, %zu files\n", ids.size(), made.size());

@@ -52,7 +52,8 @@ Rgba renderSvg(const std::string& svgText, int width, int height) {
         if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &err))
             throw std::runtime_error("SVG cannot be drawn: " + takeError(err, "unknown reason"));
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error("SVG cannot be drawn: " + std::string(cairo_status_to_string(cairo_status(cr.get()))));
+            throw std::runtime_error("SVG cannot be drawn: " +
+                                     std::string(cairo_status_to_string(cairo_status(cr.get()))));
     }
     cairo_surface_flush(surface.get());
 
@@ -88,4 +89,6 @@ Rgba renderSvg(const std::string& svgText, int width, int height) {
 
 // fontconfig, under librsvg's text, keeps its caches until exit by design; the leak checker of
 // the sanitizer build should not fail the content tool for that.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\n";
+}

@@ -41,15 +41,19 @@ private:
     double sum() {
         double v = product();
         for (;;) {
-            if (eat('+')) v += product();
-            else if (eat('-')) v -= product();
-            else return v;
+            if (eat('+'))
+                v += product();
+            else if (eat('-'))
+                v -= product();
+            else
+                return v;
         }
     }
     double product() {
         double v = unary();
         for (;;) {
-            if (eat('*')) v *= unary();
+            if (eat('*'))
+                v *= unary();
             else if (eat('/')) {
                 double d = unary();
                 if (d == 0) fail("division by zero");
@@ -59,7 +63,8 @@ private:
                 if (d == 0) fail("division by zero");
                 v = std::fmod(v, d);
                 if (v < 0) v += std::fabs(d);
-            } else return v;
+            } else
+                return v;
         }
     }
     double unary() {

@@ -24,9 +24,8 @@ constexpr size_t MAX_TARGET = size_t(1) << 31;
 
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "pondaro-diff: %s\n", why);
-    std::fprintf(why ? stderr : stdout,
-                 "usage: pondaro-diff diff OLD NEW PATCH\n"
-                 "       pondaro-diff apply OLD PATCH NEW\n");
+    std::fprintf(why ? stderr : stdout, "usage: pondaro-diff diff OLD NEW PATCH\n"
+                                        "       pondaro-diff apply OLD PATCH NEW\n");
     return EXIT_USAGE;
 }
 

@@ -36,10 +36,14 @@ struct Special {
     int firstLevel;
 };
 const std::vector<Special> RACK_SPECIALS = {
-    {"coin_ball", 6},       {"steel_ball", 9},          {"spawner_ball", 12},       {"rackbomb_ball", 15},
-    {"hive_ball", 19},      {"vineroot_ball", 23},      {"poacher_ball", 27},       {"cloud_ball", 31},
-    {"adder_ball", 35},     {"rotator_one_r_ball", 39}, {"rotator_one_l_ball", 43}, {"tnt_ball", 47},
-    {"spoiled_ball", 51},   {"coconut", 55},            {"mega_spawner_ball", 59},  {"rowRammer_ball", 63},
+    {"coin_ball", 6},           {"steel_ball", 9},
+    {"spawner_ball", 12},       {"rackbomb_ball", 15},
+    {"hive_ball", 19},          {"vineroot_ball", 23},
+    {"poacher_ball", 27},       {"cloud_ball", 31},
+    {"adder_ball", 35},         {"rotator_one_r_ball", 39},
+    {"rotator_one_l_ball", 43}, {"tnt_ball", 47},
+    {"spoiled_ball", 51},       {"coconut", 55},
+    {"mega_spawner_ball", 59},  {"rowRammer_ball", 63},
 };
 // Hopper specials (shots the player gets) and their first level.
 const std::vector<Special> HOPPER_SPECIALS = {
@@ -91,16 +95,20 @@ public:
         for (int r = 1; r < rows; ++r) {
             span[r] = span[r - 1];
             if (r >= rows - 2 && rows > 5 && rng.nextDouble() < 0.5) {
-                if (rng.nextBool()) span[r].first = std::min(span[r].first + 1, 4);
-                else span[r].second = std::max(span[r].second - 1, 6);
+                if (rng.nextBool())
+                    span[r].first = std::min(span[r].first + 1, 4);
+                else
+                    span[r].second = std::max(span[r].second - 1, 6);
             }
         }
         lv.rack.assign(rows, std::vector<std::string>(COLS, "none"));
         for (int r = 0; r < rows; ++r)
             for (int c = span[r].first; c <= span[r].second; ++c) {
                 std::string color;
-                if (c > span[r].first && rng.nextDouble() < cluster) color = lv.rack[r][c - 1];
-                else if (r > 0 && lv.rack[r - 1][c] != "none" && rng.nextDouble() < cluster * 0.8) color = lv.rack[r - 1][c];
+                if (c > span[r].first && rng.nextDouble() < cluster)
+                    color = lv.rack[r][c - 1];
+                else if (r > 0 && lv.rack[r - 1][c] != "none" && rng.nextDouble() < cluster * 0.8)
+                    color = lv.rack[r - 1][c];
                 if (color.empty() || color == "none" || color == "ball")
                     color = COLORS[static_cast<size_t>(rng.nextInt(0, colors))];
                 lv.rack[r][c] = color;
@@ -131,8 +139,9 @@ public:
             for (int i = 0; i < want; ++i) {
                 // Recent kinds come up more often; the older ones keep returning.
                 size_t recent = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(known.size()), 4));
-                size_t pick = rng.nextBool() ? known.size() - 1 - static_cast<size_t>(rng.nextInt(0, static_cast<int64_t>(recent)))
-                                             : static_cast<size_t>(rng.nextInt(0, static_cast<int64_t>(known.size())));
+                size_t pick = rng.nextBool()
+                                  ? known.size() - 1 - static_cast<size_t>(rng.nextInt(0, static_cast<int64_t>(recent)))
+                                  : static_cast<size_t>(rng.nextInt(0, static_cast<int64_t>(known.size())));
                 if (std::find(kinds.begin(), kinds.end(), known[pick]) == kinds.end()) kinds.push_back(known[pick]);
             }
         }
@@ -149,8 +158,7 @@ public:
         lv.shots = static_cast<int>(std::lround(cells / perShot)) + 3 * specialsPlaced + (intro ? 4 : 0);
         lv.shots = std::clamp(lv.shots, 15, 60);
         // A level that brings something new asks for no more per shot than the one before.
-        if (intro && prevRatio_ > 0)
-            lv.shots = std::max(lv.shots, static_cast<int>(std::ceil(cells / prevRatio_)));
+        if (intro && prevRatio_ > 0) lv.shots = std::max(lv.shots, static_cast<int>(std::ceil(cells / prevRatio_)));
         prevRatio_ = cells / double(lv.shots);
 
         lv.birds = n < 4 ? 0 : (n < 14 ? 1 : (n < 30 ? 2 : 3));
@@ -219,7 +227,8 @@ private:
                         std::find(seen.begin(), seen.end(), c) == seen.end())
                         seen.push_back(c);
             ordered_json list = ordered_json::array();
-            for (int i = 0; i < 10; ++i) list.push_back({{"color", seen[static_cast<size_t>(i) % seen.size()]}, {"type", "ball"}});
+            for (int i = 0; i < 10; ++i)
+                list.push_back({{"color", seen[static_cast<size_t>(i) % seen.size()]}, {"type", "ball"}});
             lv.hopperName = std::to_string(n) + "_Hopper";
             lv.hopper = hopperRecord(lv.hopperName, list, false);
             return;
@@ -373,8 +382,8 @@ int main(int argc, char** argv) {
         for (auto& f : faults) std::cerr << "pondaro-levelgen: " << f << "\n";
         return 1;
     }
-    for (auto& [name, text] : {std::pair<std::string, std::string>{"levels_1_to_100.json", levelText},
-                               {"game_hopper.json", hopperText}}) {
+    for (auto& [name, text] :
+         {std::pair<std::string, std::string>{"levels_1_to_100.json", levelText}, {"game_hopper.json", hopperText}}) {
         // Whole or not at all: the game must never meet half a level file.
         std::string why;
         if (!platform::AtomicFile::write((std::filesystem::path(outDir) / name).string(), text, &why)) {

@@ -18,15 +18,14 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage:\n"
-    "  pondaro-pack pack SOURCE.xml OUTPUT [--max-page N] [--padding N]\n"
-    "      SOURCE is an animation manifest (<animations>, OUTPUT ends in .ani)\n"
-    "      or a timeline source (<timelines>, OUTPUT ends in .vsa); see docs/pondaro-pack.md\n"
-    "  pondaro-pack inspect FILE [--required LIST]\n"
-    "      prints the entries, atlas pages, animations or clips of a container; with a list of\n"
-    "      names (one a line, '#' starts a comment) also each required animation or clip and\n"
-    "      whether the container holds it (exit status 1 when one is missing)\n";
+const char kUsage[] = "usage:\n"
+                      "  pondaro-pack pack SOURCE.xml OUTPUT [--max-page N] [--padding N]\n"
+                      "      SOURCE is an animation manifest (<animations>, OUTPUT ends in .ani)\n"
+                      "      or a timeline source (<timelines>, OUTPUT ends in .vsa); see docs/pondaro-pack.md\n"
+                      "  pondaro-pack inspect FILE [--required LIST]\n"
+                      "      prints the entries, atlas pages, animations or clips of a container; with a list of\n"
+                      "      names (one a line, '#' starts a comment) also each required animation or clip and\n"
+                      "      whether the container holds it (exit status 1 when one is missing)\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -51,7 +50,9 @@ int pack(const std::vector<std::string>& args) {
     pellix::ContainerPacker::Options options;
     for (size_t i = 2; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) return usage();
-        int* target = args[i] == "--max-page" ? &options.maxPageSide : args[i] == "--padding" ? &options.padding : nullptr;
+        int* target = args[i] == "--max-page"  ? &options.maxPageSide
+                      : args[i] == "--padding" ? &options.padding
+                                               : nullptr;
         if (!target || !readInt(args[i + 1], *target)) return usage();
     }
     if (options.maxPageSide < 1 || options.maxPageSide > 2048) {
@@ -130,8 +131,10 @@ int checkRequired(const std::string& file, const std::string& bytes, const std::
 
 int inspect(const std::vector<std::string>& args) {
     std::string required;
-    if (args.size() == 3 && args[1] == "--required") required = args[2];
-    else if (args.size() != 1) return usage();
+    if (args.size() == 3 && args[1] == "--required")
+        required = args[2];
+    else if (args.size() != 1)
+        return usage();
     std::string why;
     auto bytes = platform::Storage::readFile(args[0], &why);
     if (!bytes) {

@@ -39,7 +39,8 @@ namespace {
 std::vector<Json> reminderRecords(Runner& r) {
     std::vector<Json> out;
     if (r.onServer()) {
-        auto text = platform::Storage::readFile(platform::Storage::storagePath(platform::SdkLocalNotificationsHandler::STATE_FILE));
+        auto text = platform::Storage::readFile(
+            platform::Storage::storagePath(platform::SdkLocalNotificationsHandler::STATE_FILE));
         auto state = text ? platform::parseJsonStrict(*text) : std::nullopt;
         if (state && state->is_object() && state->contains("scheduled") && (*state)["scheduled"].is_array())
             for (const auto& rec : (*state)["scheduled"]) out.push_back(rec);
@@ -74,9 +75,12 @@ void answerMemory(Runner& r, const std::string& id, const Json& payload) {
 
 const std::map<std::string, std::string>& pushTexts() {
     static const std::map<std::string, std::string> texts = {
-        {"request-bubble", PushNotificationManager::REQUESTBUBBLE}, {"request-energy", PushNotificationManager::REQUEST_ENERGY},
-        {"send-energy", PushNotificationManager::SEND_ENERGY},      {"send-bubble", PushNotificationManager::SENDBUBBLE},
-        {"install", PushNotificationManager::INSTALLAPP},           {"reactivation", PushNotificationManager::REACTIVATION}};
+        {"request-bubble", PushNotificationManager::REQUESTBUBBLE},
+        {"request-energy", PushNotificationManager::REQUEST_ENERGY},
+        {"send-energy", PushNotificationManager::SEND_ENERGY},
+        {"send-bubble", PushNotificationManager::SENDBUBBLE},
+        {"install", PushNotificationManager::INSTALLAPP},
+        {"reactivation", PushNotificationManager::REACTIVATION}};
     return texts;
 }
 
@@ -121,8 +125,9 @@ void addOutreachSteps(Runner& r) {
             state->lastReminderIds.push_back(id);
             if (!r.options().quiet) {
                 const double at = rec.value("time", Json(0)).is_number() ? rec["time"].get<double>() : 0;
-                std::cout << "reminder " << id << " in " << platform::writeJson(Json(std::llround(at - now))) << " s, badge "
-                          << rec.value("badgeNumber", Json(0)).dump() << ": " << rec.value("contentText", std::string()) << "\n";
+                std::cout << "reminder " << id << " in " << platform::writeJson(Json(std::llround(at - now)))
+                          << " s, badge " << rec.value("badgeNumber", Json(0)).dump() << ": "
+                          << rec.value("contentText", std::string()) << "\n";
             }
         }
         r.setNote(std::to_string(records.size() - state->remindersListed) + " reminders");
@@ -149,7 +154,8 @@ void addOutreachSteps(Runner& r) {
             r.loop().drain();
             return;
         }
-        answerMemory(r, lastCallbackId(r, "pushnotifications_registerCallbackForEvent", 1, s), Json{{"alert", "a push"}});
+        answerMemory(r, lastCallbackId(r, "pushnotifications_registerCallbackForEvent", 1, s),
+                     Json{{"alert", "a push"}});
         platform::AppEvents::instance().activate();
     });
 
@@ -185,8 +191,9 @@ void addOutreachSteps(Runner& r) {
     r.addStep("rate", [](Runner& r, const Step& s) {
         s.argc(3);
         const int64_t level = parseInt(s.w[1], s.where);
-        static const std::vector<std::string> answers = {AndroidRateBoxEvent::RATE_SELECTED, AndroidRateBoxEvent::LATER_SELECTED,
-                                                         AndroidRateBoxEvent::NEVER_SELECTED, AndroidRateBoxEvent::NETWORK_UNAVAILABLE};
+        static const std::vector<std::string> answers = {
+            AndroidRateBoxEvent::RATE_SELECTED, AndroidRateBoxEvent::LATER_SELECTED,
+            AndroidRateBoxEvent::NEVER_SELECTED, AndroidRateBoxEvent::NETWORK_UNAVAILABLE};
         if (std::find(answers.begin(), answers.end(), s.w[2]) == answers.end())
             s.fail("the answers are RATE_SELECTED, LATER_SELECTED, NEVER_SELECTED, NETWORK_UNAVAILABLE");
         if (!GlobalValue::rateNowManager) s.fail("no rate manager");
@@ -214,17 +221,21 @@ void addOutreachSteps(Runner& r) {
     r.addValue("neverRate", [](Runner&, const Step&) -> Json { return GlobalValue::isNeverRate; });
     r.addField("rateHold.", [](Runner&, const std::string& level, const Step&) -> Json {
         if (!GlobalValue::configManager) return nullptr;
-        return GlobalValue::configManager->getNumber(ConfigManager::REGISTER_FILE, RateNowManager::CANCEL_KEY_PREFIX + level, 0);
+        return GlobalValue::configManager->getNumber(ConfigManager::REGISTER_FILE,
+                                                     RateNowManager::CANCEL_KEY_PREFIX + level, 0);
     });
 
     // "push KIND QID...": one of the game's push texts to friends (push notifications are set up
     // first, as the first social login of a run does).
     r.addStep("push", [state](Runner& r, const Step& s) {
-        if (s.w.size() < 3) s.fail("push KIND QID... (KIND: request-bubble, request-energy, send-energy, send-bubble, install, reactivation)");
+        if (s.w.size() < 3)
+            s.fail("push KIND QID... (KIND: request-bubble, request-energy, send-energy, send-bubble, install, "
+                   "reactivation)");
         r.needProfile(s);
         auto it = pushTexts().find(s.w[1]);
         if (it == pushTexts().end()) s.fail("unknown push \"" + s.w[1] + "\"");
-        if (!GlobalValue::pushNotificationManager) GlobalValue::pushNotificationManager = std::make_shared<PushNotificationManager>();
+        if (!GlobalValue::pushNotificationManager)
+            GlobalValue::pushNotificationManager = std::make_shared<PushNotificationManager>();
         GlobalValue::pushNotificationManager->init("1");
         std::vector<std::string> qids(s.w.begin() + 2, s.w.end());
         GlobalValue::pushNotificationManager->sendPushToFriends(qids, it->second);
@@ -241,15 +252,20 @@ void addOutreachSteps(Runner& r) {
         auto& ads = GlobalValue::adManager;
         if (!ads) s.fail("no ad manager");
         const std::string what = s.w.size() == 2 ? s.w[1] : "";
-        if (what == "begin") ads->begin();
-        else if (what == "pause") ads->pause();
-        else if (what == "resume") ads->resume();
-        else if (!what.empty()) s.fail("ads [begin|pause|resume]");
+        if (what == "begin")
+            ads->begin();
+        else if (what == "pause")
+            ads->pause();
+        else if (what == "resume")
+            ads->resume();
+        else if (!what.empty())
+            s.fail("ads [begin|pause|resume]");
         // The retry runs on frames: one frame lets it catch up with the time advanced.
         r.loop().frame();
         r.loop().drain();
-        r.setNote(std::string(AdManager::isInit ? "started" : "not started") + (ads->enabled() ? ", enabled" : ", switched off") +
-                  (ads->retrying() ? ", retrying" : "") + (ads->adsAllowed() ? "" : ", not allowed"));
+        r.setNote(std::string(AdManager::isInit ? "started" : "not started") +
+                  (ads->enabled() ? ", enabled" : ", switched off") + (ads->retrying() ? ", retrying" : "") +
+                  (ads->adsAllowed() ? "" : ", not allowed"));
     });
     r.addValue("adsStarted", [](Runner&, const Step&) -> Json { return AdManager::isInit; });
 
@@ -294,8 +310,8 @@ void addOutreachSteps(Runner& r) {
     r.addValue("visits", [](Runner&, const Step&) -> Json { return visitsQueued(); });
 
     r.addPrint([](Runner&, std::ostream& out) {
-        out << "launch: " << launchName(GlobalValue::launchMode) << " (" << GlobalValue::launchMode << "), visits queued "
-            << visitsQueued() << "\n";
+        out << "launch: " << launchName(GlobalValue::launchMode) << " (" << GlobalValue::launchMode
+            << "), visits queued " << visitsQueued() << "\n";
     });
 }
 

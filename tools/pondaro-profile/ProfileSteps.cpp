@@ -10,11 +10,11 @@
 #include "engine/model/ModelManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/MenuSession.h"
-#include "manager/SNManager.h"
-#include "manager/login/LoginStateManager.h"
 #include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
 #include "manager/SlotMachineManager.h"
 #include "manager/StatsManager.h"
+#include "manager/login/LoginStateManager.h"
 #include "objects/PlayerInfo.h"
 #include "objects/RegionObject.h"
 #include "platform/AppEvents.h"
@@ -117,8 +117,10 @@ void addServerLogin(Runner& r, const Step& s); // ServerSteps.cpp
 
 void addProfileSteps(Runner& r) {
     r.addStep("login", [](Runner& r, const Step& s) {
-        if (r.onServer()) addServerLogin(r, s);
-        else memoryLogin(r, s);
+        if (r.onServer())
+            addServerLogin(r, s);
+        else
+            memoryLogin(r, s);
     });
     r.addStep("server", [](Runner& r, const Step& s) {
         r.needMemory(s);
@@ -186,11 +188,16 @@ void addProfileSteps(Runner& r) {
         r.needProfile(s);
         auto& p = r.ppm();
         const int change = int(parseInt(s.w[2], s.where));
-        if (s.w[1] == "extra_bubbles") p.updatePowerupExtraBubbles(change);
-        else if (s.w[1] == "add_friends") p.updatePowerupAddFriends(change);
-        else if (s.w[1] == "extended_guide") p.updatePowerupExtendedGuide(change);
-        else if (s.w[1] == "scroll_peak") p.updatePowerupScrollPeak(change);
-        else s.fail("powerup extra_bubbles|add_friends|extended_guide|scroll_peak N");
+        if (s.w[1] == "extra_bubbles")
+            p.updatePowerupExtraBubbles(change);
+        else if (s.w[1] == "add_friends")
+            p.updatePowerupAddFriends(change);
+        else if (s.w[1] == "extended_guide")
+            p.updatePowerupExtendedGuide(change);
+        else if (s.w[1] == "scroll_peak")
+            p.updatePowerupScrollPeak(change);
+        else
+            s.fail("powerup extra_bubbles|add_friends|extended_guide|scroll_peak N");
     });
     // The intro's buy button of a power-up slot: the price in coins or cash, then the pack (6
     // friend bubbles, 3 of the others), in one go as the intro does it.
@@ -209,10 +216,14 @@ void addProfileSteps(Runner& r) {
             r.setNote("not enough " + s.w[2]);
             return;
         }
-        if (name == "add_friends") p.updatePowerupAddFriends(6);
-        else if (name == "extra_bubbles") p.updatePowerupExtraBubbles(3);
-        else if (name == "extended_guide") p.updatePowerupExtendedGuide(3);
-        else p.updatePowerupScrollPeak(3);
+        if (name == "add_friends")
+            p.updatePowerupAddFriends(6);
+        else if (name == "extra_bubbles")
+            p.updatePowerupExtraBubbles(3);
+        else if (name == "extended_guide")
+            p.updatePowerupExtendedGuide(3);
+        else
+            p.updatePowerupScrollPeak(3);
         r.setNote("bought");
     });
     r.addStep("spin", [](Runner& r, const Step& s) {
@@ -287,10 +298,10 @@ void addProfileSteps(Runner& r) {
     r.addValue("unlockRegion", profiled([](Runner& r) -> Json { return r.ppm().unlockRegionIndex(); }));
     r.addValue("maxLevel", profiled([](Runner& r) -> Json { return r.ppm().maxUnlockedLevelName(); }));
     r.addValue("stars", profiled([](Runner& r) -> Json {
-        int stars = 0;
-        for (const auto& region : r.ppm().myRegionData()) stars += region->regionStarNum;
-        return stars;
-    }));
+                   int stars = 0;
+                   for (const auto& region : r.ppm().myRegionData()) stars += region->regionStarNum;
+                   return stars;
+               }));
     r.addField("stock.", [](Runner& r, const std::string& name, const Step& s) -> Json {
         r.needProfile(s);
         const auto& info = *r.ppm().playerInfo();
@@ -300,7 +311,8 @@ void addProfileSteps(Runner& r) {
         if (name == "ScrollPeak") return info.myPowerupScrollPeak();
         s.fail("the stocks are AddFriends, ExtendedGuide, ExtraBubbles, ScrollPeak");
     });
-    r.addValue("freeSpin", profiled([](Runner&) -> Json { return GlobalValue::slotMachineManager->freeSpinAvailable(); }));
+    r.addValue("freeSpin",
+               profiled([](Runner&) -> Json { return GlobalValue::slotMachineManager->freeSpinAvailable(); }));
     r.addValue("refillStart", profiled([](Runner& r) -> Json { return r.ppm().refillEnergyStartTime(); }));
     r.addValue("timer", profiled([](Runner&) -> Json { return GlobalValue::energyManager->timerRunning(); }));
     r.addValue("lastSlotTime", profiled([](Runner& r) -> Json { return r.ppm().lastSlotTime(); }));
@@ -319,9 +331,8 @@ void addProfileSteps(Runner& r) {
         r.needMemory(s);
         return r.memoryStore().savesStored();
     });
-    r.addField("stored.", [](Runner& r, const std::string& field, const Step&) -> Json {
-        return fieldAt(r.serverCopy(), field);
-    });
+    r.addField("stored.",
+               [](Runner& r, const std::string& field, const Step&) -> Json { return fieldAt(r.serverCopy(), field); });
 
     // What each step prints.
     r.addPrint([](Runner& r, std::ostream& out) {

@@ -3,8 +3,8 @@
 #include "ScriptedLoginSdk.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -16,6 +16,7 @@
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "app/ServerSelection.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IAuth.h"
 #include "dorvak/client/IStorage.h"
@@ -26,9 +27,9 @@
 #include "objects/PlayerInfo.h"
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"
 #include "platform/ResetList.h"
@@ -36,7 +37,6 @@
 #include "platform/Storage.h"
 #include "platform/sdk/DesktopSdkExtension.h"
 #include "qdk/Qdk.h"
-#include "platform/JsonWriter.h"
 
 namespace fs = std::filesystem;
 using namespace pondaro;
@@ -139,7 +139,8 @@ Json wireReply(Json reply) {
 } // namespace
 
 const std::vector<void (*)(Runner&)>& Runner::families() {
-    static const std::vector<void (*)(Runner&)> list = {addProfileSteps, addServerSteps, addStoreSteps, addOutreachSteps};
+    static const std::vector<void (*)(Runner&)> list = {addProfileSteps, addServerSteps, addStoreSteps,
+                                                        addOutreachSteps};
     return list;
 }
 
@@ -215,8 +216,7 @@ int Runner::run(const std::string& stepsPath) {
         throw;
     }
     stop();
-    if (options_.killAtWrite > 0)
-        std::cerr << "pondaro-profile: " << writes_ << " files written, the run not killed\n";
+    if (options_.killAtWrite > 0) std::cerr << "pondaro-profile: " << writes_ << " files written, the run not killed\n";
     if (failures) std::cout << failures << " expectation(s) failed\n";
     return failures ? 1 : 0;
 }
@@ -231,11 +231,12 @@ void Runner::start() {
     fs::create_directories(storage_, ec);
     if (ec) throw BadInput("cannot make the storage folder " + storage_.string() + ": " + ec.message());
     // A server run keeps real wall time: the server's tokens and receipts are stamped with it.
-    origin_ = onServer() ? std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                                   .count() *
-                               1000
-                         : kMemoryWallOrigin;
+    origin_ =
+        onServer()
+            ? std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                      .count() *
+                  1000
+            : kMemoryWallOrigin;
     write("data/game_setting.json", options_.settings);
     write("data/region_levels.json", options_.regions);
     write("data/registerInfo", "{}");
@@ -272,7 +273,8 @@ void Runner::startGame() {
         }
         std::string why;
         if (!selection_->choose(request, &why)) throw BadInput(why);
-        if (ServerSelection::offline() && !options_.offline) std::cerr << "pondaro-profile: " << selection_->note() << "\n";
+        if (ServerSelection::offline() && !options_.offline)
+            std::cerr << "pondaro-profile: " << selection_->note() << "\n";
         serverUrl_ = ServerSelection::baseUrl();
         // The dialogs (the retry offer, "$OutOfSync", the friend asks) show over the game's root.
         main_ = GameMain::create();

@@ -156,7 +156,7 @@ private:
     std::unique_ptr<pondaro::ServerSelection> selection_;
     std::string serverUrl_; // the server chosen at the first start, kept for restarts
     std::string note_;
-    int writes_ = 0;          // files written so far (every start of the run)
+    int writes_ = 0; // files written so far (every start of the run)
     const Step* current_ = nullptr;
 };
 

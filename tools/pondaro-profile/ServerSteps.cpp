@@ -107,17 +107,23 @@ void addServerSteps(Runner& r) {
             int32_t code = 0;
         };
         auto a = std::make_shared<Answer>();
-        ModelManager::instance().saveBlobsNow([a](bool ok, const std::string& m, int32_t c, const std::shared_ptr<StoreDelivery>&) {
-            a->done = true;
-            a->ok = ok;
-            a->message = m;
-            a->code = c;
-        });
-        if (r.onServer()) settle(r, [a] { return a->done; });
-        else r.loop().drain();
-        if (!a->done) r.setNote("no answer");
-        else if (!a->ok) r.setNote("failed " + std::to_string(a->code) + " " + a->message);
-        else r.setNote(a->message == "Nothing to save." ? "nothing to save" : "saved");
+        ModelManager::instance().saveBlobsNow(
+            [a](bool ok, const std::string& m, int32_t c, const std::shared_ptr<StoreDelivery>&) {
+                a->done = true;
+                a->ok = ok;
+                a->message = m;
+                a->code = c;
+            });
+        if (r.onServer())
+            settle(r, [a] { return a->done; });
+        else
+            r.loop().drain();
+        if (!a->done)
+            r.setNote("no answer");
+        else if (!a->ok)
+            r.setNote("failed " + std::to_string(a->code) + " " + a->message);
+        else
+            r.setNote(a->message == "Nothing to save." ? "nothing to save" : "saved");
     });
     // The settings file of the storage folder edited by hand, as a player could: the game reads it
     // at its next start ("restart").
@@ -145,9 +151,12 @@ void addServerSteps(Runner& r) {
         if (!ArtDialogManager::isShowing()) s.fail("no dialog is showing");
         auto d = ArtDialog::getInstance();
         const std::string text = d->text();
-        if (s.w[1] == "back") d->backKey();
-        else if (s.w[1] == "0" || s.w[1] == "1") d->press(int(parseInt(s.w[1], s.where)));
-        else s.fail("dialog 0 (first button) | 1 (second button) | back");
+        if (s.w[1] == "back")
+            d->backKey();
+        else if (s.w[1] == "0" || s.w[1] == "1")
+            d->press(int(parseInt(s.w[1], s.where)));
+        else
+            s.fail("dialog 0 (first button) | 1 (second button) | back");
         r.setNote("answered " + text);
     });
     // Asks every in-game friend for bubbles or energy (the confirm dialog opens; "dialog 0" sends).

@@ -45,7 +45,8 @@ size_t pendingPurchases() {
     auto text = platform::Storage::readFile(platform::Storage::storagePath(SdkEconomyHandler::PENDING_FILE));
     if (!text) return 0;
     auto parsed = platform::parseJsonStrict(*text);
-    if (!parsed || !parsed->is_object() || !parsed->contains("purchases") || !(*parsed)["purchases"].is_array()) return 0;
+    if (!parsed || !parsed->is_object() || !parsed->contains("purchases") || !(*parsed)["purchases"].is_array())
+        return 0;
     return (*parsed)["purchases"].size();
 }
 
@@ -53,7 +54,8 @@ std::string describe(const Item& item) {
     std::ostringstream out;
     out << item.code().value_or("?") << " sku " << item.sku().value_or("?");
     if (item.price())
-        out << " " << item.price()->currencyCode().value_or("?") << " " << platform::writeJson(Json(item.price()->price()));
+        out << " " << item.price()->currencyCode().value_or("?") << " "
+            << platform::writeJson(Json(item.price()->price()));
     if (item.adjustments())
         for (const auto& a : *item.adjustments())
             out << " +" << platform::writeJson(Json(a.amount())) << " " << a.code().value_or(a.type().value_or("?"));
@@ -74,9 +76,11 @@ struct Wallet {
 
 std::string granted(const Wallet& before, const Wallet& after) {
     std::string out;
-    if (after.cash != before.cash) out += " cash " + std::string(after.cash > before.cash ? "+" : "") + std::to_string(after.cash - before.cash);
+    if (after.cash != before.cash)
+        out += " cash " + std::string(after.cash > before.cash ? "+" : "") + std::to_string(after.cash - before.cash);
     if (after.coins != before.coins)
-        out += " coins " + std::string(after.coins > before.coins ? "+" : "") + std::to_string(after.coins - before.coins);
+        out +=
+            " coins " + std::string(after.coins > before.coins ? "+" : "") + std::to_string(after.coins - before.coins);
     return out.empty() ? "nothing granted" : "granted" + out;
 }
 

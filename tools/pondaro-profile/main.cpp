@@ -33,12 +33,18 @@ int main(int argc, char** argv) {
         };
         const std::string& a = args[i];
         bool bad = false;
-        if (a == "--settings") bad = !value(settings);
-        else if (a == "--regions") bad = !value(regions);
-        else if (a == "--reply") bad = !value(reply);
-        else if (a == "--server") bad = !value(options.server) || options.server.empty();
-        else if (a == "--data-dir") bad = !value(options.dataDir) || options.dataDir.empty();
-        else if (a == "--offline") options.offline = true;
+        if (a == "--settings")
+            bad = !value(settings);
+        else if (a == "--regions")
+            bad = !value(regions);
+        else if (a == "--reply")
+            bad = !value(reply);
+        else if (a == "--server")
+            bad = !value(options.server) || options.server.empty();
+        else if (a == "--data-dir")
+            bad = !value(options.dataDir) || options.dataDir.empty();
+        else if (a == "--offline")
+            options.offline = true;
         else if (a == "--kill-at-write") {
             std::string n;
             bad = !value(n);
@@ -50,13 +56,15 @@ int main(int argc, char** argv) {
                 }
                 bad = bad || options.killAtWrite < 1;
             }
-        }
-        else if (a == "--quiet") options.quiet = true;
+        } else if (a == "--quiet")
+            options.quiet = true;
         else if (a == "--help") {
             std::cout << USAGE;
             return 0;
-        } else if (!steps.empty() || a.rfind("--", 0) == 0) bad = true;
-        else steps = a;
+        } else if (!steps.empty() || a.rfind("--", 0) == 0)
+            bad = true;
+        else
+            steps = a;
         if (bad) {
             std::cerr << USAGE;
             return 2;

@@ -115,4 +115,6 @@ bool writeContactSheet(const std::vector<SheetEntry>& entries, const std::filesy
 
 // fontconfig, under cairo's captions, keeps its caches until exit by design; the leak checker of
 // the sanitizer build should not fail the tool for that.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libcairo\nleak:libfreetype\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libcairo\nleak:libfreetype\n";
+}

@@ -28,12 +28,12 @@
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/scene/BaseScene.h"
 #include "platform/Clock.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/JsonWriter.h"
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
@@ -81,12 +81,23 @@ private:
     std::shared_ptr<platform::Sprite> view_;
 };
 
-const char* const MENUS[] = {
-    "outroMenu/Outro_page", "pauseMenu/pauseMenu", "sendBonuMenu/sendBonuMenu", "ranOutBubblesMenu/ranOutBubbles",
-    "greatJob/greatJob_monkey", "helpMenu/what", "confirmationMenu/Do_you_want", "settingMenu/setting",
-    "introMenu/Intro", "FTUE/power_ups_unlocked", "FTUE/how_to_play", "leaderBoardBrag/leaderboard02",
-    "gameButton/button_HUD", "scoreBar/score_bar_ani", "BubbleFromFriends/hud_bff_bg", "powerUp/ingame_powerup_bg",
-    "ballFire/ball_popup_bg"};
+const char* const MENUS[] = {"outroMenu/Outro_page",
+                             "pauseMenu/pauseMenu",
+                             "sendBonuMenu/sendBonuMenu",
+                             "ranOutBubblesMenu/ranOutBubbles",
+                             "greatJob/greatJob_monkey",
+                             "helpMenu/what",
+                             "confirmationMenu/Do_you_want",
+                             "settingMenu/setting",
+                             "introMenu/Intro",
+                             "FTUE/power_ups_unlocked",
+                             "FTUE/how_to_play",
+                             "leaderBoardBrag/leaderboard02",
+                             "gameButton/button_HUD",
+                             "scoreBar/score_bar_ani",
+                             "BubbleFromFriends/hud_bff_bg",
+                             "powerUp/ingame_powerup_bg",
+                             "ballFire/ball_popup_bg"};
 
 // The level scene, aimed by the degree as given.
 class SimScene : public GameScene {
@@ -103,15 +114,17 @@ public:
 
 std::string cellCode(const Ball* b) {
     if (!b) return ". ";
-    static const std::map<std::string, std::string> colours = {
-        {"pink", "p"}, {"purple", "u"}, {"orange", "o"}, {"blue", "b"}, {"navy", "n"}, {"green", "g"}, {"none", "-"},
-        {"rainbow", "r"}};
+    static const std::map<std::string, std::string> colours = {{"pink", "p"}, {"purple", "u"}, {"orange", "o"},
+                                                               {"blue", "b"}, {"navy", "n"},   {"green", "g"},
+                                                               {"none", "-"}, {"rainbow", "r"}};
     static const std::map<std::string, std::string> kinds = {
-        {"sparkly", "* "},  {"steel_ball", "St"}, {"coconut", "Co"}, {"spawner_ball", "Sp"},
-        {"mega_spawner_ball", "Ms"}, {"hive_ball", "Hv"}, {"poacher_ball", "Po"}, {"adder_ball", "Ad"},
-        {"vineroot_ball", "Vr"}, {"vine_ball", "Vi"}, {"rotator_one_l_ball", "Rl"}, {"rotator_one_r_ball", "Rr"},
-        {"tnt_ball", "Tn"}, {"rackbomb_ball", "Bo"}, {"cloud_ball", "Cl"}, {"rowRammer_ball", "Rm"},
-        {"paint_ball", "Pa"}, {"rainbow_ball", "Rb"}, {"fire_ball", "Fi"}, {"lightning_ball", "Li"}};
+        {"sparkly", "* "},        {"steel_ball", "St"},         {"coconut", "Co"},
+        {"spawner_ball", "Sp"},   {"mega_spawner_ball", "Ms"},  {"hive_ball", "Hv"},
+        {"poacher_ball", "Po"},   {"adder_ball", "Ad"},         {"vineroot_ball", "Vr"},
+        {"vine_ball", "Vi"},      {"rotator_one_l_ball", "Rl"}, {"rotator_one_r_ball", "Rr"},
+        {"tnt_ball", "Tn"},       {"rackbomb_ball", "Bo"},      {"cloud_ball", "Cl"},
+        {"rowRammer_ball", "Rm"}, {"paint_ball", "Pa"},         {"rainbow_ball", "Rb"},
+        {"fire_ball", "Fi"},      {"lightning_ball", "Li"}};
     auto c = colours.find(b->color);
     std::string colour = c == colours.end() ? "?" : c->second;
     if (b->name() == "ball") return colour + " ";
@@ -175,8 +188,9 @@ void SimServices::stats(const std::string& call, const nlohmann::json& args) {
 
 std::shared_ptr<SimServices> loadServices(const std::string& dataDir, const std::string& artDir, std::string& fault) {
     auto services = std::make_shared<SimServices>();
-    const std::pair<const char*, const char*> files[] = {
-        {"level_json", "levels_1_to_100.json"}, {"game_hopper", "game_hopper.json"}, {"gameSetting", "game_setting.json"}};
+    const std::pair<const char*, const char*> files[] = {{"level_json", "levels_1_to_100.json"},
+                                                         {"game_hopper", "game_hopper.json"},
+                                                         {"gameSetting", "game_setting.json"}};
     for (auto [id, name] : files) {
         std::string text, path = dataDir + "/" + name;
         if (!readWhole(path, text)) {
@@ -218,7 +232,8 @@ bool parseDraws(const std::string& text, std::map<std::string, uint64_t>& out, s
         const std::string name = item.substr(0, colon);
         const auto& streams = GameWorldLevel::LEVEL_STREAMS;
         if (colon == std::string::npos || std::find(streams.begin(), streams.end(), name) == streams.end()) {
-            fault = "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects, not \"" + item + "\"";
+            fault = "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects, not \"" + item +
+                    "\"";
             return false;
         }
         const std::string count = item.substr(colon + 1);
@@ -245,13 +260,14 @@ std::string Outcome::text() const {
 
 class LevelSim::Impl {
 public:
-    Impl(std::shared_ptr<SimServices> services, Options options) : services_(std::move(services)), opt_(std::move(options)) {}
+    Impl(std::shared_ptr<SimServices> services, Options options)
+        : services_(std::move(services)), opt_(std::move(options)) {}
     ~Impl() { teardown(); }
 
     std::string start(int levelNumber, uint64_t seed) {
         nlohmann::json& levels = services_->files["level_json"];
-        if (std::string fault = LevelCheck::checkLevel(std::to_string(levelNumber), levels, services_->files["game_hopper"],
-                                                       LevelCheck::Words::lenient);
+        if (std::string fault = LevelCheck::checkLevel(std::to_string(levelNumber), levels,
+                                                       services_->files["game_hopper"], LevelCheck::Words::lenient);
             !fault.empty())
             return fault;
         clock_ = std::make_shared<platform::VirtualClock>();
@@ -308,27 +324,30 @@ public:
             if (launches_ == launchedBefore) frame();
         }
         if (launches_ == launchedBefore) {
-            if (opt_.out) *opt_.out << "\nturn " << turn_ << " aim " << fixed(angle) << ": the launcher takes no shot\n";
+            if (opt_.out)
+                *opt_.out << "\nturn " << turn_ << " aim " << fixed(angle) << ": the launcher takes no shot\n";
             unsettled_ = true;
             return opt_.check ? "the launcher took no shot in " + std::to_string(MAX_TURN_FRAMES) + " frames" : "";
         }
         if (opt_.out)
-            *opt_.out << "\nturn " << turn_ << " aim " << fixed(angle) << " " << firedName_ << " " << firedColour_ << "\n";
+            *opt_.out << "\nturn " << turn_ << " aim " << fixed(angle) << " " << firedName_ << " " << firedColour_
+                      << "\n";
         const int start = frames_;
         settle();
         if (decided() && !decidedAt_) noteDecided();
         if (opt_.out) {
             *opt_.out << "events:";
             if (events_.empty()) *opt_.out << " none";
-            for (const auto& [line, n] : events_) *opt_.out << "\n  " << line << (n > 1 ? " x" + std::to_string(n) : "");
+            for (const auto& [line, n] : events_)
+                *opt_.out << "\n  " << line << (n > 1 ? " x" + std::to_string(n) : "");
             *opt_.out << "\n";
         }
         events_.clear();
         printRack();
         if (opt_.out) {
-            *opt_.out << "counters: frames " << frames_ - start << ", shots left " << world_->bubbleCounter() << ", score "
-                      << score() << ", holes " << rack_->numHoles() << ", balls " << rack_->rackSize() << ", rows "
-                      << rack_->activeRows() << ", slide " << fixed(rack_->slidePosition(), 0) << "\n";
+            *opt_.out << "counters: frames " << frames_ - start << ", shots left " << world_->bubbleCounter()
+                      << ", score " << score() << ", holes " << rack_->numHoles() << ", balls " << rack_->rackSize()
+                      << ", rows " << rack_->activeRows() << ", slide " << fixed(rack_->slidePosition(), 0) << "\n";
             printSpecials();
         }
         if (!opt_.check) return {};
@@ -353,7 +372,8 @@ public:
         o.playScore = decidedAt_ ? decidedScore_ : o.score;
         o.shotsLeft = decidedAt_ ? decidedShots_ : (world_ ? world_->bubbleCounter() : 0);
         o.holes = decidedAt_ ? decidedHoles_ : o.holes;
-        if (services_->endCall == "logGameWon") o.state = Outcome::State::won;
+        if (services_->endCall == "logGameWon")
+            o.state = Outcome::State::won;
         else if (services_->endCall == "logGameLost") {
             o.state = Outcome::State::lost;
             o.lostReason = lostReasonOf(services_->endArgs);
@@ -412,8 +432,10 @@ private:
                  g && ((g->value().is_number() && g->value() != 0) || g->value().is_boolean()))
             line += " " + g->value().dump();
         // Runs of one event are printed once with their count.
-        if (!events_.empty() && events_.back().first == line) ++events_.back().second;
-        else events_.emplace_back(line, 1);
+        if (!events_.empty() && events_.back().first == line)
+            ++events_.back().second;
+        else
+            events_.emplace_back(line, 1);
     }
 
     void noteDecided() {
@@ -433,7 +455,8 @@ private:
         platform::MainLoop::instance().frame();
         if (scene_) scene_->update();
         if (stage_) platform::Juggler::main().advanceTime(1.0 / FPS);
-        if (const int taken = count - (world_ ? world_->bubbleCounter() : 0) - (launches_ - launches); striking && taken > 0) {
+        if (const int taken = count - (world_ ? world_->bubbleCounter() : 0) - (launches_ - launches);
+            striking && taken > 0) {
             if (!events_.empty() && events_.back().first.rfind("launcher loses ", 0) == 0) {
                 taken_ += taken;
                 events_.back().first = "launcher loses " + std::to_string(taken_) + " shots";
@@ -504,7 +527,8 @@ private:
     void printSpecials() const {
         static const char* const states[] = {"moving", "storming", "shocking", "removing shots"};
         std::string line;
-        if (PinRack* pins = world_->pinRack(); pins && pins->numBirds() > 0) line += ", birds " + std::to_string(pins->numBirds());
+        if (PinRack* pins = world_->pinRack(); pins && pins->numBirds() > 0)
+            line += ", birds " + std::to_string(pins->numBirds());
         for (Cloud* c : clouds()) {
             line += ", cloud x " + fixed(c->cloudX(), 0) + " " + states[c->state() & 3];
             if (c->offScreen()) line += " off screen";

@@ -53,8 +53,8 @@ std::shared_ptr<SimServices> loadServices(const std::string& dataDir, const std:
 bool parseDraws(const std::string& text, std::map<std::string, uint64_t>& out, std::string& fault);
 
 struct Options {
-    bool check = false;            // stop at a turn that leaves the rack broken
-    std::ostream* out = nullptr;   // the turn by turn report, or nothing
+    bool check = false;          // stop at a turn that leaves the rack broken
+    std::ostream* out = nullptr; // the turn by turn report, or nothing
     std::map<std::string, uint64_t> draws;
 };
 
@@ -65,7 +65,7 @@ struct Outcome {
     int score = 0;          // the level's score at its end, the bonus round's fruit included
     int playScore = 0;      // the score when the level was decided
     unsigned stars = 0;
-    int shotsLeft = 0;      // when the level was decided
+    int shotsLeft = 0; // when the level was decided
     int holes = 0;
     int frames = 0;
     int turns = 0;

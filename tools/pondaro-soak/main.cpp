@@ -202,8 +202,10 @@ public:
         }
         log_ = work / "server.err";
         std::string why;
-        if (!child_.start(program_, {"--port", "0", "--db", (work / "server.db").string(), "--session-key-file", keyFile_.string()},
-                          &why, log_.string()))
+        if (!child_.start(
+                program_,
+                {"--port", "0", "--db", (work / "server.db").string(), "--session-key-file", keyFile_.string()}, &why,
+                log_.string()))
             return "could not start " + program_ + ": " + why;
         // Under the sanitizers it takes a while to come up.
         while (auto line = child_.readLine(60000)) {
@@ -277,7 +279,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool ownWork = o.work.empty();
-    fs::path work = ownWork ? fs::temp_directory_path() / ("pondaro-soak-" + std::to_string(std::random_device{}())) : fs::path(o.work);
+    fs::path work = ownWork ? fs::temp_directory_path() / ("pondaro-soak-" + std::to_string(std::random_device{}()))
+                            : fs::path(o.work);
     std::error_code ec;
     fs::create_directories(work, ec);
     if (ec) {
@@ -316,14 +319,15 @@ int main(int argc, char** argv) {
             std::cerr << "pondaro-soak: " << why << "\n";
             return 2;
         }
-        const std::vector<std::string> play = with({"--headless", "--seed", std::to_string(seed), "--frames",
-                                                    std::to_string(o.frames), "--data-dir", data.string(), "--script",
-                                                    script.string()});
+        const std::vector<std::string> play =
+            with({"--headless", "--seed", std::to_string(seed), "--frames", std::to_string(o.frames), "--data-dir",
+                  data.string(), "--script", script.string()});
         why = runGame(o, play, work / "play.err");
         // Whatever the session left in its storage folder, the game must start on it again.
         if (why.empty())
-            why = runGame(o, with({"--headless", "--seed", std::to_string(seed), "--frames", "300", "--data-dir", data.string()}),
-                          work / "restart.err");
+            why = runGame(
+                o, with({"--headless", "--seed", std::to_string(seed), "--frames", "300", "--data-dir", data.string()}),
+                work / "restart.err");
         if (why.empty()) why = server.check();
         if (!why.empty()) {
             server.stop();

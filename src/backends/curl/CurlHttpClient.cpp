@@ -164,7 +164,8 @@ struct CurlHttpClient::Impl {
         }
         size_t colon = line.find(':');
         if (colon != std::string::npos && colon > 0)
-            t->response.headers.emplace_back(text::toLower(text::trim(line.substr(0, colon))), text::trim(line.substr(colon + 1)));
+            t->response.headers.emplace_back(text::toLower(text::trim(line.substr(0, colon))),
+                                             text::trim(line.substr(colon + 1)));
         return size * count;
     }
 
@@ -232,8 +233,8 @@ struct CurlHttpClient::Impl {
             std::string detail = t.errorBuffer;
             if (t.tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
                 resp.body.clear();
-                resp.error = "the answer is longer than the " +
-                             std::to_string(t.request.maxBodyBytes) + " bytes it may have";
+                resp.error =
+                    "the answer is longer than the " + std::to_string(t.request.maxBodyBytes) + " bytes it may have";
                 return;
             }
             resp.error = resp.timedOut ? "request timed out after " + std::to_string(t.request.timeoutMs) + " ms"
@@ -264,7 +265,8 @@ HttpRequestId CurlHttpClient::startRequest(HttpRequest request, HttpCallback don
     const HttpRequestId id = m.nextId++;
 
     std::string problem;
-    if (request.method != "GET" && request.method != "POST") problem = "unsupported HTTP method \"" + request.method + "\"";
+    if (request.method != "GET" && request.method != "POST")
+        problem = "unsupported HTTP method \"" + request.method + "\"";
     if (problem.empty()) problem = checkScheme(request.url);
     if (problem.empty()) problem = checkHeaders(request.headers);
     if (problem.empty() && !m.multi) problem = "HTTP client could not start";

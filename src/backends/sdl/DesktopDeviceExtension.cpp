@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "platform/ErrorHook.h"
+#include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/Storage.h"
-#include "platform/JsonWriter.h"
 
 namespace platform {
 
@@ -18,9 +18,8 @@ std::string textArg(const std::vector<NativeValue>& args, size_t i) {
 DesktopDeviceExtension::DesktopDeviceExtension(bool interactive) : interactive_(interactive) { readSettings(); }
 
 void DesktopDeviceExtension::install(bool interactive) {
-    NativeExtensionRegistry::registerExtension(EXTENSION_ID, [interactive] {
-        return std::make_shared<DesktopDeviceExtension>(interactive);
-    });
+    NativeExtensionRegistry::registerExtension(
+        EXTENSION_ID, [interactive] { return std::make_shared<DesktopDeviceExtension>(interactive); });
 }
 
 void DesktopDeviceExtension::readSettings() {
@@ -30,7 +29,8 @@ void DesktopDeviceExtension::readSettings() {
     auto text = Storage::readFile(file, &why);
     auto value = text ? platform::parseJsonOrDiscarded(*text) : nlohmann::json();
     if (!text || value.is_discarded() || !value.is_object()) {
-        ErrorHook::report("device extension", SETTINGS_FILE + " is " + (text ? "not a JSON object" : "unreadable: " + why) +
+        ErrorHook::report("device extension", SETTINGS_FILE + " is " +
+                                                  (text ? "not a JSON object" : "unreadable: " + why) +
                                                   "; the defaults are used");
         return;
     }

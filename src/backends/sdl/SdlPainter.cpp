@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ErrorHook.h"
+#include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/DisplaySurface.h"
-#include "platform/display/BitmapIO.h"
 #include "platform/display/PixelSink.h"
 #include "platform/display/PixelSource.h"
 #include "platform/display/Texture.h"
@@ -47,8 +47,10 @@ float pixelEdge(float v) { return std::ceil(v - 0.5f); }
 // that they take the exact paths.
 Matrix snapped(Matrix m) {
     const float eps = 1e-6f * std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
-    if (std::fabs(m.b) < eps && std::fabs(m.c) < eps) m.b = m.c = 0;
-    else if (std::fabs(m.a) < eps && std::fabs(m.d) < eps) m.a = m.d = 0;
+    if (std::fabs(m.b) < eps && std::fabs(m.c) < eps)
+        m.b = m.c = 0;
+    else if (std::fabs(m.a) < eps && std::fabs(m.d) < eps)
+        m.a = m.d = 0;
     return m;
 }
 
@@ -63,7 +65,8 @@ bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped,
     constexpr float kMaxScaled = 32767;
     if (pos >= -1 && pos + size <= screen + 1 && size <= kMaxScaled) return true;
     const double per = double(size) / count; // pixels per texel
-    const double a = (std::max(double(pos), 0.0) - pos) / per, b = (std::min(double(pos) + size, double(screen)) - pos) / per;
+    const double a = (std::max(double(pos), 0.0) - pos) / per,
+                 b = (std::min(double(pos) + size, double(screen)) - pos) / per;
     if (!(b > a)) return false;
     // One texel more on each side keeps what filtering blends in, unless texels are too large.
     int ka = 0, kb = 0;
@@ -73,8 +76,10 @@ bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped,
         if ((kb - ka) * per <= kMaxScaled) break;
     }
     const float p0 = pixelEdge(float(pos + ka * per)), p1 = pixelEdge(float(pos + kb * per));
-    if (!flipped) first += ka;
-    else first += count - kb;
+    if (!flipped)
+        first += ka;
+    else
+        first += count - kb;
     count = kb - ka;
     pos = p0;
     size = p1 - p0;
@@ -132,7 +137,8 @@ struct SdlPainter::Handle : GpuCopy {
             if (SDL_LockTexture(texture, &r, &px, &pitch) == 0) {
                 all = true;
                 for (int row = 0; row < r.h && all; ++row) {
-                    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const char*>(px) + size_t(row) * size_t(pitch));
+                    const auto* p =
+                        reinterpret_cast<const uint32_t*>(static_cast<const char*>(px) + size_t(row) * size_t(pitch));
                     uint32_t a = 0xFF000000u;
                     for (int i = 0; i < r.w; ++i) a &= p[i];
                     all = a == 0xFF000000u;
@@ -165,8 +171,9 @@ public:
         if (texture_) SDL_DestroyTexture(texture_);
     }
     bool begin(int width, int height, std::string* error) override {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                              streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture_) {
             if (error) *error = std::string("cannot create a texture: ") + SDL_GetError();
             return false;
@@ -656,7 +663,8 @@ SdlPainter::Handle* SdlPainter::upload(const Texture& texture) {
                                        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, bmp->width,
                                        bmp->height);
         if (!h->texture) {
-            if (!reportedUploadError_) ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
+            if (!reportedUploadError_)
+                ErrorHook::report("SdlPainter", std::string("cannot create a texture: ") + SDL_GetError());
             reportedUploadError_ = true;
             return nullptr;
         }
@@ -740,7 +748,8 @@ void SdlPainter::execute(const Draw& d, const int* limit) {
     const Draw* draw = &d;
     if (limit) {
         // Inside the limit and the draw's own clip (x, y, w, h for the renderer).
-        const int x0 = clipped ? std::max(c[0], limit[0]) : limit[0], y0 = clipped ? std::max(c[1], limit[1]) : limit[1];
+        const int x0 = clipped ? std::max(c[0], limit[0]) : limit[0],
+                  y0 = clipped ? std::max(c[1], limit[1]) : limit[1];
         const int x1 = clipped ? std::min(c[0] + c[2], limit[2]) : limit[2];
         const int y1 = clipped ? std::min(c[1] + c[3], limit[3]) : limit[3];
         if (x1 <= x0 || y1 <= y0) return;
@@ -765,8 +774,10 @@ void SdlPainter::execute(const Draw& d, const int* limit) {
         appliedClipped_ = clipped;
         std::copy(c, c + 4, appliedClip_);
     }
-    if (draw->upload) executeTexture(*draw);
-    else executeQuad(*draw);
+    if (draw->upload)
+        executeTexture(*draw);
+    else
+        executeQuad(*draw);
 }
 
 void SdlPainter::executeTexture(const Draw& draw) {
@@ -794,8 +805,11 @@ void SdlPainter::executeTexture(const Draw& draw) {
         // Only the region's texels, premultiplied: the blit never samples outside them.
         const std::vector<uint32_t>* px = handle->premultipliedRegion(sx0, sy0, sx1, sy1);
         if (!px) return;
-        const TransformedBlit::Target target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
-                                             draw.cpuClip[0], draw.cpuClip[1], draw.cpuClip[0] + draw.cpuClip[2],
+        const TransformedBlit::Target target{static_cast<uint32_t*>(surface_->pixels),
+                                             surface_->pitch / 4,
+                                             draw.cpuClip[0],
+                                             draw.cpuClip[1],
+                                             draw.cpuClip[0] + draw.cpuClip[2],
                                              draw.cpuClip[1] + draw.cpuClip[3]};
         const int rw = sx1 - sx0, rh = sy1 - sy0;
         const TransformedBlit::Source source{px->data(), rw, rh, 0, 0, rw - 1, rh - 1};
@@ -822,7 +836,8 @@ void SdlPainter::executeTexture(const Draw& draw) {
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
             if (flip) {
                 SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
-            } else if (software_ && a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h)) {
+            } else if (software_ && a == 255 &&
+                       handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h)) {
                 // Blending opaque texels over anything gives the texels: copy them.
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                 SDL_RenderCopyF(renderer_, t, &part, &dst);

@@ -97,7 +97,7 @@ private:
     class UploadSink;
     // One draw, everything that decides its pixels.
     struct Draw {
-        std::shared_ptr<void> upload; // the texture's upload (its identity); empty for a solid quad
+        std::shared_ptr<void> upload;     // the texture's upload (its identity); empty for a solid quad
         const Texture* texture = nullptr; // valid during the frame that made the draw
         Matrix m;                         // local to output pixels
         Rectangle local;                  // the texture's draw rect, or the quad's box

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "backends/sdl/SdlPainter.h"
 #include "platform/AppEvents.h"
 #include "platform/display/BitmapIO.h"
-#include "backends/sdl/SdlPainter.h"
 
 namespace platform {
 
@@ -115,15 +115,24 @@ void Window::key(int k, bool repeat) {
         return;
     }
     int code = 0;
-    if (k >= SDLK_a && k <= SDLK_z) code = 'A' + (k - SDLK_a);
-    else if (k >= SDLK_0 && k <= SDLK_9) code = k;
-    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) code = AppEvents::KEY_ENTER;
-    else if (k == SDLK_SPACE) code = AppEvents::KEY_SPACE;
-    else if (k == SDLK_LEFT) code = AppEvents::KEY_LEFT;
-    else if (k == SDLK_UP) code = AppEvents::KEY_UP;
-    else if (k == SDLK_RIGHT) code = AppEvents::KEY_RIGHT;
-    else if (k == SDLK_DOWN) code = AppEvents::KEY_DOWN_ARROW;
-    else if (k == SDLK_MENU) code = AppEvents::KEY_MENU;
+    if (k >= SDLK_a && k <= SDLK_z)
+        code = 'A' + (k - SDLK_a);
+    else if (k >= SDLK_0 && k <= SDLK_9)
+        code = k;
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+        code = AppEvents::KEY_ENTER;
+    else if (k == SDLK_SPACE)
+        code = AppEvents::KEY_SPACE;
+    else if (k == SDLK_LEFT)
+        code = AppEvents::KEY_LEFT;
+    else if (k == SDLK_UP)
+        code = AppEvents::KEY_UP;
+    else if (k == SDLK_RIGHT)
+        code = AppEvents::KEY_RIGHT;
+    else if (k == SDLK_DOWN)
+        code = AppEvents::KEY_DOWN_ARROW;
+    else if (k == SDLK_MENU)
+        code = AppEvents::KEY_MENU;
     if (code) app.keyDown(code);
 }
 
@@ -147,9 +156,7 @@ bool Window::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            app.requestQuit();
-            break;
+        case SDL_QUIT: app.requestQuit(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -160,16 +167,11 @@ bool Window::pump() {
                 app.deactivate();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-                app.activate();
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT_RESTORED: app.activate(); break;
+            default: break;
             }
             break;
-        case SDL_KEYDOWN:
-            key(e.key.keysym.sym, e.key.repeat != 0);
-            break;
+        case SDL_KEYDOWN: key(e.key.keysym.sym, e.key.repeat != 0); break;
         // Mouse events that SDL makes from touches are left out: the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && finger_ < 0) {
@@ -208,8 +210,7 @@ bool Window::pump() {
         case SDL_RENDER_DEVICE_RESET:
             if (handlers_.contextLost) handlers_.contextLost();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return false;
@@ -243,16 +244,26 @@ void Window::postPointer(TouchPhase phase, float x, float y) {
 
 void Window::postKey(int code) {
     SDL_Keycode k = SDLK_UNKNOWN;
-    if (code == AppEvents::KEY_BACK || code == AppEvents::KEY_ESCAPE) k = SDLK_ESCAPE;
-    else if (code >= 'A' && code <= 'Z') k = SDLK_a + (code - 'A');
-    else if (code >= '0' && code <= '9') k = code;
-    else if (code == AppEvents::KEY_ENTER) k = SDLK_RETURN;
-    else if (code == AppEvents::KEY_SPACE) k = SDLK_SPACE;
-    else if (code == AppEvents::KEY_LEFT) k = SDLK_LEFT;
-    else if (code == AppEvents::KEY_UP) k = SDLK_UP;
-    else if (code == AppEvents::KEY_RIGHT) k = SDLK_RIGHT;
-    else if (code == AppEvents::KEY_DOWN_ARROW) k = SDLK_DOWN;
-    else if (code == AppEvents::KEY_MENU) k = SDLK_MENU;
+    if (code == AppEvents::KEY_BACK || code == AppEvents::KEY_ESCAPE)
+        k = SDLK_ESCAPE;
+    else if (code >= 'A' && code <= 'Z')
+        k = SDLK_a + (code - 'A');
+    else if (code >= '0' && code <= '9')
+        k = code;
+    else if (code == AppEvents::KEY_ENTER)
+        k = SDLK_RETURN;
+    else if (code == AppEvents::KEY_SPACE)
+        k = SDLK_SPACE;
+    else if (code == AppEvents::KEY_LEFT)
+        k = SDLK_LEFT;
+    else if (code == AppEvents::KEY_UP)
+        k = SDLK_UP;
+    else if (code == AppEvents::KEY_RIGHT)
+        k = SDLK_RIGHT;
+    else if (code == AppEvents::KEY_DOWN_ARROW)
+        k = SDLK_DOWN;
+    else if (code == AppEvents::KEY_MENU)
+        k = SDLK_MENU;
     if (k == SDLK_UNKNOWN) {
         // A key no desktop key stands for goes straight to the application.
         AppEvents::instance().keyDown(code);

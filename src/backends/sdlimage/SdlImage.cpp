@@ -71,7 +71,9 @@ std::string encodeWithSdl(const Bitmap& bitmap, const std::string& sourceName) {
     if (!rw) throw ImageError("cannot write image '" + sourceName + "': " + std::string(SDL_GetError()));
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
     rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
         // Appending only: the position is always the end.
         return whence == RW_SEEK_SET ? -1 : Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());

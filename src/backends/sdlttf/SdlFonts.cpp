@@ -54,16 +54,17 @@ private:
 } // namespace
 
 void installSdlFonts() {
-    FontRegistry::installRenderer([](const std::string& file, int size, std::string* error) -> std::unique_ptr<FontFace> {
-        if (!TTF_WasInit() && TTF_Init() != 0)
-            throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
-        TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-        if (!font) {
-            if (error) *error = TTF_GetError();
-            return nullptr;
-        }
-        return std::make_unique<TtfFace>(font);
-    });
+    FontRegistry::installRenderer(
+        [](const std::string& file, int size, std::string* error) -> std::unique_ptr<FontFace> {
+            if (!TTF_WasInit() && TTF_Init() != 0)
+                throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
+            TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+            if (!font) {
+                if (error) *error = TTF_GetError();
+                return nullptr;
+            }
+            return std::make_unique<TtfFace>(font);
+        });
 }
 
 } // namespace platform

@@ -82,7 +82,10 @@ int32_t Auth::flagBits() const {
 
 nlohmann::ordered_json Auth::Flags() const {
     const int32_t f = flagBits();
-    return {{"premium", f & 1}, {"suspect", f & 2}, {"impersonated", f & 4}, {"fuzz", (f >> 8) & 0xFF},
+    return {{"premium", f & 1},
+            {"suspect", f & 2},
+            {"impersonated", f & 4},
+            {"fuzz", (f >> 8) & 0xFF},
             {"age", (f >> 16) & 0xF}};
 }
 
@@ -111,7 +114,8 @@ void Auth::setAuthorization(std::optional<std::string> token) {
 }
 
 void Auth::refresh() {
-    auto op = std::make_shared<UserOperation>("user.auth_token.refresh", *this, serviceBase() + "user.auth_token.refresh.php");
+    auto op = std::make_shared<UserOperation>("user.auth_token.refresh", *this,
+                                              serviceBase() + "user.auth_token.refresh.php");
     op->run(
         [this](const nlohmann::ordered_json& env) {
             auto code = Envelope::errorOf(env);
@@ -129,7 +133,8 @@ void Auth::refresh() {
                 DebugLog::write("Could not refresh auth_token - answer without auth_token");
                 return;
             }
-            DebugLog::write("Could not refresh auth_token - error code " + (code ? std::to_string(*code) : std::string("none")));
+            DebugLog::write("Could not refresh auth_token - error code " +
+                            (code ? std::to_string(*code) : std::string("none")));
         },
         [](const nlohmann::ordered_json&) { DebugLog::write("Could not refresh auth_token"); });
 }

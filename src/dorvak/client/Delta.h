@@ -9,8 +9,8 @@ namespace dorvak {
 struct Delta {
     std::string id;
     std::string value;
-    std::optional<int64_t> expires; // epoch milliseconds (own deltas only)
-    std::optional<std::string> type; // own deltas only
+    std::optional<int64_t> expires;    // epoch milliseconds (own deltas only)
+    std::optional<std::string> type;   // own deltas only
     std::optional<std::string> sender; // own deltas only: the poster the server recorded
 };
 

@@ -17,13 +17,9 @@
 namespace dorvak {
 
 Dorvak::Dorvak()
-    : time_(std::make_unique<Time>(this)),
-      logging_(std::make_unique<Logging>(this, LogLevels::WARN)),
-      auth_(std::make_unique<Auth>(this)),
-      meta_(std::make_unique<Meta>(this)),
-      graph_(std::make_unique<Graph>(this)),
-      query_(std::make_unique<Query>(this)),
-      storage_(std::make_unique<Storage>(this)) {}
+    : time_(std::make_unique<Time>(this)), logging_(std::make_unique<Logging>(this, LogLevels::WARN)),
+      auth_(std::make_unique<Auth>(this)), meta_(std::make_unique<Meta>(this)), graph_(std::make_unique<Graph>(this)),
+      query_(std::make_unique<Query>(this)), storage_(std::make_unique<Storage>(this)) {}
 
 Dorvak::~Dorvak() = default;
 

@@ -39,7 +39,8 @@ void Graph::getGraphMembers(const Ids& graphTypes, ResultCallback cb) {
 }
 
 void Graph::getGraphMembersConfirmation(const Ids& graphTypes, ResultCallback cb) {
-    request("graph.user.getconfirmlist", typesBody(graphTypes), std::move(cb), "error while getting conform list for graph",
+    request("graph.user.getconfirmlist", typesBody(graphTypes), std::move(cb),
+            "error while getting conform list for graph",
             "error in trying to decode the response from get confirm list");
 }
 

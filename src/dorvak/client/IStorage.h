@@ -63,7 +63,8 @@ public:
     virtual void deleteUserDeltas(const std::vector<std::string>& ids, DeleteCallback cb) = 0;
     virtual void addFriendDelta(const std::string& friendId, const std::string& delta, const std::string& type,
                                 AddDeltaCallback cb) = 0;
-    virtual void getFriendBlob(const std::string& friendId, const std::vector<std::string>& types, BlobsCallback cb) = 0;
+    virtual void getFriendBlob(const std::string& friendId, const std::vector<std::string>& types,
+                               BlobsCallback cb) = 0;
     virtual void getFriendDeltas(const std::string& friendId, DeltasCallback cb,
                                  std::optional<std::string> type = std::nullopt) = 0;
 };

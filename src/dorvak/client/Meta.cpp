@@ -56,8 +56,9 @@ void Meta::userUpdateMeta(const Json& fields, ResultCallback cb) {
     IXOperation::Headers headers;
     if (m_cas && !m_cas->empty()) headers["If-Match"] = *m_cas;
     try {
-        send("meta.user.update", b, [this](const Json& env) { onUpdateAnswer(env); },
-             [this](const Json& env) { onUpdateFailure(env); }, headers, "error while update user Meta");
+        send(
+            "meta.user.update", b, [this](const Json& env) { onUpdateAnswer(env); },
+            [this](const Json& env) { onUpdateFailure(env); }, headers, "error while update user Meta");
     } catch (...) {
         // Nothing went out: do not stay "under way" for an answer that never comes.
         m_updating = false;

@@ -9,7 +9,8 @@ class Query : public MetaQueryService, public IQuery {
 public:
     explicit Query(Dorvak* parent) : MetaQueryService(parent) {}
     bool init() override { return initServer(); }
-    void userGraphQuery(const std::string& graphType, const std::string& statement, ResultCallback cb = nullptr) override;
+    void userGraphQuery(const std::string& graphType, const std::string& statement,
+                        ResultCallback cb = nullptr) override;
 };
 
 } // namespace dorvak

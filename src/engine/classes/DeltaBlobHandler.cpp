@@ -18,9 +18,9 @@
 #include "game/models/MobileUserData.h"
 #include "logging/Logger.h"
 #include "manager/SNManager.h"
+#include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
-#include "platform/JsonWriter.h"
 
 namespace pondaro {
 
@@ -70,12 +70,14 @@ DeltaBlobHandler::DeltaBlobHandler() {
                              [this](Records& r, std::vector<std::string>& p) { processEnergyUpdate(r, p); });
     auto& net = qdk::NetworkManager::instance();
     auto watch = alive_.watch();
-    networkTokens_.push_back(net.addEventListener(qdk::NetworkManager::NETWORK_ENABLED, [this, watch](platform::Event&) {
-        if (watch) startTimerForDeltaBlob();
-    }));
-    networkTokens_.push_back(net.addEventListener(qdk::NetworkManager::NETWORK_DISABLED, [this, watch](platform::Event&) {
-        if (watch) stopTimerForDeltaBlob();
-    }));
+    networkTokens_.push_back(
+        net.addEventListener(qdk::NetworkManager::NETWORK_ENABLED, [this, watch](platform::Event&) {
+            if (watch) startTimerForDeltaBlob();
+        }));
+    networkTokens_.push_back(
+        net.addEventListener(qdk::NetworkManager::NETWORK_DISABLED, [this, watch](platform::Event&) {
+            if (watch) stopTimerForDeltaBlob();
+        }));
 }
 
 DeltaBlobHandler::~DeltaBlobHandler() { dispose(); }
@@ -88,7 +90,8 @@ void DeltaBlobHandler::dispose() {
 
 void DeltaBlobHandler::startTimerForDeltaBlob() {
     if (!timer_) {
-        const int64_t period = int64_t(std::max(1, GlobalValue::intervalForPullDelta > 0 ? GlobalValue::intervalForPullDelta : 10)) * 1000;
+        const int64_t period =
+            int64_t(std::max(1, GlobalValue::intervalForPullDelta > 0 ? GlobalValue::intervalForPullDelta : 10)) * 1000;
         auto watch = alive_.watch();
         timerLoop_ = platform::MainLoop::instancePtr();
         timer_ = platform::MainLoop::instance().setInterval(period, [this, watch] {
@@ -169,7 +172,8 @@ bool DeltaBlobHandler::forged(const std::string& id, const MobileDeltaBlob& reco
     return it == posters_.end() || !record.sender() || *record.sender() != it->second;
 }
 
-void DeltaBlobHandler::preProcess(const std::shared_ptr<MobileUserData>& blob, const std::string& kind, Records& records) {
+void DeltaBlobHandler::preProcess(const std::shared_ptr<MobileUserData>& blob, const std::string& kind,
+                                  Records& records) {
     for (const auto& [id, data] : blob->processedDeltaBlobIds()) {
         auto it = records.find(id);
         if (it == records.end()) continue;
@@ -179,7 +183,8 @@ void DeltaBlobHandler::preProcess(const std::shared_ptr<MobileUserData>& blob, c
     }
 }
 
-void DeltaBlobHandler::processBlobs(const std::shared_ptr<MobileUserData>& blob, std::map<std::string, Records>& byKind) {
+void DeltaBlobHandler::processBlobs(const std::shared_ptr<MobileUserData>& blob,
+                                    std::map<std::string, Records>& byKind) {
     _processedBlobs.clear();
     for (auto& [kind, records] : byKind) {
         debugMsg("DBH: processing a delta blob");
@@ -222,7 +227,8 @@ void DeltaBlobHandler::processBlobs(const std::shared_ptr<MobileUserData>& blob,
 
 void DeltaBlobHandler::collectRequests(Records& records, std::vector<std::string>& processed,
                                        std::vector<std::pair<std::string, std::string>>& asked) {
-    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends() : nlohmann::ordered_json::object();
+    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends()
+                                                                                : nlohmann::ordered_json::object();
     for (const auto& [id, record] : records) {
         if (forged(id, *record)) {
             // Somebody else's name on it: recorded and deleted, never answered.
@@ -272,7 +278,8 @@ void DeltaBlobHandler::processEnergyRequest(Records& records, std::vector<std::s
 
 void DeltaBlobHandler::processBubbleUpdate(Records& records, std::vector<std::string>& processed) {
     auto blob = ModelManager::loggedInUserBlob();
-    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends() : nlohmann::ordered_json::object();
+    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends()
+                                                                                : nlohmann::ordered_json::object();
     for (const auto& [id, base] : records) {
         auto record = std::static_pointer_cast<MobileBubbleUpdateDeltaBlob>(base);
         const bool fake = forged(id, *record);
@@ -299,7 +306,8 @@ void DeltaBlobHandler::processBubbleUpdate(Records& records, std::vector<std::st
 }
 
 void DeltaBlobHandler::processEnergyUpdate(Records& records, std::vector<std::string>& processed) {
-    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends() : nlohmann::ordered_json::object();
+    const nlohmann::ordered_json friends = ProfileLink::current().inGameFriends ? ProfileLink::current().inGameFriends()
+                                                                                : nlohmann::ordered_json::object();
     for (const auto& [id, record] : records) {
         const bool fake = forged(id, *record);
         if (!fake && (!friends.is_object() || !friends.contains(*record->sender()))) continue;
@@ -333,15 +341,19 @@ void DeltaBlobHandler::removeProcessedDeltaBlobs(const std::shared_ptr<MobileUse
             if (!blob) return;
             auto map = blob->processedDeltaBlobIds();
             for (const auto& id : *ids) {
-                if (map.erase(id)) debugMsg("DBH: delete processedBlob, blobId: " + id);
-                else debugMsg("DBH: could not delete because no blobId");
+                if (map.erase(id))
+                    debugMsg("DBH: delete processedBlob, blobId: " + id);
+                else
+                    debugMsg("DBH: could not delete because no blobId");
             }
             // Past the cap, forget only ids the server no longer holds: one it still holds
             // would otherwise be applied again at the next pull.
             if (map.size() > MAX_PROCESSED_IDS) {
                 for (auto it = map.begin(); it != map.end();) {
-                    if (pulled->count(it->first)) ++it;
-                    else it = map.erase(it);
+                    if (pulled->count(it->first))
+                        ++it;
+                    else
+                        it = map.erase(it);
                 }
             }
             blob->setProcessedDeltaBlobIds(map);

@@ -93,8 +93,8 @@ void DorvakHandler::fetchUserBlobs(const std::vector<std::string>& blobNames, Fe
     }
     auto watch = alive_.watch();
     const bool offline = client->offline();
-    auto answer = [this, watch, userId, blobNames, completion, fail, offline](const dorvak::IStorage::Status& status,
-                                                                      const std::optional<dorvak::BlobsResult>& result) {
+    auto answer = [this, watch, userId, blobNames, completion, fail,
+                   offline](const dorvak::IStorage::Status& status, const std::optional<dorvak::BlobsResult>& result) {
         if (!watch) return;
         if (statusCode(status) != 0 || !result || !result->blobs) {
             std::string text = "Blob get failed.  Status: " + status.dump();
@@ -201,38 +201,39 @@ void DorvakHandler::saveBlobs(const DirtyMap& dirty, SaveCompletion completion, 
 }
 
 DorvakHandler::SaveCB DorvakHandler::generatePerformSaveCB(const std::shared_ptr<SaveMeta>& meta,
-                                                          const std::string& userId, const std::string& blobName,
-                                                          const std::string& key, SaveCompletion completion) {
+                                                           const std::string& userId, const std::string& blobName,
+                                                           const std::string& key, SaveCompletion completion) {
     auto watch = alive_.watch();
-    return [this, watch, meta, userId, blobName, key, completion](bool success, const std::string& message, int32_t code) {
-        auto& mm = ModelManager::instance();
-        if (!success) {
-            if (code == dorvak::ErrorCodes::FORBIDDEN) {
-                log()->debug("Session expired; renewing the token");
-                if (watch) renewAuthToken();
-            } else {
-                std::string text = "Blob save failed.  Status: " + std::to_string(code);
-                if (!message.empty()) text += " - Result: " + Json(message).dump();
-                logError(text);
+    return
+        [this, watch, meta, userId, blobName, key, completion](bool success, const std::string& message, int32_t code) {
+            auto& mm = ModelManager::instance();
+            if (!success) {
+                if (code == dorvak::ErrorCodes::FORBIDDEN) {
+                    log()->debug("Session expired; renewing the token");
+                    if (watch) renewAuthToken();
+                } else {
+                    std::string text = "Blob save failed.  Status: " + std::to_string(code);
+                    if (!message.empty()) text += " - Result: " + Json(message).dump();
+                    logError(text);
+                }
+                mm.addDirtyChange(userId, blobName, "");
+                if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->setDirtyFlag();
+            } else if (!endsWithDirty(message)) {
+                // On the server now, not only on the device.
+                if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->markStored();
             }
-            mm.addDirtyChange(userId, blobName, "");
-            if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->setDirtyFlag();
-        } else if (!endsWithDirty(message)) {
-            // On the server now, not only on the device.
-            if (auto model = ModelManager::getModel(userId, blobName, meta->blobs)) model->markStored();
-        }
-        mm.blobSavingIsBusyState(false, key);
-        if (completion) completion(success, message, code, meta);
-        mm.resetFullModelSync();
-    };
+            mm.blobSavingIsBusyState(false, key);
+            if (completion) completion(success, message, code, meta);
+            mm.resetFullModelSync();
+        };
 }
 
 void DorvakHandler::performSaveBlob(const std::shared_ptr<SaveMeta>& meta, const std::string& userId,
                                     const std::string& blobName, const std::string& bytes, SaveCB cb) {
     if (userId != meta->qid && userId != meta->otherQid) {
         cb(false,
-           "Aborting save. Dorvak cannot save friend blobs. Blob " + blobName + " of user " + userId + " (current qid " +
-               GlobalEngine::qid + ")",
+           "Aborting save. Dorvak cannot save friend blobs. Blob " + blobName + " of user " + userId +
+               " (current qid " + GlobalEngine::qid + ")",
            0);
         return;
     }
@@ -249,8 +250,8 @@ void DorvakHandler::performSaveBlob(const std::shared_ptr<SaveMeta>& meta, const
         return;
     }
     auto watch = alive_.watch();
-    auto answer = [this, watch, client, userId, blobName, bytes, version, cb,
-                   failureText](const dorvak::IStorage::Status& status, const std::optional<dorvak::CasResult>& result) {
+    auto answer = [this, watch, client, userId, blobName, bytes, version, cb, failureText](
+                      const dorvak::IStorage::Status& status, const std::optional<dorvak::CasResult>& result) {
         const int32_t code = statusCode(status);
         if (code == 0 && result && result->cas) {
             if (watch) {
@@ -280,8 +281,8 @@ void DorvakHandler::adoptIfEqual(const std::shared_ptr<dorvak::Dorvak>& client, 
                                  const std::string& blobName, const std::string& bytes, SaveCB cb, int32_t code,
                                  std::string message) {
     auto watch = alive_.watch();
-    auto answer = [this, watch, userId, blobName, bytes, cb, code, message](
-                      const dorvak::IStorage::Status& status, const std::optional<dorvak::BlobsResult>& result) {
+    auto answer = [this, watch, userId, blobName, bytes, cb, code,
+                   message](const dorvak::IStorage::Status& status, const std::optional<dorvak::BlobsResult>& result) {
         if (statusCode(status) == 0 && result && result->blobs) {
             auto it = result->blobs->find(blobName);
             if (it != result->blobs->end() && it->second.error == 0 && it->second.value && it->second.cas &&
@@ -320,7 +321,7 @@ void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion c
     }
     auto watch = alive_.watch();
     auto answer = [this, watch, userId, blobName, completion](const dorvak::IStorage::Status& status,
-                                                               const std::optional<dorvak::BlobsResult>& result) {
+                                                              const std::optional<dorvak::BlobsResult>& result) {
         bool inSync = false;
         if (watch && statusCode(status) == 0 && result && result->blobs) {
             auto it = result->blobs->find(blobName);
@@ -347,11 +348,13 @@ void DorvakHandler::renewAuthToken() {
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    std::optional<std::string> session = GlobalValue::snManager ? GlobalValue::snManager->getUserSession() : std::nullopt;
+    std::optional<std::string> session =
+        GlobalValue::snManager ? GlobalValue::snManager->getUserSession() : std::nullopt;
     request.setForm({{"session", session.value_or("")}});
     platform::HttpClient::instance().send(std::move(request), [](const platform::HttpResponse& response) {
         if (!response.ok()) {
-            log()->warn("Token renewal failed: " + (response.error.empty() ? std::to_string(response.status) : response.error));
+            log()->warn("Token renewal failed: " +
+                        (response.error.empty() ? std::to_string(response.status) : response.error));
             return;
         }
         Json reply = platform::parseOrderedJsonOrDiscarded(response.body);

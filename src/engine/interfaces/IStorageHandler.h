@@ -38,8 +38,8 @@ public:
     // Blob name -> decoded JSON value.
     using FetchCompletion = std::function<void(const nlohmann::ordered_json& blobsByName)>;
     // Called once per blob: success, message, code, the request's save meta.
-    using SaveCompletion =
-        std::function<void(bool success, const std::string& message, int32_t code, const std::shared_ptr<SaveMeta>& meta)>;
+    using SaveCompletion = std::function<void(bool success, const std::string& message, int32_t code,
+                                              const std::shared_ptr<SaveMeta>& meta)>;
     using Completion = std::function<void(const nlohmann::ordered_json& result)>;
     using CheckCompletion = std::function<void(bool inSync)>;
     // User id -> names of its dirty blobs.

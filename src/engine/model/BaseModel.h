@@ -27,8 +27,8 @@ public:
     using List = std::vector<Ptr>;
     using Hash = std::map<std::string, Ptr>;
     // Makes a record of one class with the owner's user id and blob name.
-    using RecordClass = std::function<Ptr(const std::optional<std::string>& userId,
-                                          const std::optional<std::string>& blobName)>;
+    using RecordClass =
+        std::function<Ptr(const std::optional<std::string>& userId, const std::optional<std::string>& blobName)>;
 
     explicit BaseModel(std::optional<std::string> userId = std::nullopt,
                        std::optional<std::string> blobName = std::nullopt);

@@ -2,11 +2,11 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
-#include "engine/classes/ProfileLink.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/ErrorCodes.h"
 #include "engine/classes/DorvakHandler.h"
+#include "engine/classes/ProfileLink.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/PersistEvents.h"
@@ -226,7 +226,8 @@ void ModelManager::showLocalFaultNotice() {
     case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
     default: break;
     }
-    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text), GlobalValue::locString("$OK"));
+    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
+                             GlobalValue::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -243,9 +244,10 @@ void ModelManager::pushToSaveBlobQueue(IStorageHandler::DirtyMap dirty, std::sha
 
 IStorageHandler::SaveCompletion ModelManager::completion() {
     auto watch = alive_.watch();
-    return [this, watch](bool success, const std::string& message, int32_t code, const std::shared_ptr<SaveMeta>& meta) {
-        if (watch) onSaveBlobComplete(success, message, code, meta);
-    };
+    return
+        [this, watch](bool success, const std::string& message, int32_t code, const std::shared_ptr<SaveMeta>& meta) {
+            if (watch) onSaveBlobComplete(success, message, code, meta);
+        };
 }
 
 void ModelManager::doSave(const IStorageHandler::DirtyMap& dirty, const std::shared_ptr<SaveMeta>& meta) {
@@ -362,8 +364,8 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
     if (!success && code == dorvak::ErrorCodes::UNKNOWN) {
         auto watch = alive_.watch();
         bool shown = PersistEvents::showRetryInternet(
-            GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"), GlobalValue::locString("$Retry"),
-            GlobalValue::locString("$Cancel"),
+            GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
+            GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
             [this, watch, callback, cbObject] {
                 if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (watch) saveBlobsNow(callback, cbObject);
@@ -417,7 +419,8 @@ void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
 void ModelManager::syncFailed(const std::shared_ptr<SaveMeta>& meta) {
     ModelSaveEvent failed(ModelSaveEvent::MODEL_SYNC, false, "dirty data sync failed", dorvak::ErrorCodes::UNKNOWN);
     dispatchEvent(failed);
-    if (meta && meta->callback) meta->callback(false, "dirty data sync failed", dorvak::ErrorCodes::UNKNOWN, meta->cbObject);
+    if (meta && meta->callback)
+        meta->callback(false, "dirty data sync failed", dorvak::ErrorCodes::UNKNOWN, meta->cbObject);
 }
 
 void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,

@@ -39,7 +39,7 @@ using SaveBlobsCallback = std::function<void(bool success, const std::string& me
 // models and the client of its own time, so a save queued across a new login finishes against
 // what it was made with.
 struct SaveMeta {
-    std::string n;                      // "<request number>:<initialize count>"
+    std::string n;                           // "<request number>:<initialize count>"
     std::shared_ptr<StoreDelivery> cbObject; // the caller's record, handed back with the answer
     std::shared_ptr<ModelMap> blobs;
     SaveBlobsCallback callback;
@@ -125,7 +125,8 @@ public:
     void saveAndReset();
 
     // The completion every blob save reports to.
-    void onSaveBlobComplete(bool success, const std::string& message, int32_t code, const std::shared_ptr<SaveMeta>& meta);
+    void onSaveBlobComplete(bool success, const std::string& message, int32_t code,
+                            const std::shared_ptr<SaveMeta>& meta);
 
     // For tests and tools.
     size_t queueLength() const { return m_saveBlobQueue.size(); }

@@ -30,7 +30,8 @@ bool PersistEvents::showAlert(const std::string& title, const std::string& text,
 }
 
 bool PersistEvents::showConfirm(const std::string& title, const std::string& text, const std::string& first,
-                                const std::string& second, DialogWantedEvent::Callback a, DialogWantedEvent::Callback b) {
+                                const std::string& second, DialogWantedEvent::Callback a,
+                                DialogWantedEvent::Callback b) {
     DialogWantedEvent e(DialogWantedEvent::Kind::Confirm, title, text, first, second, std::move(a), std::move(b));
     return raise(e);
 }

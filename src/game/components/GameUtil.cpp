@@ -25,8 +25,7 @@ Vector2 GameUtil::getBezierPointV2(const Vector2& a, const Vector2& b, const Vec
     return Vector2::lerp(p, q, t);
 }
 
-Vector2 GameUtil::getBezierPointExV2(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d,
-                                     double t) {
+Vector2 GameUtil::getBezierPointExV2(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d, double t) {
     Vector2 ab = Vector2::lerp(a, b, t), bc = Vector2::lerp(b, c, t), cd = Vector2::lerp(c, d, t);
     return Vector2::lerp(Vector2::lerp(ab, bc, t), Vector2::lerp(bc, cd, t), t);
 }
@@ -46,9 +45,9 @@ double GameUtil::getSeededRandom(const std::string& stream) {
 }
 
 void GameUtil::setGameSeed() {
-    s_seed.seed = GameGlobal::SEED_GAME ? 1000
-                                        : static_cast<int32_t>(static_cast<uint32_t>(
-                                              platform::MainLoop::instance().clock().wallMs()));
+    s_seed.seed = GameGlobal::SEED_GAME
+                      ? 1000
+                      : static_cast<int32_t>(static_cast<uint32_t>(platform::MainLoop::instance().clock().wallMs()));
     GameGlobal::currentSeed = static_cast<uint32_t>(s_seed.seed);
 }
 

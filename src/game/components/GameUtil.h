@@ -12,8 +12,7 @@ namespace pondaro {
 class GameUtil {
 public:
     static Vector2 getBezierPointV2(const Vector2& a, const Vector2& b, const Vector2& c, double t);
-    static Vector2 getBezierPointExV2(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d,
-                                      double t);
+    static Vector2 getBezierPointExV2(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d, double t);
     // When min is above max the result is max.
     static double clamp(double value, double min, double max) { return std::min(std::max(value, min), max); }
     template <class T, class V>

@@ -14,18 +14,42 @@ namespace pondaro {
 namespace {
 
 const std::set<std::string, std::less<>>& cellWords() {
-    static const std::set<std::string, std::less<>> words = {
-        "pink", "purple", "orange", "blue", "navy", "green", "random", "ball", "none", "coin", "coin_ball",
-        "spoiled_ball", "spoiled_fruit", "sparkly", "steel_ball", "spawner_ball", "mega_spawner_ball", "hive_ball",
-        "poacher_ball", "coconut", "adder_ball", "vineroot_ball", "rotator_one_l_ball", "rotator_one_r_ball",
-        "tnt_ball", "rackbomb_ball", "cloud_ball", "rowRammer_ball"};
+    static const std::set<std::string, std::less<>> words = {"pink",
+                                                             "purple",
+                                                             "orange",
+                                                             "blue",
+                                                             "navy",
+                                                             "green",
+                                                             "random",
+                                                             "ball",
+                                                             "none",
+                                                             "coin",
+                                                             "coin_ball",
+                                                             "spoiled_ball",
+                                                             "spoiled_fruit",
+                                                             "sparkly",
+                                                             "steel_ball",
+                                                             "spawner_ball",
+                                                             "mega_spawner_ball",
+                                                             "hive_ball",
+                                                             "poacher_ball",
+                                                             "coconut",
+                                                             "adder_ball",
+                                                             "vineroot_ball",
+                                                             "rotator_one_l_ball",
+                                                             "rotator_one_r_ball",
+                                                             "tnt_ball",
+                                                             "rackbomb_ball",
+                                                             "cloud_ball",
+                                                             "rowRammer_ball"};
     return words;
 }
 
 const std::set<std::string, std::less<>>& hopperTypes() {
     static const std::set<std::string, std::less<>> types = {
-        "ball", "random", "fruit", "coin", "coin_ball", "fire_ball", "coconut", "steel_ball", "paint_ball",
-        "rainbow_ball", "spoiled_ball", "spoiled_fruit", "lightning_ball", "rackbomb_ball", "tnt_ball"};
+        "ball",         "random",        "fruit",          "coin",          "coin_ball",
+        "fire_ball",    "coconut",       "steel_ball",     "paint_ball",    "rainbow_ball",
+        "spoiled_ball", "spoiled_fruit", "lightning_ball", "rackbomb_ball", "tnt_ball"};
     return types;
 }
 

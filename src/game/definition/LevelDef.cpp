@@ -25,7 +25,8 @@ std::string textOf(const nlohmann::json& record, const char* key) {
 } // namespace
 
 LevelDef::LevelDef(nlohmann::json record, const nlohmann::json& hopperFile) {
-    if (std::string fault = LevelCheck::checkRecord(record, LevelCheck::Words::lenient); !fault.empty()) throw std::invalid_argument(fault);
+    if (std::string fault = LevelCheck::checkRecord(record, LevelCheck::Words::lenient); !fault.empty())
+        throw std::invalid_argument(fault);
     _numBallsPerRound = uintOf(record, "numBallsPerRound");
     _numBirds = uintOf(record, "numBirds");
     _name = textOf(record, "name");
@@ -69,8 +70,10 @@ LevelDef::LevelDef(nlohmann::json record, const nlohmann::json& hopperFile) {
     bool purple = swap.contains("purple"), blue = swap.contains("blue");
     for (auto& row : _rackData)
         for (auto& cell : row) {
-            if (purple && cell == "purple") cell = "navy";
-            else if (blue && cell == "blue") cell = "green";
+            if (purple && cell == "purple")
+                cell = "navy";
+            else if (blue && cell == "blue")
+                cell = "green";
         }
 
     // Ten per cent more, halves rounded up.

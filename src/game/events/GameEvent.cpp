@@ -1,7 +1,7 @@
 #include "game/events/GameEvent.h"
 
-#include "game/world/GameGlobal.h"
 #include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 
 namespace pondaro {
 

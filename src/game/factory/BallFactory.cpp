@@ -43,8 +43,7 @@ const std::array<BallFactory::PoolSpec, 22>& BallFactory::s_ballObjectPool() {
 }
 
 BallFactory::BallFactory() {
-    _chanceOfRandomBalls =
-        LevelServices::get().getNumber("gameSetting", "chanceOfRandomBalls", CHANCE_OF_RANDOM_BALLS);
+    _chanceOfRandomBalls = LevelServices::get().getNumber("gameSetting", "chanceOfRandomBalls", CHANCE_OF_RANDOM_BALLS);
     poolFor("Ball");
     poolFor("fruit");
     poolFor("fire_ball");
@@ -100,8 +99,8 @@ ObjectPool& BallFactory::poolFor(const std::string& type) {
     if (spec == table.end()) spec = table.begin();
     auto& slot = _objectPools[spec->type];
     if (!slot)
-        slot = std::make_unique<ObjectPool>(ObjectPool::BALL_CLASS_PREFIX + spec->className, spec->initial,
-                                            spec->growth);
+        slot =
+            std::make_unique<ObjectPool>(ObjectPool::BALL_CLASS_PREFIX + spec->className, spec->initial, spec->growth);
     return *slot;
 }
 

@@ -17,8 +17,7 @@ class BallFactory {
 public:
     static inline const std::array<std::string, 6> ALL_COLORS = {"pink", "purple", "orange", "blue", "navy", "green"};
     static constexpr double CHANCE_OF_RANDOM_BALLS = 0.2;
-    static inline const std::string COLORS_NOT_SELECTED =
-        " Game Colors not selected yet! - call 'selectGameColors' ";
+    static inline const std::string COLORS_NOT_SELECTED = " Game Colors not selected yet! - call 'selectGameColors' ";
 
     struct PoolSpec {
         const char* type;

@@ -7,11 +7,11 @@
 #include "game/managers/EffectManager.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/objects/Ball.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

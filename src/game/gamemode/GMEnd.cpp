@@ -4,10 +4,10 @@
 #include "game/events/ScoreEvent.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/GameScoreManager.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "platform/MainLoop.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -8,6 +8,7 @@
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/FTUEManager.h"
 #include "game/objects/Ball.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
@@ -17,7 +18,6 @@
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
 namespace pondaro {
@@ -92,8 +92,10 @@ void GMFire::onFruitDropped(platform::Event& e) {
     if (GameGlobal::lightningBlasting || GameGlobal::onFireState == ON_FIRE_STATE_ACTIVE) return;
     const auto& v = static_cast<GameEvent&>(e).value();
     double count = v.is_number() ? v.get<double>() : 0;
-    if (count == 0) setNumConsecutiveDrops(0);
-    else if (!_launchedFireBall) setNumConsecutiveDrops(_numConsecutiveDrops + 1);
+    if (count == 0)
+        setNumConsecutiveDrops(0);
+    else if (!_launchedFireBall)
+        setNumConsecutiveDrops(_numConsecutiveDrops + 1);
 }
 
 void GMFire::onRackHitMiss(platform::Event&) { setNumConsecutiveDrops(0); }

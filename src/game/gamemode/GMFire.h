@@ -11,7 +11,7 @@ namespace pondaro {
 
 class Ball;
 class BallFireHUD;
-}
+} // namespace pondaro
 namespace pellix {
 class Animation;
 }

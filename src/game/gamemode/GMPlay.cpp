@@ -14,13 +14,13 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "manager/TimerManager.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -121,7 +121,8 @@ void GMPlay::onFruitDropped(platform::Event&) {
     if (settled(false)) {
         _numConsecutiveFruitDrops = 0;
         if (_gameWorld && _gameWorld->bubbleCounter() <= 0 && !_gameWorld->gameOver()) {
-            if (_gameWorld->levelWon()) endGameNow();
+            if (_gameWorld->levelWon())
+                endGameNow();
             else {
                 birdsLeave();
                 scheduleDesperateBuy();
@@ -204,8 +205,8 @@ void GMPlay::onBallEndDrop(platform::Event& event) {
             hooks.showOutro(points, false, GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
         }
     }
-    if (_gameWorld->levelWon() && GameGlobal::effectManager && GameGlobal::effectManager->getNumQueuedBallEffects() == 0 &&
-        !_gameWorld->isBonusRound())
+    if (_gameWorld->levelWon() && GameGlobal::effectManager &&
+        GameGlobal::effectManager->getNumQueuedBallEffects() == 0 && !_gameWorld->isBonusRound())
         _gameWorld->setGameOver(true, 0.5);
 }
 

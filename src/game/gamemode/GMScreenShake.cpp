@@ -4,8 +4,8 @@
 #include "game/events/ScreenShakeEvent.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/objects/BallRack.h"
-#include "game/world/GameGlobal.h"
 #include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 
 namespace pondaro {
 
@@ -18,9 +18,7 @@ void GMScreenShake::begin() {
     sceneListeners_.listen(ScreenShakeEvent::END_SCREEN_SHAKE, this, &GMScreenShake::onScreenShakeEnd);
 }
 
-void GMScreenShake::cleanup() {
-    stopListening();
-}
+void GMScreenShake::cleanup() { stopListening(); }
 
 void GMScreenShake::onScreenShakeStarted(platform::Event& event) {
     if (_screenShakeTimer != 0) return;

@@ -59,11 +59,10 @@ protected:
     static std::vector<nlohmann::json> bonusLaunchTable(int bubbles);
     // The headline of the bonus rounds, made on first use.
     static std::shared_ptr<platform::TextField> bonusHeadline(std::shared_ptr<platform::TextField>& text,
-                                                             const std::string& id);
+                                                              const std::string& id);
     // The bonus headline of that text id on show (the fruit bonus, the bonus round, the coin
     // bonus); `shown` runs once the scene has shown it. Nothing is heard without a scene.
-    void announceBonus(std::shared_ptr<platform::TextField>& text, const std::string& id,
-                       std::function<void()> shown);
+    void announceBonus(std::shared_ptr<platform::TextField>& text, const std::string& id, std::function<void()> shown);
     // The headline has shown: its listener goes.
     void headlineShown() { sceneListeners_.remove(headlineToken_); }
     // The bubbles left fired as fruit: the bonus pop score, at least one bubble, and the

@@ -42,7 +42,8 @@ void GuideMode::setColor(const std::string& color) { _colorState = color == "non
 
 void GuideMode::updateGuideModeScale() {
     _guideDotScale += _guideDotScaleFactor * _guideDotScaleDir;
-    if (_guideDotScale > _maxGuideDotScale || _guideDotScale < _minGuideDotScale) _guideDotScaleDir = -_guideDotScaleDir;
+    if (_guideDotScale > _maxGuideDotScale || _guideDotScale < _minGuideDotScale)
+        _guideDotScaleDir = -_guideDotScaleDir;
 }
 
 int GuideMode::colorFrame(const std::string& color) const {

@@ -5,6 +5,7 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallCollision.h"
 #include "game/objects/BallRack.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "manager/GameSoundManager.h"
 #include "manager/PlayerProManager.h"
@@ -12,7 +13,6 @@
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "platform/ResetList.h"
-#include "game/ports/LevelStage.h"
 #include "ui/BallFireHUD.h"
 
 namespace pondaro {
@@ -74,7 +74,9 @@ std::vector<Ball*> LevelSceneHooks::balls() {
     return out;
 }
 
-void LevelSceneHooks::playMusic(const std::string& id, int repeatCount) { GameSoundManager::playMusic(id, repeatCount); }
+void LevelSceneHooks::playMusic(const std::string& id, int repeatCount) {
+    GameSoundManager::playMusic(id, repeatCount);
+}
 void LevelSceneHooks::closeMusic(const std::string& id) { GameSoundManager::closeMusic(id); }
 bool LevelSceneHooks::isSoundPlaying(const std::string& id) { return GameSoundManager::isPlaying(id); }
 
@@ -100,4 +102,3 @@ namespace {
 } // namespace
 
 } // namespace pondaro
-

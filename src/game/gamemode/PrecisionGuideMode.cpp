@@ -3,8 +3,8 @@
 #include "app/GlobalValue.h"
 #include "game/events/GameEvent.h"
 #include "game/objects/BallCollision.h"
-#include "game/world/GameGlobal.h"
 #include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 
 namespace pondaro {
 
@@ -14,7 +14,9 @@ PrecisionGuideMode::PrecisionGuideMode() : GuideMode("PrecisionGuideMode") {
 
 PrecisionGuideMode::~PrecisionGuideMode() = default;
 
-void PrecisionGuideMode::calculateAimingLine(Line& line, double dx, double dy) { GuideMode::calculateAimingLine(line, dx, dy); }
+void PrecisionGuideMode::calculateAimingLine(Line& line, double dx, double dy) {
+    GuideMode::calculateAimingLine(line, dx, dy);
+}
 
 void PrecisionGuideMode::draw(double, double, double, double, double, double) {
     if (!GlobalValue::isSlowDevice()) updateGuideModeScale();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/world/GameGlobal.h"
 #include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 
 namespace pondaro {
 
@@ -12,9 +12,7 @@ bool SceneListeners::attach() {
     return target_ != nullptr;
 }
 
-bool SceneListeners::targetIsTheLevels() const {
-    return target_ && target_ == GameGlobal::levelBus();
-}
+bool SceneListeners::targetIsTheLevels() const { return target_ && target_ == GameGlobal::levelBus(); }
 
 platform::ListenerToken SceneListeners::listen(const std::string& type, platform::EventDispatcher::Listener listener) {
     if (!target_) return {};

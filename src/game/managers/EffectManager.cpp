@@ -14,10 +14,12 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/VineBall.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
+#include "logging/Logger.h"
 #include "manager/GameTweenManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
@@ -25,12 +27,10 @@
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
-#include "logging/Logger.h"
 #include "platform/Xml.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -59,20 +59,23 @@ void centre(platform::DisplayObject& o, double x, double y) {
 EffectManager::EffectManager() {
     if (auto* scene = GameGlobal::gameScene) {
         listenTarget_ = &scene->bus();
-        tokens_.push_back(scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [](platform::Event&) {
-            LevelServices::get().playSound("SFX_SnakeHit1");
-        }));
+        tokens_.push_back(
+            scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD,
+                                          [](platform::Event&) { LevelServices::get().playSound("SFX_SnakeHit1"); }));
         tokens_.push_back(scene->bus().addEventListener(BallHitRackEvent::BALL_HIT_RACK, [](platform::Event& e) {
             unsigned n = static_cast<BallHitRackEvent&>(e).count;
             LevelServices::get().playSound(n >= 5 ? "sfx_impact3" : n >= 3 ? "sfx_impact2" : "sfx_impact1");
         }));
-        tokens_.push_back(scene->bus().addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
-        tokens_.push_back(scene->bus().addEventListener(BallEvent::WALL_HIT, [this](platform::Event& e) {
-            onWallHit(static_cast<BallEvent&>(e).ball);
-        }));
-        tokens_.push_back(scene->bus().addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { _levelComplete = true; }));
-        tokens_.push_back(scene->bus().addEventListener(GameEvent::ON_SMOKING_STARTED, [this](platform::Event&) { onSmokingStarted(); }));
-        tokens_.push_back(scene->bus().addEventListener(GameEvent::ON_SMOKING_ENDED, [this](platform::Event&) { onSmokingEnded(); }));
+        tokens_.push_back(scene->bus().addEventListener(BallEvent::BALL_IN_BASKET,
+                                                        [this](platform::Event& e) { onBallInBasket(e); }));
+        tokens_.push_back(scene->bus().addEventListener(
+            BallEvent::WALL_HIT, [this](platform::Event& e) { onWallHit(static_cast<BallEvent&>(e).ball); }));
+        tokens_.push_back(
+            scene->bus().addEventListener(GameEvent::LEVEL_WON, [this](platform::Event&) { _levelComplete = true; }));
+        tokens_.push_back(scene->bus().addEventListener(GameEvent::ON_SMOKING_STARTED,
+                                                        [this](platform::Event&) { onSmokingStarted(); }));
+        tokens_.push_back(
+            scene->bus().addEventListener(GameEvent::ON_SMOKING_ENDED, [this](platform::Event&) { onSmokingEnded(); }));
         _listenersRegistered = true;
     }
     // The four bitmap fonts: a description of the XML resource over the first frame of its art.
@@ -117,8 +120,8 @@ void EffectManager::dispatchGame(const std::string& type, nlohmann::json value) 
     GameGlobal::gameScene->bus().dispatchEvent(e);
 }
 
-void EffectManager::queueBallEffect(Ball* ball, int effectType, double triggerTime, double xPos, double yPos,
-                                    int rackX, int rackY, bool dontResetOnFire) {
+void EffectManager::queueBallEffect(Ball* ball, int effectType, double triggerTime, double xPos, double yPos, int rackX,
+                                    int rackY, bool dontResetOnFire) {
     _ballEffects.push_back({ball, effectType, triggerTime, xPos, yPos, rackX, rackY, dontResetOnFire});
 }
 
@@ -186,15 +189,41 @@ void EffectManager::explodeEffect(BallEffectEntry& entry, Ball* ball) {
     std::string event;
     bool removes = true;
     switch (entry.effectType) {
-    case QUEUED_BALL_EFFECT_FIRE_EXPLODE: name = "explosion_fire"; event = BallEvent::EXPLODED_BY_FIRE; break;
-    case QUEUED_BALL_EFFECT_LIGHTNING_EXPLODE: name = "rack_clear"; scale = 2; event = BallEvent::EXPLODED_BY_LIGHTNING; break;
+    case QUEUED_BALL_EFFECT_FIRE_EXPLODE:
+        name = "explosion_fire";
+        event = BallEvent::EXPLODED_BY_FIRE;
+        break;
+    case QUEUED_BALL_EFFECT_LIGHTNING_EXPLODE:
+        name = "rack_clear";
+        scale = 2;
+        event = BallEvent::EXPLODED_BY_LIGHTNING;
+        break;
     case QUEUED_BALL_EFFECT_BOMB_EXPLODE:
-        name = "explosion_bomb"; scale = 0.7 * s; event = BallEvent::EXPLODED_BY_BOMB; removes = false; break;
-    case QUEUED_BALL_EFFECT_COCONUT_EXPLODE: name = "pfx_ball_orange"; scale = 1; event = BallEvent::EXPLODED_BY_COCONUT; break;
-    case QUEUED_BALL_EFFECT_BOMB_EXPLODE_REMOVE: name = "explosion_fire"; event = BallEvent::EXPLODED_BY_FIRE; break;
+        name = "explosion_bomb";
+        scale = 0.7 * s;
+        event = BallEvent::EXPLODED_BY_BOMB;
+        removes = false;
+        break;
+    case QUEUED_BALL_EFFECT_COCONUT_EXPLODE:
+        name = "pfx_ball_orange";
+        scale = 1;
+        event = BallEvent::EXPLODED_BY_COCONUT;
+        break;
+    case QUEUED_BALL_EFFECT_BOMB_EXPLODE_REMOVE:
+        name = "explosion_fire";
+        event = BallEvent::EXPLODED_BY_FIRE;
+        break;
     case QUEUED_BALL_EFFECT_PAINT_EXPLODE:
-        name = "pfx_ball_orange"; scale = 1.5; event = BallEvent::EXPLODED_BY_PAINT; removes = false; break;
-    default: name = "pfx_ball_orange"; scale = 1; event = BallEvent::EXPLODED_BY_STEEL; break;
+        name = "pfx_ball_orange";
+        scale = 1.5;
+        event = BallEvent::EXPLODED_BY_PAINT;
+        removes = false;
+        break;
+    default:
+        name = "pfx_ball_orange";
+        scale = 1;
+        event = BallEvent::EXPLODED_BY_STEEL;
+        break;
     }
     if (auto anim = animation(name)) {
         double k = removes ? scale : 0.7 * scale;
@@ -214,7 +243,8 @@ void EffectManager::explodeEffect(BallEffectEntry& entry, Ball* ball) {
     if (removes && _rack) {
         if (ball->_vineRootBall) ball->_vineRootBall->wither();
         bool leaves = true;
-        if (entry.effectType == QUEUED_BALL_EFFECT_STEEL_EXPLODE) leaves = _rack->PropelBallFromProjectile(ball, true);
+        if (entry.effectType == QUEUED_BALL_EFFECT_STEEL_EXPLODE)
+            leaves = _rack->PropelBallFromProjectile(ball, true);
         else if (entry.effectType != QUEUED_BALL_EFFECT_LIGHTNING_EXPLODE)
             leaves = _rack->PropelBallFromProjectile(ball, false);
         if (leaves) {
@@ -384,8 +414,10 @@ std::shared_ptr<pellix::Animation> EffectManager::playEffectAtWorldPosition(cons
     bool glow = isGlow(effectName);
     if (glow) {
         if (GlobalValue::isSlowDevice()) return nullptr;
-        if (effectName == "pfx_green_basket") anim = _basketGlows[2];
-        else anim = x < 320 ? _basketGlows[0] : _basketGlows[1];
+        if (effectName == "pfx_green_basket")
+            anim = _basketGlows[2];
+        else
+            anim = x < 320 ? _basketGlows[0] : _basketGlows[1];
     } else {
         anim = animation(effectName, id);
     }
@@ -412,7 +444,8 @@ std::shared_ptr<pellix::Animation> EffectManager::playEffectAtWorldPosition(cons
 }
 
 void EffectManager::track(const std::shared_ptr<pellix::Animation>& anim) {
-    if (anim && std::find(_animations.begin(), _animations.end(), anim) == _animations.end()) _animations.push_back(anim);
+    if (anim && std::find(_animations.begin(), _animations.end(), anim) == _animations.end())
+        _animations.push_back(anim);
 }
 
 void EffectManager::driveAnimations() {
@@ -431,8 +464,10 @@ void EffectManager::driveAnimations() {
                 GameGlobal::gameScene->layer(StageLayer::BasketEffects)->addChild(anim);
             anim->setLoop(false);
             anim->setTouchable(false);
-            if (!slow) anim->gotoAndPlay(0);
-            else if (name.find("pfx_ball_") != std::string::npos) anim->gotoAndPlay(0, 2);
+            if (!slow)
+                anim->gotoAndPlay(0);
+            else if (name.find("pfx_ball_") != std::string::npos)
+                anim->gotoAndPlay(0, 2);
         }
         if (anim->isComplete()) {
             anim->removeFromParent();
@@ -478,7 +513,8 @@ void EffectManager::startText(const std::shared_ptr<platform::TextField>& text, 
         text->setScaleX(0.2f);
         text->setScaleY(0.2f);
         centre(*text, x, y);
-        if (!text->parent() && scene && scene->layer(StageLayer::TextEffects)) scene->layer(StageLayer::TextEffects)->addChild(text);
+        if (!text->parent() && scene && scene->layer(StageLayer::TextEffects))
+            scene->layer(StageLayer::TextEffects)->addChild(text);
     }
     runRemember_ = remember;
     textPhase(text, run.chain, exitOnly ? 4 : 0);
@@ -501,12 +537,15 @@ void EffectManager::textPhase(const std::shared_ptr<platform::TextField>& text, 
         vars.set("scaleX", SCALES[phase]).set("scaleY", SCALES[phase]);
     } else {
         vars.set("alpha", 0);
-        if (run.type == 1) vars.set("scaleX", 4).set("scaleY", 4);
-        else if (run.type == 4) vars.set("scaleX", 2).set("scaleY", 2);
+        if (run.type == 1)
+            vars.set("scaleX", 4).set("scaleY", 4);
+        else if (run.type == 4)
+            vars.set("scaleX", 2).set("scaleY", 2);
         else if (run.type == 2) {
             vars.set("y", text->y() - 150);
             recentre = false;
-        } else recentre = false;
+        } else
+            recentre = false;
     }
     if (recentre)
         vars.onUpdate = [weak, cx, cy] {
@@ -515,7 +554,8 @@ void EffectManager::textPhase(const std::shared_ptr<platform::TextField>& text, 
     vars.onComplete = [this, weak, chain, phase] {
         auto t = weak.lock();
         if (!t) return;
-        if (phase < 4) textPhase(t, chain, phase + 1);
+        if (phase < 4)
+            textPhase(t, chain, phase + 1);
         else {
             auto found = _textRuns.find(t.get());
             if (found != _textRuns.end() && found->second.chain == chain) finishText(t);

@@ -73,11 +73,10 @@ public:
         double x = 320, y = 0, rotation = 0;
     };
     static inline std::shared_ptr<SmokePlacement> s_OnSmokingAnimationElements;
-    std::shared_ptr<pellix::Animation> playEffectAtWorldPosition(const std::string& effectName, double x, double y,
-                                                                 double depth = -150, bool flipX = false,
-                                                                 bool flipY = false, AnimationCallback callback = nullptr,
-                                                                 const nlohmann::json& callbackParams = nullptr,
-                                                                 const std::string& id = "BallAnimation");
+    std::shared_ptr<pellix::Animation>
+    playEffectAtWorldPosition(const std::string& effectName, double x, double y, double depth = -150,
+                              bool flipX = false, bool flipY = false, AnimationCallback callback = nullptr,
+                              const nlohmann::json& callbackParams = nullptr, const std::string& id = "BallAnimation");
     void ballEffect_PopExplode(BallEffectEntry& entry, Ball* ball);
     void ballEffect_ReleaseBall(BallEffectEntry& entry, Ball* ball);
     void ballEffect_FireBallHitWall(BallEffectEntry& entry, Ball* ball);

@@ -6,6 +6,7 @@
 
 #include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "logging/Logger.h"
@@ -23,7 +24,6 @@
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 #include "ui/HowToPlayMenu.h"
 
 namespace pondaro {
@@ -44,11 +44,10 @@ double parseTime(const std::string& text) { return text.empty() ? 0 : std::atof(
 bool known(const std::string& word, std::initializer_list<const std::string*> words) {
     return std::any_of(words.begin(), words.end(), [&](const std::string* w) { return *w == word; });
 }
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::pondaro, "FTUEManager", [] {
-        FTUEManager::s_script.reset();
-        HowToPlayMenu::viewType.clear();
-    });
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(platform::Layer::pondaro, "FTUEManager", [] {
+    FTUEManager::s_script.reset();
+    HowToPlayMenu::viewType.clear();
+});
 } // namespace
 
 std::vector<std::shared_ptr<FTUEObject>> FTUEManager::parseLevel(const platform::XmlDocument& script,
@@ -149,14 +148,20 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
     if (step->type == FTUE_TYPE_ARROW || step->type == FTUE_TYPE_ROTATIONARROW) {
         bool rotate = step->type == FTUE_TYPE_ROTATIONARROW;
         std::shared_ptr<platform::DisplayObject> arrow;
-        if (res) arrow = res->getInstance(rotate ? "hud_arrow_rotate_right" : "hud_arrow");
-        else arrow = std::make_shared<platform::Sprite>();
+        if (res)
+            arrow = res->getInstance(rotate ? "hud_arrow_rotate_right" : "hud_arrow");
+        else
+            arrow = std::make_shared<platform::Sprite>();
         double r = 0;
         const std::string& d = step->arrDirection;
-        if (rotate) r = d == "left" ? std::numbers::pi : 0;
-        else if (d == "north") r = std::numbers::pi;
-        else if (d == "west") r = std::numbers::pi / 2;
-        else if (d == "east") r = -std::numbers::pi / 2;
+        if (rotate)
+            r = d == "left" ? std::numbers::pi : 0;
+        else if (d == "north")
+            r = std::numbers::pi;
+        else if (d == "west")
+            r = std::numbers::pi / 2;
+        else if (d == "east")
+            r = -std::numbers::pi / 2;
         arrow->setRotation(static_cast<float>(r));
         double x = std::trunc(step->arrowPosition.x);
         double y = std::trunc(step->arrowPosition.y);

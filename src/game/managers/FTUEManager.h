@@ -61,8 +61,8 @@ public:
     // Reads the steps of one level from a script; unknown types and words are skipped with a
     // warning.
     static std::vector<std::shared_ptr<FTUEObject>> parseLevel(const platform::XmlDocument& script,
-                                                                const std::string& levelShortName,
-                                                                std::vector<std::string>* warnings = nullptr);
+                                                               const std::string& levelShortName,
+                                                               std::vector<std::string>* warnings = nullptr);
 
     bool aimingInteractived = false;
     bool shootingInteractived = false;
@@ -78,8 +78,8 @@ protected:
 private:
     void showStep(const std::shared_ptr<FTUEObject>& step);
     void closeStep(FTUEObject& step);
-    void bob(const std::shared_ptr<FTUEObject>& step, std::shared_ptr<platform::DisplayObject> arrow, double x, double y,
-             bool out);
+    void bob(const std::shared_ptr<FTUEObject>& step, std::shared_ptr<platform::DisplayObject> arrow, double x,
+             double y, bool out);
     std::vector<const FTUEObject*> scheduled_;
     bool disposed_ = false;
 };

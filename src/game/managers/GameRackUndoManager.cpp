@@ -14,9 +14,9 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -147,7 +147,7 @@ void GameRackUndoManager::pushBall(Ball* ball, bool wasPopped, bool recolored, i
         currentMove_->launchedRackX = ball->_rackX;
         currentMove_->launchedRackY = ball->_rackY;
     }
-    nlohmann::json record = {{"type", type},         {"color", ball->color}, {"rackX", ball->_rackX},
+    nlohmann::json record = {{"type", type},          {"color", ball->color},   {"rackX", ball->_rackX},
                              {"rackY", ball->_rackY}, {"wasPopped", wasPopped}, {"recolored", recolored}};
     if (!extraFlag.empty()) record[extraFlag] = true;
     if (kind == Ball::BALL_UNDO_MOVED) {
@@ -301,8 +301,10 @@ bool GameRackUndoManager::undoMove(bool replaceLauncherBall) {
     }
     int drops = intOf(move->fields, "mdkConsecutiveDrops", 0);
     auto setDrops = [this](int d) {
-        if (hooks.setConsecutiveDrops) hooks.setConsecutiveDrops(d);
-        else if (GameGlobal::gameModeFire) GameGlobal::gameModeFire->setNumConsecutiveDrops(d);
+        if (hooks.setConsecutiveDrops)
+            hooks.setConsecutiveDrops(d);
+        else if (GameGlobal::gameModeFire)
+            GameGlobal::gameModeFire->setNumConsecutiveDrops(d);
     };
     // Through 0 first, so that a count of 2 starts the smoke again.
     if (drops > 0) setDrops(0);
@@ -341,8 +343,10 @@ void GameRackUndoManager::flyIntoCell(Ball* ball, const nlohmann::json& record,
             b->setScaleY(1);
             b->nz = 2;
             if (!moved && r) {
-                if (ry == 0) r->insertInTopRow(b, BallRack::cellCentreX(rx, 0), BallRack::cellCentreY(0));
-                else r->attachBallToRack(b, BallRack::cellCentreX(rx, ry), BallRack::cellCentreY(ry), rx, ry);
+                if (ry == 0)
+                    r->insertInTopRow(b, BallRack::cellCentreX(rx, 0), BallRack::cellCentreY(0));
+                else
+                    r->attachBallToRack(b, BallRack::cellCentreX(rx, ry), BallRack::cellCentreY(ry), rx, ry);
                 // A cell that got filled meanwhile keeps its ball; the returning one is dropped.
                 if (!b->isRacked()) {
                     b->remove();
@@ -407,8 +411,10 @@ void GameRackUndoManager::flyToLauncher(Ball* ball, const nlohmann::json& record
         if (!alive) return;
         --runningFlights_;
         if (!_skipPushingToLauncher) {
-            if (hooks.giveShotBack) hooks.giveShotBack();
-            else if (GameGlobal::gameScene) GameGlobal::gameScene->addUndoBall();
+            if (hooks.giveShotBack)
+                hooks.giveShotBack();
+            else if (GameGlobal::gameScene)
+                GameGlobal::gameScene->addUndoBall();
         }
         if (Ball* b = ref.get()) b->remove();
         if (runningFlights_ <= 0) {

@@ -17,13 +17,13 @@
 #include "game/managers/EffectManager.h"
 #include "game/objects/Ball.h"
 #include "game/objects/Hummingbird.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "pellix/Pellix.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -34,9 +34,9 @@ struct Award {
     const char* award;
 };
 constexpr std::array<Award, 24> BONUS_APPEARING_LOGIC = {{
-    {1, ""}, {2, ""}, {3, ""}, {4, "2x"}, {5, ""}, {6, "Splitter"}, {7, ""}, {8, ""},
-    {9, "2x"}, {10, ""}, {11, ""}, {12, "Splitter"}, {13, ""}, {14, ""}, {15, "2x"}, {16, ""},
-    {17, ""}, {18, "Splitter"}, {19, ""}, {20, ""}, {21, "2x"}, {22, ""}, {23, ""}, {24, "Splitter"},
+    {1, ""},   {2, ""},          {3, ""},  {4, "2x"},        {5, ""},    {6, "Splitter"}, {7, ""},    {8, ""},
+    {9, "2x"}, {10, ""},         {11, ""}, {12, "Splitter"}, {13, ""},   {14, ""},        {15, "2x"}, {16, ""},
+    {17, ""},  {18, "Splitter"}, {19, ""}, {20, ""},         {21, "2x"}, {22, ""},        {23, ""},   {24, "Splitter"},
 }};
 constexpr int SPLITTER_HUMMINGBIRD_NUM_SPLITS = 5;
 
@@ -45,7 +45,6 @@ struct BasketSpot {
     double x, y;
 };
 constexpr std::array<BasketSpot, 3> BASKETS = {{{250, 100, 870}, {500, 320, 890}, {250, 540, 870}}};
-
 
 double anchorYOffset() {
     auto* root = pellix::Pellix::current();
@@ -68,19 +67,21 @@ GameScoreManager::GameScoreManager(LevelDef* levelDef) : _levelDef(levelDef) {
         _levelScore = 0;
         _splitterData.clear();
     }));
-    tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_SUCCESS, [this](platform::Event&) { onRackHitSuccess(); }));
+    tokens_.push_back(
+        scene->bus().addEventListener(BallEvent::RACK_HIT_SUCCESS, [this](platform::Event&) { onRackHitSuccess(); }));
     tokens_.push_back(scene->bus().addEventListener(BallEvent::RACK_HIT_MISS, [this](platform::Event&) {
         _numConsecutiveShots = 0;
         sendGameEvent(GameEvent::BIRD_DISAPPEAR);
     }));
-    tokens_.push_back(scene->bus().addEventListener(BallEvent::EXPLODE, [this](platform::Event& e) {
-        onExplode(static_cast<BallEvent&>(e).ball);
-    }));
-    tokens_.push_back(scene->bus().addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
-    tokens_.push_back(scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [this](platform::Event& e) {
-        auto& hit = static_cast<BallHitHummingbirdEvent&>(e);
-        onBallHitHummingbird(hit.ball, hit.hummingbird);
-    }));
+    tokens_.push_back(scene->bus().addEventListener(
+        BallEvent::EXPLODE, [this](platform::Event& e) { onExplode(static_cast<BallEvent&>(e).ball); }));
+    tokens_.push_back(
+        scene->bus().addEventListener(BallEvent::BALL_IN_BASKET, [this](platform::Event& e) { onBallInBasket(e); }));
+    tokens_.push_back(
+        scene->bus().addEventListener(BallHitHummingbirdEvent::BALL_HIT_HUMMINGBIRD, [this](platform::Event& e) {
+            auto& hit = static_cast<BallHitHummingbirdEvent&>(e);
+            onBallHitHummingbird(hit.ball, hit.hummingbird);
+        }));
     listenTarget_ = &scene->bus();
 }
 
@@ -90,8 +91,10 @@ void GameScoreManager::setLevelScore(int score) {
     unsigned oldRank = _levelDef ? _levelDef->getRankFromScore(static_cast<unsigned>(_levelScore)) : 0;
     _levelScore = score < 0 ? 0 : score;
     unsigned newRank = _levelDef ? _levelDef->getRankFromScore(static_cast<unsigned>(_levelScore)) : 0;
-    if (newRank > oldRank) sendGameEvent(GameEvent::STAR_EARNED, newRank);
-    else if (newRank < oldRank) sendGameEvent(GameEvent::STAR_REMOVED, newRank);
+    if (newRank > oldRank)
+        sendGameEvent(GameEvent::STAR_EARNED, newRank);
+    else if (newRank < oldRank)
+        sendGameEvent(GameEvent::STAR_REMOVED, newRank);
 }
 
 unsigned GameScoreManager::getStarLevel(unsigned score) const { return _levelDef ? _levelDef->getStarLevel(score) : 0; }
@@ -111,8 +114,10 @@ void GameScoreManager::onRackHitSuccess() {
     for (const Award& row : BONUS_APPEARING_LOGIC) {
         if (row.combo != _numConsecutiveShots) continue;
         std::string award = row.award;
-        if (award == "2x") sendGameEvent(GameEvent::BIRD_CHANGE, "_2x");
-        else if (award == "Splitter") sendGameEvent(GameEvent::BIRD_CHANGE, "_splitter");
+        if (award == "2x")
+            sendGameEvent(GameEvent::BIRD_CHANGE, "_2x");
+        else if (award == "Splitter")
+            sendGameEvent(GameEvent::BIRD_CHANGE, "_splitter");
     }
 }
 

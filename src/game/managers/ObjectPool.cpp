@@ -68,8 +68,8 @@ ObjectPool::ObjectPool(const std::string& className, unsigned maxPoolSize, unsig
     : _className(className), _growSize(growSize) {
     auto it = _classTable().find(className);
     if (it == _classTable().end())
-        throw std::runtime_error(
-            "Failed to create a class - this is likely to be because it is missing from the above '_classTable' or OOM");
+        throw std::runtime_error("Failed to create a class - this is likely to be because it is missing from the above "
+                                 "'_classTable' or OOM");
     _dataClass = it->second;
     growAvailablePool(maxPoolSize);
 }
@@ -87,8 +87,8 @@ void ObjectPool::growAvailablePool(unsigned n) {
 std::shared_ptr<Ball> ObjectPool::getAvailableObject() {
     if (_availableObjectStack.empty()) growAvailablePool(_growSize);
     if (_availableObjectStack.empty())
-        throw std::runtime_error(
-            "Failed to create a class - this is likely to be because it is missing from the above '_classTable' or OOM");
+        throw std::runtime_error("Failed to create a class - this is likely to be because it is missing from the above "
+                                 "'_classTable' or OOM");
     std::shared_ptr<Ball> obj = std::move(_availableObjectStack.back());
     _availableObjectStack.pop_back();
     obj->initialize();

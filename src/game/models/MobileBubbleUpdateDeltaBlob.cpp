@@ -9,9 +9,12 @@ nlohmann::ordered_json MobileBubbleUpdateDeltaBlob::getPlain(const std::string& 
 }
 
 void MobileBubbleUpdateDeltaBlob::setPlain(const std::string& name, const nlohmann::ordered_json& value) {
-    if (name == "type") type_ = readText(value, "type");
-    else if (name == "score") score_ = readInt(value, "score");
-    else MobileDeltaBlob::setPlain(name, value);
+    if (name == "type")
+        type_ = readText(value, "type");
+    else if (name == "score")
+        score_ = readInt(value, "score");
+    else
+        MobileDeltaBlob::setPlain(name, value);
 }
 
 } // namespace pondaro

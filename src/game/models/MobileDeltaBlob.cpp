@@ -24,11 +24,16 @@ std::shared_ptr<MobileDeltaBlob> MobileDeltaBlob::fromPayload(const nlohmann::or
     if (it == payload.end() || !it->is_string()) return nullptr;
     const std::string tag = it->get<std::string>();
     std::shared_ptr<MobileDeltaBlob> record;
-    if (tag == MobileEnergyRequestDeltaBlob::KIND) record = std::make_shared<MobileEnergyRequestDeltaBlob>();
-    else if (tag == MobileEnergyUpdateDeltaBlob::KIND) record = std::make_shared<MobileEnergyUpdateDeltaBlob>();
-    else if (tag == MobileBubbleRequestDeltaBlob::KIND) record = std::make_shared<MobileBubbleRequestDeltaBlob>();
-    else if (tag == MobileBubbleUpdateDeltaBlob::KIND) record = std::make_shared<MobileBubbleUpdateDeltaBlob>();
-    else return nullptr;
+    if (tag == MobileEnergyRequestDeltaBlob::KIND)
+        record = std::make_shared<MobileEnergyRequestDeltaBlob>();
+    else if (tag == MobileEnergyUpdateDeltaBlob::KIND)
+        record = std::make_shared<MobileEnergyUpdateDeltaBlob>();
+    else if (tag == MobileBubbleRequestDeltaBlob::KIND)
+        record = std::make_shared<MobileBubbleRequestDeltaBlob>();
+    else if (tag == MobileBubbleUpdateDeltaBlob::KIND)
+        record = std::make_shared<MobileBubbleUpdateDeltaBlob>();
+    else
+        return nullptr;
     try {
         record->unserialize(payload);
     } catch (const BlobFormatError&) {

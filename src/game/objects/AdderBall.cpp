@@ -4,10 +4,10 @@
 #include "game/events/GameEvent.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/MovieClip.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -36,7 +36,8 @@ void AdderBall::initialize() {
     tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this](platform::Event& e) {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     }));
-    tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event& e) { onBallLaunched(e); }));
+    tokens_.push_back(
+        scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event& e) { onBallLaunched(e); }));
     slideToken_ = scene->bus().addEventListener(GameEvent::MONKEY_SLIDE_IN_IS_COMPLETE, [this](platform::Event&) {
         stopListening(false);
         if (!_addedLifeCounter && GameGlobal::beesAttackingLaunchCount == 0) {

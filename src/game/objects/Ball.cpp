@@ -12,11 +12,11 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpawnerBall.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -214,7 +214,8 @@ void Ball::attachToRack(double xPosition, double yPosition, int, int, bool) {
 void Ball::detachFromRack(bool bUndo) {
     // Only a ball leaving a cell is a change of the rack worth taking back.
     if (bUndo && isRacked() && GameGlobal::gameRackUndoManager) GameGlobal::gameRackUndoManager->pushBall(this);
-    if (GameGlobal::ballRack) GameGlobal::ballRack->removeNeighborLinks(this);
+    if (GameGlobal::ballRack)
+        GameGlobal::ballRack->removeNeighborLinks(this);
     else
         for (auto& l : links_) l = nullptr;
     _rackX = _rackY = -1;
@@ -229,7 +230,8 @@ void Ball::detachFromRackForMove(bool bUndo, int newRackX, int newRackY) {
         if (GameGlobal::gameRackUndoManager)
             GameGlobal::gameRackUndoManager->pushBall(this, false, false, newRackX, newRackY);
     }
-    if (GameGlobal::ballRack) GameGlobal::ballRack->removeNeighborLinks(this);
+    if (GameGlobal::ballRack)
+        GameGlobal::ballRack->removeNeighborLinks(this);
     else
         for (auto& l : links_) l = nullptr;
     _rackX = _rackY = -1;

@@ -35,8 +35,10 @@ void BallArt::repaint(Ball& ball, const std::string& color) {
     auto art = instance("ball_" + color);
     if (!art) return;
     art->gotoAndStop(0);
-    if (ball._bitmap) release(ball._bitmap);
-    else if (ball.anim) release(ball.anim);
+    if (ball._bitmap)
+        release(ball._bitmap);
+    else if (ball.anim)
+        release(ball.anim);
     ball.setBitmap(art);
     art->setX(-art->width() / 2);
     art->setY(-art->height() / 2);

@@ -8,8 +8,8 @@
 #include "game/events/BallEvent.h"
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
-#include "game/world/GameGlobal.h"
 #include "game/ports/LevelStage.h"
+#include "game/world/GameGlobal.h"
 
 namespace pondaro {
 
@@ -20,14 +20,15 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 BallCollision::BallCollision() {
     if (LevelStage* scene = GameGlobal::gameScene) {
         scene_ = &scene->bus();
-        rackChangedToken_ = scene->bus().addEventListener(BallEvent::RACK_CHANGED, [this, alive = alive_.watch()](platform::Event&) {
-            if (!alive) return;
-            if (_ballOwner) {
-                aimingLine_.x1 = _ballOwner->nx;
-                aimingLine_.y1 = _ballOwner->ny;
-            }
-            rackChanged_ = true;
-        });
+        rackChangedToken_ =
+            scene->bus().addEventListener(BallEvent::RACK_CHANGED, [this, alive = alive_.watch()](platform::Event&) {
+                if (!alive) return;
+                if (_ballOwner) {
+                    aimingLine_.x1 = _ballOwner->nx;
+                    aimingLine_.y1 = _ballOwner->ny;
+                }
+                rackChanged_ = true;
+            });
     }
 }
 

@@ -10,11 +10,11 @@
 #include "game/objects/BallArt.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

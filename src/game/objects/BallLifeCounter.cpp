@@ -7,10 +7,10 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/Launcher.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "platform/display/TextField.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

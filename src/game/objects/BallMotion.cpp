@@ -14,12 +14,12 @@
 #include "game/objects/BallCollision.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "logging/Logger.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -155,8 +155,10 @@ void BallMotion::fall(double delta, bool fountain) {
     if (y2 < Ball::TOP_EDGE) {
         double dx = x2 - x;
         x2 = dx < 0 ? x - dx : x + 3 * dx;
-        if (x2 < Ball::LEFT_WALL) x2 = 2 * Ball::LEFT_WALL - x2;
-        else if (x2 > Ball::RIGHT_WALL) x2 = 2 * Ball::RIGHT_WALL - x2;
+        if (x2 < Ball::LEFT_WALL)
+            x2 = 2 * Ball::LEFT_WALL - x2;
+        else if (x2 > Ball::RIGHT_WALL)
+            x2 = 2 * Ball::RIGHT_WALL - x2;
         y2 = -y2;
         b.setPosition2D(x2, y2);
         b.xspd = -b.xspd;
@@ -185,8 +187,10 @@ void BallMotion::fall(double delta, bool fountain) {
         b.yspd = BIRD_KEEP * ry;
         if (b.yspd > -40 && b.yspd < 0) {
             b.yspd = -40;
-            if (b.xspd >= 0 && b.xspd < 10) b.xspd = 10;
-            else if (b.xspd > -10 && b.xspd < 0) b.xspd = -10;
+            if (b.xspd >= 0 && b.xspd < 10)
+                b.xspd = 10;
+            else if (b.xspd > -10 && b.xspd < 0)
+                b.xspd = -10;
         }
         if (GameGlobal::gameScene) {
             BallHitHummingbirdEvent e(&b, bird);

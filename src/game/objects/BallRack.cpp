@@ -8,9 +8,9 @@
 #include "game/objects/Ball.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -23,9 +23,9 @@ const auto& log() {
 
 const std::unordered_set<std::string>& specialWords() {
     static const std::unordered_set<std::string> words = {
-        "steel_ball",         "spawner_ball",       "mega_spawner_ball", "hive_ball", "poacher_ball",
-        "coconut",            "adder_ball",         "vineroot_ball",     "rotator_one_l_ball",
-        "rotator_one_r_ball", "tnt_ball",           "rackbomb_ball",     "cloud_ball", "rowRammer_ball"};
+        "steel_ball", "spawner_ball",  "mega_spawner_ball", "hive_ball",          "poacher_ball",
+        "coconut",    "adder_ball",    "vineroot_ball",     "rotator_one_l_ball", "rotator_one_r_ball",
+        "tnt_ball",   "rackbomb_ball", "cloud_ball",        "rowRammer_ball"};
     return words;
 }
 
@@ -38,9 +38,10 @@ BallRack::BallRack(GameWorldLevel* gameWorld)
     if (LevelStage* scene = GameGlobal::gameScene) {
         listenScene_ = &scene->bus();
         auto alive = alive_.watch();
-        tokens_.push_back(scene->bus().addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
-            if (alive) release_.disablePoacherTraps();
-        }));
+        tokens_.push_back(
+            scene->bus().addEventListener(GameEvent::DISABLE_POACHER_TRAPS, [this, alive](platform::Event&) {
+                if (alive) release_.disablePoacherTraps();
+            }));
         tokens_.push_back(scene->bus().addEventListener(GameEvent::TURN_COMPLETE, [this, alive](platform::Event&) {
             if (alive) release_.onTurnComplete();
         }));

@@ -80,9 +80,7 @@ public:
     std::vector<Ball*> getBallArrayAtPosition(double xPos, double yPos) const {
         return grid_.getBallArrayAtPosition(xPos, yPos);
     }
-    std::vector<Ball*> getBallsOfType(const std::string& searchType) const {
-        return grid_.getBallsOfType(searchType);
-    }
+    std::vector<Ball*> getBallsOfType(const std::string& searchType) const { return grid_.getBallsOfType(searchType); }
     std::vector<BallInRadius> getBallsWithinRadius(int rackX, int rackY, double radius,
                                                    const std::string& typeFilter = "",
                                                    const std::string& colorFilter = "") const {
@@ -108,9 +106,7 @@ public:
     void insertCollisionBall(Ball* ball, double newX, double newY, int collidedIndexX, int collidedIndexY) {
         shots_.insertCollisionBall(ball, newX, newY, collidedIndexX, collidedIndexY);
     }
-    void insertInTopRow(Ball* ball, double xPosition, double /*yPosition*/) {
-        shots_.insertInTopRow(ball, xPosition);
-    }
+    void insertInTopRow(Ball* ball, double xPosition, double /*yPosition*/) { shots_.insertInTopRow(ball, xPosition); }
     void checkNewlyInsertedBall(Ball* ball, int rackX, int rackY, int collidedIndexX, int collidedIndexY) {
         shots_.checkNewlyInsertedBall(ball, rackX, rackY, collidedIndexX, collidedIndexY);
     }

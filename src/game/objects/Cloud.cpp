@@ -9,13 +9,13 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
-#include "game/world/LevelServices.h"
 #include "game/world/GameWorldLevel.h"
+#include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -298,9 +298,7 @@ void Cloud::enterState(int state) {
     }
 }
 
-void Cloud::onBoltUpdate() {
-    special::flickerBolt(flicker_, _nextFrameToggle, bolt_.get(), flash_.get());
-}
+void Cloud::onBoltUpdate() { special::flickerBolt(flicker_, _nextFrameToggle, bolt_.get(), flash_.get()); }
 
 void Cloud::onBoltEnd() {
     boltTween_.reset();

@@ -3,16 +3,14 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/Cloud.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
-CloudBall::CloudBall() : Ball("") {
-    anim = special::animation("BallAnimation2", "cloud_ball");
-}
+CloudBall::CloudBall() : Ball("") { anim = special::animation("BallAnimation2", "cloud_ball"); }
 
 CloudBall::~CloudBall() = default;
 

@@ -32,7 +32,7 @@ void GameObject::setBitmap(std::shared_ptr<pellix::Animation> bitmap) {
 }
 
 std::shared_ptr<GameTween> GameObject::runProgressTween(double duration, std::function<void(double)> step,
-                                                    std::function<void()> done) {
+                                                        std::function<void()> done) {
     GameTweenManager* tm = GameGlobal::tweenManager;
     if (!tm) {
         if (step) step(1);

@@ -9,13 +9,13 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/MainLoop.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -36,9 +36,7 @@ std::shared_ptr<platform::Sprite> makeBeeNode() {
 }
 } // namespace
 
-HiveBall::HiveBall() : Ball("hive_ball") {
-    anim = special::animation("BallAnimation", "ball_hive");
-}
+HiveBall::HiveBall() : Ball("hive_ball") { anim = special::animation("BallAnimation", "ball_hive"); }
 
 HiveBall::~HiveBall() {
     unlisten();

@@ -15,12 +15,12 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "pellix/display/Animation.h"
 #include "platform/Random.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -12,8 +12,9 @@ namespace pondaro {
 
 double shooterRotation(int aimAngle) { return std::numbers::pi * (shooterTurnStep(aimAngle) / 80.0 - 0.375); }
 
-void recoilPiece(const std::shared_ptr<platform::DisplayObject>& piece, double duration, GameTweenManager::TweenPtr& out,
-                 GameTweenManager::TweenPtr& back, std::weak_ptr<platform::DisplayObject> owner) {
+void recoilPiece(const std::shared_ptr<platform::DisplayObject>& piece, double duration,
+                 GameTweenManager::TweenPtr& out, GameTweenManager::TweenPtr& back,
+                 std::weak_ptr<platform::DisplayObject> owner) {
     GameTweenManager* tweens = GameGlobal::tweenManager;
     if (!tweens || !piece) return;
     // A kick still running snaps to rest first: the outward tween's end starts the return, killed next.

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "manager/GameTweenManager.h"
 #include "game/objects/GameObject.h"
+#include "manager/GameTweenManager.h"
 
 namespace platform {
 class Sprite;

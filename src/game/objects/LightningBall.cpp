@@ -9,12 +9,12 @@
 #include "game/managers/GameRackUndoManager.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -91,9 +91,7 @@ void LightningBall::newLaunch(const Vector2& dir) {
     if (!boltTween_) onBoltEnd();
 }
 
-void LightningBall::onBoltUpdate() {
-    special::flickerBolt(flicker_, _nextFrameToggle, bolt_.get(), flash_.get());
-}
+void LightningBall::onBoltUpdate() { special::flickerBolt(flicker_, _nextFrameToggle, bolt_.get(), flash_.get()); }
 
 void LightningBall::onBoltEnd() {
     boltTween_.reset();

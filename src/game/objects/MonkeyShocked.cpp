@@ -31,7 +31,8 @@ void MonkeyShocked::playAnim() {
         return;
     }
     if (!_em->hasEventListener(_anim.get(), platform::MovieClip::COMPLETE))
-        _em->addEventListener(_anim, platform::MovieClip::COMPLETE, this, [this](platform::Event&) { onAnimComplete(); });
+        _em->addEventListener(_anim, platform::MovieClip::COMPLETE, this,
+                              [this](platform::Event&) { onAnimComplete(); });
     _anim->gotoAndPlay(1);
 }
 

@@ -4,11 +4,11 @@
 #include "game/events/GameEvent.h"
 #include "game/managers/EffectManager.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "pellix/display/Animation.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -9,9 +9,9 @@
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "logging/Logger.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -113,8 +113,8 @@ void RackGrid::attach(Ball* ball, double xPosition, double yPosition, int rackX,
     if (occupant && occupant != ball && !overwrite) {
         if (occupant->name() != Ball::TYPE_SPARKLY) {
             // A real ball is never overwritten: the new one stays outside the rack.
-            log()->error("BallRack::attachBallToRack: cell (" + std::to_string(rackX) + ", " +
-                         std::to_string(rackY) + ") already holds a ball");
+            log()->error("BallRack::attachBallToRack: cell (" + std::to_string(rackX) + ", " + std::to_string(rackY) +
+                         ") already holds a ball");
             return;
         }
         detach(rackX, rackY, false, false, false, -1, -1);
@@ -126,8 +126,10 @@ void RackGrid::attach(Ball* ball, double xPosition, double yPosition, int rackX,
     ball->_rackY = rackY;
     linkBall(ball);
     if (auto shared = ball->self(); shared && _rackGroup) {
-        if (isFront(ball->name())) _rackGroup->addChild(shared);
-        else _rackGroup->addChildAt(shared, 0);
+        if (isFront(ball->name()))
+            _rackGroup->addChild(shared);
+        else
+            _rackGroup->addChildAt(shared, 0);
     }
     _rackedBallList.push_back(ball);
     ball->attachToRack(xPosition, yPosition, rackX, rackY);
@@ -153,8 +155,10 @@ bool RackGrid::detach(int rackX, int rackY, bool canCreateSparkly, bool bUndo, b
         log()->debug(" WARNING: Attempting to remove non-existant rack ball - Pos:", rackX, rackY);
         return false;
     }
-    if (bDontRemove) ball->detachFromRackForMove(bUndo, newRackX, newRackY);
-    else ball->detachFromRack(bUndo);
+    if (bDontRemove)
+        ball->detachFromRackForMove(bUndo, newRackX, newRackY);
+    else
+        ball->detachFromRack(bUndo);
     auto it = std::find(_rackedBallList.begin(), _rackedBallList.end(), ball);
     if (it != _rackedBallList.end()) _rackedBallList.erase(it);
     --_rackBallCount;

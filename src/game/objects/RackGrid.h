@@ -46,8 +46,7 @@ public:
 
     // Cell operations.
     void attach(Ball* ball, double xPosition, double yPosition, int rackX, int rackY, bool overwrite);
-    bool detach(int rackX, int rackY, bool canCreateSparkly, bool bUndo, bool bDontRemove, int newRackX,
-                int newRackY);
+    bool detach(int rackX, int rackY, bool canCreateSparkly, bool bUndo, bool bDontRemove, int newRackX, int newRackY);
     bool move(int oldRow, int oldRackX, int newRow, int newRackX, bool rotatorMode, bool keepOffScreen);
     Ball* changeBallType(Ball* ball, const std::string& type, bool bUndo, const std::string& color);
     Ball* replaceCloudBall(int rackX, int rackY);

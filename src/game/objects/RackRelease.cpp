@@ -15,11 +15,11 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "logging/Logger.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

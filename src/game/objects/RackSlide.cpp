@@ -9,9 +9,9 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/Pellix.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

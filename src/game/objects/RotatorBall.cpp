@@ -8,9 +8,9 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

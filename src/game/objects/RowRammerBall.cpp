@@ -4,9 +4,9 @@
 #include "game/factory/BallFactory.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -10,7 +10,7 @@ class Animation;
 namespace platform {
 class DisplayObject;
 class Sprite;
-}
+} // namespace platform
 
 namespace pondaro {
 
@@ -28,8 +28,9 @@ double shooterRotation(int aimAngle);
 
 // The kick of a launch: the piece dips 15 px and comes back, each way in duration seconds. A
 // kick still running snaps to rest first. The owner's death drops the return.
-void recoilPiece(const std::shared_ptr<platform::DisplayObject>& piece, double duration, GameTweenManager::TweenPtr& out,
-                 GameTweenManager::TweenPtr& back, std::weak_ptr<platform::DisplayObject> owner);
+void recoilPiece(const std::shared_ptr<platform::DisplayObject>& piece, double duration,
+                 GameTweenManager::TweenPtr& out, GameTweenManager::TweenPtr& back,
+                 std::weak_ptr<platform::DisplayObject> owner);
 void killRecoil(GameTweenManager::TweenPtr& out, GameTweenManager::TweenPtr& back);
 
 } // namespace pondaro

@@ -15,10 +15,10 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/SpecialSupport.h"
 #include "game/objects/VineRootBall.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -65,8 +65,8 @@ void ShotResolver::queueEffect(Ball* ball, int effectType, bool dontResetOnFire)
     if (ticks < 0) return;
     double x = ball->nx, y = ball->ny + rack_.slidePosition();
     if (!std::isfinite(x) || !std::isfinite(y)) x = y = 0;
-    double& acc = effectType == EffectManager::QUEUED_BALL_EFFECT_RELEASE_BALL ? _releaseTriggerTime
-                                                                              : _explodeTriggerTime;
+    double& acc =
+        effectType == EffectManager::QUEUED_BALL_EFFECT_RELEASE_BALL ? _releaseTriggerTime : _explodeTriggerTime;
     if (EffectManager* em = GameGlobal::effectManager)
         em->queueBallEffect(ball, effectType, acc, x, y, ball->_rackX, ball->_rackY, dontResetOnFire);
     acc += ticks * TICK;
@@ -214,8 +214,10 @@ void ShotResolver::checkNewlyInsertedBall(Ball* ball, int rackX, int rackY, int 
         }
         if (_gameWorld && _gameWorld->levelLost()) {
             special::sendBall(BallEvent::RACK_HIT_MISS, ball);
-            if (ball->isRacked()) grid.detach(ball->_rackX, ball->_rackY, false, false, false, -1, -1);
-            else ball->remove();
+            if (ball->isRacked())
+                grid.detach(ball->_rackX, ball->_rackY, false, false, false, -1, -1);
+            else
+                ball->remove();
             return;
         }
     }

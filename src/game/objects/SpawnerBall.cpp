@@ -9,10 +9,10 @@
 #include "game/managers/EffectManager.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/SpecialSupport.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
 #include "platform/display/MovieClip.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 

@@ -8,13 +8,13 @@
 #include "game/events/ScreenShakeEvent.h"
 #include "game/objects/Ball.h"
 #include "game/objects/Launcher.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "manager/TimerManager.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/MainLoop.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro::special {
 

@@ -14,7 +14,7 @@ class Animation;
 namespace platform {
 class DisplayObject;
 class DisplayObjectContainer;
-}
+} // namespace platform
 
 namespace pondaro {
 

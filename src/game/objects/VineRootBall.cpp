@@ -12,9 +12,9 @@
 #include "game/objects/SpecialSupport.h"
 #include "game/objects/VineBall.h"
 #include "game/objects/VineHead.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/display/Animation.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -22,9 +22,7 @@ namespace {
 BallRack* rack() { return GameGlobal::ballRack; }
 } // namespace
 
-VineRootBall::VineRootBall() : Ball("vineroot_ball") {
-    anim = special::animation("BallAnimation", "ball_vineroot");
-}
+VineRootBall::VineRootBall() : Ball("vineroot_ball") { anim = special::animation("BallAnimation", "ball_vineroot"); }
 
 VineRootBall::~VineRootBall() { unlisten(); }
 
@@ -53,8 +51,8 @@ void VineRootBall::listen() {
         if (auto* g = dynamic_cast<GameEvent*>(&e)) onTurnComplete(*g);
     }));
     // The undo of a shot puts the vine back as it was when the shot left.
-    tokens_.push_back(
-        scene->bus().addEventListener(BallEvent::LAUNCHED, [this](platform::Event&) { _undoState = buildUndoState(); }));
+    tokens_.push_back(scene->bus().addEventListener(BallEvent::LAUNCHED,
+                                                    [this](platform::Event&) { _undoState = buildUndoState(); }));
     initToken_ =
         scene->bus().addEventListener(GameEvent::RACK_INITIALIZED, [this](platform::Event&) { onRackInitialized(); });
 }

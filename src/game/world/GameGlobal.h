@@ -60,7 +60,6 @@ public:
     static int beesAttackingLaunchCount;
     static int beesTargetHoneyCounter;
 
-
     static constexpr int GAME_LOST_REASON_OUT_OF_BUBBLE = 1;
     static constexpr int GAME_LOST_REASON_SET_UP_PORCHER = 2;
     static constexpr int GAME_LOST_REASON_LOW_RANK = 3;

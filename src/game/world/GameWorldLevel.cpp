@@ -17,6 +17,7 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/Cloud.h"
 #include "game/objects/GameObject.h"
+#include "game/ports/LevelStage.h"
 #include "game/tasks/TaskQueue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
@@ -25,7 +26,6 @@
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -142,10 +142,14 @@ int GameWorldLevel::difficultyAdjusted(int count) const {
     int variant = LevelServices::get().experimentVariant(DIFFICULTY_EXPERIMENT_PREFIX + levelName_);
     int percent = 100;
     switch (variant) {
-    case 1: case 7: percent = 85; break;
-    case 2: case 8: percent = 90; break;
-    case 4: case 9: percent = 110; break;
-    case 5: case 10: percent = 120; break;
+    case 1:
+    case 7: percent = 85; break;
+    case 2:
+    case 8: percent = 90; break;
+    case 4:
+    case 9: percent = 110; break;
+    case 5:
+    case 10: percent = 120; break;
     default: break;
     }
     // Whole-number arithmetic, halves upward.
@@ -164,11 +168,14 @@ void GameWorldLevel::initializeLevel(bool doSlide, bool debugMode) {
     GameGlobal::beesTargetHoneyCounter = 0;
 
     taskQueue_ = std::make_shared<TaskQueue>();
-    queueCompleteToken_ = taskQueue_->addEventListener(Task::COMPLETE, [this](platform::Event&) { onTaskQueueComplete(); });
+    queueCompleteToken_ =
+        taskQueue_->addEventListener(Task::COMPLETE, [this](platform::Event&) { onTaskQueueComplete(); });
 
     setBubbleCounter(difficultyAdjusted(static_cast<int>(levelDef_->numBallsPerRound())));
-    if (GameGlobal::gameScene) dispatchOnScene(GameEvent::BUBBLE_COUNT_CHANGED, bubbleCounter_);
-    else log()->debug("could not set bubble counter");
+    if (GameGlobal::gameScene)
+        dispatchOnScene(GameEvent::BUBBLE_COUNT_CHANGED, bubbleCounter_);
+    else
+        log()->debug("could not set bubble counter");
 
     bubblesLeft_ = -1;
     effectManager_ = std::make_unique<EffectManager>();
@@ -271,9 +278,12 @@ void GameWorldLevel::levelEndedStats(int lostReason) {
         services.stats("logGameWon", {newRank, score});
     } else {
         std::string cause = GAME_LOSS_OUT_OF_BUBBLES;
-        if (levelWon_ && newRank < 1) cause = GAME_LOSS_LOW_SCORE;
-        else if (lostReason == GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER) cause = GAME_LOSS_POACHER_HIT;
-        else if (lostReason == GameGlobal::GAME_LOST_REASON_LOW_RANK) cause = GAME_LOSS_LOW_SCORE;
+        if (levelWon_ && newRank < 1)
+            cause = GAME_LOSS_LOW_SCORE;
+        else if (lostReason == GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER)
+            cause = GAME_LOSS_POACHER_HIT;
+        else if (lostReason == GameGlobal::GAME_LOST_REASON_LOW_RANK)
+            cause = GAME_LOSS_LOW_SCORE;
         services.stats("logGameLost", {cause, bubblesLeft_, score});
     }
     removePlayClockListeners();
@@ -303,7 +313,8 @@ void GameWorldLevel::usePrecisionGuide(bool) {
 }
 void GameWorldLevel::useVinesDrop(bool impulseBuy) {
     if (ballRack_)
-        dispatchOnScene(GameEvent::BIRD_ATTACK_RACKED_BALL, {{"ballType", "vineroot_ball"}, {"impulseBuy", impulseBuy}});
+        dispatchOnScene(GameEvent::BIRD_ATTACK_RACKED_BALL,
+                        {{"ballType", "vineroot_ball"}, {"impulseBuy", impulseBuy}});
 }
 void GameWorldLevel::useSpawnerDrop(bool impulseBuy) {
     if (pinRack_)
@@ -339,7 +350,8 @@ void GameWorldLevel::dispose() {
     LevelStage* scene = GameGlobal::gameScene;
     if (ballRack_) {
         GameObject* group = ballRack_->rackGroup();
-        if (scene && group && group->parent() == scene->layer(StageLayer::Scene)) scene->layer(StageLayer::Scene)->removeChild(group);
+        if (scene && group && group->parent() == scene->layer(StageLayer::Scene))
+            scene->layer(StageLayer::Scene)->removeChild(group);
         ballRack_->clearRack();
     }
     if (scene) scene->clearBallArr();

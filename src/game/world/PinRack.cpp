@@ -9,11 +9,11 @@
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/Hummingbird.h"
+#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
 #include "pellix/Pellix.h"
-#include "game/ports/LevelStage.h"
 
 namespace pondaro {
 
@@ -67,7 +67,8 @@ PinRack::PinRack() {
     });
     on(GameEvent::BIRD_CHANGE, [this](platform::Event& e) {
         const auto* v = valueOf(e);
-        if (roster_) Hummingbird::changeRandomTo(*roster_, "hummingbird" + (v && v->is_string() ? v->get<std::string>() : ""));
+        if (roster_)
+            Hummingbird::changeRandomTo(*roster_, "hummingbird" + (v && v->is_string() ? v->get<std::string>() : ""));
     });
     on(GameEvent::ON_FIRE_STARTED, [this](platform::Event&) { fireMode_ = true; });
     on(GameEvent::ON_FIRE_START_REQUESTED, [this](platform::Event&) { fireMode_ = true; });

@@ -92,7 +92,8 @@ bool LoginBaseState::tryShortcutErrorHandler() {
 void LoginBaseState::showRetry(const std::string& textId) {
     auto watch = alive_.watch();
     const bool shown = ArtDialogManager::showRetryInternet(
-        std::string(), GlobalValue::locString(textId), GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
+        std::string(), GlobalValue::locString(textId), GlobalValue::locString("$Retry"),
+        GlobalValue::locString("$Cancel"),
         [this, watch] {
             if (watch) retry();
         },
@@ -109,7 +110,8 @@ void LoginBaseState::onTimeout() {
     report(name() + " timeout.  stateData: " + SNStateManager::instance().stateData().dump());
     removeTimeout();
     cancelled_ = true;
-    report(manager_.dumpCurrentState() + "\nError Code: timeout (" + platform::script::numberToString(threshold_) + "s)");
+    report(manager_.dumpCurrentState() + "\nError Code: timeout (" + platform::script::numberToString(threshold_) +
+           "s)");
     if (manager_.shortcutMode()) {
         exitWorkflow();
         return;

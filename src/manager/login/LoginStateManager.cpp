@@ -36,8 +36,8 @@ void LoginStateManager::configWorkflow() {
     workflows[ANONYMOUS_MODE] = {"saveTempBlob", "connectToSN", "syncQuarnServer", "fetchUserModel",
                                  "anonymousModeComplete"};
     workflows[SOCIAL_MODE1] = {"connectToSN", "syncQuarnServer", "fetchUserModel", "mergeAccount", "getUserInfo"};
-    workflows[SOCIAL_MODE2] = {"saveTempBlob", "connectToSN", "syncQuarnServer", "fetchUserModel", "mergeAccount",
-                               "getUserInfo"};
+    workflows[SOCIAL_MODE2] = {"saveTempBlob",   "connectToSN",  "syncQuarnServer",
+                               "fetchUserModel", "mergeAccount", "getUserInfo"};
     workflows[SOCIAL_SHORTCUT] = {"connectToSN", "syncQuarnServer", "fetchUserModel", "getUserInfo"};
     workflows[RE_SYNC] = {"syncQuarnServer"};
 }
@@ -52,13 +52,20 @@ LoginBaseState& LoginStateManager::state(const std::string& name) {
     // A factory keyed by the row's class name.
     const std::string cls = row->className.substr(PACKAGE.size());
     std::unique_ptr<LoginBaseState> made;
-    if (cls == "StateConnectToSN") made = std::make_unique<StateConnectToSN>(*this, row->timeout);
-    else if (cls == "StateSyncQuarnServer") made = std::make_unique<StateSyncQuarnServer>(*this, row->timeout);
-    else if (cls == "StateFetchUserModel") made = std::make_unique<StateFetchUserModel>(*this, row->timeout);
-    else if (cls == "StateAnonymousModeComplete") made = std::make_unique<StateAnonymousModeComplete>(*this, row->timeout);
-    else if (cls == "StateSaveTempBlob") made = std::make_unique<StateSaveTempBlob>(*this, row->timeout);
-    else if (cls == "StateMergeAccount") made = std::make_unique<StateMergeAccount>(*this, row->timeout);
-    else made = std::make_unique<StateGetUserInfo>(*this, row->timeout);
+    if (cls == "StateConnectToSN")
+        made = std::make_unique<StateConnectToSN>(*this, row->timeout);
+    else if (cls == "StateSyncQuarnServer")
+        made = std::make_unique<StateSyncQuarnServer>(*this, row->timeout);
+    else if (cls == "StateFetchUserModel")
+        made = std::make_unique<StateFetchUserModel>(*this, row->timeout);
+    else if (cls == "StateAnonymousModeComplete")
+        made = std::make_unique<StateAnonymousModeComplete>(*this, row->timeout);
+    else if (cls == "StateSaveTempBlob")
+        made = std::make_unique<StateSaveTempBlob>(*this, row->timeout);
+    else if (cls == "StateMergeAccount")
+        made = std::make_unique<StateMergeAccount>(*this, row->timeout);
+    else
+        made = std::make_unique<StateGetUserInfo>(*this, row->timeout);
     auto& ref = *made;
     states_[name] = std::move(made);
     return ref;
@@ -72,9 +79,12 @@ void LoginStateManager::startWorkflow(const std::string& name) {
     list_ = it->second;
     step_ = 0;
     auto& first = state(list_.front());
-    if (name == ANONYMOUS_MODE) context_.snid = SNManager::MODE_ANONYMOUS;
-    else if (name == RE_SYNC) context_.snid = GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string("0");
-    else context_.snid = SNManager::MODE_SN;
+    if (name == ANONYMOUS_MODE)
+        context_.snid = SNManager::MODE_ANONYMOUS;
+    else if (name == RE_SYNC)
+        context_.snid = GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string("0");
+    else
+        context_.snid = SNManager::MODE_SN;
     trace_ = "Start --> " + list_.front();
     first.activate(context_);
 }

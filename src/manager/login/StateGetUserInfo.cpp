@@ -24,7 +24,8 @@ void StateGetUserInfo::activate(LoginContext& context) {
     qdk::Qdk::kinloop()->getUserInfo([this, watch](const nlohmann::ordered_json& answer) {
         if (!watch || checkIfCancel()) return;
         SNStateManager::instance().setCurrentPhase(SNStateManager::SN_PHASE_GETTING_USER_SNINFO_COMPLETE);
-        const auto code = answer.is_object() && answer.contains("errorCode") ? answer["errorCode"] : nlohmann::ordered_json();
+        const auto code =
+            answer.is_object() && answer.contains("errorCode") ? answer["errorCode"] : nlohmann::ordered_json();
         if (code == 0) {
             auto& link = ProfileLink::current();
             if (link.setPlayerSNInfo) link.setPlayerSNInfo(answer.value("data", nlohmann::ordered_json::object()));

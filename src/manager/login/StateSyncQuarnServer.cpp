@@ -17,8 +17,8 @@
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
 #include "platform/Http.h"
-#include "platform/Storage.h"
 #include "platform/JsonWriter.h"
+#include "platform/Storage.h"
 
 namespace pondaro {
 
@@ -85,8 +85,9 @@ void StateSyncQuarnServer::activateOffline() {
 bool StateSyncQuarnServer::takeReply(const Json& reply, bool offline) {
     if (!reply.is_object() || !reply.contains("runtimeData") || !reply["runtimeData"].is_object()) {
         if (GlobalValue::errorManager)
-            GlobalValue::errorManager->logError(std::string("StateSyncQuarnServer: ") +
-                                                (offline ? "no usable offline login data" : "login reply without runtimeData"));
+            GlobalValue::errorManager->logError(
+                std::string("StateSyncQuarnServer: ") +
+                (offline ? "no usable offline login data" : "login reply without runtimeData"));
         return false;
     }
     std::string token;
@@ -98,8 +99,8 @@ bool StateSyncQuarnServer::takeReply(const Json& reply, bool offline) {
     if (auto& f = ProfileLink::current().setEnergyValuesBasedOnExperiments) f();
     const nlohmann::json runtime = nlohmann::json::parse(reply["runtimeData"].dump());
     if (runtime.contains("qrt_ver") && !runtime["qrt_ver"].is_null())
-        ConfigManager::qrtVersion = runtime["qrt_ver"].is_string() ? runtime["qrt_ver"].get<std::string>()
-                                                                   : runtime["qrt_ver"].dump();
+        ConfigManager::qrtVersion =
+            runtime["qrt_ver"].is_string() ? runtime["qrt_ver"].get<std::string>() : runtime["qrt_ver"].dump();
     if (GlobalValue::configManager) {
         GlobalValue::configManager->initializeRuntimes(runtime);
         try {
@@ -114,8 +115,8 @@ bool StateSyncQuarnServer::takeReply(const Json& reply, bool offline) {
         // No token names the player: the copy cache is named after the anonymous id itself, as
         // the server's tokens would name it, so the next online run finds these saves.
         GlobalEngine::dorvak->setOffline(true);
-        GlobalEngine::dorvak->setLocalstore(std::make_shared<dorvak::PersistentLocalStore>(
-            "dorvak-" + platform::Storage::safeName(GlobalEngine::qid)));
+        GlobalEngine::dorvak->setLocalstore(
+            std::make_shared<dorvak::PersistentLocalStore>("dorvak-" + platform::Storage::safeName(GlobalEngine::qid)));
     }
     return true;
 }

@@ -13,8 +13,8 @@ TableConfig::TableConfig(pugi::xml_node element) {
     }
 }
 
-std::vector<BaseConfig::Record> TableConfig::search(
-    const std::vector<std::pair<std::string, std::string>>& pairs) const {
+std::vector<BaseConfig::Record>
+TableConfig::search(const std::vector<std::pair<std::string, std::string>>& pairs) const {
     std::vector<Record> found;
     for (auto& r : items) {
         bool match = true;

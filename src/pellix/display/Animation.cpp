@@ -18,13 +18,9 @@ std::shared_ptr<Animation> Animation::create(std::shared_ptr<const AnimationData
 }
 
 Animation::Animation(std::shared_ptr<const AnimationData> data, AnimationResource* owner)
-    : platform::MovieClip(data->textures, data->fps),
-      data_(data),
-      owner_(owner),
-      name_(data->name),
+    : platform::MovieClip(data->textures, data->fps), data_(data), owner_(owner), name_(data->name),
       // A uint of the format: a frame rate of any size wraps instead of being undefined.
-      fps_(platform::script::toUint32(data->fps)),
-      baseScaleX_(static_cast<float>(data->scaleX)),
+      fps_(platform::script::toUint32(data->fps)), baseScaleX_(static_cast<float>(data->scaleX)),
       baseScaleY_(static_cast<float>(data->scaleY)) {
     for (size_t i = 0; i < data->durations.size() && int(i) < numFrames(); ++i)
         setFrameDuration(int(i), data->durations[i]);

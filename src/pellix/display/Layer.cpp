@@ -34,11 +34,10 @@ std::shared_ptr<platform::DisplayObject> Layer::makeObject(pugi::xml_node elemen
     } else if (type == "textfield") {
         auto toInt = [&](const char* n) { return platform::script::toInt32(ContainerCheck::numberAttr(element, n)); };
         double bold = platform::script::toNumber(std::string(element.attribute("bold").value()));
-        object = TextField::create(toInt("width"), toInt("height"), element.attribute("text").value(),
-                                   element.attribute("fontName").value(), num(element, "fontSize"),
-                                   platform::script::toUint32(ContainerCheck::numberAttr(element, "color")),
-                                   bold != 0 && bold == bold, element.attribute("filters").value(),
-                                   element.attribute("hAlign").value());
+        object = TextField::create(
+            toInt("width"), toInt("height"), element.attribute("text").value(), element.attribute("fontName").value(),
+            num(element, "fontSize"), platform::script::toUint32(ContainerCheck::numberAttr(element, "color")),
+            bold != 0 && bold == bold, element.attribute("filters").value(), element.attribute("hAlign").value());
     } else {
         throw std::runtime_error("It's can't be here.");
     }

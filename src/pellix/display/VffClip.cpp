@@ -16,9 +16,7 @@ std::shared_ptr<VffClip> VffClip::create(std::shared_ptr<platform::XmlDocument> 
 }
 
 VffClip::VffClip(std::shared_ptr<platform::XmlDocument> document, pugi::xml_node clipElement, VffResource* resource)
-    : document_(std::move(document)),
-      element_(clipElement),
-      resource_(resource),
+    : document_(std::move(document)), element_(clipElement), resource_(resource),
       resourceLife_(resource ? resource->lifeToken() : platform::LivenessToken::Watch()),
       clipName_(clipElement.attribute("name").value()) {}
 

@@ -11,9 +11,9 @@ namespace pellix {
 // dispose() drops them all and no disposed object stays subscribed.
 //
 // A callback is known by a key the caller picks (the subscriber itself, or the address of a
-// member, when it has one callback per type and target); subscribing one key twice for a type on one target keeps one registration on the
-// target but two entries in the book, the way adding one handler twice does. Without a key
-// every subscription is its own and is known by the token it answers.
+// member, when it has one callback per type and target); subscribing one key twice for a type on one target keeps one
+// registration on the target but two entries in the book, the way adding one handler twice does. Without a key every
+// subscription is its own and is known by the token it answers.
 //
 // Targets given as shared pointers are held weakly, so a target that died first is only
 // forgotten. A raw target must outlive the book (the owner itself, or its own children).
@@ -36,8 +36,8 @@ public:
     platform::ListenerToken addEventListener(const std::shared_ptr<Target>& target, const std::string& type,
                                              Callback callback);
     template <class T>
-    platform::ListenerToken addEventListener(const std::shared_ptr<T>& target, const std::string& type,
-                                             const void* key, Callback callback) {
+    platform::ListenerToken addEventListener(const std::shared_ptr<T>& target, const std::string& type, const void* key,
+                                             Callback callback) {
         return addEventListener(std::static_pointer_cast<Target>(target), type, key, std::move(callback));
     }
     template <class T>

@@ -9,7 +9,7 @@ namespace pellix {
 // Load and restore notifications of resources, the resource loader and the resource manager.
 class ResourceEvent : public BaseEvent {
 public:
-    static constexpr const char* LOAD_PROGRESS = "loadprogress";                      // data: double 0..1
+    static constexpr const char* LOAD_PROGRESS = "loadprogress"; // data: double 0..1
     static constexpr const char* LOAD_COMPLETE = "resourceeventloadcomplete";
     static constexpr const char* ALL_LOAD_COMPLETE = "resourceeventallloadcomplete";
     static constexpr const char* RESTORE_START = "resourceeventcontextrestorestart";

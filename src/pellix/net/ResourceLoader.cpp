@@ -38,15 +38,16 @@ void ResourceLoader::load(const std::string& loadType, const std::string& url) {
     if (isWebAddress(url_)) {
         platform::HttpRequest req;
         req.url = url_;
-        request_ = platform::HttpClient::instance().send(req, [this, life, generation](const platform::HttpResponse& r) {
-            if (life.expired()) return;
-            request_ = 0;
-            if (r.ok())
-                finish(generation, true, r.body, "");
-            else
-                finish(generation, false, "",
-                       r.error.empty() ? "the server answered " + std::to_string(r.status) : r.error);
-        });
+        request_ =
+            platform::HttpClient::instance().send(req, [this, life, generation](const platform::HttpResponse& r) {
+                if (life.expired()) return;
+                request_ = 0;
+                if (r.ok())
+                    finish(generation, true, r.body, "");
+                else
+                    finish(generation, false, "",
+                           r.error.empty() ? "the server answered " + std::to_string(r.status) : r.error);
+            });
         return;
     }
 

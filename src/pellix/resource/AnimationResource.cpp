@@ -68,17 +68,10 @@ void AnimationResource::loadStarted() { Debug::LOG("Load: " + url()); }
 
 void AnimationResource::pageStep(PageStep step) {
     switch (step) {
-    case PageStep::BeforeTexture:
-        Debug::LOG("Memory check point 0 " + memoryMB());
-        break;
-    case PageStep::TextureMade:
-        Debug::LOG("Memory check point 1 " + memoryMB());
-        break;
-    case PageStep::BitmapReleased:
-        Debug::LOG("Memory check point 2 " + memoryMB());
-        break;
-    case PageStep::Refilled:
-        break;
+    case PageStep::BeforeTexture: Debug::LOG("Memory check point 0 " + memoryMB()); break;
+    case PageStep::TextureMade: Debug::LOG("Memory check point 1 " + memoryMB()); break;
+    case PageStep::BitmapReleased: Debug::LOG("Memory check point 2 " + memoryMB()); break;
+    case PageStep::Refilled: break;
     }
 }
 

@@ -107,8 +107,8 @@ bool ContainerAtlasPacker::pack(std::vector<Picture> pictures, std::vector<Page>
         if (p.bitmap.width > maxSide_ || p.bitmap.height > maxSide_) {
             if (error)
                 *error = "picture \"" + p.name + "\" is " + std::to_string(p.bitmap.width) + " x " +
-                         std::to_string(p.bitmap.height) + ", larger than a page of " + std::to_string(maxSide_) + " x " +
-                         std::to_string(maxSide_);
+                         std::to_string(p.bitmap.height) + ", larger than a page of " + std::to_string(maxSide_) +
+                         " x " + std::to_string(maxSide_);
             return false;
         }
         if (!names.insert(p.name).second) {

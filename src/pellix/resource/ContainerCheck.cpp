@@ -54,11 +54,10 @@ bool ContainerCheck::checkAnimations(pugi::xml_node root, const std::string& fil
         int index = 0;
         for (pugi::xml_node frame : platform::xml::children(anim)) {
             double number = intAttr(frame, "number");
-            if (std::isnan(number))
-                return fail(error, where + ": frame " + std::to_string(index) + " has no number");
+            if (std::isnan(number)) return fail(error, where + ": frame " + std::to_string(index) + " has no number");
             if (number <= previous)
-                return fail(error, where + ": frame number " + num(number) + " does not ascend (the frame before it is " +
-                                       num(previous) + ")");
+                return fail(error, where + ": frame number " + num(number) +
+                                       " does not ascend (the frame before it is " + num(previous) + ")");
             previous = number;
             ++index;
         }
@@ -87,7 +86,8 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                 if (rules.strict) {
                     double number = numberAttr(keyframe, "number");
                     if (number < 1 || number != std::floor(number))
-                        return fail(error, where + " has a keyframe numbered " + platform::text::quoted(keyframe.attribute("number").value()) +
+                        return fail(error, where + " has a keyframe numbered " +
+                                               platform::text::quoted(keyframe.attribute("number").value()) +
                                                "; keyframes count whole frames from 1");
                 }
                 for (pugi::xml_node element : platform::xml::children(keyframe)) {
@@ -98,15 +98,17 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                         std::string proto = element.attribute("prototypeName").value();
                         if (clips.count(proto)) {
                             if (built.insert(instance).second) out.push_back(proto);
-                        }
-                        else if (rules.strict)
-                            return fail(error, where + ": element " + platform::text::quoted(instance) + " uses the prototype " + platform::text::quoted(proto) +
+                        } else if (rules.strict)
+                            return fail(error, where + ": element " + platform::text::quoted(instance) +
+                                                   " uses the prototype " + platform::text::quoted(proto) +
                                                    ", which the file does not hold");
                     } else if (type == "bitmap") {
                         if (rules.strict && rules.hasTexture && !rules.hasTexture(instance))
-                            return fail(error, where + ": bitmap " + platform::text::quoted(instance) + " has no picture in the file");
+                            return fail(error, where + ": bitmap " + platform::text::quoted(instance) +
+                                                   " has no picture in the file");
                     } else if (type != "textfield" && rules.strict) {
-                        return fail(error, where + ": element " + platform::text::quoted(instance) + " has the unknown type " + platform::text::quoted(type));
+                        return fail(error, where + ": element " + platform::text::quoted(instance) +
+                                               " has the unknown type " + platform::text::quoted(type));
                     }
                 }
             }
@@ -131,9 +133,10 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
     };
     std::vector<Frame> path;
     auto tooDeep = [&](const std::string& below) {
-        return fail(error, fileName + ": clip " + platform::text::quoted(*path.front().name) + " nests clips more than " +
-                               std::to_string(MAX_CHAIN) + " deep (through " + platform::text::quoted(*path.back().name) +
-                               " into " + platform::text::quoted(below) + ")");
+        return fail(error, fileName + ": clip " + platform::text::quoted(*path.front().name) +
+                               " nests clips more than " + std::to_string(MAX_CHAIN) + " deep (through " +
+                               platform::text::quoted(*path.back().name) + " into " + platform::text::quoted(below) +
+                               ")");
     };
     auto add = [](Walked& to, const Walked& child) {
         to.height = std::max(to.height, child.height + 1);
@@ -148,8 +151,9 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
             const auto& next = uses[*top.name];
             if (top.next == next.size()) {
                 if (top.sum.builds > MAX_CLIPS_PER_INSTANCE)
-                    return fail(error, fileName + ": clip " + platform::text::quoted(*top.name) + " would build more than " +
-                                           std::to_string(MAX_CLIPS_PER_INSTANCE) + " clips for one instance");
+                    return fail(error, fileName + ": clip " + platform::text::quoted(*top.name) +
+                                           " would build more than " + std::to_string(MAX_CLIPS_PER_INSTANCE) +
+                                           " clips for one instance");
                 state[*top.name] = Done;
                 const Walked done = walked[*top.name] = top.sum;
                 path.pop_back();
@@ -164,7 +168,8 @@ bool ContainerCheck::checkTimelines(pugi::xml_node root, const std::string& file
                 while (*path[from].name != child) ++from;
                 for (size_t i = from; i < path.size(); ++i) cycle += platform::text::quoted(*path[i].name) + " > ";
                 cycle += platform::text::quoted(child);
-                return fail(error, fileName + ": clip " + platform::text::quoted(child) + " contains itself (" + cycle + ")");
+                return fail(error,
+                            fileName + ": clip " + platform::text::quoted(child) + " contains itself (" + cycle + ")");
             }
             if (s == Done) {
                 if (path.size() + walked[child].height > MAX_CHAIN) return tooDeep(child);

@@ -58,18 +58,18 @@ void describeAnimations(pugi::xml_node root, const std::set<std::string>& textur
             }
             lines += "\n";
         }
-        out += "  " + platform::text::quoted(attr(a, "name")) + "  frameRate " + num(fps) + "  pivot " + num(ContainerCheck::numberAttr(a, "pivotX")) +
-               "," + num(ContainerCheck::numberAttr(a, "pivotY")) + "  scale " + num(sx == 0 ? 1 : sx) + "," +
-               num(sy == 0 ? 1 : sy) + "  " + std::to_string(kept) + " of " + std::to_string(frames.size()) +
-               " frames  total " + seconds(total) + "\n" + lines;
+        out += "  " + platform::text::quoted(attr(a, "name")) + "  frameRate " + num(fps) + "  pivot " +
+               num(ContainerCheck::numberAttr(a, "pivotX")) + "," + num(ContainerCheck::numberAttr(a, "pivotY")) +
+               "  scale " + num(sx == 0 ? 1 : sx) + "," + num(sy == 0 ? 1 : sy) + "  " + std::to_string(kept) + " of " +
+               std::to_string(frames.size()) + " frames  total " + seconds(total) + "\n" + lines;
     }
 }
 
 std::string placement(pugi::xml_node e) {
     auto n = [&](const char* k) { return num(ContainerCheck::numberAttr(e, k)); };
-    std::string s = "  at " + n("x") + "," + n("y") + "  pivot " + n("centerPointX") + "," + n("centerPointY") + "  scale " +
-                    n("scaleX") + "," + n("scaleY") + "  alpha " + n("alpha") + "  rotate " + n("rotate") + "  depth " +
-                    n("depth");
+    std::string s = "  at " + n("x") + "," + n("y") + "  pivot " + n("centerPointX") + "," + n("centerPointY") +
+                    "  scale " + n("scaleX") + "," + n("scaleY") + "  alpha " + n("alpha") + "  rotate " + n("rotate") +
+                    "  depth " + n("depth");
     if (ContainerCheck::numberAttr(e, "tweenStart") == 1) s += "  tween start";
     if (ContainerCheck::numberAttr(e, "tweenEnd") == 1) s += "  tween end";
     return s;
@@ -88,7 +88,8 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
                 frames = std::max(frames, number);
                 if (!attr(k, "label").empty()) labels[attr(k, "label")] = number;
             }
-        out += "  " + platform::text::quoted(attr(c, "name")) + "  " + std::to_string(layers.size()) + " layers  " + std::to_string(frames) + " frames";
+        out += "  " + platform::text::quoted(attr(c, "name")) + "  " + std::to_string(layers.size()) + " layers  " +
+               std::to_string(frames) + " frames";
         if (!labels.empty()) {
             out += "  labels:";
             for (auto& [l, n] : labels) out += " " + l + "=" + std::to_string(n);
@@ -96,8 +97,8 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
         out += "\n";
         for (size_t i = 0; i < layers.size(); ++i) {
             auto keyframes = elements(layers[i]);
-            out += "    layer " + std::to_string(i) + (i == 0 ? " (top)" : "") + "  " + std::to_string(keyframes.size()) +
-                   " keyframes\n";
+            out += "    layer " + std::to_string(i) + (i == 0 ? " (top)" : "") + "  " +
+                   std::to_string(keyframes.size()) + " keyframes\n";
             for (auto k : keyframes) {
                 out += "      keyframe " + attr(k, "number");
                 if (!attr(k, "label").empty()) out += "  label " + platform::text::quoted(attr(k, "label"));
@@ -114,11 +115,14 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
                     } else if (type == "bitmap" && !textures.count(name)) {
                         out += " (no such sub-texture: skipped)";
                     } else if (type == "textfield") {
-                        out += "  " + std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "width"))) + " x " +
-                               std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "height"))) + "  text " +
-                               platform::text::quoted(attr(e, "text")) + "  font " + platform::text::quoted(attr(e, "fontName")) + " " + attr(e, "fontSize") + "  color " +
-                               attr(e, "color") + "  bold " + attr(e, "bold");
-                        if (!attr(e, "filters").empty()) out += "  filters " + platform::text::quoted(attr(e, "filters"));
+                        out +=
+                            "  " + std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "width"))) +
+                            " x " + std::to_string(platform::script::toInt32(ContainerCheck::numberAttr(e, "height"))) +
+                            "  text " + platform::text::quoted(attr(e, "text")) + "  font " +
+                            platform::text::quoted(attr(e, "fontName")) + " " + attr(e, "fontSize") + "  color " +
+                            attr(e, "color") + "  bold " + attr(e, "bold");
+                        if (!attr(e, "filters").empty())
+                            out += "  filters " + platform::text::quoted(attr(e, "filters"));
                         if (!attr(e, "hAlign").empty()) out += "  hAlign " + attr(e, "hAlign");
                     }
                     out += placement(e) + "\n";
@@ -130,18 +134,21 @@ void describeClips(pugi::xml_node root, const std::set<std::string>& textures, s
 
 } // namespace
 
-bool ContainerInspector::describe(const std::string& name, const std::string& bytes, std::string& out, std::string* error) {
+bool ContainerInspector::describe(const std::string& name, const std::string& bytes, std::string& out,
+                                  std::string* error) {
     ContainerReader reader;
     if (!reader.read(name, bytes, error)) return false;
     const auto& entries = reader.entries();
     out.clear();
-    out += name + ": " + std::to_string(entries.size()) + " entries, " + std::to_string(reader.pageCount()) + " atlas pages\n";
+    out += name + ": " + std::to_string(entries.size()) + " entries, " + std::to_string(reader.pageCount()) +
+           " atlas pages\n";
     out += "entries:\n";
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
         out += "  " + std::to_string(i) + "  ";
         if (e.isXml)
-            out += std::string("xml     ") + (i + 1 == entries.size() ? "main" : "atlas description of page " + std::to_string(i / 2));
+            out += std::string("xml     ") +
+                   (i + 1 == entries.size() ? "main" : "atlas description of page " + std::to_string(i / 2));
         else
             out += "bitmap  " + std::to_string(e.bitmap.width) + " x " + std::to_string(e.bitmap.height) +
                    (i / 2 < reader.pageCount() ? "" : "  (ignored)");
@@ -158,12 +165,12 @@ bool ContainerInspector::describe(const std::string& name, const std::string& by
             if (error) *error = e.what();
             return false;
         }
-        out += "  page " + std::to_string(k) + "  " + std::to_string(page.width) + " x " + std::to_string(page.height) + "  " +
-               std::to_string(d.regions.size()) + " sub-textures\n";
+        out += "  page " + std::to_string(k) + "  " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+               "  " + std::to_string(d.regions.size()) + " sub-textures\n";
         for (auto& r : d.regions) {
             textures.insert(r.name);
-            out += "    " + platform::text::quoted(r.name) + "  x " + num(r.region.x) + "  y " + num(r.region.y) + "  w " + num(r.region.width) +
-                   "  h " + num(r.region.height) + "\n";
+            out += "    " + platform::text::quoted(r.name) + "  x " + num(r.region.x) + "  y " + num(r.region.y) +
+                   "  w " + num(r.region.width) + "  h " + num(r.region.height) + "\n";
         }
     }
     pugi::xml_node root = reader.mainXml().root();
@@ -174,7 +181,8 @@ bool ContainerInspector::describe(const std::string& name, const std::string& by
     else if (lname.size() >= 4 && lname.compare(lname.size() - 4, 4, ".vsa") == 0)
         animations = false;
     else
-        animations = root.first_child() && root.find_child([](pugi::xml_node n) { return bool(n.attribute("frameRate")); });
+        animations =
+            root.first_child() && root.find_child([](pugi::xml_node n) { return bool(n.attribute("frameRate")); });
     if (animations)
         describeAnimations(root, textures, out);
     else

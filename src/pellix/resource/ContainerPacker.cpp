@@ -37,7 +37,8 @@ std::vector<pugi::xml_node> elements(pugi::xml_node node, const char* name = nul
 // A picture path from a source: relative, no step up out of the source's folder.
 bool safeRelative(const std::string& path) {
     if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
-    for (auto& part : fs::path(path)) if (part == "..") return false;
+    for (auto& part : fs::path(path))
+        if (part == "..") return false;
     return true;
 }
 
@@ -50,11 +51,13 @@ public:
     bool add(const std::string& name, const std::string& file, std::string* error) {
         if (name.empty()) return fail(error, source_ + ": a picture has no name");
         if (!safeRelative(file))
-            return fail(error, source_ + ": picture " + platform::text::quoted(file) + " must be a relative path inside the source's folder");
+            return fail(error, source_ + ": picture " + platform::text::quoted(file) +
+                                   " must be a relative path inside the source's folder");
         auto it = files_.find(name);
         if (it != files_.end()) {
             if (it->second == file) return true;
-            return fail(error, source_ + ": the name " + platform::text::quoted(name) + " is given to " + platform::text::quoted(it->second) + " and to " + platform::text::quoted(file));
+            return fail(error, source_ + ": the name " + platform::text::quoted(name) + " is given to " +
+                                   platform::text::quoted(it->second) + " and to " + platform::text::quoted(file));
         }
         files_[name] = file;
         return true;
@@ -62,10 +65,13 @@ public:
     // Every PNG below dir (relative to the source), in name order, named by their path below
     // dir, or by the path as written from the source's folder.
     bool addFolder(const std::string& dir, bool nameBelowDir, std::vector<std::string>* names, std::string* error) {
-        if (!safeRelative(dir)) return fail(error, source_ + ": folder " + platform::text::quoted(dir) + " must be a relative path inside the source's folder");
+        if (!safeRelative(dir))
+            return fail(error, source_ + ": folder " + platform::text::quoted(dir) +
+                                   " must be a relative path inside the source's folder");
         fs::path root = fs::path(base_) / dir;
         std::error_code ec;
-        if (!fs::is_directory(root, ec)) return fail(error, source_ + ": folder " + platform::text::quoted(dir) + " does not exist");
+        if (!fs::is_directory(root, ec))
+            return fail(error, source_ + ": folder " + platform::text::quoted(dir) + " does not exist");
         std::vector<std::string> found;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
@@ -108,9 +114,9 @@ private:
 };
 
 // Reads the pictures, lays them out on pages and writes the container with the main XML.
-bool writeContainer(const PictureSet& pictureSet, const std::map<std::string, int>& groups, const pugi::xml_document& mainXml,
-                    const ContainerPacker::Options& options, const std::string& source, std::string& container,
-                    std::string* error) {
+bool writeContainer(const PictureSet& pictureSet, const std::map<std::string, int>& groups,
+                    const pugi::xml_document& mainXml, const ContainerPacker::Options& options,
+                    const std::string& source, std::string& container, std::string* error) {
     std::vector<ContainerAtlasPacker::Picture> pictures;
     if (!pictureSet.read(pictures, groups, error)) return false;
     ContainerAtlasPacker packer(options.maxPageSide, options.padding);
@@ -118,14 +124,16 @@ bool writeContainer(const PictureSet& pictureSet, const std::map<std::string, in
     std::string why;
     if (!packer.pack(std::move(pictures), pages, &why)) return fail(error, source + ": " + why);
     ContainerWriter writer;
-    for (size_t k = 0; k < pages.size(); ++k) writer.addPage(pages[k].bitmap, pages[k].atlasXml("atlas" + std::to_string(k) + ".png"));
+    for (size_t k = 0; k < pages.size(); ++k)
+        writer.addPage(pages[k].bitmap, pages[k].atlasXml("atlas" + std::to_string(k) + ".png"));
     writer.setMainXml(platform::xml::toText(mainXml));
     container = writer.write(options.compression);
     return true;
 }
 
 // The parsed source, or nullptr with the parser's message naming it.
-std::shared_ptr<platform::XmlDocument> parseSource(const std::string& text, const std::string& source, std::string* error) {
+std::shared_ptr<platform::XmlDocument> parseSource(const std::string& text, const std::string& source,
+                                                   std::string* error) {
     std::string why;
     auto doc = platform::XmlDocument::parse(text, source, &why);
     if (!doc) fail(error, why);
@@ -142,7 +150,8 @@ ContainerPacker::ContainerPacker() : ContainerPacker(Options{}) {}
 
 ContainerPacker::ContainerPacker(Options options, PictureReader reader)
     : options_(options),
-      reader_(reader ? std::move(reader) : PictureReader([](const std::string& p) { return platform::BitmapIO::load(p); })) {}
+      reader_(reader ? std::move(reader)
+                     : PictureReader([](const std::string& p) { return platform::BitmapIO::load(p); })) {}
 
 bool ContainerPacker::packFile(const std::string& sourcePath, std::string& container, std::string* error) const {
     std::string why;
@@ -172,10 +181,12 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
         std::string name = anim.attribute("name").value();
         std::string where = source + ": animation " + platform::text::quoted(name);
         if (name.empty()) return fail(error, source + ": an animation has no name");
-        if (!seen.insert(name).second) return fail(error, source + ": two animations are named " + platform::text::quoted(name));
+        if (!seen.insert(name).second)
+            return fail(error, source + ": two animations are named " + platform::text::quoted(name));
         auto a = outRoot.append_child("animation");
         a.append_attribute("name") = name.c_str();
-        std::string rate = anim.attribute("frameRate") ? anim.attribute("frameRate").value() : root.attribute("frameRate").value();
+        std::string rate =
+            anim.attribute("frameRate") ? anim.attribute("frameRate").value() : root.attribute("frameRate").value();
         a.append_attribute("frameRate") = rate.c_str();
         for (const char* k : {"pivotX", "pivotY", "scaleX", "scaleY"}) copyAttribute(anim, a, k);
 
@@ -192,7 +203,8 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
                 if (std::isnan(n)) return fail(error, where + ": a frame number is not a whole number");
                 std::string image = frame.attribute("image").value();
                 std::string texture = frame.attribute("texture") ? frame.attribute("texture").value() : image;
-                if (texture.empty()) return fail(error, where + ": frame " + platform::script::numberToString(n) + " names no picture");
+                if (texture.empty())
+                    return fail(error, where + ": frame " + platform::script::numberToString(n) + " names no picture");
                 // A frame without an image uses a picture another frame brings (checked below).
                 if (!image.empty() && !pictures.add(texture, image, error)) return false;
                 addFrame(n, texture);
@@ -204,7 +216,9 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
                 double step = frame.attribute("step") ? ContainerCheck::intAttr(frame, "step") : 1;
                 if (std::isnan(n) || std::isnan(step) || step < 1)
                     return fail(error, where + ": <frames> needs whole numbers for first and step (step at least 1)");
-                if (names.empty()) return fail(error, where + ": folder " + platform::text::quoted(frame.attribute("dir").value()) + " holds no PNG file");
+                if (names.empty())
+                    return fail(error, where + ": folder " + platform::text::quoted(frame.attribute("dir").value()) +
+                                           " holds no PNG file");
                 for (auto& t : names) {
                     addFrame(n, t);
                     number = n;
@@ -221,8 +235,8 @@ bool ContainerPacker::packAnimations(const std::string& xmlText, const std::stri
         for (pugi::xml_node f : elements(a)) {
             std::string t = platform::xml::text(f);
             if (!pictures.has(t))
-                return fail(error, source + ": animation " + platform::text::quoted(a.attribute("name").value()) + " names the picture " + platform::text::quoted(t) +
-                                       ", which no frame brings");
+                return fail(error, source + ": animation " + platform::text::quoted(a.attribute("name").value()) +
+                                       " names the picture " + platform::text::quoted(t) + ", which no frame brings");
         }
     if (!ContainerCheck::checkAnimations(outRoot, source, error)) return false;
 
@@ -264,11 +278,13 @@ bool ContainerPacker::packTimelines(const std::string& xmlText, const std::strin
                 auto k = l.append_child("keyframe");
                 for (const char* a : {"number", "label", "script"}) copyAttribute(keyframe, k, a);
                 if (!keyframe.attribute("number"))
-                    return fail(error, source + ": clip " + platform::text::quoted(clipName) + " has a keyframe without a number");
+                    return fail(error, source + ": clip " + platform::text::quoted(clipName) +
+                                           " has a keyframe without a number");
                 int depth = 0;
                 for (pugi::xml_node element : elements(keyframe)) {
                     auto e = k.append_child("element");
-                    std::string type = std::string(element.name()) == "element" ? element.attribute("type").value() : element.name();
+                    std::string type =
+                        std::string(element.name()) == "element" ? element.attribute("type").value() : element.name();
                     e.append_attribute("type") = type.c_str();
                     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
                         if (std::string(a.name()) != "type") e.append_attribute(a.name()) = a.value();

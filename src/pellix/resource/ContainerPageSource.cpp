@@ -6,8 +6,8 @@ namespace pellix {
 
 ContainerPageSource::ContainerPageSource(std::string name, size_t page, std::string path, uint64_t fileLength,
                                          ContainerReader::Location where, int width, int height)
-    : name_(std::move(name)), page_(page), path_(std::move(path)), fileLength_(fileLength), where_(where), width_(width),
-      height_(height) {}
+    : name_(std::move(name)), page_(page), path_(std::move(path)), fileLength_(fileLength), where_(where),
+      width_(width), height_(height) {}
 
 ContainerPageSource::ContainerPageSource(std::string name, size_t page, std::shared_ptr<const std::string> bytes,
                                          ContainerReader::Location where, int width, int height)

@@ -96,11 +96,14 @@ struct ContainerReader::Table {
 
 bool ContainerReader::readTable(const std::string& name, const std::string& bytes, Table& t, std::string* error) {
     auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 4) return fail(error, name, "the file is " + std::to_string(bytes.size()) + " bytes long, too short for an entry count");
+    if (bytes.size() < 4)
+        return fail(error, name,
+                    "the file is " + std::to_string(bytes.size()) + " bytes long, too short for an entry count");
     int32_t count = static_cast<int32_t>(be32(raw));
     if (count < 1) return fail(error, name, "the entry count is " + std::to_string(count) + ", at least 1 is needed");
     if (static_cast<uint32_t>(count) > MAX_ENTRIES)
-        return fail(error, name, "the entry count " + std::to_string(count) + " is beyond " + std::to_string(MAX_ENTRIES));
+        return fail(error, name,
+                    "the entry count " + std::to_string(count) + " is beyond " + std::to_string(MAX_ENTRIES));
     t.n = static_cast<size_t>(count);
     t.tableEnd = 4 + 4 * t.n;
     if (bytes.size() < t.tableEnd)
@@ -115,14 +118,17 @@ bool ContainerReader::readTable(const std::string& name, const std::string& byte
         t.total += t.sizes[i];
         if (isXmlEntry(i, t.n)) {
             if (t.sizes[i] > MAX_XML_BYTES)
-                return fail(error, name, what + " is XML of " + std::to_string(s) + " bytes, beyond the " +
-                                             std::to_string(MAX_XML_BYTES) + " an XML entry may have");
+                return fail(error, name,
+                            what + " is XML of " + std::to_string(s) + " bytes, beyond the " +
+                                std::to_string(MAX_XML_BYTES) + " an XML entry may have");
         } else {
             if (t.sizes[i] < 4)
-                return fail(error, name, what + " is a bitmap of " + std::to_string(s) + " bytes, too short for its size");
+                return fail(error, name,
+                            what + " is a bitmap of " + std::to_string(s) + " bytes, too short for its size");
             if ((t.sizes[i] - 4) / 4 > uint64_t(platform::BitmapIO::kMaxPixels))
-                return fail(error, name, what + " is a bitmap of " + std::to_string(s) + " bytes, more than a picture of " +
-                                             std::to_string(platform::BitmapIO::kMaxPixels) + " pixels takes");
+                return fail(error, name,
+                            what + " is a bitmap of " + std::to_string(s) + " bytes, more than a picture of " +
+                                std::to_string(platform::BitmapIO::kMaxPixels) + " pixels takes");
         }
     }
     if (t.total > MAX_INFLATED)
@@ -130,8 +136,9 @@ bool ContainerReader::readTable(const std::string& name, const std::string& byte
     if (bytes.size() == t.tableEnd) return fail(error, name, "there is no zlib stream after the entry sizes");
     const uint64_t body = bytes.size() - t.tableEnd;
     if (t.total > body * MAX_RATIO + 1024)
-        return fail(error, name, "the entry sizes add up to " + std::to_string(t.total) + " bytes, more than its " +
-                                     std::to_string(body) + " compressed bytes can hold");
+        return fail(error, name,
+                    "the entry sizes add up to " + std::to_string(t.total) + " bytes, more than its " +
+                        std::to_string(body) + " compressed bytes can hold");
     return true;
 }
 
@@ -143,8 +150,9 @@ bool ContainerReader::readSequential(const std::string& name, const std::string&
     // The stream ran dry before the entries did: say by how much.
     auto streamFault = [&] {
         if (in.ended())
-            return fail(error, name, "the entry sizes add up to " + std::to_string(t.total) + " bytes but the data inflates to " +
-                                         std::to_string(in.produced()));
+            return fail(error, name,
+                        "the entry sizes add up to " + std::to_string(t.total) + " bytes but the data inflates to " +
+                            std::to_string(in.produced()));
         return fail(error, name, why);
     };
     out.assign(t.n, Entry{});
@@ -181,8 +189,9 @@ bool ContainerReader::readSequential(const std::string& name, const std::string&
             while (more < (64u << 20) && in.skip(1u << 16, &ignored)) more += 1u << 16;
             while (!in.ended() && more < (64u << 20) && in.skip(1, &ignored)) ++more;
             if (in.ended())
-                return fail(error, name, "the entry sizes add up to " + std::to_string(t.total) +
-                                             " bytes but the data inflates to " + std::to_string(in.produced() + 1));
+                return fail(error, name,
+                            "the entry sizes add up to " + std::to_string(t.total) +
+                                " bytes but the data inflates to " + std::to_string(in.produced() + 1));
         }
         return fail(error, name, why.find("zlib") == std::string::npos ? "the zlib stream: " + why : why);
     }
@@ -294,8 +303,8 @@ bool ContainerReader::decodeBitmap(platform::ByteInput& compressed, const Locati
     if (!in.read(head, 4, why)) return false;
     if (be16(head) != width || be16(head + 2) != height) {
         if (why)
-            *why = "the bitmap is now " + std::to_string(be16(head)) + " x " + std::to_string(be16(head + 2)) + ", it was " +
-                   std::to_string(width) + " x " + std::to_string(height);
+            *why = "the bitmap is now " + std::to_string(be16(head)) + " x " + std::to_string(be16(head + 2)) +
+                   ", it was " + std::to_string(width) + " x " + std::to_string(height);
         return false;
     }
     if (!inflatePixels(in, width, height, sink, why)) return false;

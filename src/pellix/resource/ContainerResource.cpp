@@ -34,9 +34,8 @@ bool ContainerResource::load() {
     loadStarted();
     // The pages are read again from the same file when they are drawn.
     const std::string file = platform::Storage::assetPath(url_).value_or("");
-    loadFile(url_, ResourceLoader::LOADER_TYPE_BINARY, [this, file](std::string bytes, std::string& why) {
-        return decode(url_, bytes, file, &why);
-    });
+    loadFile(url_, ResourceLoader::LOADER_TYPE_BINARY,
+             [this, file](std::string bytes, std::string& why) { return decode(url_, bytes, file, &why); });
     return true;
 }
 
@@ -92,7 +91,7 @@ bool ContainerResource::makeAtlases(const std::string& name, ContainerReader& re
             pageStep(PageStep::TextureMade);
             pageStep(PageStep::BitmapReleased);
             made.push_back(std::make_shared<platform::TextureAtlas>(texture, reader.pageDescriptionText(k),
-                                                                     name + " atlas " + std::to_string(k)));
+                                                                    name + " atlas " + std::to_string(k)));
         }
     } catch (const std::exception& e) {
         for (auto& a : made) a->dispose();
@@ -110,9 +109,9 @@ bool ContainerResource::restore(const std::string& name, ContainerReader& reader
         const auto& region = atlases_[k]->texture()->root().region();
         const auto& page = reader.pageEntry(k);
         if (int(region.width) != page.width || int(region.height) != page.height)
-            return fail(error, name + ": atlas page " + std::to_string(k) + " is now " + std::to_string(page.width) + " x " +
-                                   std::to_string(page.height) + ", it was " + std::to_string(int(region.width)) + " x " +
-                                   std::to_string(int(region.height)));
+            return fail(error, name + ": atlas page " + std::to_string(k) + " is now " + std::to_string(page.width) +
+                                   " x " + std::to_string(page.height) + ", it was " +
+                                   std::to_string(int(region.width)) + " x " + std::to_string(int(region.height)));
     }
     // Decoded again when drawn next.
     for (size_t k = 0; k < atlases_.size(); ++k) {

@@ -15,8 +15,8 @@ void ContainerWriter::putBe32(std::string& out, uint32_t v) {
 
 std::string ContainerWriter::encodeBitmap(const platform::Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > 32767 || bitmap.height > 32767)
-        throw std::invalid_argument("bitmap of " + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height) +
-                                    " cannot be stored");
+        throw std::invalid_argument("bitmap of " + std::to_string(bitmap.width) + " x " +
+                                    std::to_string(bitmap.height) + " cannot be stored");
     std::string out;
     out.reserve(4 + bitmap.pixels.size() * 4);
     out += static_cast<char>((bitmap.width >> 8) & 0xff);

@@ -16,7 +16,10 @@ namespace pellix {
 class ContainerWriter {
 public:
     void addPage(const platform::Bitmap& page, const std::string& atlasXml);
-    void setMainXml(const std::string& xml) { mainXml_ = xml; hasMain_ = true; }
+    void setMainXml(const std::string& xml) {
+        mainXml_ = xml;
+        hasMain_ = true;
+    }
 
     // Raw entries, written as given (the main XML, when set, follows them).
     void addRawEntry(std::string bytes) { entries_.push_back(std::move(bytes)); }

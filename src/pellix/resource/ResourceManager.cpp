@@ -318,9 +318,8 @@ void ResourceManager::unregisterDynamicAtlasImageResource(const std::shared_ptr<
     dynamic_.erase(std::remove(dynamic_.begin(), dynamic_.end(), image), dynamic_.end());
 }
 
-void ResourceManager::getDynamicAtlasImageResource(const std::shared_ptr<ImageResource>& image,
-                                                   AtlasCallback callback, ProgressCallback progress,
-                                                   ErrorCallback onError) {
+void ResourceManager::getDynamicAtlasImageResource(const std::shared_ptr<ImageResource>& image, AtlasCallback callback,
+                                                   ProgressCallback progress, ErrorCallback onError) {
     if (!image) return;
     if (image->loaded) {
         if (callback) callback(image);
@@ -346,8 +345,7 @@ void ResourceManager::getDynamicAtlasImageResource(const std::shared_ptr<ImageRe
         Debug::ERROR(message);
         if (onError) onError(message);
     };
-    if (progress)
-        record->tokens.push_back(_em->addEventListener(image, ResourceEvent::LOAD_PROGRESS, progress));
+    if (progress) record->tokens.push_back(_em->addEventListener(image, ResourceEvent::LOAD_PROGRESS, progress));
     record->tokens.push_back(
         _em->addEventListener(image, ResourceEvent::LOAD_COMPLETE, [finish, weakRecord, callback](platform::Event&) {
             auto r = weakRecord.lock();
@@ -413,8 +411,9 @@ void ResourceManager::stepRestore() {
         size_t position = restore_.position;
         std::weak_ptr<BaseResource> weak = resource;
         forwardProgress(resource, restore_, restoring_, ResourceEvent::RESTORE_PROGRESS, position);
-        restore_.tokens.push_back(_em->addEventListener(
-            resource, ResourceEvent::LOAD_COMPLETE, [this, position](platform::Event&) { onRestoreComplete(position); }));
+        restore_.tokens.push_back(
+            _em->addEventListener(resource, ResourceEvent::LOAD_COMPLETE,
+                                  [this, position](platform::Event&) { onRestoreComplete(position); }));
         restore_.tokens.push_back(
             _em->addEventListener(resource, ResourceEvent::LOAD_ERROR, [this, position, weak](platform::Event& e) {
                 if (!restoring_ || restore_.position != position) return;

@@ -1,8 +1,8 @@
 #include "pellix/resource/VffResource.h"
 
 #include <algorithm>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "pellix/debug/Debug.h"
 #include "pellix/display/VffClip.h"

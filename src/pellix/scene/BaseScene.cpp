@@ -4,8 +4,7 @@
 
 namespace pellix {
 
-BaseScene::BaseScene(ResourceList resources)
-    : _resource(std::move(resources)), _em(std::make_unique<EventManager>()) {}
+BaseScene::BaseScene(ResourceList resources) : _resource(std::move(resources)), _em(std::make_unique<EventManager>()) {}
 
 BaseScene::~BaseScene() {
     if (_em) _em->dispose();

@@ -14,9 +14,7 @@ public:
 
     SwitchSceneEvent(std::optional<std::string> fromScene, std::string toScene, bool bubbles = false,
                      bool cancelable = false)
-        : platform::Event(SCENE_SWITCH, bubbles),
-          fromScene(std::move(fromScene)),
-          toScene(std::move(toScene)),
+        : platform::Event(SCENE_SWITCH, bubbles), fromScene(std::move(fromScene)), toScene(std::move(toScene)),
           cancelable(cancelable) {}
 
     std::optional<std::string> fromScene;

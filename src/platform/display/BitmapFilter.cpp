@@ -67,8 +67,8 @@ void BitmapFilter::applyEffect(Bitmap& bmp, const Effect& e) {
                 bmp.pixels[i] = pack(eff * sa * 255, er, eg, eb);
             } else {
                 float k = 1 - eff;
-                bmp.pixels[i] = pack(sa * 255, ch(src, 16) * k + er * eff, ch(src, 8) * k + eg * eff,
-                                     ch(src, 0) * k + eb * eff);
+                bmp.pixels[i] =
+                    pack(sa * 255, ch(src, 16) * k + er * eff, ch(src, 8) * k + eg * eff, ch(src, 0) * k + eb * eff);
             }
         } else if (e.knockout) {
             bmp.pixels[i] = pack(eff * (1 - sa) * 255, er, eg, eb);

@@ -19,11 +19,11 @@ public:
 
 protected:
     struct Effect {
-        uint32_t color = 0;   // 0xRRGGBB
+        uint32_t color = 0; // 0xRRGGBB
         double alpha = 1;
         double blurX = 0, blurY = 0;
         double strength = 1;
-        int quality = 1;      // blur passes, 1..3
+        int quality = 1; // blur passes, 1..3
         bool inner = false, knockout = false, hideObject = false;
         double offsetX = 0, offsetY = 0;
     };

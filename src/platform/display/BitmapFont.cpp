@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,7 +105,8 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xmlT
     auto doc = XmlDocument::parse(xmlText, sourceName, &err);
     if (!doc) throw Error("bitmap font '" + sourceName + "': " + err);
     pugi::xml_node root = doc->root();
-    if (std::string_view(root.name()) != "font") rd.fail("the root element is <" + std::string(root.name()) + ">, not <font>");
+    if (std::string_view(root.name()) != "font")
+        rd.fail("the root element is <" + std::string(root.name()) + ">, not <font>");
 
     face_ = findAttr(root, "face", "info").value();
     const int size = rd.integer(findAttr(root, "size", "info"), "<font>", "size", true, 0);
@@ -163,7 +164,9 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptionPath)
     bool escapes = rel.is_absolute();
     for (const auto& part : rel)
         if (part == "..") escapes = true;
-    if (escapes) throw Error("bitmap font '" + descriptionPath + "': page file '" + page + "' must be a relative path inside the font's folder");
+    if (escapes)
+        throw Error("bitmap font '" + descriptionPath + "': page file '" + page +
+                    "' must be a relative path inside the font's folder");
     std::filesystem::path full = std::filesystem::path(descriptionPath).parent_path() / rel;
     auto texture = Texture::fromBitmap(BitmapIO::load(full.string()));
     // Check the characters against the page now that it is known.
@@ -254,7 +257,8 @@ bool BitmapFont::drawLine(Bitmap& target, std::string_view text, double x, doubl
         // so the clamp range may be cut to one texel around the region.
         const int64_t gx0 = int64_t(std::floor(sx0)), gy0 = int64_t(std::floor(sy0));
         const int cx0 = int(std::max<int64_t>(gx0, rx0 - 1)), cy0 = int(std::max<int64_t>(gy0, ry0 - 1));
-        const int cx1 = int(std::min<int64_t>(gx0 + g->width - 1, rx1)), cy1 = int(std::min<int64_t>(gy0 + g->height - 1, ry1));
+        const int cx1 = int(std::min<int64_t>(gx0 + g->width - 1, rx1)),
+                  cy1 = int(std::min<int64_t>(gy0 + g->height - 1, ry1));
         const int ty0 = pixelIndex(std::floor(gy), 0, target.height);
         const int ty1 = pixelIndex(std::ceil(gy + gh), ty0, target.height);
         const int tx0 = pixelIndex(std::floor(gx), 0, target.width);

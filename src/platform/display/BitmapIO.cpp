@@ -245,7 +245,8 @@ void decodePng(const std::string& bytes, const std::string& name, PixelSink& sin
             uint32_t* dst = sink.rows(y, stride, count);
             count = std::clamp(count, 1, h - y);
             rows.resize(size_t(count));
-            for (int i = 0; i < count; ++i) rows[size_t(i)] = reinterpret_cast<png_bytep>(dst + size_t(i) * size_t(stride));
+            for (int i = 0; i < count; ++i)
+                rows[size_t(i)] = reinterpret_cast<png_bytep>(dst + size_t(i) * size_t(stride));
             if (!pngReadRows(r.png(), rows.data(), png_uint_32(count))) refuse(name, r.message());
             sink.written(y, count);
             y += count;
@@ -322,7 +323,8 @@ void BitmapIO::decodeInto(const std::string& bytes, const std::string& sourceNam
         return;
     }
     const auto& decode = installedCodec().decodeOther;
-    if (!decode) refuse(sourceName, std::string("no decoder for ") + h.format + " installed (this program reads PNG only)");
+    if (!decode)
+        refuse(sourceName, std::string("no decoder for ") + h.format + " installed (this program reads PNG only)");
     decode(bytes, sourceName, sink);
 }
 

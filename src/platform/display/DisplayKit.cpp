@@ -85,9 +85,7 @@ void DisplayKit::start() {
         software_ = make(config_.screenWidth, config_.screenHeight);
         break;
     }
-    case Backend::Null:
-        null_ = std::make_unique<NullPainter>();
-        break;
+    case Backend::Null: null_ = std::make_unique<NullPainter>(); break;
     }
     started_ = true;
     if (config_.driveLoop) {

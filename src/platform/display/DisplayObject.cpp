@@ -99,7 +99,7 @@ void DisplayObject::renderTree(Painter& painter, const Matrix& parentMatrix, flo
     if (!visible_ || alpha_ <= 0) return;
     std::shared_ptr<DisplayObject> keep;
     if (renderHook_) {
-        keep = weak_from_this().lock();  // the hook may drop the last owner
+        keep = weak_from_this().lock(); // the hook may drop the last owner
         auto hook = renderHook_;
         hook();
     }

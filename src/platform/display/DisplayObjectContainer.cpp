@@ -51,7 +51,7 @@ DisplayObjectContainer::Ptr DisplayObjectContainer::addChildAt(Ptr child, int in
         return child;
     }
     child->removeFromParent(false);
-    index = std::min(index, numChildren());  // a listener of the old parent may have changed ours
+    index = std::min(index, numChildren()); // a listener of the old parent may have changed ours
     children_.insert(children_.begin() + index, child);
     child->setParent(this);
     child->dispatchEventWith(ADDED);
@@ -148,7 +148,7 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint, bool for
     for (size_t i = children_.size(); i-- > 0;) {
         DisplayObject* child = children_[i].get();
         Matrix m = child->transformationMatrix();
-        if (m.determinant() == 0) continue;  // scaled to nothing: covers no point
+        if (m.determinant() == 0) continue; // scaled to nothing: covers no point
         Point p = m.inverted().transformPoint(localPoint);
         if (DisplayObject* hit = child->hitTest(p, forTouch)) return hit;
     }

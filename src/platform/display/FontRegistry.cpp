@@ -68,7 +68,8 @@ void FontRegistry::mapFont(const std::string& fontName, std::string regularFile,
 
 std::string FontRegistry::fileFor(const std::string& fontName, bool bold) const {
     auto it = map_.find(fontName);
-    std::string file = it == map_.end() ? (bold ? kBoldFile : kRegularFile) : (bold ? it->second.second : it->second.first);
+    std::string file =
+        it == map_.end() ? (bold ? kBoldFile : kRegularFile) : (bold ? it->second.second : it->second.first);
     if (!file.empty() && file.front() == '/') return file;
     return dir_ + "/" + file;
 }

@@ -34,7 +34,7 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
 void Juggler::remove(const IAnimatable* object) {
     if (!object) return;
     for (auto& o : objects_)
-        if (o.get() == object) o = nullptr;  // compacted after the step in progress, or now
+        if (o.get() == object) o = nullptr; // compacted after the step in progress, or now
     if (depth_ == 0) objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
 

@@ -32,7 +32,7 @@ public:
     ~Juggler() override;
 
 private:
-    std::vector<std::shared_ptr<IAnimatable>> objects_;  // null entries: removed during a step
+    std::vector<std::shared_ptr<IAnimatable>> objects_; // null entries: removed during a step
     double elapsed_ = 0;
     int depth_ = 0;
 };

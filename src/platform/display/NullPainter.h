@@ -11,9 +11,9 @@ class NullPainter : public Painter {
 public:
     struct Call {
         enum Kind { TextureCall, QuadCall } kind;
-        const Texture* texture;  // TextureCall only
-        float w, h;              // QuadCall only
-        uint32_t argb;           // QuadCall only
+        const Texture* texture; // TextureCall only
+        float w, h;             // QuadCall only
+        uint32_t argb;          // QuadCall only
         Matrix matrix;
         float alpha;
     };
@@ -37,7 +37,7 @@ public:
     int frames = 0;
     int drawCalls = 0;
     uint32_t clearColor = 0;
-    std::vector<Call> calls;  // of the current frame
+    std::vector<Call> calls; // of the current frame
 };
 
 } // namespace platform

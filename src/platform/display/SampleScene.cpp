@@ -195,8 +195,8 @@ void SampleScene::build() {
     }
 
     auto para = std::make_shared<TextField>(
-        560, 96, "Text wraps inside its box, lines are aligned on their own and the picture is cached.", "Arial",
-        22, 0xD0E8FF);
+        560, 96, "Text wraps inside its box, lines are aligned on their own and the picture is cached.", "Arial", 22,
+        0xD0E8FF);
     para->setHAlign(HAlign::Left);
     para->setVAlign(VAlign::Top);
     para->setX(40);

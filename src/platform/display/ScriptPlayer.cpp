@@ -5,9 +5,9 @@
 #include "platform/AppEvents.h"
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextFit.h"
-#include "platform/display/DisplaySurface.h"
 #include "platform/sdk/SdkLocalNotificationsHandler.h"
 #include "platform/sdk/SdkPushNotificationsHandler.h"
 
@@ -67,15 +67,9 @@ void ScriptPlayer::frame(uint64_t frame) {
             pointer(TouchPhase::Began, x, y);
             pointer(TouchPhase::Ended, x, y);
             break;
-        case Script::Kind::Down:
-            pointer(TouchPhase::Began, x, y);
-            break;
-        case Script::Kind::Move:
-            pointer(TouchPhase::Moved, x, y);
-            break;
-        case Script::Kind::Up:
-            pointer(TouchPhase::Ended, x, y);
-            break;
+        case Script::Kind::Down: pointer(TouchPhase::Began, x, y); break;
+        case Script::Kind::Move: pointer(TouchPhase::Moved, x, y); break;
+        case Script::Kind::Up: pointer(TouchPhase::Ended, x, y); break;
         case Script::Kind::Key:
             if (window) {
                 window->postKey(e.keyCode);
@@ -105,15 +99,9 @@ void ScriptPlayer::frame(uint64_t frame) {
                 app.requestQuit();
             }
             break;
-        case Script::Kind::Advance:
-            MainLoop::instance().advance(e.durationMs);
-            break;
-        case Script::Kind::NotifyOpen:
-            SdkLocalNotificationsHandler::openFromNotification(e.id);
-            break;
-        case Script::Kind::PushOpen:
-            SdkPushNotificationsHandler::openFromPush();
-            break;
+        case Script::Kind::Advance: MainLoop::instance().advance(e.durationMs); break;
+        case Script::Kind::NotifyOpen: SdkLocalNotificationsHandler::openFromNotification(e.id); break;
+        case Script::Kind::PushOpen: SdkPushNotificationsHandler::openFromPush(); break;
         case Script::Kind::Shot:
             // The frame drawn last, as --frames N --screenshot would write it for N = this frame.
             kit_.screenshot(e.file);
@@ -126,12 +114,11 @@ void ScriptPlayer::frame(uint64_t frame) {
             // A refused cheat is said and the run goes on: the script's later events still play.
             std::string why = cheats_ ? cheats_(e.code) : std::string("refused: cheat mode is off");
             if (!why.empty())
-                std::cerr << "pondaro: " << script_.fileName() << ":" << e.line << ": cheat \"" << e.code << "\" " << why
-                          << "\n";
+                std::cerr << "pondaro: " << script_.fileName() << ":" << e.line << ": cheat \"" << e.code << "\" "
+                          << why << "\n";
             break;
         }
-        case Script::Kind::Wait:
-            break; // handled above
+        case Script::Kind::Wait: break; // handled above
         }
         // Later events of this frame see what the earlier ones did, as headless.
         if (posted) {

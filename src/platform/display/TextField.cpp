@@ -61,8 +61,8 @@ bool assignIfNew(T& field, const V& value) {
 
 } // namespace
 
-TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
-                     uint32_t color, bool bold)
+TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize, uint32_t color,
+                     bool bold)
     : text_(std::move(text)), fontName_(std::move(fontName)), fontSize_(fontSize), color_(color & 0xFFFFFF),
       bold_(bold), boxW_(std::max(0.0f, width)), boxH_(std::max(0.0f, height)) {}
 
@@ -195,8 +195,7 @@ void TextField::update() {
             complete &= bf->drawLine(content, line.text, line.x, line.y, scale, color_);
             continue;
         }
-        Bitmap mask = FontRegistry::instance().renderLine(fontName_, ttfSize(fontSize_), bold_,
-                                                          line.text);
+        Bitmap mask = FontRegistry::instance().renderLine(fontName_, ttfSize(fontSize_), bold_, line.text);
         const int ox = linePixel(line.x), oy = linePixel(line.y);
         for (int y = 0; y < mask.height; ++y) {
             int ty = oy + y;

@@ -21,8 +21,8 @@ class BitmapFont;
 // TTF font through FontRegistry. Text that does not fit is cut at the box (no auto-scaling).
 class TextField : public DisplayObject {
 public:
-    TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana",
-              float fontSize = 12, uint32_t color = 0, bool bold = false);
+    TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana", float fontSize = 12,
+              uint32_t color = 0, bool bold = false);
 
     const std::string& text() const { return text_; }
     void setText(const std::string& t);

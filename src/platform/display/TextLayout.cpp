@@ -24,8 +24,10 @@ std::vector<std::string> paragraphs(const std::string& text) {
 std::vector<std::string> words(const std::string& para) {
     std::vector<std::string> out(1);
     for (char c : para) {
-        if (c == ' ') out.emplace_back();
-        else out.back() += c;
+        if (c == ' ')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -60,9 +62,8 @@ std::vector<uint32_t> TextLayout::codepoints(std::string_view s) {
     return out;
 }
 
-TextLayoutResult TextLayout::layout(const std::string& text, double boxWidth, double boxHeight,
-                                    double lineHeight, const Measure& measure, HAlign hAlign,
-                                    VAlign vAlign) {
+TextLayoutResult TextLayout::layout(const std::string& text, double boxWidth, double boxHeight, double lineHeight,
+                                    const Measure& measure, HAlign hAlign, VAlign vAlign) {
     TextLayoutResult res;
     res.lineHeight = lineHeight;
     double avail = std::max(0.0, boxWidth - 2 * kGutter);
@@ -110,42 +111,50 @@ TextLayoutResult TextLayout::layout(const std::string& text, double boxWidth, do
     res.textHeight = lineHeight * static_cast<double>(res.lines.size());
     double availH = std::max(0.0, boxHeight - 2 * kGutter);
     double top = kGutter;
-    if (vAlign == VAlign::Center) top += (availH - res.textHeight) / 2;
-    else if (vAlign == VAlign::Bottom) top += availH - res.textHeight;
+    if (vAlign == VAlign::Center)
+        top += (availH - res.textHeight) / 2;
+    else if (vAlign == VAlign::Bottom)
+        top += availH - res.textHeight;
 
     for (size_t i = 0; i < res.lines.size(); ++i) {
         auto& l = res.lines[i];
         res.textWidth = std::max(res.textWidth, l.width);
         l.y = top + lineHeight * static_cast<double>(i);
         l.x = kGutter;
-        if (hAlign == HAlign::Center) l.x += (avail - l.width) / 2;
-        else if (hAlign == HAlign::Right) l.x += avail - l.width;
+        if (hAlign == HAlign::Center)
+            l.x += (avail - l.width) / 2;
+        else if (hAlign == HAlign::Right)
+            l.x += avail - l.width;
     }
     return res;
 }
 
 bool TextLayout::parseHAlign(const std::string& n, HAlign& out) {
-    if (n == "left") out = HAlign::Left;
-    else if (n == "center") out = HAlign::Center;
-    else if (n == "right") out = HAlign::Right;
-    else return false;
+    if (n == "left")
+        out = HAlign::Left;
+    else if (n == "center")
+        out = HAlign::Center;
+    else if (n == "right")
+        out = HAlign::Right;
+    else
+        return false;
     return true;
 }
 
 bool TextLayout::parseVAlign(const std::string& n, VAlign& out) {
-    if (n == "top") out = VAlign::Top;
-    else if (n == "center") out = VAlign::Center;
-    else if (n == "bottom") out = VAlign::Bottom;
-    else return false;
+    if (n == "top")
+        out = VAlign::Top;
+    else if (n == "center")
+        out = VAlign::Center;
+    else if (n == "bottom")
+        out = VAlign::Bottom;
+    else
+        return false;
     return true;
 }
 
-const char* TextLayout::name(HAlign a) {
-    return a == HAlign::Left ? "left" : a == HAlign::Center ? "center" : "right";
-}
+const char* TextLayout::name(HAlign a) { return a == HAlign::Left ? "left" : a == HAlign::Center ? "center" : "right"; }
 
-const char* TextLayout::name(VAlign a) {
-    return a == VAlign::Top ? "top" : a == VAlign::Center ? "center" : "bottom";
-}
+const char* TextLayout::name(VAlign a) { return a == VAlign::Top ? "top" : a == VAlign::Center ? "center" : "bottom"; }
 
 } // namespace platform

@@ -34,9 +34,8 @@ public:
     // Space left free around the text on every side, the way desktop text fields do.
     static constexpr double kGutter = 2.0;
 
-    static TextLayoutResult layout(const std::string& text, double boxWidth, double boxHeight,
-                                   double lineHeight, const Measure& measure, HAlign hAlign,
-                                   VAlign vAlign);
+    static TextLayoutResult layout(const std::string& text, double boxWidth, double boxHeight, double lineHeight,
+                                   const Measure& measure, HAlign hAlign, VAlign vAlign);
 
     // "left" / "center" / "right" (and "top" / "center" / "bottom"); false for anything else.
     static bool parseHAlign(const std::string& name, HAlign& out);

@@ -61,10 +61,10 @@ std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& pa
     const Rectangle& pr = parent->region_;
     if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 ||
         region.right() > pr.width + kEdgeSlack || region.bottom() > pr.height + kEdgeSlack)
-        throw std::invalid_argument("sub-texture region (" + std::to_string(region.x) + ", " + std::to_string(region.y) +
-                                    ", " + std::to_string(region.width) + ", " + std::to_string(region.height) +
-                                    ") lies outside its parent of " + std::to_string(pr.width) + " x " +
-                                    std::to_string(pr.height));
+        throw std::invalid_argument("sub-texture region (" + std::to_string(region.x) + ", " +
+                                    std::to_string(region.y) + ", " + std::to_string(region.width) + ", " +
+                                    std::to_string(region.height) + ") lies outside its parent of " +
+                                    std::to_string(pr.width) + " x " + std::to_string(pr.height));
     if (frame && (frame->width <= 0 || frame->height <= 0)) frame.reset();
     std::shared_ptr<Texture> t(new Texture());
     t->parent_ = parent;

@@ -76,8 +76,8 @@ std::string TextureAtlas::imagePathOf(const Description& description, const std:
         throw Error("texture atlas description " + sourceName + " has no imagePath");
     const std::string& p = *description.imagePath;
     // The image lies next to its description: a relative path that stays inside that folder.
-    bool bad = p.front() == '/' || p.front() == '\\' || p.find(':') != std::string::npos ||
-               p.find('\\') != std::string::npos;
+    bool bad =
+        p.front() == '/' || p.front() == '\\' || p.find(':') != std::string::npos || p.find('\\') != std::string::npos;
     size_t start = 0;
     while (!bad && start <= p.size()) {
         size_t slash = p.find('/', start);
@@ -97,7 +97,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture, const Description& 
     : texture_(std::move(texture)), source_(sourceName) {
     if (!texture_) throw Error("texture atlas " + sourceName + ": no texture");
     for (auto& r : description.regions) {
-        if (r.region.right() > texture_->region().width + 0.01f || r.region.bottom() > texture_->region().height + 0.01f)
+        if (r.region.right() > texture_->region().width + 0.01f ||
+            r.region.bottom() > texture_->region().height + 0.01f)
             throw Error("texture atlas description " + sourceName + ", SubTexture \"" + r.name + "\": region (" +
                         fmt(r.region.x) + ", " + fmt(r.region.y) + ", " + fmt(r.region.width) + ", " +
                         fmt(r.region.height) + ") lies outside the " + fmt(texture_->region().width) + " x " +
@@ -120,14 +121,16 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) const
 
 std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(const std::string& prefix) const {
     std::vector<std::shared_ptr<Texture>> out;
-    for (auto it = subs_.lower_bound(prefix); it != subs_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    for (auto it = subs_.lower_bound(prefix); it != subs_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
         out.push_back(it->second);
     return out;
 }
 
 std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (auto it = subs_.lower_bound(prefix); it != subs_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    for (auto it = subs_.lower_bound(prefix); it != subs_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
         out.push_back(it->first);
     return out;
 }

@@ -29,7 +29,7 @@ public:
     // The parsed description.
     struct Description {
         std::optional<std::string> imagePath;
-        std::vector<Region> regions;  // document order
+        std::vector<Region> regions; // document order
     };
 
     // Parses the XML text; `sourceName` (the file) appears in every error.

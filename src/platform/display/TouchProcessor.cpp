@@ -30,7 +30,7 @@ void TouchProcessor::process(TouchPhase phase, float stageX, float stageY, int i
         deliver(t);
         return;
     }
-    if (it == touches_.end()) return;  // pointer not down
+    if (it == touches_.end()) return; // pointer not down
     Touch& t = it->second;
     t.phase = phase;
     t.previousGlobalX = t.globalX;

@@ -56,8 +56,10 @@ inline uint32_t sample2x2(const uint32_t* ra, const uint32_t* rb, uint32_t fx, u
 // Premultiplied source over the frame.
 inline void blend(uint32_t& dst, uint32_t src) {
     uint32_t sa = src >> 24;
-    if (sa == 255) dst = src;
-    else if (sa != 0) dst = src + scale(dst, 256 - sa);
+    if (sa == 255)
+        dst = src;
+    else if (sa != 0)
+        dst = src + scale(dst, 256 - sa);
 }
 
 // Narrows the k range [kLo, kHi) to where lo <= s + d*k < hi holds.
@@ -96,7 +98,8 @@ void TransformedBlit::premultiply(uint32_t* pixels, size_t count) {
 
 std::vector<uint32_t> TransformedBlit::premultiplied(const Bitmap& bitmap) {
     std::vector<uint32_t> px(bitmap.pixels.size());
-    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), px.begin(), [](uint32_t c) { return platform::premultiply(c); });
+    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), px.begin(),
+                   [](uint32_t c) { return platform::premultiply(c); });
     return px;
 }
 

@@ -21,28 +21,48 @@ double inOut(double t, In in, Out out) {
 constexpr double kBack = 1.70158;
 } // namespace
 
-double Transitions::linear(double t) { return ends(t, [](double v) { return v; }); }
-double Transitions::easeInQuad(double t) { return ends(t, [](double v) { return v * v; }); }
-double Transitions::easeOutQuad(double t) { return ends(t, [](double v) { return 1 - (1 - v) * (1 - v); }); }
-double Transitions::easeInOutQuad(double t) { return ends(t, [](double v) { return inOut(v, easeInQuad, easeOutQuad); }); }
-double Transitions::easeInCubic(double t) { return ends(t, [](double v) { return v * v * v; }); }
+double Transitions::linear(double t) {
+    return ends(t, [](double v) { return v; });
+}
+double Transitions::easeInQuad(double t) {
+    return ends(t, [](double v) { return v * v; });
+}
+double Transitions::easeOutQuad(double t) {
+    return ends(t, [](double v) { return 1 - (1 - v) * (1 - v); });
+}
+double Transitions::easeInOutQuad(double t) {
+    return ends(t, [](double v) { return inOut(v, easeInQuad, easeOutQuad); });
+}
+double Transitions::easeInCubic(double t) {
+    return ends(t, [](double v) { return v * v * v; });
+}
 double Transitions::easeOutCubic(double t) {
     return ends(t, [](double v) {
         double u = 1 - v;
         return 1 - u * u * u;
     });
 }
-double Transitions::easeInOutCubic(double t) { return ends(t, [](double v) { return inOut(v, easeInCubic, easeOutCubic); }); }
-double Transitions::easeInBack(double t) { return ends(t, [](double v) { return v * v * ((kBack + 1) * v - kBack); }); }
-double Transitions::easeOutBack(double t) { return ends(t, [](double v) { return 1 - easeInBack(1 - v); }); }
-double Transitions::easeInOutBack(double t) { return ends(t, [](double v) { return inOut(v, easeInBack, easeOutBack); }); }
+double Transitions::easeInOutCubic(double t) {
+    return ends(t, [](double v) { return inOut(v, easeInCubic, easeOutCubic); });
+}
+double Transitions::easeInBack(double t) {
+    return ends(t, [](double v) { return v * v * ((kBack + 1) * v - kBack); });
+}
+double Transitions::easeOutBack(double t) {
+    return ends(t, [](double v) { return 1 - easeInBack(1 - v); });
+}
+double Transitions::easeInOutBack(double t) {
+    return ends(t, [](double v) { return inOut(v, easeInBack, easeOutBack); });
+}
 double Transitions::easeOutElastic(double t) {
     return ends(t, [](double v) {
         const double p = 0.3, s = p / 4;
         return std::pow(2.0, -10 * v) * std::sin((v - s) * (2 * std::numbers::pi) / p) + 1;
     });
 }
-double Transitions::easeInElastic(double t) { return ends(t, [](double v) { return 1 - easeOutElastic(1 - v); }); }
+double Transitions::easeInElastic(double t) {
+    return ends(t, [](double v) { return 1 - easeOutElastic(1 - v); });
+}
 double Transitions::easeInOutElastic(double t) {
     return ends(t, [](double v) { return inOut(v, easeInElastic, easeOutElastic); });
 }
@@ -62,8 +82,12 @@ double Transitions::easeOutBounce(double t) {
         return s * v * v + 0.984375;
     });
 }
-double Transitions::easeInBounce(double t) { return ends(t, [](double v) { return 1 - easeOutBounce(1 - v); }); }
-double Transitions::easeInOutBounce(double t) { return ends(t, [](double v) { return inOut(v, easeInBounce, easeOutBounce); }); }
+double Transitions::easeInBounce(double t) {
+    return ends(t, [](double v) { return 1 - easeOutBounce(1 - v); });
+}
+double Transitions::easeInOutBounce(double t) {
+    return ends(t, [](double v) { return inOut(v, easeInBounce, easeOutBounce); });
+}
 
 Transitions::Easing Transitions::byName(const std::string& name) {
     static const std::map<std::string, Easing> table = {

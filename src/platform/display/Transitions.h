@@ -11,7 +11,7 @@ public:
 
     static double linear(double t);
     static double easeInQuad(double t);
-    static double easeOutQuad(double t);  // the default of every tween
+    static double easeOutQuad(double t); // the default of every tween
     static double easeInOutQuad(double t);
     static double easeInCubic(double t);
     static double easeOutCubic(double t);

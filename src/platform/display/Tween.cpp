@@ -7,12 +7,8 @@
 namespace platform {
 
 Tween::Tween(const std::shared_ptr<DisplayObject>& target, double duration, Transitions::Easing easing)
-    : key_(static_cast<const void*>(target.get())),
-      guard_(target),
-      guarded_(true),
-      object_(target.get()),
-      duration_(duration > 0 ? duration : 0),
-      easing_(easing ? easing : Transitions::easeOutQuad) {
+    : key_(static_cast<const void*>(target.get())), guard_(target), guarded_(true), object_(target.get()),
+      duration_(duration > 0 ? duration : 0), easing_(easing ? easing : Transitions::easeOutQuad) {
     if (!target) throw std::invalid_argument("Tween: null target");
 }
 
@@ -131,7 +127,7 @@ void Tween::advanceTime(double seconds) {
     if (onUpdate_) {
         auto cb = onUpdate_;
         cb();
-        if (finished_) return;  // stopped by its own update: no completion
+        if (finished_) return; // stopped by its own update: no completion
     }
     if (!done) {
         // A delayed successor begins within this step: it goes on from where we stand.

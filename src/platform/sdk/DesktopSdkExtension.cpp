@@ -10,8 +10,8 @@
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "platform/Storage.h"
-#include "platform/sdk/SdkAnonymousHandler.h"
 #include "platform/sdk/SdkAdNetHandler.h"
+#include "platform/sdk/SdkAnonymousHandler.h"
 #include "platform/sdk/SdkEconomyHandler.h"
 #include "platform/sdk/SdkExperimentHandler.h"
 #include "platform/sdk/SdkInstallTrackerHandler.h"
@@ -207,8 +207,8 @@ void DesktopSdkExtension::readSettings() {
 }
 
 namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    platform::ResetList::add(platform::Layer::platform, "DesktopSdkExtension", [] { DesktopSdkExtension::resetForTests(); });
+[[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(
+    platform::Layer::platform, "DesktopSdkExtension", [] { DesktopSdkExtension::resetForTests(); });
 } // namespace
 
 } // namespace platform

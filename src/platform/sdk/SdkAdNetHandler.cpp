@@ -21,8 +21,10 @@ NativeValue SdkAdNetHandler::call(const std::string& op, const std::vector<Nativ
             auto it = h->settings().find("adnetFullScreen");
             if (it != h->settings().end() && it->is_string()) {
                 const std::string v = it->get<std::string>();
-                if (v == "shown" || v == "closed" || v == "failed") outcome = v;
-                else h->journal("adnetFullScreen \"" + v + "\" is not shown, closed or failed: shown is used");
+                if (v == "shown" || v == "closed" || v == "failed")
+                    outcome = v;
+                else
+                    h->journal("adnetFullScreen \"" + v + "\" is not shown, closed or failed: shown is used");
             }
         }
         ++fullScreenAds_;

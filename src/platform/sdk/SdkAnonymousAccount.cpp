@@ -128,7 +128,8 @@ std::string SdkAnonymousAccount::sign(const std::string& key, const std::string&
     return hmacSha256Hex(key, snid + ":" + qid);
 }
 
-std::string SdkAnonymousAccount::sessionTextFor(const std::string& key, const std::string& snid, const std::string& qid) {
+std::string SdkAnonymousAccount::sessionTextFor(const std::string& key, const std::string& snid,
+                                                const std::string& qid) {
     nlohmann::ordered_json s = nlohmann::ordered_json::object();
     s["snid"] = snid;
     s["qid"] = qid;

@@ -192,8 +192,8 @@ void SdkEconomyHandler::deliver(const Json& purchase) {
     Json data = purchase;
     std::string error;
     if (auto key = SdkAnonymousAccount::sessionKey(&error))
-        data["receiptData"] = receiptFor(*key, text(purchase, "transactionIdentifier"), text(purchase, "itemProcessorSku"),
-                                         text(purchase, "timestamp"));
+        data["receiptData"] = receiptFor(*key, text(purchase, "transactionIdentifier"),
+                                         text(purchase, "itemProcessorSku"), text(purchase, "timestamp"));
     else
         ErrorHook::report("desktop SDK", "a delivery goes without its receipt: " + error);
     Json payload = Json::object();
@@ -335,7 +335,9 @@ NativeValue SdkEconomyHandler::call(const std::string& op, const std::vector<Nat
         return nullptr;
     }
     if (op == "prepareIncentive" || op == "applyIncentive") {
-        if (h) h->answer(textArg(args, 2), Json{{"errorCode", 44 + (op == "applyIncentive")}, {"errorMsg", "no incentives in the sandbox"}});
+        if (h)
+            h->answer(textArg(args, 2),
+                      Json{{"errorCode", 44 + (op == "applyIncentive")}, {"errorMsg", "no incentives in the sandbox"}});
         return nullptr;
     }
     // Everything else (virtual economy, settings, messages) is only journalled.

@@ -15,7 +15,8 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-SdkJournal::SdkJournal(std::string relativePath, size_t maxBytes) : relative_(std::move(relativePath)), maxBytes_(maxBytes) {}
+SdkJournal::SdkJournal(std::string relativePath, size_t maxBytes)
+    : relative_(std::move(relativePath)), maxBytes_(maxBytes) {}
 
 std::string SdkJournal::path() const { return Storage::storagePath(relative_); }
 

@@ -35,7 +35,8 @@ std::string SdkKinloopHandler::failureMode() {
     if (it == h->settings().end()) return "";
     if (it->is_string()) {
         std::string mode = it->get<std::string>();
-        if (mode.empty() || mode == "406" || mode == "noData" || mode == "noAnswer" || mode == "badSession") return mode;
+        if (mode.empty() || mode == "406" || mode == "noData" || mode == "noAnswer" || mode == "badSession")
+            return mode;
     }
     if (!failureReported_) {
         failureReported_ = true;
@@ -143,8 +144,8 @@ NativeValue SdkKinloopHandler::session(const std::string& networkId) {
 void SdkKinloopHandler::friendList(const std::string& op, const std::string& id, const std::string& networkId,
                                    std::optional<std::pair<int32_t, int32_t>> page) {
     auto* h = host();
-    const bool errorStr = h && h->settings().contains("kinloopErrorStr") && h->settings()["kinloopErrorStr"].is_boolean() &&
-                          h->settings()["kinloopErrorStr"].get<bool>();
+    const bool errorStr = h && h->settings().contains("kinloopErrorStr") &&
+                          h->settings()["kinloopErrorStr"].is_boolean() && h->settings()["kinloopErrorStr"].get<bool>();
     if (!connectedQid(networkId)) {
         answer(id, answerOf(1, "not connected to network " + networkId));
         return;

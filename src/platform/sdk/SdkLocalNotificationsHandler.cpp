@@ -40,11 +40,12 @@ std::string idOf(const Json& record) {
 
 SdkLocalNotificationsHandler::SdkLocalNotificationsHandler() {
     s_current = this;
-    deactivateToken_ = AppEvents::instance().addEventListener(AppEvents::DEACTIVATE, [this, alive = alive_.watch()](Event&) {
-        if (!alive) return;
-        deliverDue();
-        rearm();
-    });
+    deactivateToken_ =
+        AppEvents::instance().addEventListener(AppEvents::DEACTIVATE, [this, alive = alive_.watch()](Event&) {
+            if (!alive) return;
+            deliverDue();
+            rearm();
+        });
 }
 
 SdkLocalNotificationsHandler::~SdkLocalNotificationsHandler() {

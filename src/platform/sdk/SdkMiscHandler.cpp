@@ -64,7 +64,8 @@ NativeValue SdkMiscHandler::call(const std::string& op, const std::vector<Native
         std::string tag = textArg(args, 1);
         std::string message = textArg(args, 2);
         // The file stays on the disk: secrets are masked as in the journal.
-        nativeLog_.append(std::string(1, priorityLetter(priority)) + "/" + tag + ": " + SecretRedactor::redactText(message));
+        nativeLog_.append(std::string(1, priorityLetter(priority)) + "/" + tag + ": " +
+                          SecretRedactor::redactText(message));
         return nullptr;
     }
     if (op == "enableLogging") {

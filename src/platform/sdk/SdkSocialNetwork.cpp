@@ -48,7 +48,8 @@ std::optional<SdkSocialNetwork> SdkSocialNetwork::parse(const std::string& text,
         if (net.accounts_.count(acc.qid)) return fail(where + ".qid " + acc.qid + " is listed twice");
         std::string sub;
         if (!optionalText(a, "firstName", acc.firstName, where, &sub) ||
-            !optionalText(a, "lastName", acc.lastName, where, &sub) || !optionalText(a, "name", acc.name, where, &sub) ||
+            !optionalText(a, "lastName", acc.lastName, where, &sub) ||
+            !optionalText(a, "name", acc.name, where, &sub) ||
             !optionalText(a, "picSquare", acc.picSquare, where, &sub))
             return fail(sub);
         if (acc.name.empty()) acc.name = acc.lastName.empty() ? acc.firstName : acc.firstName + " " + acc.lastName;
@@ -107,7 +108,8 @@ bool SdkSocialNetwork::load(std::string* error) {
     if (!qid) return false;
     Json root = Json::object();
     root["me"] = *qid;
-    root["accounts"] = Json::array({Json{{"qid", *qid}, {"firstName", "Desktop"}, {"lastName", "Player"}, {"picSquare", ""}}});
+    root["accounts"] =
+        Json::array({Json{{"qid", *qid}, {"firstName", "Desktop"}, {"lastName", "Player"}, {"picSquare", ""}}});
     root["friendships"] = Json::array();
     const std::string text = writeJson(root) + "\n";
     std::string why;

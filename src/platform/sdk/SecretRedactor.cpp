@@ -93,7 +93,7 @@ void redactJsonImpl(J& v) {
 } // namespace
 
 const std::vector<std::string>& SecretRedactor::secretKeys() {
-    static const std::vector<std::string> keys{"session", "sig",     "token",       "dvAuthToken",
+    static const std::vector<std::string> keys{"session",    "sig",     "token",       "dvAuthToken",
                                                "auth_token", "receipt", "receiptData", "hmac"};
     return keys;
 }
@@ -116,8 +116,10 @@ std::string SecretRedactor::redactText(const std::string& text) {
                 size_t j = i + key.size();
                 if (j < text.size() && isIdentChar(text[j])) continue; // a longer name
                 // The key's closing quote, if it is quoted.
-                if (j < text.size() && (text[j] == '"' || text[j] == '\'')) ++j;
-                else if (j + 1 < text.size() && text[j] == '\\' && text[j + 1] == '"') j += 2;
+                if (j < text.size() && (text[j] == '"' || text[j] == '\''))
+                    ++j;
+                else if (j + 1 < text.size() && text[j] == '\\' && text[j + 1] == '"')
+                    j += 2;
                 skipBlanks(text, j);
                 if (j >= text.size() || (text[j] != ':' && text[j] != '=')) continue;
                 ++j;

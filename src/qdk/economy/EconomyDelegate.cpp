@@ -9,13 +9,18 @@
 namespace qdk {
 
 const std::array<std::string, EconomyDelegate::SLOTS>& EconomyDelegate::slotNames() {
-    static const std::array<std::string, SLOTS> names = {
-        "onTransactionFailed",  "onTransactionWarning",
-        "handlePurchase",       "onPurchaseFinished",
-        "onPurchaseWarning",    "onPurchaseError",
-        "onPurchaseCancelled",  "onRestoreNonConsumablePurchasesInitiated",
-        "onRestoreNonConsumablePurchasesError", "onTransactionFinished",
-        "onSyncTimeout",        "onSync"};
+    static const std::array<std::string, SLOTS> names = {"onTransactionFailed",
+                                                         "onTransactionWarning",
+                                                         "handlePurchase",
+                                                         "onPurchaseFinished",
+                                                         "onPurchaseWarning",
+                                                         "onPurchaseError",
+                                                         "onPurchaseCancelled",
+                                                         "onRestoreNonConsumablePurchasesInitiated",
+                                                         "onRestoreNonConsumablePurchasesError",
+                                                         "onTransactionFinished",
+                                                         "onSyncTimeout",
+                                                         "onSync"};
     return names;
 }
 

@@ -18,7 +18,8 @@ NativeValue EconomyManagerImplementation::call(const std::string& op, const std:
     return Qdk::callNative(PREFIX + op, args);
 }
 
-std::optional<std::string> EconomyManagerImplementation::text(const std::string& op, const std::vector<NativeValue>& args) {
+std::optional<std::string> EconomyManagerImplementation::text(const std::string& op,
+                                                              const std::vector<NativeValue>& args) {
     return NativeResult::text(call(op, args));
 }
 
@@ -55,7 +56,8 @@ void EconomyManagerImplementation::initializeWithDelegateAndroid(const EconomyDe
          {delegate.CallBacks(), gameID, gameSkuID, version, featureMode, installationSource, receiptKey});
 }
 
-bool EconomyManagerImplementation::startupWithSnid3(const std::string& snID, CallBackTable::Callback cacheAvailableBlock,
+bool EconomyManagerImplementation::startupWithSnid3(const std::string& snID,
+                                                    CallBackTable::Callback cacheAvailableBlock,
                                                     CallBackTable::Callback startupResultBlock) {
     std::string cache = callbacks_.registerCallBack(std::move(cacheAvailableBlock), PREFIX + "cacheAvailableBlock");
     std::string result = callbacks_.registerCallBack(std::move(startupResultBlock), PREFIX + "startupResultBlock");
@@ -188,9 +190,10 @@ std::optional<std::string> EconomyManagerImplementation::exchangeVirtualItem(con
                                                                              const std::string& checkpoint) {
     return text("exchangeVirtualItem", {item, quantity, checkpoint});
 }
-std::optional<std::string> EconomyManagerImplementation::purchaseVirtualGift(
-    const std::string& item, const std::string& currencyCode, int32_t quantity, const std::string& checkpoint,
-    const std::string& receiverSnid, const std::string& receiverQid) {
+std::optional<std::string>
+EconomyManagerImplementation::purchaseVirtualGift(const std::string& item, const std::string& currencyCode,
+                                                  int32_t quantity, const std::string& checkpoint,
+                                                  const std::string& receiverSnid, const std::string& receiverQid) {
     return text("purchaseVirtualGift", {item, currencyCode, quantity, checkpoint, receiverSnid, receiverQid});
 }
 std::optional<std::string> EconomyManagerImplementation::beginTransactionForReason(const std::string& reason,

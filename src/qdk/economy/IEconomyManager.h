@@ -105,8 +105,10 @@ public:
     virtual bool hasSufficientAmountForTransactionWithId(const std::string& transactionId) = 0;
 
     // Incentives.
-    virtual void prepareIncentive(const std::string& item, const std::string& xData, CallBackTable::Callback callBack) = 0;
-    virtual void applyIncentive(const std::string& item, const std::string& xData, CallBackTable::Callback callBack) = 0;
+    virtual void prepareIncentive(const std::string& item, const std::string& xData,
+                                  CallBackTable::Callback callBack) = 0;
+    virtual void applyIncentive(const std::string& item, const std::string& xData,
+                                CallBackTable::Callback callBack) = 0;
 };
 
 } // namespace qdk

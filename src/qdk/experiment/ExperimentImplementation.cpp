@@ -46,8 +46,8 @@ void ExperimentImplementation::exists(const std::string& experiment, CallBackTab
     withCallback("exists", std::move(callback), {experiment});
 }
 
-void ExperimentImplementation::logGoal(const std::string& experiment, const std::string& goal,
-                                       const std::string& value, CallBackTable::Callback callback) {
+void ExperimentImplementation::logGoal(const std::string& experiment, const std::string& goal, const std::string& value,
+                                       CallBackTable::Callback callback) {
     withCallback("logGoal", std::move(callback), {experiment, goal, value});
 }
 

@@ -16,13 +16,17 @@ void InstallTrackerImplementation::setupWithGameID(const std::string& gameId) {
 
 void InstallTrackerImplementation::setUserQID(const std::string& qid) { Qdk::callNative(PREFIX + "setUserQID", {qid}); }
 
-void InstallTrackerImplementation::setServer(int32_t serverType) { Qdk::callNative(PREFIX + "setServer", {serverType}); }
+void InstallTrackerImplementation::setServer(int32_t serverType) {
+    Qdk::callNative(PREFIX + "setServer", {serverType});
+}
 
 void InstallTrackerImplementation::setCreative(const std::string& creative) {
     Qdk::callNative(PREFIX + "setCreative", {creative});
 }
 
-void InstallTrackerImplementation::setSource(const std::string& source) { Qdk::callNative(PREFIX + "setSource", {source}); }
+void InstallTrackerImplementation::setSource(const std::string& source) {
+    Qdk::callNative(PREFIX + "setSource", {source});
+}
 
 void InstallTrackerImplementation::setAffiliate(const std::string& affiliate) {
     Qdk::callNative(PREFIX + "setAffiliate", {affiliate});
@@ -33,7 +37,9 @@ void InstallTrackerImplementation::setAppVersion(const std::string& version) {
     Qdk::callNative(PREFIX + "setAppversion", {version});
 }
 
-void InstallTrackerImplementation::sendAppFirstLaunchRequest() { Qdk::callNative(PREFIX + "sendAppFirstLaunchRequest"); }
+void InstallTrackerImplementation::sendAppFirstLaunchRequest() {
+    Qdk::callNative(PREFIX + "sendAppFirstLaunchRequest");
+}
 
 void InstallTrackerImplementation::sendAdClickRequestForGameId(int32_t gameId) {
     Qdk::callNative(PREFIX + "sendAdClickRequestForGameId", {gameId});
@@ -47,6 +53,8 @@ void InstallTrackerImplementation::sendFTUECompletedRequest(const std::string& n
     Qdk::callNative(PREFIX + "sendFTUECompletedRequest", {networkUserId, networkId});
 }
 
-void InstallTrackerImplementation::sendConfirmDownloadRequest() { Qdk::callNative(PREFIX + "sendConfirmDownloadRequest"); }
+void InstallTrackerImplementation::sendConfirmDownloadRequest() {
+    Qdk::callNative(PREFIX + "sendConfirmDownloadRequest");
+}
 
 } // namespace qdk

@@ -45,7 +45,8 @@ public:
     virtual void addNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) = 0;
     virtual void confirmNeighbors(const Ids& playerIds, const std::string& networkId,
                                   CallBackTable::Callback callback) = 0;
-    virtual void denyNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) = 0;
+    virtual void denyNeighbors(const Ids& playerIds, const std::string& networkId,
+                               CallBackTable::Callback callback) = 0;
     virtual void getNeighborsOnSN(const std::string& networkId, CallBackTable::Callback callback) = 0;
     virtual void getPendingNeighborInvitesOnSN(const std::string& networkId, CallBackTable::Callback callback) = 0;
     virtual void getSentNeighborInvitesOnSN(const std::string& networkId, CallBackTable::Callback callback) = 0;

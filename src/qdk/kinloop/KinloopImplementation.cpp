@@ -15,8 +15,8 @@ KinloopImplementation::~KinloopImplementation() {
 
 void KinloopImplementation::initialize() {
     if (invokeToken_) return;
-    invokeToken_ = platform::AppEvents::instance().addEventListener(
-        platform::AppEvents::INVOKE, [this](platform::Event& e) { onInvoke(e.data()); });
+    invokeToken_ = platform::AppEvents::instance().addEventListener(platform::AppEvents::INVOKE,
+                                                                    [this](platform::Event& e) { onInvoke(e.data()); });
 }
 
 void KinloopImplementation::onInvoke(const std::any& argument) {

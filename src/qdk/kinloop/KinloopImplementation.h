@@ -43,15 +43,18 @@ public:
     void publishFeedToFriendOnSN(const std::string& networkId, const std::string& friendId, const std::string& feedName,
                                  const std::string& caption, const std::string& description, const Args& trackingData,
                                  const Args& optionalArgs, CallBackTable::Callback callback) override;
-    void getFriendsWithRecentlySentRequestsOnSN(const std::string& networkId, CallBackTable::Callback callback) override;
+    void getFriendsWithRecentlySentRequestsOnSN(const std::string& networkId,
+                                                CallBackTable::Callback callback) override;
     void addNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) override;
-    void confirmNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) override;
+    void confirmNeighbors(const Ids& playerIds, const std::string& networkId,
+                          CallBackTable::Callback callback) override;
     void denyNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) override;
     void getNeighborsOnSN(const std::string& networkId, CallBackTable::Callback callback) override;
     void getPendingNeighborInvitesOnSN(const std::string& networkId, CallBackTable::Callback callback) override;
     void getSentNeighborInvitesOnSN(const std::string& networkId, CallBackTable::Callback callback) override;
     void deleteNeighbors(const Ids& playerIds, const std::string& networkId, CallBackTable::Callback callback) override;
-    void isNeighbor(const std::string& playerId, const std::string& networkId, CallBackTable::Callback callback) override;
+    void isNeighbor(const std::string& playerId, const std::string& networkId,
+                    CallBackTable::Callback callback) override;
     bool isSocialSessionValid() override;
     void getUserInfo(CallBackTable::Callback callback) override;
     platform::NativeValue getUserSession(const std::string& networkId) override;

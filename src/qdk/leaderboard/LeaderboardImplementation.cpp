@@ -39,7 +39,8 @@ void LeaderboardImplementation::getConfig(const std::string& name, CallBackTable
 
 void LeaderboardImplementation::setScore(const std::string& name, int32_t value, const Args& optionalArgs,
                                          CallBackTable::Callback callback) {
-    withCallback("setScore", std::move(callback), {name, value, optionalArgs ? NativeValue(*optionalArgs) : NativeValue()});
+    withCallback("setScore", std::move(callback),
+                 {name, value, optionalArgs ? NativeValue(*optionalArgs) : NativeValue()});
 }
 
 void LeaderboardImplementation::deleteLeaderboard(const std::string& name, CallBackTable::Callback callback) {

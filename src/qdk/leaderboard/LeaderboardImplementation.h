@@ -10,7 +10,8 @@ public:
 
     LeaderboardImplementation();
     void initialize();
-    void createLeaderboard(const std::string& name, const Args& optionalArgs, CallBackTable::Callback callback) override;
+    void createLeaderboard(const std::string& name, const Args& optionalArgs,
+                           CallBackTable::Callback callback) override;
     void setSnID(const std::string& networkId) override;
     void getList(const std::string& name, const std::string& filter, const Args& optionalArgs,
                  CallBackTable::Callback callback) override;

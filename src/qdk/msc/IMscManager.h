@@ -60,15 +60,18 @@ public:
     virtual void pageViewSource(const std::string& value) = 0;
 
     virtual void setUrlDictionary(const nlohmann::ordered_json& dictionary) = 0;
-    virtual void setupWithSNGame1(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& snQid, const std::string& masterQid) = 0;
-    virtual void setupWithSNGame2(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& snQid, const std::string& masterQid,
+    virtual void setupWithSNGame1(const std::string& gameId, const std::string& snUserId,
+                                  const std::string& accessToken, const std::string& tokenExpiry,
+                                  const std::string& snQid, const std::string& masterQid) = 0;
+    virtual void setupWithSNGame2(const std::string& gameId, const std::string& snUserId,
+                                  const std::string& accessToken, const std::string& tokenExpiry,
+                                  const std::string& snQid, const std::string& masterQid,
                                   const std::string& trackGameId) = 0;
-    virtual void setupWithSNGame3(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry) = 0;
-    virtual void setupWithSNGame4(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& trackGameId) = 0;
+    virtual void setupWithSNGame3(const std::string& gameId, const std::string& snUserId,
+                                  const std::string& accessToken, const std::string& tokenExpiry) = 0;
+    virtual void setupWithSNGame4(const std::string& gameId, const std::string& snUserId,
+                                  const std::string& accessToken, const std::string& tokenExpiry,
+                                  const std::string& trackGameId) = 0;
     virtual void setupWithIdentifiedGame1(const std::string& gameId, const std::string& identifiedQid,
                                           const std::string& masterQid) = 0;
     virtual void setupWithIdentifiedGame2(const std::string& gameId, const std::string& identifiedQid,

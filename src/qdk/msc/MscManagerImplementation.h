@@ -61,18 +61,19 @@ public:
 
     void setUrlDictionary(const nlohmann::ordered_json& dictionary) override;
     void setupWithSNGame1(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& snQid, const std::string& masterQid) override;
+                          const std::string& tokenExpiry, const std::string& snQid,
+                          const std::string& masterQid) override;
     void setupWithSNGame2(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& snQid, const std::string& masterQid,
-                                  const std::string& trackGameId) override;
+                          const std::string& tokenExpiry, const std::string& snQid, const std::string& masterQid,
+                          const std::string& trackGameId) override;
     void setupWithSNGame3(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry) override;
+                          const std::string& tokenExpiry) override;
     void setupWithSNGame4(const std::string& gameId, const std::string& snUserId, const std::string& accessToken,
-                                  const std::string& tokenExpiry, const std::string& trackGameId) override;
+                          const std::string& tokenExpiry, const std::string& trackGameId) override;
     void setupWithIdentifiedGame1(const std::string& gameId, const std::string& identifiedQid,
-                                          const std::string& masterQid) override;
+                                  const std::string& masterQid) override;
     void setupWithIdentifiedGame2(const std::string& gameId, const std::string& identifiedQid,
-                                          const std::string& masterQid, const std::string& trackGameId) override;
+                                  const std::string& masterQid, const std::string& trackGameId) override;
     void setupGameName(const std::string& name) override;
     void setupWithGameId1(const std::string& gameId) override;
     void setupWithGameId2(const std::string& gameId, const std::string& trackGameId) override;
@@ -110,7 +111,7 @@ public:
     void setRefreshInterval(uint32_t interval) override;
     uint32_t refreshInterval() override;
     void launchAndroidMSC(const std::string& gameId, const std::string& trackingId, const std::string& url,
-                                  const std::string& dapiServer, const std::string& qid, int32_t bitField) override;
+                          const std::string& dapiServer, const std::string& qid, int32_t bitField) override;
     std::string passCustomDataToMSC(const std::string& key, const nlohmann::ordered_json& value) override;
     void sgsCount(const nlohmann::ordered_json& info) override;
 

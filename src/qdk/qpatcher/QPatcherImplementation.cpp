@@ -57,7 +57,9 @@ void QPatcherImplementation::purgePatcherFilesMatchingPatterns(const std::vector
     Qdk::callNative(PREFIX + "purgePatcherFilesMatchingPatterns", {NativeValue(patterns)});
 }
 
-void QPatcherImplementation::purgeUnreferencedPatcherFiles() { Qdk::callNative(PREFIX + "purgeUnreferencedPatcherFiles"); }
+void QPatcherImplementation::purgeUnreferencedPatcherFiles() {
+    Qdk::callNative(PREFIX + "purgeUnreferencedPatcherFiles");
+}
 
 // Setters: the value goes to the native side and nothing comes back.
 void QPatcherImplementation::canQueueRequests(bool canQueue) {

@@ -29,7 +29,8 @@ public:
     virtual void milestoneWithOptionalArgs(const Args& args = std::nullopt) = 0;
     virtual void messageWithSendKey(const std::string& sendKey, const std::string& status,
                                     const Args& args = std::nullopt) = 0;
-    virtual void messageToQIDList(const Ids& playerIds, const std::string& channel, const Args& args = std::nullopt) = 0;
+    virtual void messageToQIDList(const Ids& playerIds, const std::string& channel,
+                                  const Args& args = std::nullopt) = 0;
     virtual void messageClickWithOptionalArgs(const Args& args = std::nullopt) = 0;
     virtual void paymentWithAmount(int32_t amount, const std::string& currency, int32_t providerType,
                                    const Args& args = std::nullopt) = 0;

@@ -38,10 +38,10 @@ public:
     void buildSendKeyForChannel(const std::string& channel, const Args& args,
                                 CallBackTable::Callback callback) override;
     void demographicAge(int32_t age, const std::string& firstName, const std::string& lastName,
-                                const std::string& userName, const std::string& gender, const std::string& email,
-                                const std::string& city, const std::string& state, const std::string& country,
-                                const std::string& postalCode, const std::string& locale, const std::string& timeZone,
-                                const Args& args = std::nullopt) override;
+                        const std::string& userName, const std::string& gender, const std::string& email,
+                        const std::string& city, const std::string& state, const std::string& country,
+                        const std::string& postalCode, const std::string& locale, const std::string& timeZone,
+                        const Args& args = std::nullopt) override;
 
 private:
     // "_native", the operation's native name, then its arguments; skipped under stubs.

@@ -14,7 +14,8 @@ std::optional<nlohmann::ordered_json> Converter::convertDictionary(const std::op
     return out;
 }
 
-nlohmann::ordered_json Converter::arraysToDict(const nlohmann::ordered_json& keys, const nlohmann::ordered_json& values) {
+nlohmann::ordered_json Converter::arraysToDict(const nlohmann::ordered_json& keys,
+                                               const nlohmann::ordered_json& values) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!keys.is_array()) return out;
     for (size_t i = 0; i < keys.size(); ++i) {

@@ -11,7 +11,8 @@ public:
     // The keys of the map as texts, in the map's order; absent for an absent map.
     static std::optional<nlohmann::ordered_json> convertDictionary(const std::optional<nlohmann::ordered_json>& map);
     // keys[i] -> values[i] for every key; a key past the end of values maps to null.
-    static nlohmann::ordered_json arraysToDict(const nlohmann::ordered_json& keys, const nlohmann::ordered_json& values);
+    static nlohmann::ordered_json arraysToDict(const nlohmann::ordered_json& keys,
+                                               const nlohmann::ordered_json& values);
 };
 
 } // namespace qdk

@@ -35,9 +35,9 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 CacheService::CacheService(std::shared_ptr<platform::Clock> clock) : clock_(std::move(clock)) {
     auto alive = alive_.watch();
     deactivateToken_ = platform::AppEvents::instance().addEventListener(platform::AppEvents::DEACTIVATE,
-                                                                       [this, alive](platform::Event&) {
-                                                                           if (!alive.expired()) onDeactivate();
-                                                                       });
+                                                                        [this, alive](platform::Event&) {
+                                                                            if (!alive.expired()) onDeactivate();
+                                                                        });
 }
 
 CacheService::~CacheService() { dispose(); }

@@ -5,9 +5,9 @@
 #include "app/GameMain.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
-#include "platform/display/TextField.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
 #include "scene/CommonScene.h"
 
 namespace pondaro {
@@ -38,8 +38,10 @@ void BaseUI::dispose() {
 
 void BaseUI::setPartText(platform::DisplayObject* part, const std::string& text) {
     if (!part) return;
-    if (auto* tf = dynamic_cast<pellix::TextField*>(part)) tf->setText(text);
-    else if (auto* ptf = dynamic_cast<platform::TextField*>(part)) ptf->setText(text);
+    if (auto* tf = dynamic_cast<pellix::TextField*>(part))
+        tf->setText(text);
+    else if (auto* ptf = dynamic_cast<platform::TextField*>(part))
+        ptf->setText(text);
     else if (auto* box = dynamic_cast<platform::DisplayObjectContainer*>(part))
         for (const auto& c : box->children()) setPartText(c.get(), text);
 }

@@ -86,7 +86,8 @@ void DialogUI::init() {
 void DialogUI::afterInit() {
     addBackgound(_uiName);
     _em->addEventListener(this, platform::DisplayObject::ADDED_TO_STAGE, [this](platform::Event&) { addHander(); });
-    _em->addEventListener(this, platform::DisplayObject::REMOVED_FROM_STAGE, [this](platform::Event&) { removeHander(); });
+    _em->addEventListener(this, platform::DisplayObject::REMOVED_FROM_STAGE,
+                          [this](platform::Event&) { removeHander(); });
 }
 
 void DialogUI::onRaised() {
@@ -97,8 +98,8 @@ void DialogUI::addHander() {
     raiseOnStack(this);
     auto& app = GlobalValue::nativeApplicationMannager;
     if (!app || backKeyToken_) return;
-    backKeyToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app), BackKeyEvent::BACK_KEY,
-                                          [this](platform::Event& e) { onBackKeyEvent(e); });
+    backKeyToken_ = _em->addEventListener(std::static_pointer_cast<platform::EventDispatcher>(app),
+                                          BackKeyEvent::BACK_KEY, [this](platform::Event& e) { onBackKeyEvent(e); });
 }
 
 void DialogUI::removeHander() {
@@ -144,7 +145,8 @@ void DialogUI::toTop() {
     if (GlobalValue::timer) {
         pendingShowTimer_ = GlobalValue::timer;
         pendingShowId_ = GlobalValue::timer->delayCallBack(show, SHOW_PANEL_DELAY);
-    } else platform::MainLoop::instance().setTimeout(static_cast<int64_t>(SHOW_PANEL_DELAY * 1000), show);
+    } else
+        platform::MainLoop::instance().setTimeout(static_cast<int64_t>(SHOW_PANEL_DELAY * 1000), show);
 }
 
 void DialogUI::cancelPendingShow() {

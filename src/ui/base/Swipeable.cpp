@@ -20,8 +20,10 @@ template <class Self>
 void switchItems(Self& self, bool into) {
     for (const auto& child : self.children())
         if (auto* item = dynamic_cast<SwipeableItem*>(child.get())) {
-            if (into) item->intoSwipeState();
-            else item->outOfSwipeState();
+            if (into)
+                item->intoSwipeState();
+            else
+                item->outOfSwipeState();
         }
 }
 
@@ -29,7 +31,8 @@ void switchItems(Self& self, bool into) {
 
 template <class Base>
 void Swipeable<Base>::listenForSwipes() {
-    this->_em->addEventListener(this, platform::TouchEvent::TOUCH, this, [this](platform::Event& e) { onPossibleSwipe(e); });
+    this->_em->addEventListener(this, platform::TouchEvent::TOUCH, this,
+                                [this](platform::Event& e) { onPossibleSwipe(e); });
 }
 
 template <class Base>
@@ -61,8 +64,7 @@ void Swipeable<Base>::detectSwipe(platform::Event& event, int valve, bool area, 
         if (_swipping) endSwipe(ended);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

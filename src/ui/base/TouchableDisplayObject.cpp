@@ -6,7 +6,8 @@
 
 namespace pondaro {
 
-void TouchableDisplayObject::bindComponent(const std::string& name, const std::shared_ptr<platform::DisplayObject>& child) {
+void TouchableDisplayObject::bindComponent(const std::string& name,
+                                           const std::shared_ptr<platform::DisplayObject>& child) {
     _components[name] = child;
     if (name.compare(0, 6, "button") != 0) {
         child->setTouchable(false);

@@ -11,11 +11,11 @@
 #include "manager/GameSoundManager.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
+#include "objects/LevelObject.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
 #include "scene/CommonScene.h"
-#include "objects/LevelObject.h"
 #include "ui/IntroMenu.h"
 #include "ui/components/ClipPath.h"
 
@@ -36,7 +36,8 @@ void IntroItem::readPrice(const nlohmann::json& table) {
     const size_t index = static_cast<size_t>(frame_ - 1);
     const std::string name = index < names.size() ? names[index] : std::string();
     auto warn = [&](const std::string& why) {
-        qdk::Logger::getLogger<IntroItem>()->warn("MOBILE_POWERUP_PRICES \"" + name + "\": " + why + "; the slot stays locked");
+        qdk::Logger::getLogger<IntroItem>()->warn("MOBILE_POWERUP_PRICES \"" + name + "\": " + why +
+                                                  "; the slot stays locked");
     };
     auto button = component("button_buy");
     // Without a price the slot shows its lock and no number.
@@ -95,8 +96,10 @@ void IntroItem::onTouchEnded(platform::Event& event) {
     if (!profile) return;
     const std::string name = owner_->getPowerupName(frame_);
     std::string level;
-    if (GameGlobal::world) level = GameGlobal::world->levelName();
-    else if (MenuSession::get().selectLevelObj) level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
+    if (GameGlobal::world)
+        level = GameGlobal::world->levelName();
+    else if (MenuSession::get().selectLevelObj)
+        level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
     if (currency_ == BUY_NEED_TYPE_COINS) {
         if (profile->spendCoinIfPossible(price_, "intro_dialog", name, level)) {
             owner_->buyPowerupItem(slot_, frame_, 0, price_);

@@ -6,13 +6,13 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalEngine.h"
-#include "manager/MenuSession.h"
-#include "scene/CommonScene.h"
-#include "manager/PlayerProManager.h"
 #include "app/GlobalValue.h"
+#include "manager/MenuSession.h"
+#include "manager/PlayerProManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Text.h"
+#include "scene/CommonScene.h"
 
 namespace pondaro {
 
@@ -164,8 +164,10 @@ void LeaderBoardInfoGroup::updateInfo(const nlohmann::json* records) {
                 continue;
             }
             LeaderBoardInfoItem::Entry e;
-            if (friendEntry(record, e)) entries_.push_back(e);
-            else if (position <= LEADERBOARD_INFO_ITEMS_NUM) entries_.push_back(fillerEntry(position));
+            if (friendEntry(record, e))
+                entries_.push_back(e);
+            else if (position <= LEADERBOARD_INFO_ITEMS_NUM)
+                entries_.push_back(fillerEntry(position));
         }
         if (own > 0 && ownPending_) {
             auto at = entries_.begin();

@@ -39,7 +39,9 @@ public:
 
     double driftStep() const { return step_; }
     bool swiping() const { return swiping_; }
-    LeaderBoardInfoItem* item(int k) const { return k >= 1 && k <= LEADERBOARD_INFO_ITEMS_NUM ? items_[k - 1].get() : nullptr; }
+    LeaderBoardInfoItem* item(int k) const {
+        return k >= 1 && k <= LEADERBOARD_INFO_ITEMS_NUM ? items_[k - 1].get() : nullptr;
+    }
     const std::vector<LeaderBoardInfoItem::Entry>& entries() const { return entries_; }
 
 private:

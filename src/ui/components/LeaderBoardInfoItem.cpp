@@ -56,7 +56,8 @@ std::string LeaderBoardInfoItem::fallbackPicture(const std::string& snid) {
     if (snid.empty() || snPictureHost.empty()) return {};
     for (char c : snid)
         if (c < '0' || c > '9') return {};
-    if (platform::address::scheme(snPictureHost) != "https" || platform::address::host(snPictureHost).empty()) return {};
+    if (platform::address::scheme(snPictureHost) != "https" || platform::address::host(snPictureHost).empty())
+        return {};
     std::string host = snPictureHost;
     while (!host.empty() && host.back() == '/') host.pop_back();
     return host + "/" + snid + "/picture?type=square";
@@ -83,7 +84,8 @@ void LeaderBoardInfoItem::updateInfo(const Entry* entry, int rank) {
     loader_->setVisible(!address.empty() && address == loader_->url() && loader_->loaded());
     if (address.empty()) return;
     if (!loaderListening_) {
-        _em->addEventListener(loader_.get(), pellix::ImageLoader::COMPLETE, [this](platform::Event&) { onPictureLoaded(); });
+        _em->addEventListener(loader_.get(), pellix::ImageLoader::COMPLETE,
+                              [this](platform::Event&) { onPictureLoaded(); });
         loaderListening_ = true;
     }
     // The loader takes only web addresses and asset paths inside the application.

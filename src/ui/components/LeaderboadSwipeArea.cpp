@@ -46,8 +46,7 @@ void LeaderboadSwipeArea::onPossibleSwipe(platform::Event& event) {
     case platform::TouchPhase::Ended:
         if (swiping_) endSwipe();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -14,7 +14,9 @@ public:
     static constexpr float SWIPE_VALVE = 5;
     struct Rect {
         float x, y, width, height;
-        bool contains(const platform::Point& p) const { return p.x > x && p.x < x + width && p.y > y && p.y < y + height; }
+        bool contains(const platform::Point& p) const {
+            return p.x > x && p.x < x + width && p.y > y && p.y < y + height;
+        }
     };
     static constexpr Rect SWIPE_RANGE = {48, 172, 540, 150};
 

@@ -20,7 +20,7 @@ void LeaderboardBragFriendItem::init() {
 
 void LeaderboardBragFriendItem::updateInfo(const nlohmann::ordered_json& record) {
     qid_ = record.is_object() && record.contains("qid") && record["qid"].is_string() ? record["qid"].get<std::string>()
-                                                                                    : std::string();
+                                                                                     : std::string();
     name_.clear();
     std::string picture;
     if (auto& profile = GlobalValue::playerProManager) {

@@ -6,10 +6,10 @@
 #include "manager/PlayerProManager.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
+#include "platform/display/TextField.h"
 #include "scene/GameScene.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/base/BaseUI.h"
-#include "platform/display/TextField.h"
 #include "ui/components/FriendName.h"
 #include "ui/panel/BubbleFromFriendsPanel.h"
 
@@ -63,18 +63,24 @@ void BubbleFromFriendsItem::update(const std::string& qid, const std::string& co
             empty();
             return;
         }
-        if (info->contains("firstName") && (*info)["firstName"].is_string()) name = (*info)["firstName"].get<std::string>();
-        if (info->contains("picSquare") && (*info)["picSquare"].is_string()) picture = (*info)["picSquare"].get<std::string>();
+        if (info->contains("firstName") && (*info)["firstName"].is_string())
+            name = (*info)["firstName"].get<std::string>();
+        if (info->contains("picSquare") && (*info)["picSquare"].is_string())
+            picture = (*info)["picSquare"].get<std::string>();
         type = record->type();
     }
     showName(name);
     showPicture(picture);
     auto button = asClip(component("button_bff_ball"));
     auto ball = button ? button->getPropertyAs<pellix::VffClip>("ball") : nullptr;
-    if (type == "3") _color = "coconut";
-    else if (type == "2") _color = "steel_ball";
-    else if (type == "1") _color = "fire_ball";
-    else _color = color;
+    if (type == "3")
+        _color = "coconut";
+    else if (type == "2")
+        _color = "steel_ball";
+    else if (type == "1")
+        _color = "fire_ball";
+    else
+        _color = color;
     if (ball) {
         ball->gotoAndStop(SendBonusMenu::ballFrame(_color));
         ball->setVisible(true);

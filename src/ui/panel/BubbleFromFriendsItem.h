@@ -20,7 +20,8 @@ public:
     // A long name gets no smaller than this share of the authored size before it is cut.
     static constexpr float MIN_NAME_SCALE = 0.7f;
 
-    BubbleFromFriendsItem(std::shared_ptr<pellix::VffClip> clip, std::string color, BubbleFromFriendsPanel* panel = nullptr)
+    BubbleFromFriendsItem(std::shared_ptr<pellix::VffClip> clip, std::string color,
+                          BubbleFromFriendsPanel* panel = nullptr)
         : Component(std::move(clip)), _color(std::move(color)), panel_(panel) {}
     void init() override;
     void dispose() override;

@@ -53,8 +53,10 @@ void BubbleFromFriendsPanel::init() {
     _comps = {"button_help", "button_bff_close", "bubbles_title", "friend_txt", "none_bff"};
     for (size_t i = 0; i < SLOT_NUM; ++i) _comps.push_back("bff0" + std::to_string(i + 1));
     Component::init();
-    if (GameGlobal::ballFactory) colors_ = GameGlobal::ballFactory->getBallColorsInUse();
-    else colors_ = {"pink", "purple", "orange", "blue"};
+    if (GameGlobal::ballFactory)
+        colors_ = GameGlobal::ballFactory->getBallColorsInUse();
+    else
+        colors_ = {"pink", "purple", "orange", "blue"};
     const auto made = rotation(colors_, SLOT_NUM);
     for (size_t i = 0; i < SLOT_NUM; ++i) {
         auto slot = std::dynamic_pointer_cast<pellix::VffClip>(component("bff0" + std::to_string(i + 1)));
@@ -138,8 +140,10 @@ void BubbleFromFriendsPanel::onTouchEnded(platform::Event& event) {
     };
     if (is("button_help")) {
         HowToPlayMenu::viewType = "Bubble from friends";
-        if (auto* main = GameMain::instanceOrNull()) main->changeMenu("FTUE/how_to_play");
-        else if (GameScene::current()) GameScene::current()->changeMenu("FTUE/how_to_play");
+        if (auto* main = GameMain::instanceOrNull())
+            main->changeMenu("FTUE/how_to_play");
+        else if (GameScene::current())
+            GameScene::current()->changeMenu("FTUE/how_to_play");
     } else if (is("button_bff_close")) {
         close();
     }

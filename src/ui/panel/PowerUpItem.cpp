@@ -22,7 +22,8 @@ constexpr int SCROLL_PEAK_ITEM = 4;
 int scrollPeakStock() { return LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK); }
 } // namespace
 
-PowerUpItem::PowerUpItem(std::shared_ptr<pellix::VffClip> clip, int index) : Component(std::move(clip)), index_(index) {}
+PowerUpItem::PowerUpItem(std::shared_ptr<pellix::VffClip> clip, int index)
+    : Component(std::move(clip)), index_(index) {}
 
 void PowerUpItem::init() {
     _comps = {"powerups", "button_use_buy", "btn_number", "lock", "name_txt", "state_txt"};
@@ -61,7 +62,8 @@ void PowerUpItem::init() {
         BaseUI::showPartFrame(use.get(), 1);
         ClipPath::setText(use.get(), "button_ani/use_txt", GlobalValue::locString("$use_txt"));
     }
-    BaseUI::setPartText(component("name_txt").get(), GlobalValue::locString("$powerup_panel_name" + std::to_string(index_)));
+    BaseUI::setPartText(component("name_txt").get(),
+                        GlobalValue::locString("$powerup_panel_name" + std::to_string(index_)));
     showState();
 }
 
@@ -69,9 +71,12 @@ std::string PowerUpItem::stateText() const { return BaseUI::partText(component("
 
 void PowerUpItem::showState() {
     std::string id;
-    if (index_ != SCROLL_PEAK_ITEM) id = active_ ? "$powerup_state_on" : "$powerup_state_off";
-    else if (allInView_) id = "$powerup_state_allInView";
-    else if (scrollPeakStock() <= 0) id = "$powerup_state_none";
+    if (index_ != SCROLL_PEAK_ITEM)
+        id = active_ ? "$powerup_state_on" : "$powerup_state_off";
+    else if (allInView_)
+        id = "$powerup_state_allInView";
+    else if (scrollPeakStock() <= 0)
+        id = "$powerup_state_none";
     BaseUI::setPartText(component("state_txt").get(), id.empty() ? std::string() : GlobalValue::locString(id));
 }
 

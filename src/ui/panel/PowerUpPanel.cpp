@@ -6,8 +6,8 @@
 #include "game/world/GameGlobal.h"
 #include "pellix/display/VffClip.h"
 #include "scene/GameScene.h"
-#include "ui/base/BaseUI.h"
 #include "ui/PowerUpHUD.h"
+#include "ui/base/BaseUI.h"
 #include "ui/panel/PowerUpItem.h"
 
 namespace pondaro {

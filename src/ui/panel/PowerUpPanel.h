@@ -19,7 +19,9 @@ public:
 
     void init() override;
     void dispose() override;
-    PowerUpItem* item(int k) const { return k >= 1 && k <= ITEM_NUM ? items_[static_cast<size_t>(k - 1)].get() : nullptr; }
+    PowerUpItem* item(int k) const {
+        return k >= 1 && k <= ITEM_NUM ? items_[static_cast<size_t>(k - 1)].get() : nullptr;
+    }
 
 protected:
     void onTouchEnded(platform::Event& event) override;

@@ -8,12 +8,14 @@
 namespace pondaro::screens {
 
 void registerIntroAndPauseScreens() {
-    MenuClassTable::registerMenu("introMenu/Intro", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
-        return BaseUI::create<IntroMenu>(std::move(pack), id);
-    });
-    MenuClassTable::registerMenu("pauseMenu/pauseMenu", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
-        return BaseUI::create<PauseMenu>(std::move(pack), id);
-    });
+    MenuClassTable::registerMenu("introMenu/Intro",
+                                 [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
+                                     return BaseUI::create<IntroMenu>(std::move(pack), id);
+                                 });
+    MenuClassTable::registerMenu("pauseMenu/pauseMenu",
+                                 [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
+                                     return BaseUI::create<PauseMenu>(std::move(pack), id);
+                                 });
     MenuClassTable::registerMenu("ranOutBubblesMenu/ranOutBubbles",
                                  [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
                                      return BaseUI::create<DesperateBuyMenu>(std::move(pack), id);

@@ -1,6 +1,6 @@
+#include "manager/SNManager.h"
 #include "pellix/Pellix.h"
 #include "scene/MenuClassTable.h"
-#include "manager/SNManager.h"
 #include "ui/AboutMenu.h"
 #include "ui/LevelNavigationMenu.h"
 #include "ui/LoginMenu.h"

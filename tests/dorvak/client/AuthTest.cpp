@@ -73,8 +73,8 @@ TEST_F(AuthTest, RefreshDelayFiresBeforeExpiry) {
         std::optional<int64_t> delay;
     };
     const std::vector<Case> cases = {
-        {3600000, 3000000}, {900001, 300001}, {900000, 898000}, {10000, 8000}, {2500, 500}, {2000, 0}, {1, 0},
-        {0, std::nullopt},  {-700000, std::nullopt},
+        {3600000, 3000000}, {900001, 300001}, {900000, 898000},  {10000, 8000},           {2500, 500},
+        {2000, 0},          {1, 0},           {0, std::nullopt}, {-700000, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Auth::refreshDelay(c.left), c.delay) << c.left;
 }

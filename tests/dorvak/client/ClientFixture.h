@@ -42,7 +42,8 @@ protected:
         DebugLog::setSink([this](const std::string& line) { debug.push_back(line); });
         root = Dorvak::create();
         root->setHttpClient(http);
-        ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"mqs_url", "https://mqs.example/"}}));
+        ASSERT_TRUE(
+            root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"mqs_url", "https://mqs.example/"}}));
         cache = std::make_shared<InMemoryLocalStore>();
         root->setLocalstore(cache);
         root->authService().setAuthorization(makeToken("1001"));

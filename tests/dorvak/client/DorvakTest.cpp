@@ -38,8 +38,10 @@ TEST_F(DorvakTest, ServicesItDoesNotProvideAreNull) {
 
 TEST_F(DorvakTest, RelativeUrls) {
     const DorvakService& s = root->storageService();
-    EXPECT_EQ(s.relativeUrl("user.blob.get.php", "mobileuser,other"), "https://dv.example/user.blob.get.php/mobileuser%2Cother");
-    EXPECT_EQ(s.relativeUrl("friend.blob.addDelta.php", "2002/generic"), "https://dv.example/friend.blob.addDelta.php/2002/generic");
+    EXPECT_EQ(s.relativeUrl("user.blob.get.php", "mobileuser,other"),
+              "https://dv.example/user.blob.get.php/mobileuser%2Cother");
+    EXPECT_EQ(s.relativeUrl("friend.blob.addDelta.php", "2002/generic"),
+              "https://dv.example/friend.blob.addDelta.php/2002/generic");
     EXPECT_EQ(s.relativeUrl("user.blob.queryDeltas.php"), "https://dv.example/user.blob.queryDeltas.php/");
     for (const Json& params : {Json::object(), Json{{"dv_services_url", ""}}}) {
         root->init("0.0.0", params);

@@ -23,9 +23,14 @@ TEST_F(GraphTest, EveryOperationPostsItsBodyUncompressedToTheMetaQueryServer) {
          Json{{"version", "1"}, {"uid-list", ids}, {"graph-type", "t"}}},
         {[&] { g.areUsersGraphMembers("t", ids); }, "graph.user.checkmembership",
          Json{{"version", "1"}, {"uid-list", ids}, {"graph-type", "t"}}},
-        {[&] { g.getGraphMembers({"t", "u"}); }, "graph.user.getmembers", Json{{"version", "1"}, {"graph-type", {"t", "u"}}}},
-        {[&] { g.getGraphMembersConfirmation({"t"}); }, "graph.user.getconfirmlist", Json{{"version", "1"}, {"graph-type", {"t"}}}},
-        {[&] { g.getGraphMembersWaiting({"t"}); }, "graph.user.getwaitlist", Json{{"version", "1"}, {"graph-type", {"t"}}}},
+        {[&] {
+             g.getGraphMembers({"t", "u"});
+         },
+         "graph.user.getmembers", Json{{"version", "1"}, {"graph-type", {"t", "u"}}}},
+        {[&] { g.getGraphMembersConfirmation({"t"}); }, "graph.user.getconfirmlist",
+         Json{{"version", "1"}, {"graph-type", {"t"}}}},
+        {[&] { g.getGraphMembersWaiting({"t"}); }, "graph.user.getwaitlist",
+         Json{{"version", "1"}, {"graph-type", {"t"}}}},
         {[&] { g.getGraphMembership(ids); }, "graph.user.getgraphlist", Json{{"version", "1"}, {"uid-list", ids}}},
         {[&] { root->query()->userGraphQuery("t", "members of t"); }, "query.user.graph",
          Json{{"version", "1"}, {"stmt", "members of t"}, {"graph-type", "t"}}},

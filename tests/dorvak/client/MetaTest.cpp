@@ -11,7 +11,9 @@ protected:
     ResultCallback tagged(int tag) {
         return [this, tag](const Json& s, const Json& r) { answers.push_back({tag, s, r}); };
     }
-    Json ok(const std::string& cas) { return Json{{"status", {{"error", 0}, {"message", ""}}}, {"result", {{"cas", cas}}}}; }
+    Json ok(const std::string& cas) {
+        return Json{{"status", {{"error", 0}, {"message", ""}}}, {"result", {{"cas", cas}}}};
+    }
     struct Answer {
         int tag;
         Json status, result;

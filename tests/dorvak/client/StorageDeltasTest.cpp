@@ -31,8 +31,10 @@ TEST_F(StorageDeltasTest, QueryBodyFollowsTheTypeArgument) {
     const std::vector<Case> cases = {
         {std::nullopt, Json{{"query", "select * from deltas"}, {"params", Json::object()}}},
         {"generic", Json{{"query", "select * from deltas where type = :type"}, {"params", {{"type", "generic"}}}}},
-        {"gift,ask", Json{{"query", "select * from deltas where in_array(type,:types)"}, {"params", {{"types", "gift,ask"}}}}},
-        {"x' or 1=1 --", Json{{"query", "select * from deltas where type = :type"}, {"params", {{"type", "x' or 1=1 --"}}}}},
+        {"gift,ask",
+         Json{{"query", "select * from deltas where in_array(type,:types)"}, {"params", {{"types", "gift,ask"}}}}},
+        {"x' or 1=1 --",
+         Json{{"query", "select * from deltas where type = :type"}, {"params", {{"type", "x' or 1=1 --"}}}}},
     };
     for (const auto& c : cases) {
         queryOwn(c.type);
@@ -44,10 +46,11 @@ TEST_F(StorageDeltasTest, QueryBodyFollowsTheTypeArgument) {
 
 TEST_F(StorageDeltasTest, OwnDeltasCarryIdValueExpiryAndType) {
     queryOwn();
-    answer(Json{{"error", 0},
-                {"deltas",
-                 {{{"delta_id", "d1"}, {"v64", platform::base64Encode("gift")}, {"expires", 1767300000}, {"type", "generic"}},
-                  {{"delta_id", 17}, {"v64", ""}}}}});
+    answer(Json{
+        {"error", 0},
+        {"deltas",
+         {{{"delta_id", "d1"}, {"v64", platform::base64Encode("gift")}, {"expires", 1767300000}, {"type", "generic"}},
+          {{"delta_id", 17}, {"v64", ""}}}}});
     ASSERT_EQ(calls, 1);
     EXPECT_EQ(status["error"], 0);
     ASSERT_TRUE(deltas && deltas->size() == 2);
@@ -86,7 +89,8 @@ TEST_F(StorageDeltasTest, QueryOutcomes) {
 
 TEST_F(StorageDeltasTest, FriendDeltasCarryIdAndValueOnly) {
     std::optional<std::vector<Delta>> got;
-    storage().getFriendDeltas("2002", [&](const Json&, const DeltasResult& r) { got = r.deltas; }, std::string("generic"));
+    storage().getFriendDeltas(
+        "2002", [&](const Json&, const DeltasResult& r) { got = r.deltas; }, std::string("generic"));
     EXPECT_EQ(last().url, "https://dv.example/friend.blob.queryDeltas.php/2002");
     EXPECT_EQ(header(last(), "X-Operation"), "friend.blob.queryDeltas");
     EXPECT_EQ(jsonBody(last())["params"], (Json{{"type", "generic"}}));
@@ -151,7 +155,8 @@ TEST_F(StorageDeltasTest, FriendBlobsAreReadButNeverCached) {
     storage().getFriendBlob("2002", {"mobileuser", "x"}, cb);
     EXPECT_EQ(last().url, "https://dv.example/friend.blob.get.php/2002/mobileuser%2Cx");
     EXPECT_EQ(header(last(), "X-Operation"), "friend.blob.get");
-    answer(Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 0}, {"blob64", "eHk="}}}, {"x", {{"error", 404}}}}}});
+    answer(
+        Json{{"error", 0}, {"blobs", {{"mobileuser", {{"error", 0}, {"blob64", "eHk="}}}, {"x", {{"error", 404}}}}}});
     EXPECT_EQ(st["error"], 0);
     ASSERT_TRUE(got && got->blobs);
     EXPECT_EQ(got->blobs->at("mobileuser").value, "xy");

@@ -78,9 +78,9 @@ TEST_F(BallMotionTest, ReactionsOfABallHeldByAVine) {
     struct Case {
         const char* type;
         const char* reaction;
-    } cases[] = {{"coconut", "special"},   {"steel_ball", "special"}, {"fire_ball", "special"},
+    } cases[] = {{"coconut", "special"},        {"steel_ball", "special"},   {"fire_ball", "special"},
                  {"lightning_ball", "special"}, {"rainbow_ball", "special"}, {"ball", "nothing"},
-                 {"paint_ball", "nothing"},  {"coin", "undefined"}};
+                 {"paint_ball", "nothing"},     {"coin", "undefined"}};
     for (auto& c : cases) EXPECT_EQ(b->chooseReaction(c.type), c.reaction) << c.type;
 }
 
@@ -113,9 +113,14 @@ TEST_F(BallMotionTest, WhatFallsOutOfTheRack) {
         const char* type;
         const char* falls; // "" when nothing falls
         bool same;
-    } cases[] = {{"coin", "coin", true},       {"coconut", "coconut", true}, {"steel_ball", "steel_ball", true},
-                 {"ball", "fruit", false},     {"coin_ball", "coin", false}, {"sparkly", "", false},
-                 {"paint_ball", "", false},    {"spoiled_ball", "spoiled_fruit", false}};
+    } cases[] = {{"coin", "coin", true},
+                 {"coconut", "coconut", true},
+                 {"steel_ball", "steel_ball", true},
+                 {"ball", "fruit", false},
+                 {"coin_ball", "coin", false},
+                 {"sparkly", "", false},
+                 {"paint_ball", "", false},
+                 {"spoiled_ball", "spoiled_fruit", false}};
     int c = 0;
     for (auto& k : cases) {
         Ball* b = put(k.type, "orange", c, 2);

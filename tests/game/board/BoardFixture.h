@@ -85,8 +85,9 @@ protected:
             scene->addEventListener(t, [this, t](platform::Event& e) {
                 std::string line = t;
                 if (auto* b = dynamic_cast<BallEvent*>(&e)) {
-                    if (b->ball) line += " " + b->ball->name() + "(" + std::to_string(b->ball->_rackX) + "," +
-                                         std::to_string(b->ball->_rackY) + ")";
+                    if (b->ball)
+                        line += " " + b->ball->name() + "(" + std::to_string(b->ball->_rackX) + "," +
+                                std::to_string(b->ball->_rackY) + ")";
                 } else if (auto* h = dynamic_cast<BallHitRackEvent*>(&e)) {
                     line += " " + std::to_string(h->count);
                 } else if (auto* s = dynamic_cast<ScoreEvent*>(&e)) {
@@ -179,11 +180,26 @@ protected:
     BallRack* rack = nullptr;
     std::shared_ptr<Ball> launched;
     std::vector<std::string> events;
-    std::set<std::string> types = {"rackHitSuccess", "rackHitMiss", "rackCollidedBall", "ballHitRack",
-                                   "topRowPopped",   "levelWon",    "rackDropped",      "score",
-                                   "gameOver",       "startDropping", "finishedDropping", "ballInBasket",
-                                   "monkeySlideInIsComplete", "rackInitialized", "undoStart", "undoEnd",
-                                   "undoMovesEnd", "startScreenShake", "bombTicked", "explode"};
+    std::set<std::string> types = {"rackHitSuccess",
+                                   "rackHitMiss",
+                                   "rackCollidedBall",
+                                   "ballHitRack",
+                                   "topRowPopped",
+                                   "levelWon",
+                                   "rackDropped",
+                                   "score",
+                                   "gameOver",
+                                   "startDropping",
+                                   "finishedDropping",
+                                   "ballInBasket",
+                                   "monkeySlideInIsComplete",
+                                   "rackInitialized",
+                                   "undoStart",
+                                   "undoEnd",
+                                   "undoMovesEnd",
+                                   "startScreenShake",
+                                   "bombTicked",
+                                   "explode"};
 };
 
 } // namespace boardtest

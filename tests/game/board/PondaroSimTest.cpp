@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,7 +85,8 @@ TEST_F(PondaroSimTest, GoldenReplaysOfOneLevelPerSpecialKind) {
     const Replay replays[] = {
         {"specials_spawner.txt", "--level 12 --seed 98 --aim 81,109,59,96,146,117,29,74,36,84"},
         {"specials_mega_spawner.txt", "--level 59 --seed 29 --aim 34,126,97,123,148,58,68,130,28,146,87,38"},
-        {"specials_hive.txt", "--level 21 --seed 42 --aim 106,52,78,71,55,139,71,131,91,88,68,30,105,52,104,37,144,123"},
+        {"specials_hive.txt",
+         "--level 21 --seed 42 --aim 106,52,78,71,55,139,71,131,91,88,68,30,105,52,104,37,144,123"},
         {"specials_poacher.txt", "--level 27 --seed 84 --aim 148,128,27,86,141,126,56,108,30,89,36,29"},
         {"specials_rack_bomb.txt", "--level 15 --seed 74 --aim 53,93,78,118,122,130,139,72,64,26,98,71,92,140"},
         {"specials_tnt.txt", "--level 47 --seed 41 --aim 52,37,34,41,92,94,38,90,100,61,115,76"},
@@ -168,9 +169,11 @@ TEST_F(PondaroSimTest, BadArgumentsAndLevelsAreRefusedClearly) {
         {"--level 3 --aim 90 --art nowhere", "cannot read nowhere/BallAnimation.ani"},
         {"--level 3 --aim 90 --art", "--art needs a folder"},
         // A file without end is not read until the memory runs out.
-        {"--level 3 --aim-file /dev/zero", "the aim file /dev/zero is longer than 1048576 bytes: stopped reading there"},
+        {"--level 3 --aim-file /dev/zero",
+         "the aim file /dev/zero is longer than 1048576 bytes: stopped reading there"},
         {"--level 3 --aim 90 --draws board:x", "--draws: \"x\" is not a whole number of draws of board"},
-        {"--level 3 --aim 90 --draws meta:3", "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects"},
+        {"--level 3 --aim 90 --draws meta:3",
+         "--draws takes STREAM:COUNT pairs of the streams board, falling, birds and effects"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(run(c.args), 0) << c.args;
@@ -187,16 +190,19 @@ TEST_F(PondaroSimTest, TheOutcomeIsHowTheLevelEnds) {
         const char* args;
         const char* outcome;
     } cases[] = {
-        {"--level 1 --seed 3 --aim 90,80,100,67", "outcome: won, score 33860 (29610 in play), stars 3, shots left 17, holes 8"},
-        {"--level 1 --seed 3 --aim 150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150",
+        {"--level 1 --seed 3 --aim 90,80,100,67",
+         "outcome: won, score 33860 (29610 in play), stars 3, shots left 17, holes 8"},
+        {"--level 1 --seed 3 --aim "
+         "150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150",
          "outcome: lost (out of bubbles), score 0, stars 0, shots left 0, holes 4"},
         {"--level 1 --seed 3 --aim 90,80", "outcome: in play, score 0, stars 0, shots left 19, holes 4"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(run(c.args), 0) << c.args << "\n" << read("err.txt");
         const std::string out = read("out.txt");
-        EXPECT_NE(out.find(std::string("\n") + c.outcome + ", frames "), std::string::npos) << c.args << "\n"
-                                                                                            << out.substr(out.rfind("\n\n"));
+        EXPECT_NE(out.find(std::string("\n") + c.outcome + ", frames "), std::string::npos)
+            << c.args << "\n"
+            << out.substr(out.rfind("\n\n"));
     }
 }
 

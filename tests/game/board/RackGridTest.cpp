@@ -57,8 +57,8 @@ TEST_F(RackGridTest, RowOfAYUsesOneRuleWithATolerance) {
 }
 
 TEST_F(RackGridTest, PopulationReadsEveryRackWord) {
-    level({{"ball", "none", "sparkly", "pink", "orange", "random", "coin", "coin_ball", "spoiled_ball",
-            "spoiled_fruit", "steel_ball"},
+    level({{"ball", "none", "sparkly", "pink", "orange", "random", "coin", "coin_ball", "spoiled_ball", "spoiled_fruit",
+            "steel_ball"},
            {"none", "sparkly", "ball", "coconut", "pink", "pink", "pink", "pink", "pink", "pink", "pink"}});
     EXPECT_EQ(rack->numHoles(), 3) << "\"ball\", \"none\" and \"sparkly\" open top-row cells";
     for (int c = 0; c < 3; ++c) EXPECT_EQ(cellWord(c, 0), "sparkly") << c;
@@ -184,11 +184,12 @@ TEST_F(RackGridTest, DumpTexts) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "starting at row: 00, the rack contains: 2 rows.");
     EXPECT_EQ(lines[1].substr(0, 30), "  Row: 00 contents:b:pink, b:p");
-    EXPECT_EQ(lines[2], "  Row: 01 contents:" + [] {
-        std::string s;
-        for (int i = 0; i < 11; ++i) s += "b:____, ";
-        return s;
-    }() + " END");
+    EXPECT_EQ(
+        lines[2], "  Row: 01 contents:" + [] {
+            std::string s;
+            for (int i = 0; i < 11; ++i) s += "b:____, ";
+            return s;
+        }() + " END");
 }
 
 TEST_F(RackGridTest, ProbesSkipPlaceholdersAndTagTheCell) {

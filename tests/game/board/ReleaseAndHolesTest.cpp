@@ -131,8 +131,8 @@ TEST_F(ReleaseAndHolesTest, RandomSpecialsComeFromTheWholeRangeOfTheDraw) {
 }
 
 TEST_F(ReleaseAndHolesTest, AnAdderRowPushesRowsDownAndFillsItself) {
-    level({words("ppppppppppp"), words("ppppppppppp"), words("ppppppppppp"), words("ooooooooooo"),
-           words("ppppp......"), words("oo........."), words("o.........."), words("...........")});
+    level({words("ppppppppppp"), words("ppppppppppp"), words("ppppppppppp"), words("ooooooooooo"), words("ppppp......"),
+           words("oo........."), words("o.........."), words("...........")});
     Ball* marker = rack->getBallAt(0, 6);
     rack->adderHazardAddRowToRack(3, nullptr);
     EXPECT_TRUE(world->rowAdderBusy());

@@ -182,8 +182,8 @@ TEST_F(ShotPathTest, AShotFliesTheTraceAndSticksBesideTheBallItTouched) {
     EXPECT_EQ(shot->_rackX, 5);
     EXPECT_EQ(shot->_rackY, 1) << "lower right of (5, 0)";
     EXPECT_DOUBLE_EQ(shot->nx, BallRack::cellCentreX(5, 1));
-    EXPECT_EQ(events, (std::vector<std::string>{"rackCollidedBall ball(5,0)", "ballHitRack 1",
-                                                "rackHitMiss ball(5,1)"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"rackCollidedBall ball(5,0)", "ballHitRack 1", "rackHitMiss ball(5,1)"}));
 }
 
 TEST_F(ShotPathTest, FlightSpeedsByKind) {
@@ -191,8 +191,11 @@ TEST_F(ShotPathTest, FlightSpeedsByKind) {
         const char* type;
         bool bonusRound;
         double speed;
-    } cases[] = {{"ball", false, 1000}, {"fire_ball", false, 1200}, {"lightning_ball", false, 0},
-                 {"fire_ball", true, 1000}, {"lightning_ball", true, 1000}};
+    } cases[] = {{"ball", false, 1000},
+                 {"fire_ball", false, 1200},
+                 {"lightning_ball", false, 0},
+                 {"fire_ball", true, 1000},
+                 {"lightning_ball", true, 1000}};
     level({row("pink"), row("none")});
     for (auto& c : cases) {
         world->setIsBonusRound(c.bonusRound);

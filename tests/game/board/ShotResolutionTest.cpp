@@ -54,7 +54,8 @@ TEST_F(ShotResolutionTest, ThreeOfAColourPopRippling) {
     EXPECT_DOUBLE_EQ(q[1].delay, 2.0 / 60);
     EXPECT_DOUBLE_EQ(q[2].delay, 4.0 / 60);
     for (auto& e : q) EXPECT_EQ(e.type, EffectManager::QUEUED_BALL_EFFECT_POP_EXPLODE);
-    EXPECT_EQ(events, (std::vector<std::string>{"rackCollidedBall ball(1,1)", "ballHitRack 3", "rackHitSuccess ball(2,1)"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"rackCollidedBall ball(1,1)", "ballHitRack 3", "rackHitSuccess ball(2,1)"}));
     EXPECT_FALSE(launched->visible()) << "the shot hides at once";
     EXPECT_EQ(services->sounds.back(), "sfx_impact2");
     for (auto* b : {rack->getBallAt(0, 1), rack->getBallAt(1, 1), rack->getBallAt(2, 1)})
@@ -65,7 +66,8 @@ TEST_F(ShotResolutionTest, TwoOfAColourStickAndBump) {
     board({"ooooooooooo", "p..........", "..........."});
     land("ball", "pink", 1, 1, 0, 1);
     EXPECT_TRUE(queued().empty());
-    EXPECT_EQ(events, (std::vector<std::string>{"rackCollidedBall ball(0,1)", "ballHitRack 2", "rackHitMiss ball(1,1)"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"rackCollidedBall ball(0,1)", "ballHitRack 2", "rackHitMiss ball(1,1)"}));
     EXPECT_EQ(services->sounds.back(), "sfx_impact1");
     EXPECT_EQ(rack->getBallAt(0, 1)->physicsMode(), Ball::PHYSICS_BUMPING);
     EXPECT_EQ(rack->getBumpedNeighborList().size(), 4u) << "three neighbours and the shot";

@@ -112,8 +112,8 @@ TEST_F(UndoShotTest, APaintShotGetsItsColoursBackAtOnce) {
 }
 
 TEST_F(UndoShotTest, AnAdderRowVanishesAndThePushedRowsGoBack) {
-    level({words("ppppppppppp"), words("ppppppppppp"), words("ooooooooooo"), words("ppp........"),
-           words("..........."), words("...........")});
+    level({words("ppppppppppp"), words("ppppppppppp"), words("ooooooooooo"), words("ppp........"), words("..........."),
+           words("...........")});
     std::vector<std::string> before;
     for (int r = 0; r < rack->rows(); ++r)
         for (int c = 0; c < 11; ++c) before.push_back(cellWord(c, r));

@@ -17,7 +17,9 @@ using gametest::row;
 using nlohmann::json;
 
 json hopperFile(const std::string& name, json list, bool loop) {
-    return {{"game_hopper", {{name, {{"name", name}, {"ballCount", 40}, {"hopperMode", "Ordered"}, {"loop", loop}, {"ballList", list}}}}}};
+    return {
+        {"game_hopper",
+         {{name, {{"name", name}, {"ballCount", 40}, {"hopperMode", "Ordered"}, {"loop", loop}, {"ballList", list}}}}}};
 }
 
 class LevelDefTest : public gametest::LevelTest {};
@@ -69,8 +71,8 @@ TEST_F(LevelDefTest, PowerUpsSplitIntoIntroAndInGameInReverseOrder) {
 
 TEST_F(LevelDefTest, ColourSwapChangesOnlyExactPurpleAndBlueCells) {
     services->numbers["chanceOfRandomBalls"] = 1; // purple is always replaced
-    LevelDef def(levelRecord(1, {{"purple", "navy", "blue", "green", "pink", "orange", "purple", "random", "ball", "none",
-                                  "coin"}}),
+    LevelDef def(levelRecord(1, {{"purple", "navy", "blue", "green", "pink", "orange", "purple", "random", "ball",
+                                  "none", "coin"}}),
                  json::object());
     auto colors = GameGlobal::ballFactory->getBallColorsInUse();
     bool blueSwapped = colors[3] == "green";
@@ -119,15 +121,18 @@ protected:
 };
 
 TEST_F(HopperDefTest, LoopingHopperRepeatsItsEntries) {
-    auto def = level(hopperFile("h", {{{"type", "ball"}, {"color", "pink"}},
-                                      {{"type", "fire_ball"}, {"color", "none"}},
-                                      {{"type", "ball"}, {"color", "orange"}}},
+    auto def = level(hopperFile("h",
+                                {{{"type", "ball"}, {"color", "pink"}},
+                                 {{"type", "fire_ball"}, {"color", "none"}},
+                                 {{"type", "ball"}, {"color", "orange"}}},
                                 true),
                      "h");
     std::vector<json> q;
     def->hopperDef()->initializeQueue(q, 7, true);
-    EXPECT_EQ(field(q, "type"), (std::vector<std::string>{"ball", "fire_ball", "ball", "ball", "fire_ball", "ball", "ball"}));
-    EXPECT_EQ(field(q, "color"), (std::vector<std::string>{"pink", "none", "orange", "pink", "none", "orange", "pink"}));
+    EXPECT_EQ(field(q, "type"),
+              (std::vector<std::string>{"ball", "fire_ball", "ball", "ball", "fire_ball", "ball", "ball"}));
+    EXPECT_EQ(field(q, "color"),
+              (std::vector<std::string>{"pink", "none", "orange", "pink", "none", "orange", "pink"}));
     EXPECT_EQ(def->hopperDef()->ballCount(), 3) << "entries counted, \"ballCount\" ignored";
 }
 
@@ -165,8 +170,9 @@ TEST_F(HopperDefTest, MissingOrEmptyLoopingHopperFeedsPlainBubbles) {
 
 TEST_F(HopperDefTest, PurpleEntryFollowsTheLevelSwap) {
     services->numbers["chanceOfRandomBalls"] = 1;
-    LevelDef def(levelRecord(1, {row("pink")}, 19, "h"),
-                 hopperFile("h", {{{"type", "ball"}, {"color", "purple"}}, {{"type", "ball"}, {"color", "green"}}}, true));
+    LevelDef def(
+        levelRecord(1, {row("pink")}, 19, "h"),
+        hopperFile("h", {{{"type", "ball"}, {"color", "purple"}}, {{"type", "ball"}, {"color", "green"}}}, true));
     std::vector<json> q;
     def.hopperDef()->initializeQueue(q, 2);
     EXPECT_EQ(q[0]["color"], "navy");
@@ -184,13 +190,21 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
         const char* fault;
     } cases[] = {
         {"short row", [](json& r) { r["rackData"][1].erase(0); }, "level 12: row 1 has 10 cells, not 11"},
-        {"unknown word", [](json& r) { r["rackData"][0][3] = "banana"; }, "level 12: row 0, cell 3: unknown word \"banana\""},
+        {"unknown word", [](json& r) { r["rackData"][0][3] = "banana"; },
+         "level 12: row 0, cell 3: unknown word \"banana\""},
         {"no rack", [](json& r) { r.erase("rackData"); }, "level 12: no \"rackData\""},
         {"no rows", [](json& r) { r["rackData"] = json::array(); }, "level 12: \"rackData\" has 0 rows, not 1 to 60"},
         {"too many rows", [](json& r) { r["rackData"] = json(std::vector<std::vector<std::string>>(61, row("pink"))); },
          "level 12: \"rackData\" has 61 rows, not 1 to 60"},
-        {"two stars", [](json& r) { r["star_values"] = {1, 2}; }, "level 12: \"star_values\" is not a list of three scores"},
-        {"stars not ascending", [](json& r) { r["star_values"] = {300, 200, 400}; },
+        {"two stars",
+         [](json& r) {
+             r["star_values"] = {1, 2};
+         },
+         "level 12: \"star_values\" is not a list of three scores"},
+        {"stars not ascending",
+         [](json& r) {
+             r["star_values"] = {300, 200, 400};
+         },
          "level 12: \"star_values\" [300,200,400] are not ascending"},
         {"star not a number", [](json& r) { r["star_values"][1] = "x"; },
          "level 12: \"star_values\" holds \"x\", not a positive whole score"},
@@ -217,9 +231,15 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
          "level 12: \"hazardSpawnerChance\" is not a text"},
         {"power-ups not a list", [](json& r) { r["availableImpulseBuys"] = 1; },
          "level 12: \"availableImpulseBuys\" is not a list"},
-        {"power-up flag a number", [](json& r) { r["availableImpulseBuys"] = {{"powerup_undo_shot", true, 1}}; },
+        {"power-up flag a number",
+         [](json& r) {
+             r["availableImpulseBuys"] = {{"powerup_undo_shot", true, 1}};
+         },
          "level 12: \"availableImpulseBuys\" entry 0 holds 1 in place of true or false"},
-        {"power-up without id", [](json& r) { r["availableImpulseBuys"] = {{7, true}}; },
+        {"power-up without id",
+         [](json& r) {
+             r["availableImpulseBuys"] = {{7, true}};
+         },
          "level 12: \"availableImpulseBuys\" entry 0 is not [power-up id, true or false, true or false]"},
     };
     for (auto& c : cases) {
@@ -248,7 +268,8 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
     withHopper["hopperName"] = "loop";
     EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), hopperFile("loop", json::array(), true)),
               "level 12: hopper \"loop\": a looping hopper with no bubbles");
-    EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper), hopperFile("loop", {{{"type", "rocket"}, {"color", "none"}}}, true)),
+    EXPECT_EQ(LevelCheck::checkLevel("12", file(withHopper),
+                                     hopperFile("loop", {{{"type", "rocket"}, {"color", "none"}}}, true)),
               "level 12: hopper \"loop\": entry 0: unknown type \"rocket\"");
     const json ball = {{{"type", "ball"}, {"color", "pink"}}};
     for (const json& count : {json(-2147483649LL), json(2147483648LL), json(1e20), json(-1), json("40")}) {
@@ -265,8 +286,9 @@ TEST(LevelCheckTest, FaultsNameTheLevelAndTheProblem) {
 }
 
 TEST(LevelCheckTest, EachFaultOfTheFilesIsToldWithTheFileItLiesIn) {
-    json levels = {{"game_level",
-                    {{"2", levelRecord(2, {row("pink")})}, {"10", levelRecord(10, {row("pink")})}, {"x", json::object()}}}};
+    json levels = {
+        {"game_level",
+         {{"2", levelRecord(2, {row("pink")})}, {"10", levelRecord(10, {row("pink")})}, {"x", json::object()}}}};
     levels["game_level"]["2"]["numBirds"] = 1e20;
     levels["game_level"]["10"]["hopperName"] = "h";
     levels["game_level"]["10"]["rackData"][0][0] = "banana";

@@ -30,9 +30,18 @@ TEST(EconomyRecords, FieldConversions) {
         int32_t quantity;
     };
     const IntCase ints[] = {
-        {"2.9", 2},   {"-2.9", -2}, {"\"7\"", 7},       {"\" 12 \"", 12}, {"true", 1},
-        {"false", 0}, {"\"x\"", 0}, {"null", 0},        {"[1]", 0},       {"4294967297", 1},
-        {"2147483648", -2147483648}, {"\"\"", 0},
+        {"2.9", 2},
+        {"-2.9", -2},
+        {"\"7\"", 7},
+        {"\" 12 \"", 12},
+        {"true", 1},
+        {"false", 0},
+        {"\"x\"", 0},
+        {"null", 0},
+        {"[1]", 0},
+        {"4294967297", 1},
+        {"2147483648", -2147483648},
+        {"\"\"", 0},
     };
     for (const auto& c : ints) {
         auto p = Purchase::fromJSONString(std::string("{\"quantity\":") + c.value + "}");
@@ -53,8 +62,8 @@ TEST(EconomyRecords, FieldConversions) {
         double price; // NaN: not a number
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const RealCase reals[] = {{"1.99", 1.99}, {"\"4.5\"", 4.5}, {"true", 1}, {"false", 0},
-                              {"\"abc\"", nan}, {"{}", nan},    {"null", nan}};
+    const RealCase reals[] = {{"1.99", 1.99},   {"\"4.5\"", 4.5}, {"true", 1},  {"false", 0},
+                              {"\"abc\"", nan}, {"{}", nan},      {"null", nan}};
     for (const auto& c : reals) {
         auto p = Price::fromJSONString(std::string("{\"price\":") + c.value + "}");
         if (std::isnan(c.price))
@@ -66,8 +75,8 @@ TEST(EconomyRecords, FieldConversions) {
         const char* value;
         std::optional<std::string> code;
     };
-    const TextCase texts[] = {{"\"USD\"", "USD"}, {"12", "12"},     {"1.5", "1.5"}, {"true", "true"},
-                              {"1e21", "1e+21"},  {"null", std::nullopt}};
+    const TextCase texts[] = {{"\"USD\"", "USD"}, {"12", "12"},      {"1.5", "1.5"},
+                              {"true", "true"},   {"1e21", "1e+21"}, {"null", std::nullopt}};
     for (const auto& c : texts) {
         auto p = Price::fromJSONString(std::string("{\"code\":") + c.value + "}");
         EXPECT_EQ(p.currencyCode(), c.code) << c.value;
@@ -111,10 +120,11 @@ TEST(EconomyRecords, WriteBackIsTheSourceWithEveryKey) {
 }
 
 TEST(EconomyRecords, NestedRecordsFromObjectsAndFromJsonText) {
-    const Json object = parse(
-        "{\"items\":[{\"code\":\"a\",\"category\":{\"code\":\"cat\",\"items\":[{\"code\":\"inner\"}]}}],"
-        "\"campaigns\":[{\"code\":\"camp\",\"items\":[{\"code\":\"b\",\"adjustments\":[{\"code\":\"coin\",\"amount\":5}]}]}],"
-        "\"categories\":[{\"code\":\"cat\",\"name\":\"Cash\"}]}");
+    const Json object =
+        parse("{\"items\":[{\"code\":\"a\",\"category\":{\"code\":\"cat\",\"items\":[{\"code\":\"inner\"}]}}],"
+              "\"campaigns\":[{\"code\":\"camp\",\"items\":[{\"code\":\"b\",\"adjustments\":[{\"code\":\"coin\","
+              "\"amount\":5}]}]}],"
+              "\"categories\":[{\"code\":\"cat\",\"name\":\"Cash\"}]}");
     auto fromObject = Catalog::fromJSONObject(object);
     auto fromText = Catalog::fromJSONObject(Json(platform::writeJson(object)));
     for (const Catalog* c : {&fromObject, &fromText}) {
@@ -261,12 +271,12 @@ TEST(EconomyRecords, CategoriesAndCampaignsReadTheirSharedKeys) {
 
 TEST(EconomyRecords, ErrorCodeTexts) {
     const std::pair<int32_t, const char*> cases[] = {
-        {10, "Purchase Rejected"},    {11, "Insufficient Currency"},  {12, "Insufficient Goods"},
+        {10, "Purchase Rejected"},           {11, "Insufficient Currency"},      {12, "Insufficient Goods"},
         {20, "Local Storage Startup Error"}, {21, "Local Storage Access Error"}, {30, "Parse Error"},
         {31, "Server Communication Error"},  {32, "Server Rejected Request"},    {40, "Invalid Item SKU"},
-        {41, "Failed To Restore"},    {42, "Billing Not Supported"},  {43, "Developer Error"},
-        {44, "Prepare Incentive Error"}, {45, "Apply Incentive Error"}, {50, "Unknown Error"},
-        {99, "Unsupported Error Code(99)"}, {0, "Unsupported Error Code(0)"}, {-1, "Unsupported Error Code(-1)"},
+        {41, "Failed To Restore"},           {42, "Billing Not Supported"},      {43, "Developer Error"},
+        {44, "Prepare Incentive Error"},     {45, "Apply Incentive Error"},      {50, "Unknown Error"},
+        {99, "Unsupported Error Code(99)"},  {0, "Unsupported Error Code(0)"},   {-1, "Unsupported Error Code(-1)"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(EconomyErrorCode::getDisplayValue(code), text) << code;
 }

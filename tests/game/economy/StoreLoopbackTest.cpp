@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-
 #include <nlohmann/json.hpp>
 
 #include "ServerDatabase.h"
@@ -19,21 +18,20 @@
 
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IAuth.h"
 #include "dorvak/client/IStorage.h"
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
-#include "manager/ArtDialogManager.h"
-#include "ui/ArtDialog.h"
 #include "game/economy/model/Item.h"
+#include "manager/ArtDialogManager.h"
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StoreManager.h"
 #include "objects/PlayerInfo.h"
 #include "platform/Clock.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
@@ -42,6 +40,7 @@
 #include "platform/sdk/SdkAnonymousAccount.h"
 #include "platform/sdk/SdkEconomyHandler.h"
 #include "platform/sdk/SdkJournal.h"
+#include "ui/ArtDialog.h"
 
 namespace {
 
@@ -58,10 +57,8 @@ const std::string kCashPack = "com.quarn.pd.cash.1"; // 10 cash in the shipped c
 class ServerProcess : public servertest::ServerProgram {
 public:
     bool start(const std::string& keyFile, const std::string& db) {
-        return ServerProgram::start({{"--port", "0", "--db", db, "--session-key-file", keyFile},
-                                     {},
-                                     {SdkAnonymousAccount::KEY_ENV + "="},
-                                     {}});
+        return ServerProgram::start(
+            {{"--port", "0", "--db", db, "--session-key-file", keyFile}, {}, {SdkAnonymousAccount::KEY_ENV + "="}, {}});
     }
     // The login form as the game posts it, through the game's HTTP client: the token.
     std::string login(const std::string& session) const {
@@ -78,7 +75,6 @@ public:
                    ? body["dvAuthToken"].get<std::string>()
                    : "";
     }
-
 };
 
 class StoreLoopbackTest : public ::testing::Test {
@@ -113,8 +109,9 @@ protected:
         gametest::writeAppFile("data/game_setting.json", playertest::shippedSettings());
         gametest::writeAppFile("data/loc_language.xml", "<localization/>");
         gametest::writeAppFile("data/registerInfo", "{}");
-        gametest::writeAppFile("data/economy_catalog.json",
-                               *platform::Storage::readFile(std::string(PONDARO_BINARY_DIR) + "/data/economy_catalog.json"));
+        gametest::writeAppFile(
+            "data/economy_catalog.json",
+            *platform::Storage::readFile(std::string(PONDARO_BINARY_DIR) + "/data/economy_catalog.json"));
         platform::Storage::writeFileAtomic(platform::Storage::storagePath(platform::DesktopSdkExtension::SETTINGS_FILE),
                                            platform::writeJson(Json{{"economyPurchaseMode", mode}}));
         platform::DesktopSdkExtension::install();
@@ -191,7 +188,8 @@ TEST_F(StoreLoopbackTest, APurchaseIsGrantedSavedAndFinished) {
     EXPECT_EQ(cash(), before + 10);
     // The economy's start-up in the SDK journal, its key masked; no receipt there either.
     std::string journal;
-    for (const auto& l : platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines()) journal += l + "\n";
+    for (const auto& l : platform::SdkJournal(platform::DesktopSdkExtension::JOURNAL_FILE).readLines())
+        journal += l + "\n";
     ASSERT_FALSE(GlobalValue::hmac.empty());
     EXPECT_EQ(journal.find(GlobalValue::hmac), std::string::npos);
     EXPECT_NE(journal.find("call economy_initializeWithDelegate"), std::string::npos);
@@ -312,10 +310,9 @@ TEST_F(StoreLoopbackTest, AConflictOnTheGrantsSaveCreditsTheDeliveryOnceOnTheSer
     ASSERT_TRUE(theirs.is_object());
     theirs["cash"] = 777;
     bool saved = false;
-    device->storage()->saveUserBlob("mobileuser", theirs.dump(), cas,
-                                    [&](const Json& st, const std::optional<dorvak::CasResult>&) {
-                                        saved = st.value("error", -1) == 0;
-                                    });
+    device->storage()->saveUserBlob(
+        "mobileuser", theirs.dump(), cas,
+        [&](const Json& st, const std::optional<dorvak::CasResult>&) { saved = st.value("error", -1) == 0; });
     ASSERT_TRUE(waitFor([&] { return saved; }));
 
     int syncs = 0;

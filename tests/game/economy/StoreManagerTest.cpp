@@ -37,13 +37,15 @@ struct FakeServices : IStoreServices {
     bool onServer = false; // the server holds every grant at once
     bool retryShown = true;
     std::map<std::string, Callback> waiting;
-    std::string riskBody;  // empty: the check fails as a network error
+    std::string riskBody; // empty: the check fails as a network error
     int riskChecks = 0;
     Callback confirmFirst, retry, retryCancel;
 
     void setPurchaseType(const std::string& t) override { seen.push_back("type " + t); }
     double moneySpent() override { return GlobalValue::consumingMoney; }
-    bool isDelivered(const std::string& tx, int32_t pos) override { return delivered.count(tx + "#" + std::to_string(pos)) != 0; }
+    bool isDelivered(const std::string& tx, int32_t pos) override {
+        return delivered.count(tx + "#" + std::to_string(pos)) != 0;
+    }
     bool buy(const char* what, double amount, const std::string& tx, int32_t pos, double money) {
         const std::string id = tx + "#" + std::to_string(pos);
         seen.push_back(std::string(what) + " " + platform::writeJson(Json(amount)) + " " + id);
@@ -151,7 +153,8 @@ public:
     void make(const std::string& snid = "24") {
         store = std::make_shared<StoreManager>(snid, services, qdk::Qdk::economy());
         for (const auto& c : native->calls)
-            if (c.name == "economy_initializeWithDelegate") slots = *platform::parseJsonStrict(c.args[0].get<std::string>());
+            if (c.name == "economy_initializeWithDelegate")
+                slots = *platform::parseJsonStrict(c.args[0].get<std::string>());
         services->seen.clear();
         capture->lines.clear();
     }
@@ -160,16 +163,23 @@ public:
         platform::MainLoop::instance().drain(100);
     }
     void slot(const char* name, const Json& payload) {
-        static const std::map<std::string, size_t> index = {
-            {"onTransactionFailed", 0}, {"onTransactionWarning", 1}, {"handlePurchase", 2}, {"onPurchaseFinished", 3},
-            {"onPurchaseWarning", 4},   {"onPurchaseError", 5},      {"onPurchaseCancelled", 6},
-            {"onRestoreNonConsumablePurchasesInitiated", 7}, {"onRestoreNonConsumablePurchasesError", 8},
-            {"onTransactionFinished", 9}, {"onSyncTimeout", 10}, {"onSync", 11}};
+        static const std::map<std::string, size_t> index = {{"onTransactionFailed", 0},
+                                                            {"onTransactionWarning", 1},
+                                                            {"handlePurchase", 2},
+                                                            {"onPurchaseFinished", 3},
+                                                            {"onPurchaseWarning", 4},
+                                                            {"onPurchaseError", 5},
+                                                            {"onPurchaseCancelled", 6},
+                                                            {"onRestoreNonConsumablePurchasesInitiated", 7},
+                                                            {"onRestoreNonConsumablePurchasesError", 8},
+                                                            {"onTransactionFinished", 9},
+                                                            {"onSyncTimeout", 10},
+                                                            {"onSync", 11}};
         answer(slots[index.at(name)].get<std::string>(), platform::writeJson(payload));
     }
     static Json delivery(const std::string& tx, const std::string& sku = "pd_bundle") {
-        Json d = {{"itemCode", "com.quarn.pd.bundle"}, {"quantity", 3}, {"timestamp", "2026-12-31T10:46:11Z"},
-                  {"transactionIdentifier", tx}, {"itemProcessorSku", sku}, {"receiptData", "RECEIPT-" + tx}};
+        Json d = {{"itemCode", "com.quarn.pd.bundle"}, {"quantity", 3},           {"timestamp", "2026-12-31T10:46:11Z"},
+                  {"transactionIdentifier", tx},       {"itemProcessorSku", sku}, {"receiptData", "RECEIPT-" + tx}};
         return Json{{"errorCode", 0}, {"data", d}};
     }
     std::vector<std::string> finished() const {
@@ -234,15 +244,18 @@ TEST_F(StoreManagerTest, StartUpInitialisesTheEconomyWithTheRegistrysValues) {
 TEST_F(StoreManagerTest, PayloadReaders) {
     struct Case {
         const char* payload;
-        const char* data;            // getReturnData
+        const char* data; // getReturnData
         std::optional<std::string> message;
         int32_t code;
     };
     const Case cases[] = {
-        {R"({"errorStr":"s","errorMsg":"m","errorCode":7})", R"({"errorStr":"s","errorMsg":"m","errorCode":7})", "s", 7},
+        {R"({"errorStr":"s","errorMsg":"m","errorCode":7})", R"({"errorStr":"s","errorMsg":"m","errorCode":7})", "s",
+         7},
         {R"({"errorMsg":"m","data":{"errorStr":"ds"}})", R"({"errorStr":"ds"})", "m", 0},
-        {R"({"data":{"errorMsg":"dm","errorStr":"ds","errorCode":"42abc"}})", R"({"errorMsg":"dm","errorStr":"ds","errorCode":"42abc"})", "dm", 42},
-        {R"({"data":{"errorMsg":null,"errorStr":"ds","errorCode":-3}})", R"({"errorMsg":null,"errorStr":"ds","errorCode":-3})", "ds", -3},
+        {R"({"data":{"errorMsg":"dm","errorStr":"ds","errorCode":"42abc"}})",
+         R"({"errorMsg":"dm","errorStr":"ds","errorCode":"42abc"})", "dm", 42},
+        {R"({"data":{"errorMsg":null,"errorStr":"ds","errorCode":-3}})",
+         R"({"errorMsg":null,"errorStr":"ds","errorCode":-3})", "ds", -3},
         {R"({"data":{}})", "{}", std::nullopt, 0},
         {R"({"data":"text"})", R"("text")", std::nullopt, 0},
         {R"({"errorCode":"x1"})", R"({"errorCode":"x1"})", std::nullopt, 0},
@@ -309,9 +322,9 @@ TEST_F(StoreManagerTest, ARedeliveryGrantsNothingMoreAndItsReceiptGoesOutOnceWhe
         make();
         services->onServer = true;
         slot("handlePurchase", delivery("t1"));
-        EXPECT_EQ(std::vector<std::string>(services->seen.begin(), services->seen.begin() + 5),
-                  (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete",
-                                            "wait t1 3"}));
+        EXPECT_EQ(
+            std::vector<std::string>(services->seen.begin(), services->seen.begin() + 5),
+            (std::vector<std::string>{"cash 12 t1#0", "coins 500 t1#1", "coins 3 t1#2", "complete", "wait t1 3"}));
         EXPECT_EQ(services->seen.back(), c.receipt ? "receipt RECEIPT-t1" : "finish t1");
         EXPECT_EQ(finished().size(), 1u);
         EXPECT_DOUBLE_EQ(GlobalValue::consumingMoney, 1.99);
@@ -357,19 +370,29 @@ TEST_F(StoreManagerTest, OtherOutcomesEndThePurchase) {
         const char* line; // "" when nothing is logged
     };
     const std::vector<Case> cases = {
-        {"onPurchaseCancelled", Json{{"data", {{"itemSku", "pd_cash_pack_1"}, {"errorMsg", "user"}}}}, {"complete"},
+        {"onPurchaseCancelled",
+         Json{{"data", {{"itemSku", "pd_cash_pack_1"}, {"errorMsg", "user"}}}},
+         {"complete"},
          "2 the user canceled the purchase for 'pd_cash_pack_1', reason:user"},
-        {"onPurchaseError", Json{{"errorStr", "Purchase Rejected"}, {"data", {{"itemSku", "pd_cash_pack_2"}}}},
+        {"onPurchaseError",
+         Json{{"errorStr", "Purchase Rejected"}, {"data", {{"itemSku", "pd_cash_pack_2"}}}},
          {"alert $Warning $PurchaseFail $OK", "complete"},
          "6 Failure purchasing 'pd_cash_pack_2', message: Purchase Rejected"},
         {"onPurchaseWarning", Json::object(), {"alert $Warning $PurchaseWarningFail $OK", "complete"}, ""},
         {"onPurchaseFinished", Json{{"data", Json::object()}}, {}, ""},
         {"onTransactionWarning", Json{{"data", Json::object()}}, {}, ""},
         {"onTransactionFinished", Json{{"data", Json::object()}}, {}, ""},
-        {"onTransactionFailed", Json{{"data", Json::object()}}, {}, "2 Unimplemented method called: onTransactionFailed"},
-        {"onRestoreNonConsumablePurchasesInitiated", Json::object(), {},
+        {"onTransactionFailed",
+         Json{{"data", Json::object()}},
+         {},
+         "2 Unimplemented method called: onTransactionFailed"},
+        {"onRestoreNonConsumablePurchasesInitiated",
+         Json::object(),
+         {},
          "2 Unimplemented method called: onRestoreNonConsumablePurchasesInitiated"},
-        {"onRestoreNonConsumablePurchasesError", Json{{"data", 3}}, {},
+        {"onRestoreNonConsumablePurchasesError",
+         Json{{"data", 3}},
+         {},
          "2 Unimplemented method called: onRestoreNonConsumablePurchasesError"},
         {"onSyncTimeout", Json::object(), {}, "2 Unimplemented method called: onSyncTimeout"},
         {"onSync", Json{{"data", true}}, {}, "2 Unimplemented method called: onSync"},
@@ -379,8 +402,8 @@ TEST_F(StoreManagerTest, OtherOutcomesEndThePurchase) {
         capture->lines.clear();
         slot(c.slotName, c.payload);
         EXPECT_EQ(services->seen, c.seen) << c.slotName;
-        EXPECT_EQ(capture->lines, std::string(c.line).empty() ? std::vector<std::string>{}
-                                                              : std::vector<std::string>{c.line})
+        EXPECT_EQ(capture->lines,
+                  std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line})
             << c.slotName;
     }
 }
@@ -432,8 +455,7 @@ TEST_F(StoreManagerTest, BadDeliveriesAndUnknownItemsFailThePurchaseAndFinishNot
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"a SKU the catalog lacks",
-         [](StoreManagerTest& t) { t.slot("handlePurchase", delivery("t1", "pd_unknown")); },
+        {"a SKU the catalog lacks", [](StoreManagerTest& t) { t.slot("handlePurchase", delivery("t1", "pd_unknown")); },
          "no item of SKU 'pd_unknown'"},
         {"the module's item is malformed",
          [](StoreManagerTest& t) {
@@ -443,7 +465,9 @@ TEST_F(StoreManagerTest, BadDeliveriesAndUnknownItemsFailThePurchaseAndFinishNot
          },
          "cannot be read"},
         {"the delivered data is malformed JSON text",
-         [](StoreManagerTest& t) { t.slot("handlePurchase", Json{{"data", "{\"transactionIdentifier\":"}}); },
+         [](StoreManagerTest& t) {
+             t.slot("handlePurchase", Json{{"data", "{\"transactionIdentifier\":"}});
+         },
          "The delivered purchase cannot be read"},
         {"a bad time stamp",
          [](StoreManagerTest& t) {
@@ -459,8 +483,7 @@ TEST_F(StoreManagerTest, BadDeliveriesAndUnknownItemsFailThePurchaseAndFinishNot
              t.slot("handlePurchase", d);
          },
          "has no transaction id"},
-        {"purchase with an unknown code",
-         [](StoreManagerTest& t) { t.store->purchase("com.quarn.nothing", 1); },
+        {"purchase with an unknown code", [](StoreManagerTest& t) { t.store->purchase("com.quarn.nothing", 1); },
          "no item 'com.quarn.nothing'"},
     };
     for (const auto& c : cases) {
@@ -489,7 +512,8 @@ TEST_F(StoreManagerTest, ItemsAndPurchasesGoToTheModuleAsTheirOwnJson) {
     EXPECT_EQ(items[0].code(), "b") << "catalog order";
     store->purchaseItem(items[0], 1);
     EXPECT_EQ(native->calls.back().name, "economy_purchaseItem");
-    EXPECT_EQ(native->calls.back().args, (std::vector<platform::NativeValue>{R"({"code":"b","priority":2,"z":true})", 1u}));
+    EXPECT_EQ(native->calls.back().args,
+              (std::vector<platform::NativeValue>{R"({"code":"b","priority":2,"z":true})", 1u}));
     store->purchase("com.quarn.pd.bundle", 1, StoreManager::PROMOTION_PURCHASE);
     EXPECT_EQ(native->calls.back().args[0], kCashAndCoins);
     EXPECT_EQ(services->seen, (std::vector<std::string>{"type cashCoins_purchase", "type promotion_purchase"}));
@@ -520,21 +544,55 @@ TEST_F(StoreManagerTest, PromotionPaths) {
     const std::vector<Case> cases = {
         {"no campaign", std::nullopt, "", true, {"type promotion_purchase", "complete"}, false},
         {"no items", R"({"code":"c","items":[]})", "", true, {"type promotion_purchase", "complete"}, false},
-        {"first item grants nothing", R"({"items":[{"code":"x","adjustments":[]},{"code":"y","adjustments":[{"code":"cash","amount":1}]}]})",
-         "", true, {"type promotion_purchase", "complete"}, false},
-        {"allowed", withItem, R"({"allow":true})", true,
-         {"type promotion_purchase", risk, "type promotion_purchase"}, true},
-        {"allowed as 1", withItem, R"({"allow":1})", true, {"type promotion_purchase", risk, "type promotion_purchase"}, true},
-        {"refused", withItem, R"({"allow":false})", true,
-         {"type promotion_purchase", risk, "confirm '' $PurchaseRiskFail $OK $Cancel", "complete"}, false},
-        {"refused as a text", withItem, R"({"allow":"true"})", true,
-         {"type promotion_purchase", risk, "confirm '' $PurchaseRiskFail $OK $Cancel", "complete"}, false},
-        {"malformed reply", withItem, "<html>", true,
-         {"type promotion_purchase", risk, "alert $Warning $PurchaseFail $OK", "complete"}, false},
+        {"first item grants nothing",
+         R"({"items":[{"code":"x","adjustments":[]},{"code":"y","adjustments":[{"code":"cash","amount":1}]}]})",
+         "",
+         true,
+         {"type promotion_purchase", "complete"},
+         false},
+        {"allowed",
+         withItem,
+         R"({"allow":true})",
+         true,
+         {"type promotion_purchase", risk, "type promotion_purchase"},
+         true},
+        {"allowed as 1",
+         withItem,
+         R"({"allow":1})",
+         true,
+         {"type promotion_purchase", risk, "type promotion_purchase"},
+         true},
+        {"refused",
+         withItem,
+         R"({"allow":false})",
+         true,
+         {"type promotion_purchase", risk, "confirm '' $PurchaseRiskFail $OK $Cancel", "complete"},
+         false},
+        {"refused as a text",
+         withItem,
+         R"({"allow":"true"})",
+         true,
+         {"type promotion_purchase", risk, "confirm '' $PurchaseRiskFail $OK $Cancel", "complete"},
+         false},
+        {"malformed reply",
+         withItem,
+         "<html>",
+         true,
+         {"type promotion_purchase", risk, "alert $Warning $PurchaseFail $OK", "complete"},
+         false},
         {"network failure", withItem, "", true, {"type promotion_purchase", risk, "retry dialog"}, false},
-        {"network off", withItem, "", false, {"type promotion_purchase", risk, "retry dialog not shown", "complete"}, false},
-        {"malformed campaign", "{\"items\":[", "", true,
-         {"type promotion_purchase", "alert $Warning $PurchaseFail $OK", "complete"}, false},
+        {"network off",
+         withItem,
+         "",
+         false,
+         {"type promotion_purchase", risk, "retry dialog not shown", "complete"},
+         false},
+        {"malformed campaign",
+         "{\"items\":[",
+         "",
+         true,
+         {"type promotion_purchase", "alert $Warning $PurchaseFail $OK", "complete"},
+         false},
     };
     for (const auto& c : cases) {
         freshSdk();

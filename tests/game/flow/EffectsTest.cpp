@@ -141,7 +141,8 @@ TEST_F(EffectsTest, TopRowPopsCountTheCellsStillToOpen) {
         frame();
         std::shared_ptr<platform::TextField> shown;
         for (const auto& child : scene->txtEffectSprite->children())
-            if (auto t = std::dynamic_pointer_cast<platform::TextField>(child); t && t->fontName() == "TikiFont") shown = t;
+            if (auto t = std::dynamic_pointer_cast<platform::TextField>(child); t && t->fontName() == "TikiFont")
+                shown = t;
         if (c.shown) {
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->text(), c.shown);
@@ -202,8 +203,10 @@ TEST_F(EffectsTest, BasketLandingsPlayTheirSoundImpactsBySize) {
         settings->sounds.clear();
         auto b = looseBall(c.x, 900);
         sendBall(BallEvent::BALL_IN_BASKET, b.get());
-        if (c.sound) EXPECT_EQ(settings->sounds, std::vector<std::string>{c.sound}) << c.x;
-        else EXPECT_TRUE(settings->sounds.empty()) << c.x;
+        if (c.sound)
+            EXPECT_EQ(settings->sounds, std::vector<std::string>{c.sound}) << c.x;
+        else
+            EXPECT_TRUE(settings->sounds.empty()) << c.x;
     }
     settings->sounds.clear();
     for (unsigned n : {1u, 3u, 5u}) {

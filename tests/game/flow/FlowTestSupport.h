@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameTestSupport.h"
+#include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
-#include "game/definition/LevelDef.h"
 #include "game/gamemode/GMPlay.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/EffectManager.h"
@@ -59,7 +59,9 @@ struct FakeHooks : pondaro::LevelSceneHooks {
     pondaro::Ball* launcher = nullptr;
     pondaro::Ball* hopper = nullptr;
 
-    void showOutro(int points, bool winMode, int lostReason) override { outros.push_back({points, winMode, lostReason}); }
+    void showOutro(int points, bool winMode, int lostReason) override {
+        outros.push_back({points, winMode, lostReason});
+    }
     static pondaro::Ball* take(std::vector<std::shared_ptr<pondaro::Ball>>& from, int& calls) {
         ++calls;
         if (from.empty()) return nullptr;
@@ -116,7 +118,7 @@ struct Settings : gametest::FakeLevelServices {
 
 // A ball of the scene's list (not racked) at a field position in a physics mode.
 inline std::shared_ptr<pondaro::Ball> looseBall(double x, double y, int mode = pondaro::Ball::PHYSICS_INACTIVE,
-                                               const std::string& name = "ball") {
+                                                const std::string& name = "ball") {
     auto b = std::make_shared<pondaro::Ball>();
     b->setName(name);
     b->setPosition2D(x, y);

@@ -40,7 +40,7 @@ TEST_F(GuideTest, TheDefaultLineIsClippedAtTheSideLimitsAndTheTop) {
         double dx, dy;
         double x2, y2;
     } cases[] = {
-        {-1, -0.3, 9.75, 717 + 0.3 * (9.75 - 320)},   // past the left limit: on the same line at x 9.75
+        {-1, -0.3, 9.75, 717 + 0.3 * (9.75 - 320)},    // past the left limit: on the same line at x 9.75
         {1, -0.3, 628.25, 717 - 0.3 * (628.25 - 320)}, // mirrored
         {0.1, -1, 320 + 0.1 * 573.6 / std::sqrt(1.01), 717 - 573.6 / std::sqrt(1.01)},
     };
@@ -166,7 +166,8 @@ TEST_F(GuideTest, PrecisionDotsFollowTheTracedPath) {
     auto expected = [&](const BallCollision::AimingLine& aim) {
         trace->refreshCollision(aim);
         std::vector<std::pair<double, double>> at;
-        for (const auto& p : trace->createGuideList(PrecisionGuideMode::SLOW_DEVICE_SEGMENT_LENGTH)) at.emplace_back(p.x, p.y);
+        for (const auto& p : trace->createGuideList(PrecisionGuideMode::SLOW_DEVICE_SEGMENT_LENGTH))
+            at.emplace_back(p.x, p.y);
         return at;
     };
     // Off the left wall and up into the rack: a long path.

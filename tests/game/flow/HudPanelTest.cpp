@@ -16,7 +16,8 @@ using flowtest::FlowTest;
 std::string el(const std::string& type, const std::string& name, float x, const std::string& extra = "") {
     return "<e type=\"" + type + "\" instanceName=\"" + name + "\" x=\"" + std::to_string(x) +
            "\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" "
-           "depth=\"0\" " + extra + "/>";
+           "depth=\"0\" " +
+           extra + "/>";
 }
 std::string mc(const std::string& name, const std::string& proto, float x) {
     return el("movieclip", name, x, "prototypeName=\"" + proto + "\" linkage=\"0\"");
@@ -34,19 +35,22 @@ protected:
                             el("bitmap", "down", 0) + "</k></l></c>" +
                             clip("tab", mc("button_powerups", "btn", 0) + el("bitmap", "lock", 0)) +
                             clip("panel", el("bitmap", "sheet", 0)) +
-                            clip("powerUp/ingame_powerup_bg", mc("HUD_tab_right", "tab", 600) + mc("ingame_powerup_bg_ani", "panel", 400));
+                            clip("powerUp/ingame_powerup_bg",
+                                 mc("HUD_tab_right", "tab", 600) + mc("ingame_powerup_bg_ani", "panel", 400));
         std::string err;
-        ASSERT_TRUE(pack->loadFromBytes("menus.vsa",
-                                        fixtures::container({fixtures::rowPage({"up", "down", "lock", "sheet"})},
-                                                            "<vff>" + menus + "</vff>"),
-                                        &err))
+        ASSERT_TRUE(pack->loadFromBytes(
+            "menus.vsa",
+            fixtures::container({fixtures::rowPage({"up", "down", "lock", "sheet"})}, "<vff>" + menus + "</vff>"),
+            &err))
             << err;
     }
     void TearDown() override {
         FlowTest::TearDown();
         fixtures::resetFramework();
     }
-    std::shared_ptr<PowerUpHUD> hud() { return BaseDisplayObject::create<PowerUpHUD>(pack, "powerUp/ingame_powerup_bg"); }
+    std::shared_ptr<PowerUpHUD> hud() {
+        return BaseDisplayObject::create<PowerUpHUD>(pack, "powerUp/ingame_powerup_bg");
+    }
     static void slide(double seconds) { platform::Juggler::main().advanceTime(seconds); }
     static void press(platform::DisplayObject& tab, platform::TouchPhase phase) {
         platform::Touch t;

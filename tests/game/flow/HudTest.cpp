@@ -13,7 +13,9 @@ using flowtest::FlowTest;
 
 class HudTest : public FlowTest {
 protected:
-    std::shared_ptr<ScoreBarHUD> bar() { return BaseDisplayObject::create<ScoreBarHUD>(nullptr, "scoreBar/score_bar_ani"); }
+    std::shared_ptr<ScoreBarHUD> bar() {
+        return BaseDisplayObject::create<ScoreBarHUD>(nullptr, "scoreBar/score_bar_ani");
+    }
     void score(unsigned s) {
         ScoreEvent e(s, 0);
         scene->dispatchEvent(e);

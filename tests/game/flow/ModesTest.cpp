@@ -1,12 +1,12 @@
 #include "game/flow/FlowTestSupport.h"
 
+#include "game/events/ScreenShakeEvent.h"
 #include "game/gamemode/GMBonus.h"
 #include "game/gamemode/GMCoinBonus.h"
 #include "game/gamemode/GMEnd.h"
 #include "game/gamemode/GMFire.h"
 #include "game/gamemode/GMPlay.h"
 #include "game/gamemode/GMScreenShake.h"
-#include "game/events/ScreenShakeEvent.h"
 #include "scene/LevelProfile.h"
 
 namespace {
@@ -336,11 +336,14 @@ TEST_F(ModesTest, AModeThatGoesLeavesNothingListeningOnTheScene) {
         std::function<std::shared_ptr<GameMode>()> make;
         std::vector<std::string> types;
     } cases[] = {
-        {"play", [this] { return std::make_shared<GMPlay>(world.get()); },
+        {"play",
+         [this] { return std::make_shared<GMPlay>(world.get()); },
          {GameEvent::GAME_OVER, GameEvent::LEVEL_WON, BallEvent::BEES_ATTACKING}},
-        {"on fire", [] { return std::make_shared<GMFire>(); },
+        {"on fire",
+         [] { return std::make_shared<GMFire>(); },
          {BallEvent::LAUNCHED, GameEvent::ON_FIRE_ENDED, "ballHitRack"}},
-        {"screen shake", [] { return std::make_shared<GMScreenShake>(); },
+        {"screen shake",
+         [] { return std::make_shared<GMScreenShake>(); },
          {ScreenShakeEvent::START_SCREEN_SHAKE, ScreenShakeEvent::END_SCREEN_SHAKE}},
         {"end", [this] { return std::make_shared<GMEnd>(world.get()); }, {ScoreEvent::SCORE}},
     };

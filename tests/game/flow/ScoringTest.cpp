@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         start();
-        scene->addEventListener(ScoreEvent::SCORE, [this](platform::Event& e) { scores.push_back(static_cast<ScoreEvent&>(e)); });
+        scene->addEventListener(ScoreEvent::SCORE,
+                                [this](platform::Event& e) { scores.push_back(static_cast<ScoreEvent&>(e)); });
     }
     void pop(double x = 100, double y = 200) {
         auto b = looseBall(x, y);
@@ -38,7 +39,8 @@ TEST_F(ScoringTest, PopsScoreByShotComboAndNotInTheBonusModesOrAfterGameOver) {
         int points; // 0: no score event
     } cases[] = {
         {0, GameMode::GM_PLAY, false, 10},
-        {1, GameMode::GM_PLAY, false, 20}, // the combo already counts the shot when its pops score
+        // The combo already counts the shot when its pops score.
+        {1, GameMode::GM_PLAY, false, 20},
         {2, GameMode::GM_PLAY, false, 30},
         {5, GameMode::GM_PLAY, false, 60},
         {1, GameMode::GM_BONUS, false, 0},
@@ -80,8 +82,8 @@ TEST_F(ScoringTest, BasketsScoreByTheBallsXWithExclusiveBorders) {
     struct Case {
         double x;
         int points; // 0: nothing
-    } cases[] = {{0, 0},     {0.5, 250}, {182.9, 250}, {183, 0},   {220, 0},   {255, 0}, {255.5, 500},
-                 {380.9, 500}, {381, 0},  {456, 0},     {456.1, 250}, {639.9, 250}, {640, 0}};
+    } cases[] = {{0, 0},       {0.5, 250}, {182.9, 250}, {183, 0},     {220, 0},     {255, 0}, {255.5, 500},
+                 {380.9, 500}, {381, 0},   {456, 0},     {456.1, 250}, {639.9, 250}, {640, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         scores.clear();
@@ -116,8 +118,8 @@ TEST_F(ScoringTest, ASpoiledFruitTakesPointsButNeverBelowZeroAndShowsRed) {
     land(320, "spoiled_fruit", 200); // -700
     EXPECT_EQ(scorer().levelScore(), 0);
     EXPECT_EQ(scores.back().deltaScore, -700);
-    auto text = std::dynamic_pointer_cast<platform::TextField>(scene->txtEffectSprite->getChildAt(
-        scene->txtEffectSprite->numChildren() - 1));
+    auto text = std::dynamic_pointer_cast<platform::TextField>(
+        scene->txtEffectSprite->getChildAt(scene->txtEffectSprite->numChildren() - 1));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->color(), 0xFF0000u);
 }
@@ -165,9 +167,9 @@ TEST_F(ScoringTest, TheAwardTableUpgradesBirdsAtItsCombos) {
     });
     for (int i = 0; i < 30; ++i) sendBall(BallEvent::RACK_HIT_SUCCESS);
     EXPECT_EQ(appears, 30);
-    std::vector<std::pair<unsigned, std::string>> expected = {{4, "_2x"},  {6, "_splitter"},  {9, "_2x"},
-                                                              {12, "_splitter"}, {15, "_2x"}, {18, "_splitter"},
-                                                              {21, "_2x"}, {24, "_splitter"}};
+    std::vector<std::pair<unsigned, std::string>> expected = {{4, "_2x"},        {6, "_splitter"}, {9, "_2x"},
+                                                              {12, "_splitter"}, {15, "_2x"},      {18, "_splitter"},
+                                                              {21, "_2x"},       {24, "_splitter"}};
     EXPECT_EQ(changes, expected);
     int gone = 0;
     scene->addEventListener(GameEvent::BIRD_DISAPPEAR, [&](platform::Event&) { ++gone; });
@@ -181,8 +183,8 @@ TEST_F(ScoringTest, StarsAroundEachThreshold) {
     struct Case {
         int score;
         unsigned stars;
-    } cases[] = {{0, 0},         {22999, 0},     {23000, 1}, {23001, 1}, {27999, 1}, {28000, 2},
-                 {28001, 2},     {32999, 2},     {33000, 3}, {33001, 3}, {99999, 3}};
+    } cases[] = {{0, 0},     {22999, 0}, {23000, 1}, {23001, 1}, {27999, 1}, {28000, 2},
+                 {28001, 2}, {32999, 2}, {33000, 3}, {33001, 3}, {99999, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         EXPECT_EQ(scorer().getStarLevel(static_cast<unsigned>(c.score)), c.stars);

@@ -1,7 +1,7 @@
 #include "game/flow/FlowTestSupport.h"
 
-#include "game/managers/FTUEManager.h"
 #include "game/gamemode/GMFire.h"
+#include "game/managers/FTUEManager.h"
 #include "objects/FTUEObject.h"
 #include "platform/Xml.h"
 #include "ui/ScoreBarHUD.h"

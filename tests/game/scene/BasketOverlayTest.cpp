@@ -65,7 +65,7 @@ TEST_F(BasketOverlayTest, TheFrameAndTheCountSitAtTheBottomCentre) {
     auto& s = enter();
     auto* frame = s.ballIndicatorSprite();
     ASSERT_EQ(names(frame), (std::vector<std::string>{"ingame_hud_bg", "ingame_hud_bg", "ingame_hud_bg_up",
-                                                       "ingame_hud_bg_down", "ingame_hud_BallIndicator"}));
+                                                      "ingame_hud_bg_down", "ingame_hud_BallIndicator"}));
     auto child = [frame](int i) { return frame->getChildAt(i); };
     EXPECT_EQ(child(0)->x(), GameScene::RACK_LEFT_X);
     EXPECT_EQ(child(1)->x(), GameScene::RACK_RIGHT_X);
@@ -90,7 +90,8 @@ TEST_F(BasketOverlayTest, TheHoneyPotsShowWhatTheBeesLeft) {
         const char* front; // "" none
         const char* back;
     };
-    const Case cases[] = {{0, "", ""}, {3, "honey_out_01", "honey_in_01"}, {1, "honey_out_03", "honey_in_03"}, {4, "", ""}};
+    const Case cases[] = {
+        {0, "", ""}, {3, "honey_out_01", "honey_in_01"}, {1, "honey_out_03", "honey_in_03"}, {4, "", ""}};
     auto& s = enter();
     for (const auto& k : cases) {
         SCOPED_TRACE(k.counter);

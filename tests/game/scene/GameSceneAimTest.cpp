@@ -11,9 +11,9 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/Launcher.h"
 #include "game/objects/Monkey.h"
+#include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/display/TextField.h"
 #include "scene/LaunchQueue.h"
 #include "scene/LevelFlowHooks.h"
 

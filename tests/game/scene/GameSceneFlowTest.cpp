@@ -43,10 +43,12 @@ TEST_F(GameSceneFlowTest, EachMenuIsGivenItsReturnTargetOrItsOwnData) {
         {"help over pause returns to pause", "pauseMenu/pauseMenu", false, "helpMenu/what", "x", "pauseMenu/pauseMenu"},
         {"with the one-shot flag: no return target", "pauseMenu/pauseMenu", true, "helpMenu/what", "x", "<none>"},
         {"help on its own keeps the caller's data", "", false, "helpMenu/what", "x", "x"},
-        {"the outro over the great job keeps the stars", "greatJob/greatJob_monkey", false, "outroMenu/Outro_page", "3", "3"},
+        {"the outro over the great job keeps the stars", "greatJob/greatJob_monkey", false, "outroMenu/Outro_page", "3",
+         "3"},
         {"pause always gets the level's short name", "", false, "pauseMenu/pauseMenu", "x", "12"},
         {"the intro too", "helpMenu/what", false, "introMenu/Intro", "x", "12"},
-        {"a menu that does not return keeps the data", "pauseMenu/pauseMenu", false, "confirmationMenu/Do_you_want", "x", "x"},
+        {"a menu that does not return keeps the data", "pauseMenu/pauseMenu", false, "confirmationMenu/Do_you_want",
+         "x", "x"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -88,7 +90,8 @@ TEST_F(GameSceneFlowTest, AWinShowsTheGreatJobAndTwoSecondsLaterTheOutroOnce) {
     EXPECT_TRUE(s.outroShow());
     EXPECT_EQ(levelEndReports(), 1);
     EXPECT_EQ(current(), "greatJob/greatJob_monkey");
-    EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), 1) << "the unused peak held at start is taken";
+    EXPECT_EQ(LevelProfile::get().powerUpStock(LevelProfile::SCROLL_PEAK), 1)
+        << "the unused peak held at start is taken";
     EXPECT_EQ(soundCount("sfx_level_Success"), 1);
     s.showOutro(30000, true);
     s.showOutro(30000, false, GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER);
@@ -147,10 +150,11 @@ TEST_F(GameSceneFlowTest, ALossOpensTheDialogOnlyWhenNoBubbleIsLeftOrForAPoacher
 
 TEST_F(GameSceneFlowTest, NoSecondLossDialogWhileTheFirstCountsDown) {
     std::shared_ptr<DesperateBuyMenu> dialog;
-    LevelMenuRegistry::registerMenu(GameScene::RUN_OUT_BUBBLES_UINAME, [&dialog](const std::string&, const std::string& ui) {
-        dialog = BaseUI::create<DesperateBuyMenu>(nullptr, ui);
-        return std::make_shared<LevelMenuAdapter>(dialog);
-    });
+    LevelMenuRegistry::registerMenu(GameScene::RUN_OUT_BUBBLES_UINAME,
+                                    [&dialog](const std::string&, const std::string& ui) {
+                                        dialog = BaseUI::create<DesperateBuyMenu>(nullptr, ui);
+                                        return std::make_shared<LevelMenuAdapter>(dialog);
+                                    });
     auto& s = enter();
     settle();
     setCount(0);
@@ -296,7 +300,8 @@ TEST_F(GameSceneFlowTest, AScrollPeakSlidesHoldsAndComesBackWhileTheIndicatorSta
             ++framesTaken;
             deepest = std::max(deepest, static_cast<double>(s.inGameContainer()->y()));
             EXPECT_FLOAT_EQ(s.ballIndicatorSprite()->y(), -s.inGameContainer()->y());
-            EXPECT_FLOAT_EQ(s.hopperBall()->y() + s.inGameContainer()->y(), hopperY) << "the hopper ball stays on screen";
+            EXPECT_FLOAT_EQ(s.hopperBall()->y() + s.inGameContainer()->y(), hopperY)
+                << "the hopper ball stays on screen";
         }
         EXPECT_FALSE(s.scrollPeakStart) << "the peak always reaches its end";
         EXPECT_NEAR(deepest, k.down, 1e-3);

@@ -42,11 +42,17 @@ TEST_F(GameSceneSetUpTest, EnteringBuildsTheLevelWithItsFirstBubbleRisingIntoThe
     // The play field's layers, bottom to top (the rack group comes with the board).
     auto* c = s.inGameContainer();
     auto index = [c](const platform::DisplayObject* o) { return c->getChildIndex(o); };
-    std::vector<int> order = {index(s.launcher()), index(s.monkey()), index(s._basketOverlaySprite2.get()),
-                              index(s._hummingbirdContainer.get()), index(s.basketEffectSprite.get()),
-                              index(s._basketOverlaySprite.get()), index(s.ballIndicatorSprite()),
-                              index(s.txtEffectSprite.get()), index(s.launchBallSprite()),
-                              index(s.bubbleCounterTxt()), index(s.cloudLayer())};
+    std::vector<int> order = {index(s.launcher()),
+                              index(s.monkey()),
+                              index(s._basketOverlaySprite2.get()),
+                              index(s._hummingbirdContainer.get()),
+                              index(s.basketEffectSprite.get()),
+                              index(s._basketOverlaySprite.get()),
+                              index(s.ballIndicatorSprite()),
+                              index(s.txtEffectSprite.get()),
+                              index(s.launchBallSprite()),
+                              index(s.bubbleCounterTxt()),
+                              index(s.cloudLayer())};
     for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "layer " << i;
     // The resting launcher ball lies between the launcher and its overlay.
     EXPECT_GT(index(s.launcherBall()), index(s.launcher()));
@@ -97,9 +103,13 @@ TEST_F(GameSceneSetUpTest, LeavingTakesEveryPieceOfTheLevelAwayAndTheNextLevelSt
         std::vector<std::weak_ptr<Ball>> balls;
         for (const auto& b : s.balls()) balls.push_back(b);
         ASSERT_GE(balls.size(), 2u);
-        const std::vector<std::string> own = {platform::DisplayObject::ENTER_FRAME, GameEvent::MOUSE_FOLLOWER_STATE,
-                                              GameEvent::ON_FIRE_START_REQUESTED, GameEvent::EXTRA_FIRE_SHOT,
-                                              GameEvent::SCROLL_PEAK, GameEvent::RACK_DROPPED, GameEvent::TURN_COMPLETE};
+        const std::vector<std::string> own = {platform::DisplayObject::ENTER_FRAME,
+                                              GameEvent::MOUSE_FOLLOWER_STATE,
+                                              GameEvent::ON_FIRE_START_REQUESTED,
+                                              GameEvent::EXTRA_FIRE_SHOT,
+                                              GameEvent::SCROLL_PEAK,
+                                              GameEvent::RACK_DROPPED,
+                                              GameEvent::TURN_COMPLETE};
         for (const auto& type : own) EXPECT_TRUE(s.hasEventListener(type)) << type;
 
         std::vector<std::string> seen;
@@ -110,7 +120,8 @@ TEST_F(GameSceneSetUpTest, LeavingTakesEveryPieceOfTheLevelAwayAndTheNextLevelSt
         s.dispose();
         GameGlobal::smokeStarted = false;
         EXPECT_EQ(seen, std::vector<std::string>{"onSmokingEnded with the world still up"});
-        for (const auto& type : own) EXPECT_FALSE(s.hasEventListener(type)) << type << ": a listener of the level stayed";
+        for (const auto& type : own)
+            EXPECT_FALSE(s.hasEventListener(type)) << type << ": a listener of the level stayed";
         EXPECT_EQ(GameGlobal::gameScene, nullptr);
         EXPECT_EQ(GameGlobal::world, nullptr);
         EXPECT_EQ(GameGlobal::ballRack, nullptr);

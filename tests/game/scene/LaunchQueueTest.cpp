@@ -43,8 +43,10 @@ TEST(LaunchQueueTest, LauncherAndHopperFollowTheCount) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(at(q, LaunchQueue::launcherIndex(q, k.c)), k.launcher);
         int h = LaunchQueue::hopperIndex(q, k.c);
-        if (k.hopper) EXPECT_EQ(at(q, h), k.hopper);
-        else EXPECT_THROW(LaunchQueue::entryAt(q, h), std::out_of_range);
+        if (k.hopper)
+            EXPECT_EQ(at(q, h), k.hopper);
+        else
+            EXPECT_THROW(LaunchQueue::entryAt(q, h), std::out_of_range);
     }
 }
 

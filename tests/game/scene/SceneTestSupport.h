@@ -64,8 +64,9 @@ inline nlohmann::json hopperFile() {
                              {{"type", "coconut"}, {"color", "none"}},
                              {{"type", "steel_ball"}, {"color", "none"}},
                              {{"type", "paint_ball"}, {"color", "none"}}});
-    return {{"game_hopper",
-             {{"h", {{"name", "h"}, {"ballCount", 4}, {"hopperMode", "Ordered"}, {"loop", true}, {"ballList", list}}}}}};
+    return {
+        {"game_hopper",
+         {{"h", {{"name", "h"}, {"ballCount", 4}, {"hopperMode", "Ordered"}, {"loop", true}, {"ballList", list}}}}}};
 }
 
 class SceneTest : public ::testing::Test {
@@ -81,12 +82,12 @@ protected:
         levels["game_level"]["5"] = gametest::levelRecord(5, {gametest::row("pink")}, 18, "h");
         services->resources["level_json"] = levels;
         services->resources["game_hopper"] = hopperFile();
-        for (const char* name : {"outroMenu/Outro_page", "pauseMenu/pauseMenu", "sendBonuMenu/sendBonuMenu",
-                                 "ranOutBubblesMenu/ranOutBubbles", "greatJob/greatJob_monkey", "helpMenu/what",
-                                 "confirmationMenu/Do_you_want", "settingMenu/setting", "introMenu/Intro",
-                                 "FTUE/power_ups_unlocked", "leaderBoardBrag/leaderboard02", "gameButton/button_HUD",
-                                 "scoreBar/score_bar_ani", "BubbleFromFriends/hud_bff_bg", "powerUp/ingame_powerup_bg",
-                                 "ballFire/ball_popup_bg"}) {
+        for (const char* name :
+             {"outroMenu/Outro_page", "pauseMenu/pauseMenu", "sendBonuMenu/sendBonuMenu",
+              "ranOutBubblesMenu/ranOutBubbles", "greatJob/greatJob_monkey", "helpMenu/what",
+              "confirmationMenu/Do_you_want", "settingMenu/setting", "introMenu/Intro", "FTUE/power_ups_unlocked",
+              "leaderBoardBrag/leaderboard02", "gameButton/button_HUD", "scoreBar/score_bar_ani",
+              "BubbleFromFriends/hud_bff_bg", "powerUp/ingame_powerup_bg", "ballFire/ball_popup_bg"}) {
             pondaro::LevelMenuRegistry::registerMenu(name, [this](const std::string&, const std::string& ui) {
                 auto m = std::make_shared<FakeMenu>(ui);
                 made[ui] = m;
@@ -143,7 +144,9 @@ protected:
         auto* b = scene->hopperBall();
         return b ? b->name() : "<none>";
     }
-    std::string queueType(int index) const { return scene->ballQueue().at(static_cast<size_t>(index)).value("type", ""); }
+    std::string queueType(int index) const {
+        return scene->ballQueue().at(static_cast<size_t>(index)).value("type", "");
+    }
     int soundCount(const std::string& id) const {
         int n = 0;
         for (const auto& s : services->sounds) n += s == id;

@@ -67,7 +67,8 @@ protected:
             const double a = aim * 3.14159265358979323846 / 180;
             scene->realMove(std::cos(a), -std::sin(a));
             const int before = launches;
-            EXPECT_TRUE(runUntil([&] { return launches > before || (scene->launchBall(false), launches > before); }, 900))
+            EXPECT_TRUE(
+                runUntil([&] { return launches > before || (scene->launchBall(false), launches > before); }, 900))
                 << "the launcher took no shot at " << aim;
             EXPECT_TRUE(runUntil([&] { return !busy(); }, 900)) << "the shot at " << aim << " did not come to rest";
             turns.push_back(turnText(fired, world->bubbleCounter(), world->scoreManager()->levelScore(),
@@ -88,12 +89,13 @@ protected:
         std::ifstream in(out);
         std::string line, ball;
         while (std::getline(in, line)) {
-            // "turn 3 aim 100.0 ball orange" ... "counters: frames 37, shots left 18, score 460, holes 4, balls 18, ..."
+            // "turn 3 aim 100.0 ball orange" ... "counters: frames 37, shots left 18, score 460, holes 4, balls 18,
+            // ..."
             if (line.rfind("turn ", 0) == 0) ball = line.substr(line.find(' ', line.find(" aim ") + 5) + 1);
             if (line.rfind("counters: ", 0) != 0) continue;
             int frames = 0, left = 0, score = 0, holes = 0, balls = 0;
-            std::sscanf(line.c_str(), "counters: frames %d, shots left %d, score %d, holes %d, balls %d", &frames, &left,
-                        &score, &holes, &balls);
+            std::sscanf(line.c_str(), "counters: frames %d, shots left %d, score %d, holes %d, balls %d", &frames,
+                        &left, &score, &holes, &balls);
             turns.push_back(turnText(ball, left, score, holes, balls));
         }
         return turns;
@@ -115,10 +117,12 @@ protected:
         }
         MenuSession::get().selectLevelObj->name = "LEVEL_" + std::to_string(n);
         GameMain::getInstance().changeMenu("", GameMain::GAME_SCENE);
-        ASSERT_TRUE(runUntil([n] {
-            return GameGlobal::world && GameGlobal::world->levelName() == std::to_string(n) && GameGlobal::ballRack &&
-                   GameGlobal::ballRack->canFire();
-        }, 1200));
+        ASSERT_TRUE(runUntil(
+            [n] {
+                return GameGlobal::world && GameGlobal::world->levelName() == std::to_string(n) &&
+                       GameGlobal::ballRack && GameGlobal::ballRack->canFire();
+            },
+            1200));
         // Past the first level's tutorial board.
         runUntil([] { return false; }, 90);
         if (menu() == "FTUE/how_to_play") tap(320, 803);

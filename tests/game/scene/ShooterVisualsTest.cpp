@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <numbers>
 
+#include "game/gamemode/GuideMode.h"
 #include "game/objects/Launcher.h"
 #include "game/objects/LauncherOverlay.h"
 #include "game/objects/Monkey.h"
 #include "game/objects/MonkeyShocked.h"
-#include "game/gamemode/GuideMode.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
 #include "scene/LevelFlowHooks.h"
@@ -27,7 +27,7 @@ TEST(ShooterVisualsTest, TheLauncherTurnsInStepsAndTheMonkeyFollowsTheAim) {
         int monkeyFrame;
     };
     const Case cases[] = {
-        {25, 60.75, 56}, {26, 60.75, 56}, {60, 27, 41},  {88, 0, 29},    {89.9, 0, 29},
+        {25, 60.75, 56}, {26, 60.75, 56}, {60, 27, 41},   {88, 0, 29},       {89.9, 0, 29},
         {90, 0, 29},     {91, -2.25, 28}, {87, 2.25, 30}, {120, -29.25, 16}, {154, -63, 1},
     };
     for (const auto& k : cases) {

@@ -28,7 +28,9 @@ TEST(GameGlobalTest, FlagWordsOfThePerformanceLevels) {
     struct Case {
         uint32_t word;
         bool rotations, bump, effects, lowerOnFire;
-    } cases[] = {{63, true, true, true, false}, {575, true, true, true, false}, {573, true, true, true, false},
+    } cases[] = {{63, true, true, true, false},
+                 {575, true, true, true, false},
+                 {573, true, true, true, false},
                  {793, false, false, true, true}};
     for (auto& c : cases) {
         GameGlobal::gameFlags = c.word;

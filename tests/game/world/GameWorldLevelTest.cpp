@@ -4,10 +4,10 @@
 
 #include "game/GameTestSupport.h"
 #include "game/definition/HopperDef.h"
-#include "game/factory/BallFactory.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
+#include "game/factory/BallFactory.h"
 #include "game/managers/EffectManager.h"
 #include "game/managers/GameRackUndoManager.h"
 #include "game/managers/GameScoreManager.h"
@@ -97,7 +97,8 @@ TEST_F(GameWorldLevelTest, LevelStartBuildsTheLevelInOrder) {
 TEST_F(GameWorldLevelTest, DifficultyVariantsScaleTheShots) {
     struct Case {
         int file, variant, want;
-    } cases[] = {{27, 1, 26}, {32, 2, 32}, {30, 5, 40}, {30, 3, 33}, {30, 6, 33}, {30, 0, 33}, {30, 9, 36}, {30, 11, 33}};
+    } cases[] = {{27, 1, 26}, {32, 2, 32}, {30, 5, 40}, {30, 3, 33},
+                 {30, 6, 33}, {30, 0, 33}, {30, 9, 36}, {30, 11, 33}};
     // 27 -> 30 (25.5 rounds up to 26), 32 -> 35 (31.5 to 32), 30 -> 33 (39.6 to 40).
     for (auto& c : cases) {
         addLevel(12, levelRecord(12, {row("pink")}, c.file));
@@ -222,9 +223,8 @@ TEST_F(GameWorldLevelTest, PowerUpHooksSendTheirEvents) {
     std::vector<std::pair<std::string, json>> sent;
     for (const auto& type : {GameEvent::EXTRA_FIRE_SHOT, GameEvent::SCROLL_PEAK, GameEvent::PRECISION_GUIDE,
                              GameEvent::BIRD_ATTACK_RACKED_BALL, GameEvent::DISABLE_POACHER_TRAPS})
-        scene->addEventListener(type, [&sent](platform::Event& e) {
-            sent.emplace_back(e.type(), static_cast<GameEvent&>(e).value());
-        });
+        scene->addEventListener(
+            type, [&sent](platform::Event& e) { sent.emplace_back(e.type(), static_cast<GameEvent&>(e).value()); });
     world = std::make_unique<GameWorldLevel>();
     GameGlobal::world = world.get();
     world->useExtraFireShot();

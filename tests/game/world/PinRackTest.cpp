@@ -29,7 +29,8 @@ TEST_F(PinRackTest, BasketIndexBoundsAreExclusive) {
     struct Case {
         double x;
         int basket;
-    } cases[] = {{182.9, 0}, {183, -1}, {255, -1}, {300, 1}, {381, -1}, {456, -1}, {500, 2}, {640, -1}, {0, -1}, {1, 0}};
+    } cases[] = {{182.9, 0}, {183, -1}, {255, -1}, {300, 1}, {381, -1},
+                 {456, -1},  {500, 2},  {640, -1}, {0, -1},  {1, 0}};
     PinRack pins;
     for (auto& c : cases) {
         Ball ball;

@@ -2,9 +2,9 @@
 
 #include "app/GameMain.h"
 #include "app/GameTestSupport.h"
-#include "app/ShellBootTest.h"
 #include "app/GlobalValue.h"
 #include "app/PondaroPellix.h"
+#include "app/ShellBootTest.h"
 #include "app/events/ApplicationEvents.h"
 #include "manager/GameSoundManager.h"
 #include "manager/NativeApplicationMannager.h"
@@ -34,7 +34,8 @@ protected:
     // In a level that shows `menu` (none: only the level).
     void inLevel(const std::string& menu = "") {
         main().changeMenu("", GameMain::GAME_SCENE);
-        for (int i = 0; i < 60 && main().currentSceneName() != GameMain::GAME_SCENE; ++i) platform::MainLoop::instance().run(1);
+        for (int i = 0; i < 60 && main().currentSceneName() != GameMain::GAME_SCENE; ++i)
+            platform::MainLoop::instance().run(1);
         ASSERT_EQ(main().currentSceneName(), GameMain::GAME_SCENE);
         if (!menu.empty()) main().changeMenu(menu);
         RecordingLevelScene::menus.clear();
@@ -54,7 +55,10 @@ TEST_F(ActivationAndBackKeyTest, LeavingDuringALevelPausesItUnlessADialogStandsF
         std::string menu;
         size_t pauses;
     };
-    const Case cases[] = {{"", 1}, {"settingMenu/setting", 0}, {"confirmationMenu/Do_you_want", 0}, {"pauseMenu/pauseMenu", 0},
+    const Case cases[] = {{"", 1},
+                          {"settingMenu/setting", 0},
+                          {"confirmationMenu/Do_you_want", 0},
+                          {"pauseMenu/pauseMenu", 0},
                           {"helpMenu/what", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -94,7 +98,8 @@ TEST_F(ActivationAndBackKeyTest, TheBackKeyInALevelPausesItAndThenContinuesIt) {
     EXPECT_EQ(pauses(), 1u);
     // A dialog that takes the key itself hears "backKey", even in a level.
     int heard = 0;
-    GlobalValue::nativeApplicationMannager->addEventListener(BackKeyEvent::BACK_KEY, [&](platform::Event&) { ++heard; });
+    GlobalValue::nativeApplicationMannager->addEventListener(BackKeyEvent::BACK_KEY,
+                                                             [&](platform::Event&) { ++heard; });
     GlobalValue::nativeApplicationMannager->isDealDialog = true;
     app().backKey();
     EXPECT_EQ(heard, 1);

@@ -19,7 +19,8 @@ protected:
     }
     AdManager& ads() { return *GlobalValue::adManager; }
     static nlohmann::json reply(const std::string& toggle, bool withPubId = true) {
-        nlohmann::json rt{{"MOBILE_ADNET_ANDROID_BANNER_ID", "banner"}, {"MOBILE_ADNET_ANDROID_INTERSTITIAL_ID", "full"},
+        nlohmann::json rt{{"MOBILE_ADNET_ANDROID_BANNER_ID", "banner"},
+                          {"MOBILE_ADNET_ANDROID_INTERSTITIAL_ID", "full"},
                           {"MOBILE_ADNET_AMAZON_PUB_ID", "amazon"}};
         if (!toggle.empty()) rt["MOBILE_ADNET_ENABLE_ANDROID"] = toggle;
         if (withPubId) rt["MOBILE_ADNET_ANDROID_PUB_ID"] = "pub";
@@ -40,7 +41,7 @@ TEST_F(AdsTest, TheRetryRunsEveryThreeSecondsUntilTheValuesArriveAndStartsTheAds
     ads().begin();
     ads().begin();
     EXPECT_TRUE(ads().retrying());
-    pass(9050); // three runs of the retry, each before the values exist
+    pass(9050);              // three runs of the retry, each before the values exist
     setWallBy(-3600 * 1000); // the wall clock set back does not touch the retry
     pass(3000);
     EXPECT_FALSE(AdManager::isInit);
@@ -67,14 +68,10 @@ TEST_F(AdsTest, TheSwitchTheIdsAndTheSpending) {
         std::string startedWith;
     };
     const Case cases[] = {
-        {"switch FALSE", "FALSE", true, 0, false, 0, ""},
-        {"switch no", "No", true, 0, false, 0, ""},
-        {"switch on", "true", true, 0, false, 1, "pub"},
-        {"no switch", "", true, 0, false, 1, "pub"},
-        {"no publisher id", "", false, 0, false, 0, ""},
-        {"Kindle ids", "", true, 0, true, 1, "amazon"},
-        {"spent 1.98", "", true, 1.98, false, 1, "pub"},
-        {"spent exactly 2", "", true, 2, false, 0, ""},
+        {"switch FALSE", "FALSE", true, 0, false, 0, ""}, {"switch no", "No", true, 0, false, 0, ""},
+        {"switch on", "true", true, 0, false, 1, "pub"},  {"no switch", "", true, 0, false, 1, "pub"},
+        {"no publisher id", "", false, 0, false, 0, ""},  {"Kindle ids", "", true, 0, true, 1, "amazon"},
+        {"spent 1.98", "", true, 1.98, false, 1, "pub"},  {"spent exactly 2", "", true, 2, false, 0, ""},
         {"spent 4.99", "", true, 4.99, false, 0, ""},
     };
     for (const auto& c : cases) {
@@ -106,7 +103,8 @@ TEST_F(AdsTest, TheBannerFollowsPlayTheNetworkAndSpending) {
     ads().pause();
     GlobalValue::playerProManager->setInGamePlay(true);
     GlobalValue::playerProManager->setInGamePlay(false);
-    EXPECT_EQ(callNames("adnet_"), (std::vector<std::string>{"adnet_hideAdView", "adnet_hideAdView", "adnet_showAdView"}));
+    EXPECT_EQ(callNames("adnet_"),
+              (std::vector<std::string>{"adnet_hideAdView", "adnet_hideAdView", "adnet_showAdView"}));
     // The network switch turning on resumes the banner.
     native->calls.clear();
     qdk::NetworkManager::setNetworkEnabled(false);

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBuild = PONDARO_BINARY_DIR;
-const fs::path kScript = fs::path(PONDARO_TEST_DATA).parent_path().parent_path() / "docs/examples/come-back-reminders.txt";
+const fs::path kScript =
+    fs::path(PONDARO_TEST_DATA).parent_path().parent_path() / "docs/examples/come-back-reminders.txt";
 
 std::vector<std::string> lines(const fs::path& p) {
     std::vector<std::string> out;
@@ -29,8 +30,9 @@ TEST(ComeBackProgramTest, TheTwoRemindersAreScheduledDeliveredAndCancelledAndThe
     const fs::path data = fs::temp_directory_path() / ("pondaro-come-back-" + std::to_string(::getpid()));
     fs::remove_all(data);
     // Far more frames than the script needs: the run must end by the back key, not by the limit.
-    const std::string cmd = "'" + (kBuild / "pondaro").string() + "' --headless --offline --frames 100000 --data-dir '" +
-                            data.string() + "' --script '" + kScript.string() + "' >/dev/null 2>&1";
+    const std::string cmd = "'" + (kBuild / "pondaro").string() +
+                            "' --headless --offline --frames 100000 --data-dir '" + data.string() + "' --script '" +
+                            kScript.string() + "' >/dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -44,8 +46,10 @@ TEST(ComeBackProgramTest, TheTwoRemindersAreScheduledDeliveredAndCancelledAndThe
         lastMs = at;
         const std::string entry = l.substr(space + 1);
         const bool comeBack = entry.find("Come back to the jungle") != std::string::npos;
-        if (entry.rfind("call localnotifications_queueLocalNotification", 0) == 0 && comeBack) seen.push_back("scheduled");
-        else if (entry.rfind("deliver 1 Come back to the jungle", 0) == 0) seen.push_back("delivered");
+        if (entry.rfind("call localnotifications_queueLocalNotification", 0) == 0 && comeBack)
+            seen.push_back("scheduled");
+        else if (entry.rfind("deliver 1 Come back to the jungle", 0) == 0)
+            seen.push_back("delivered");
         else if (entry.rfind("answer localnotifications_registerLocalNotificationCallback", 0) == 0 &&
                  entry.find(R"({"data":{"notifId":"1"}})") != std::string::npos)
             seen.push_back("opened from 1");

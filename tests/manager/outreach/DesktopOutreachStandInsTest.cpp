@@ -37,7 +37,8 @@ protected:
     }
     void open(const Json& settings = Json::object()) {
         if (!settings.empty()) {
-            ASSERT_TRUE(Storage::writeFileAtomic(Storage::storagePath(DesktopSdkExtension::SETTINGS_FILE), settings.dump()));
+            ASSERT_TRUE(
+                Storage::writeFileAtomic(Storage::storagePath(DesktopSdkExtension::SETTINGS_FILE), settings.dump()));
         }
         DesktopSdkExtension::install();
         ctx = NativeExtensionContext::open(DesktopSdkExtension::EXTENSION_ID);
@@ -49,13 +50,17 @@ protected:
         std::vector<std::string> out;
         for (const auto& l : SdkJournal(DesktopSdkExtension::JOURNAL_FILE).readLines()) {
             auto space = l.find(' ');
-            if (space != std::string::npos && l.compare(space + 1, word.size(), word) == 0) out.push_back(l.substr(space + 1));
+            if (space != std::string::npos && l.compare(space + 1, word.size(), word) == 0)
+                out.push_back(l.substr(space + 1));
         }
         return out;
     }
     void queue(int id, double inSeconds, const std::string& text) {
         const double now = double(loop().clock().wallMs()) / 1000.0;
-        Json m{{"time", now + inSeconds}, {"contentText", text}, {"userinfo", {{"notifId", std::to_string(id)}}}, {"notifId", id}};
+        Json m{{"time", now + inSeconds},
+               {"contentText", text},
+               {"userinfo", {{"notifId", std::to_string(id)}}},
+               {"notifId", id}};
         ctx->call("localnotifications_queueLocalNotification", {writeJson(m)});
     }
     Json lastAnswer(const std::string& code) const {
@@ -70,7 +75,8 @@ protected:
 
 TEST_F(DesktopOutreachStandInsTest, RemindersComeDueOnTheClockOnlyWhileTheAppIsAway) {
     open();
-    ctx->call("localnotifications_registerLocalNotificationCallback", {"localnotifications_registerLocalNotificationCallback1"});
+    ctx->call("localnotifications_registerLocalNotificationCallback",
+              {"localnotifications_registerLocalNotificationCallback1"});
     queue(1, 86400, "come back");
     queue(2, 900, "energy");
     queue(1, 172800, "come back later");
@@ -88,10 +94,12 @@ TEST_F(DesktopOutreachStandInsTest, RemindersComeDueOnTheClockOnlyWhileTheAppIsA
     EXPECT_TRUE(SdkLocalNotificationsHandler::openFromNotification("1"));
     EXPECT_FALSE(AppEvents::instance().isActive());
     loop().drain(100);
-    EXPECT_EQ(lastAnswer("localnotifications_registerLocalNotificationCallback1"), (Json{{"data", {{"notifId", "1"}}}}));
+    EXPECT_EQ(lastAnswer("localnotifications_registerLocalNotificationCallback1"),
+              (Json{{"data", {{"notifId", "1"}}}}));
     EXPECT_TRUE(AppEvents::instance().isActive());
     ctx->call("localnotifications_cancelScheduledNotifications", {});
-    const auto state = *parseJsonStrict(*Storage::readFile(Storage::storagePath(SdkLocalNotificationsHandler::STATE_FILE)));
+    const auto state =
+        *parseJsonStrict(*Storage::readFile(Storage::storagePath(SdkLocalNotificationsHandler::STATE_FILE)));
     EXPECT_EQ(state["scheduled"], Json::array());
     EXPECT_EQ(state["delivered"], Json::array());
 }
@@ -150,7 +158,8 @@ TEST_F(DesktopOutreachStandInsTest, PushesGoToTheOutboxAndAPushOpensTheAppThroug
     EXPECT_FALSE(SdkPushNotificationsHandler::openFromPush()) << "no callback registered yet";
     ctx->call("pushnotifications_subscribeToEvent", {true, 5, "sub1"});
     ctx->call("pushnotifications_registerCallbackForEvent", {5, "event1"});
-    ctx->call("pushnotifications_sendPushNotification", {R"({"message":"Ana sent you a bubble in Pondaro"})", "42", "1", false, "send1"});
+    ctx->call("pushnotifications_sendPushNotification",
+              {R"({"message":"Ana sent you a bubble in Pondaro"})", "42", "1", false, "send1"});
     AppEvents::instance().deactivate();
     EXPECT_TRUE(SdkPushNotificationsHandler::openFromPush());
     loop().drain(100);
@@ -192,9 +201,12 @@ TEST_F(DesktopOutreachStandInsTest, BoardsAnswerInTheChosenFormWithSeededFriends
     };
     const Json entries = Json::array({Json{{"qid", "8"}, {"value", 1200}}, Json{{"qid", "7"}, {"value", 900}}});
     const Case cases[] = {
-        {Json{{"leaderboardFriends", seeds}}, Json{{"errorCode", 0}, {"errorStr", "OK"}, {"data", {{"responseArray", entries}}}}},
-        {Json{{"leaderboardFriends", seeds}, {"leaderboardForm", "bare"}}, Json{{"errorCode", 0}, {"errorStr", "OK"}, {"data", entries}}},
-        {Json{{"leaderboardError", {{"errorCode", 3}, {"errorStr", "down"}}}}, Json{{"errorCode", 3}, {"errorStr", "down"}}},
+        {Json{{"leaderboardFriends", seeds}},
+         Json{{"errorCode", 0}, {"errorStr", "OK"}, {"data", {{"responseArray", entries}}}}},
+        {Json{{"leaderboardFriends", seeds}, {"leaderboardForm", "bare"}},
+         Json{{"errorCode", 0}, {"errorStr", "OK"}, {"data", entries}}},
+        {Json{{"leaderboardError", {{"errorCode", 3}, {"errorStr", "down"}}}},
+         Json{{"errorCode", 3}, {"errorStr", "down"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings.dump());
@@ -208,7 +220,8 @@ TEST_F(DesktopOutreachStandInsTest, BoardsAnswerInTheChosenFormWithSeededFriends
 }
 
 TEST_F(DesktopOutreachStandInsTest, ScriptsReadTheNewEventsAndNameWhatIsWrong) {
-    auto script = Script::parse("0 deactivate\n1 advance 3d\n1 advance 90s\n2 advance 500ms\n3 notify-open 1\n4 push-open\n", "s.txt");
+    auto script = Script::parse(
+        "0 deactivate\n1 advance 3d\n1 advance 90s\n2 advance 500ms\n3 notify-open 1\n4 push-open\n", "s.txt");
     ASSERT_TRUE(script);
     const auto& e = script->events();
     ASSERT_EQ(e.size(), 6u);

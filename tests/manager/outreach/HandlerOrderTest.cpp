@@ -24,7 +24,8 @@ class SnapshottingExtension : public platform::ScriptedNativeExtension {
 public:
     std::vector<Snapshot> seen;
     platform::NativeValue call(const std::string& name, const std::vector<platform::NativeValue>& args) override {
-        if (name == "localnotifications_queueLocalNotification" || name == "localnotifications_cancelScheduledNotifications") {
+        if (name == "localnotifications_queueLocalNotification" ||
+            name == "localnotifications_cancelScheduledNotifications") {
             Snapshot s;
             s.call = name.substr(std::string("localnotifications_").size());
             if (!args.empty()) s.id = Json::parse(args[0].get<std::string>()).value("notifId", 0);
@@ -52,7 +53,8 @@ protected:
 TEST_F(HandlerOrderTest, LeavingAndComingBackRunTheServicesInTheOrderTheyWereMade) {
     startOn();
     const int64_t now = EnergyManager::nowSeconds();
-    login("1", "100", playertest::blobWith({{"energy", 12}, {"refillEnergyStartTime", now}, {"lastSlotTime", now - 3600}}));
+    login("1", "100",
+          playertest::blobWith({{"energy", 12}, {"refillEnergyStartTime", now}, {"lastSlotTime", now - 3600}}));
     settle();
     // Rendering is on once the root draws; the run is in front.
     platform::MainLoop::instance().startRendering();

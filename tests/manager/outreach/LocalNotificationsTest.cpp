@@ -21,7 +21,9 @@ protected:
         native->calls.clear();
     }
     std::string callbackId;
-    double nowRounded() const { return std::floor(double(platform::MainLoop::instance().clock().wallMs()) / 1000.0 + 0.5); }
+    double nowRounded() const {
+        return std::floor(double(platform::MainLoop::instance().clock().wallMs()) / 1000.0 + 0.5);
+    }
     static Json record(double time, const std::string& text, int badge, int id, bool android) {
         return Json{{"time", time},
                     {"contentText", text},
@@ -100,7 +102,8 @@ TEST_F(LocalNotificationsTest, LeavingAndComingBackRunTheHandlersInTheOrderTheSe
     app.activate();
     EXPECT_TRUE(loop().isRendering());
     EXPECT_EQ(GlobalValue::localNotificationManager->badgeNumber(), 0);
-    EXPECT_EQ(callNames("localnotifications_"), (std::vector<std::string>{"localnotifications_cancelScheduledNotifications"}));
+    EXPECT_EQ(callNames("localnotifications_"),
+              (std::vector<std::string>{"localnotifications_cancelScheduledNotifications"}));
 }
 
 TEST_F(LocalNotificationsTest, OpeningFromAReminderIsAVisitOfItsIdAndNotADirectOne) {
@@ -130,7 +133,8 @@ TEST_F(LocalNotificationsTest, OpeningFromAReminderIsAVisitOfItsIdAndNotADirectO
         EXPECT_EQ(GlobalValue::launchMode, GlobalValue::LN_LAUNCH);
         const auto visits = StatsManager::queue();
         ASSERT_FALSE(visits.empty());
-        EXPECT_NE(visits.back().values.dump().find("\"local_notif\""), std::string::npos) << visits.back().values.dump();
+        EXPECT_NE(visits.back().values.dump().find("\"local_notif\""), std::string::npos)
+            << visits.back().values.dump();
         EXPECT_NE(visits.back().values.dump().find("\"" + c.affiliate + "\""), std::string::npos);
     }
     // Coming back after it: no direct visit is logged.

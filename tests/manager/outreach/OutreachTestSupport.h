@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extension/AndroidRateBox.h"
 #include "manager/player/PlayerTestSupport.h"
 #include "pellix/CoreTestSupport.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
-#include "extension/AndroidRateBox.h"
 
 namespace outreachtest {
 

@@ -12,9 +12,10 @@ namespace {
 class PromotionsTest : public outreachtest::OutreachTest {
 protected:
     // Logged in with that promotion record and these experiments; the promotion object of the run.
-    std::shared_ptr<PromoObject> play(const Json& promo, Json experiments = Json::array({Json{
-                                                              {"name", "pondaro_mobile_promotion_bundle"}, {"variant", 1}}}),
-                                      Json blobChanges = Json::object()) {
+    std::shared_ptr<PromoObject>
+    play(const Json& promo,
+         Json experiments = Json::array({Json{{"name", "pondaro_mobile_promotion_bundle"}, {"variant", 1}}}),
+         Json blobChanges = Json::object()) {
         startOn();
         nlohmann::json reply{{"experiments", experiments}, {"runtimeData", {{"MOBILE_PROMOTION", promo.dump()}}}};
         login("1", "100", playertest::blobWith(std::move(blobChanges)), reply);
@@ -24,9 +25,10 @@ protected:
     double now() const { return PromoObject::now(); }
     static Json stored(double seen, double accepted) {
         return Json{{"promotionHash",
-                     {{"Bundle", {{"key", "Bundle"},
-                                  {"lastSeenTime", platform::script::numberToString(seen)},
-                                  {"lastAcceptedTime", platform::script::numberToString(accepted)}}}}}};
+                     {{"Bundle",
+                       {{"key", "Bundle"},
+                        {"lastSeenTime", platform::script::numberToString(seen)},
+                        {"lastAcceptedTime", platform::script::numberToString(accepted)}}}}}};
     }
 };
 
@@ -41,21 +43,39 @@ TEST_F(PromotionsTest, TheWindowsTheGateAndTheStoredTimes) {
         bool show;
     };
     const Case cases[] = {
-        {"a new player", {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", 60}, {"showFrequencyMinutes", "60"}}, gateOn,
-         Json::object(), true},
-        {"seen 30 minutes ago, 60 to wait", {{"promoKey", "Bundle"}, {"showFrequencyMinutes", "60"}}, gateOn,
-         stored(t - 1800, 1), false},
-        {"seen 61 minutes ago", {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", 60}, {"showFrequencyMinutes", 60}},
-         gateOn, stored(t - 3660, 1), true},
-        {"accepted 59 minutes ago", {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", "60"}}, gateOn, stored(1, t - 3540),
+        {"a new player",
+         {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", 60}, {"showFrequencyMinutes", "60"}},
+         gateOn,
+         Json::object(),
+         true},
+        {"seen 30 minutes ago, 60 to wait",
+         {{"promoKey", "Bundle"}, {"showFrequencyMinutes", "60"}},
+         gateOn,
+         stored(t - 1800, 1),
+         false},
+        {"seen 61 minutes ago",
+         {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", 60}, {"showFrequencyMinutes", 60}},
+         gateOn,
+         stored(t - 3660, 1),
+         true},
+        {"accepted 59 minutes ago",
+         {{"promoKey", "Bundle"}, {"allowFrequencyMinutes", "60"}},
+         gateOn,
+         stored(1, t - 3540),
          false},
         {"not in the experiment", {{"promoKey", "Bundle"}}, Json::array(), Json::object(), false},
-        {"variant 0", {{"promoKey", "Bundle"}},
-         Json::array({Json{{"name", "pondaro_mobile_promotion_bundle"}, {"variant", 0}}}), Json::object(), false},
+        {"variant 0",
+         {{"promoKey", "Bundle"}},
+         Json::array({Json{{"name", "pondaro_mobile_promotion_bundle"}, {"variant", 0}}}),
+         Json::object(),
+         false},
         {"no show frequency, seen just now", {{"promoKey", "Bundle"}}, gateOn, stored(t, 1), true},
         {"seen time in the future, no show frequency", {{"promoKey", "Bundle"}}, gateOn, stored(t + 600, 1), false},
-        {"a frequency that is not a number", {{"promoKey", "Bundle"}, {"showFrequencyMinutes", "soon"}}, gateOn,
-         stored(t + 600, 1), true},
+        {"a frequency that is not a number",
+         {{"promoKey", "Bundle"}, {"showFrequencyMinutes", "soon"}},
+         gateOn,
+         stored(t + 600, 1),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,8 +89,9 @@ TEST_F(PromotionsTest, TheWindowsTheGateAndTheStoredTimes) {
 
 TEST_F(PromotionsTest, AFutureSeenTimeHoldsForOneWindowCountedFromTheCheck) {
     const double t = PromoObject::now();
-    auto promo = play({{"promoKey", "Bundle"}, {"showFrequencyMinutes", 10}}, Json::array({Json{{"name", "pondaro_mobile_promotion_bundle"}, {"variant", 1}}}),
-                      stored(t + 86400, 1));
+    auto promo =
+        play({{"promoKey", "Bundle"}, {"showFrequencyMinutes", 10}},
+             Json::array({Json{{"name", "pondaro_mobile_promotion_bundle"}, {"variant", 1}}}), stored(t + 86400, 1));
     EXPECT_FALSE(promo->canShow());
     EXPECT_TRUE(capture->has("Promo object Bundle last seen time is in the future!"));
     EXPECT_DOUBLE_EQ(promo->lastSeenTime(), t);

@@ -55,9 +55,10 @@ TEST_F(PushNotificationsTest, NothingIsSentBeforeInitAndInitRunsOnce) {
     EXPECT_TRUE(native->calls.empty()) << "a send before init is dropped without a trace";
     push().init("1");
     push().init("1");
-    EXPECT_EQ(callNames("pushnotifications_"),
-              (std::vector<std::string>{"pushnotifications_initializeNotifications", "pushnotifications_subscribeToEvent",
-                                        "pushnotifications_registerCallbackForEvent"}));
+    EXPECT_EQ(
+        callNames("pushnotifications_"),
+        (std::vector<std::string>{"pushnotifications_initializeNotifications", "pushnotifications_subscribeToEvent",
+                                  "pushnotifications_registerCallbackForEvent"}));
     const auto sub = calls("pushnotifications_subscribeToEvent").at(0);
     EXPECT_EQ(sub.args.at(0), true);
     EXPECT_EQ(sub.args.at(1), 5);

@@ -20,7 +20,9 @@ protected:
     void play(const Json& registerInfo = Json::object()) {
         if (!registerInfo.empty()) {
             std::string err;
-            ASSERT_TRUE(platform::Storage::writeFileAtomic(ConfigManager::registerFilePath(), registerInfo.dump(), &err)) << err;
+            ASSERT_TRUE(
+                platform::Storage::writeFileAtomic(ConfigManager::registerFilePath(), registerInfo.dump(), &err))
+                << err;
         }
         startOn();
         device->calls.clear();
@@ -43,7 +45,8 @@ protected:
         settle();
     }
     double cancelStamp(int level) const {
-        return GlobalValue::configManager->getNumber(ConfigManager::REGISTER_FILE, "cancel_rateNow_" + std::to_string(level), 0);
+        return GlobalValue::configManager->getNumber(ConfigManager::REGISTER_FILE,
+                                                     "cancel_rateNow_" + std::to_string(level), 0);
     }
     double wallMs() { return double(loop().clock().wallMs()); }
 };
@@ -62,9 +65,9 @@ TEST_F(RatePromptTest, OnlyAWonLevelFiveOrNineAsks) {
         EXPECT_EQ(prompts(), c.prompts);
     }
     const auto& shown = device->calls.back();
-    EXPECT_EQ(shown.args, (std::vector<platform::NativeValue>{GlobalValue::appId, "$rate_now_title",
-                                                              "$rate_now_message", "$rate_now", "$rate_later",
-                                                              "$rate_never"}));
+    EXPECT_EQ(shown.args,
+              (std::vector<platform::NativeValue>{GlobalValue::appId, "$rate_now_title", "$rate_now_message",
+                                                  "$rate_now", "$rate_later", "$rate_never"}));
 }
 
 TEST_F(RatePromptTest, LaterHoldsThePromptADayForThatLevelOnly) {
@@ -130,7 +133,8 @@ TEST_F(RatePromptTest, RateAndNeverEndThePromptsForTheRun) {
         EXPECT_EQ(prompts(), c.rated || c.never ? 1u : 2u);
         if (c.rated) {
             bool milestone = false;
-            for (const auto& r : StatsManager::queue()) milestone |= r.values.dump().find("app_rating") != std::string::npos;
+            for (const auto& r : StatsManager::queue())
+                milestone |= r.values.dump().find("app_rating") != std::string::npos;
             EXPECT_TRUE(milestone);
         }
         if (c.answer == "NETWORK_UNAVAILABLE") {

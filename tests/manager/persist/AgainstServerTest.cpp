@@ -7,6 +7,7 @@
 
 #include "../../server/ServerTestSupport.h"
 #include "PersistTestSupport.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IGraph.h"
@@ -23,7 +24,6 @@
 #include "manager/ArtDialogManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/SNManager.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "services/ServiceLocator.h"
 #include "ui/ArtDialog.h"
 
@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(loop().runUntil(pred, ms)) << "nothing came in time";
     }
     std::shared_ptr<DorvakHandler> handler() {
-        return std::dynamic_pointer_cast<DorvakHandler>(qdk::ServiceLocator::getInstance().getService<IStorageHandler>());
+        return std::dynamic_pointer_cast<DorvakHandler>(
+            qdk::ServiceLocator::getInstance().getService<IStorageHandler>());
     }
 
     // The game logs in as qid: a new client with a token, then the user blob is fetched.
@@ -193,8 +194,9 @@ TEST_F(AgainstServerTest, AConflictingSaveFromTheSecondDeviceGivesWayToTheServer
     Json theirs = storedOn(*device, &cas);
     theirs["cash"] = 777;
     bool saved = false;
-    device->storage()->saveUserBlob("mobileuser", theirs.dump(), cas,
-                                    [&](const Json& s, const std::optional<dorvak::CasResult>&) { saved = s.value("error", -1) == 0; });
+    device->storage()->saveUserBlob(
+        "mobileuser", theirs.dump(), cas,
+        [&](const Json& s, const std::optional<dorvak::CasResult>&) { saved = s.value("error", -1) == 0; });
     waitFor([&] { return saved; });
 
     blob->setCoins(1);
@@ -343,7 +345,8 @@ TEST_F(AgainstServerTest, AFetchThatCannotBeReadFailsAndKeepsWhatWasKnown) {
     };
     MobileUserData::setLevelCapacity(100);
     std::string levels = "{\"levelsInfo\":[";
-    for (int i = 0; i < 101; ++i) levels += std::string(i ? "," : "") + "{\"isLocked\":false,\"highScore\":1,\"stars\":1}";
+    for (int i = 0; i < 101; ++i)
+        levels += std::string(i ? "," : "") + "{\"isLocked\":false,\"highScore\":1,\"stars\":1}";
     levels += "]}";
     const Case cases[] = {{"not JSON", "{\"energy\":"},
                           {"not an object", "[1,2]"},
@@ -355,10 +358,11 @@ TEST_F(AgainstServerTest, AFetchThatCannotBeReadFailsAndKeepsWhatWasKnown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool stored = false;
-        device->storage()->saveUserBlob("mobileuser", c.bytes, cas, [&](const Json& st, const std::optional<dorvak::CasResult>& r) {
-            stored = st.value("error", -1) == 0;
-            if (r && r->cas) cas = *r->cas;
-        });
+        device->storage()->saveUserBlob("mobileuser", c.bytes, cas,
+                                        [&](const Json& st, const std::optional<dorvak::CasResult>& r) {
+                                            stored = st.value("error", -1) == 0;
+                                            if (r && r->cas) cas = *r->cas;
+                                        });
         waitFor([&] { return stored; });
         bool answered = false;
         Json got;
@@ -436,10 +440,12 @@ TEST_F(AgainstServerTest, RefusedBlobsAreAnsweredWithoutARequest) {
     };
     const Case cases[] = {
         {"another player's blob", [&] { theirs->setEnergy(1); }, "Aborting save. Dorvak cannot save friend blobs."},
-        {"a listed blob that is clean", [&] {
+        {"a listed blob that is clean",
+         [&] {
              blob->setEnergy(2);
              blob->clearDirtyFlag();
-         }, "is NOT dirty"},
+         },
+         "is NOT dirty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

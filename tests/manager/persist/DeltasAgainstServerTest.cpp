@@ -3,6 +3,7 @@
 
 #include "../../server/ServerTestSupport.h"
 #include "PersistTestSupport.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IGraph.h"
@@ -19,7 +20,6 @@
 #include "manager/PushNotificationManager.h"
 #include "manager/SNManager.h"
 #include "manager/TimerManager.h"
-#include "backends/curl/CurlHttpClient.h"
 
 using namespace pondaro;
 using Json = nlohmann::ordered_json;
@@ -75,7 +75,9 @@ protected:
         loop().runUntil([&] { return done; }, 10000);
         return out;
     }
-    void settle() { loop().runUntil([] { return false; }, 300); }
+    void settle() {
+        loop().runUntil([] { return false; }, 300);
+    }
 
     gameserver::GameServer server{servertest::testOptions()};
     std::vector<std::shared_ptr<dorvak::Dorvak>> roots;
@@ -125,7 +127,8 @@ TEST_F(DeltasAgainstServerTest, OneTickSendsAtMostAHundredAndARequestSendsOneTex
     loop().runUntil([&] { return sender.queueLength() == 250u; }, 10000);
     EXPECT_EQ(server.requestCount("friend.blob.addDelta"), 100);
     // A record without a sender goes without the key.
-    EXPECT_EQ(MobileEnergyRequestDeltaBlob().toWire(), R"({"dataClassName":"com.kelbrin.Game.Models::MobileEnergyRequestDeltaBlob"})");
+    EXPECT_EQ(MobileEnergyRequestDeltaBlob().toWire(),
+              R"({"dataClassName":"com.kelbrin.Game.Models::MobileEnergyRequestDeltaBlob"})");
 }
 
 TEST_F(DeltasAgainstServerTest, AppliedDeltasAreDeletedInBatchesOfTenAfterTheSave) {
@@ -135,8 +138,9 @@ TEST_F(DeltasAgainstServerTest, AppliedDeltasAreDeletedInBatchesOfTenAfterTheSav
     ProfileLink::current().receiveFriendEnergy = [&](const std::string&) { ++gifts; };
     for (int i = 0; i < 23; ++i) {
         int code = -1;
-        bob->storage()->addFriendDelta("alice", R"({"dataClassName":")" + MobileEnergyUpdateDeltaBlob::KIND + R"(","sender":"bob"})",
-                                       "generic", [&](const Json& s, const dorvak::DeltaIdResult&) { code = s.value("error", -1); });
+        bob->storage()->addFriendDelta(
+            "alice", R"({"dataClassName":")" + MobileEnergyUpdateDeltaBlob::KIND + R"(","sender":"bob"})", "generic",
+            [&](const Json& s, const dorvak::DeltaIdResult&) { code = s.value("error", -1); });
         loop().runUntil([&] { return code != -1; }, 10000);
         ASSERT_EQ(code, 0);
     }
@@ -175,8 +179,9 @@ TEST_F(DeltasAgainstServerTest, TheProcessedIdCapForgetsOnlyIdsTheServerNoLonger
     // Two gifts this time.
     for (int i = 0; i < 2; ++i) {
         int code = -1;
-        bob->storage()->addFriendDelta("alice", R"({"dataClassName":")" + MobileEnergyUpdateDeltaBlob::KIND + R"(","sender":"bob"})",
-                                       "generic", [&](const Json& s, const dorvak::DeltaIdResult&) { code = s.value("error", -1); });
+        bob->storage()->addFriendDelta(
+            "alice", R"({"dataClassName":")" + MobileEnergyUpdateDeltaBlob::KIND + R"(","sender":"bob"})", "generic",
+            [&](const Json& s, const dorvak::DeltaIdResult&) { code = s.value("error", -1); });
         loop().runUntil([&] { return code != -1; }, 10000);
     }
     auto ids = deltasOf(*GlobalEngine::dorvak);

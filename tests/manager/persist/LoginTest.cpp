@@ -9,7 +9,10 @@
 #include "../../server/ServerTestSupport.h"
 #include "PersistTestSupport.h"
 #include "app/ServerSelection.h"
+#include "backends/curl/CurlHttpClient.h"
+#include "dorvak/client/Auth.h"
 #include "dorvak/client/Dorvak.h"
+#include "dorvak/client/IGraph.h"
 #include "engine/classes/ProfileLink.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/SNManager.h"
@@ -18,13 +21,10 @@
 #include "manager/login/LoginBaseState.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "platform/sdk/DesktopSdkExtension.h"
-#include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkAnonymousAccount.h"
+#include "platform/sdk/SdkJournal.h"
 #include "platform/sdk/SdkSocialNetwork.h"
-#include "dorvak/client/Auth.h"
-#include "dorvak/client/IGraph.h"
 #include "qdk/Qdk.h"
 #include "ui/ArtDialog.h"
 
@@ -77,7 +77,8 @@ TEST_F(LoginTest, TheWorkflowFollowsTypeModeAndShortcut) {
 
 TEST_F(LoginTest, ATimeOutCountsForegroundTimeOnlyAndALateAnswerChangesNothing) {
     int failures = 0;
-    sn().connectToSN("1", nullptr, [&] { ++failures; }, false, false);
+    sn().connectToSN(
+        "1", nullptr, [&] { ++failures; }, false, false);
     auto& connect = lsm().state("connectToSN");
     EXPECT_TRUE(connect.timeoutArmed());
     gametest::frameAfter(30000);
@@ -100,7 +101,8 @@ TEST_F(LoginTest, InShortcutModeOrWithTheNetworkOffATimeOutEndsTheLoginAtOnce) {
         SCOPED_TRACE(shortcut ? "shortcut" : "network off");
         int failures = 0;
         GlobalEngine::setDisableNetwork(!shortcut);
-        sn().connectToSN("1", nullptr, [&] { ++failures; }, false, shortcut);
+        sn().connectToSN(
+            "1", nullptr, [&] { ++failures; }, false, shortcut);
         gametest::frameAfter(60001);
         EXPECT_EQ(failures, 1);
         EXPECT_FALSE(ArtDialogManager::isShowing());
@@ -113,11 +115,14 @@ TEST_F(LoginTest, AWorkflowStartedInsideTheOutcomeReportKeepsItsContext) {
     // The first login fails at once; its failure callback logs in again.
     GlobalEngine::setDisableNetwork(true);
     bool again = false;
-    sn().connectToSN("1", nullptr, [&] {
-        again = true;
-        GlobalEngine::setDisableNetwork(false);
-        sn().connectToSN("24", nullptr, nullptr, false, false);
-    }, false, true);
+    sn().connectToSN(
+        "1", nullptr,
+        [&] {
+            again = true;
+            GlobalEngine::setDisableNetwork(false);
+            sn().connectToSN("24", nullptr, nullptr, false, false);
+        },
+        false, true);
     gametest::frameAfter(60001);
     ASSERT_TRUE(again);
     EXPECT_TRUE(lsm().running());
@@ -169,7 +174,8 @@ protected:
     // Logs in and answers the outcome (1 or 0), or -1 when none came.
     int connect(const std::string& type) {
         int outcome = -1;
-        GlobalValue::snManager->connectToSN(type, [&] { outcome = 1; }, [&] { outcome = 0; }, true, false);
+        GlobalValue::snManager->connectToSN(
+            type, [&] { outcome = 1; }, [&] { outcome = 0; }, true, false);
         platform::MainLoop::instance().runUntil([&] { return outcome != -1; }, 10000);
         return outcome;
     }
@@ -183,12 +189,14 @@ TEST_F(LoginAgainstServerTest, AnAnonymousLoginEndsOnlineWithItsBlob) {
     ASSERT_TRUE(ModelManager::loggedInUserBlob());
     EXPECT_TRUE(GlobalValue::connectToQuarnServer);
     EXPECT_EQ(GlobalValue::snManager->loginStateManager().dumpCurrentState(),
-              "Start --> saveTempBlob connectToSN -->  syncQuarnServer -->  fetchUserModel -->  anonymousModeComplete --> End");
+              "Start --> saveTempBlob connectToSN -->  syncQuarnServer -->  fetchUserModel -->  anonymousModeComplete "
+              "--> End");
     EXPECT_EQ(server.requestCount("mobile_login.json"), 1);
     EXPECT_TRUE(platform::Storage::exists(platform::Storage::storagePath("server/last_login.json")));
     // The kept reply holds no token.
-    EXPECT_EQ(platform::Storage::readFile(platform::Storage::storagePath("server/last_login.json"))->find("dvAuthToken"),
-              std::string::npos);
+    EXPECT_EQ(
+        platform::Storage::readFile(platform::Storage::storagePath("server/last_login.json"))->find("dvAuthToken"),
+        std::string::npos);
 }
 
 // Analytics are handed to the SDK only once tracking is set up; the connect does it for the
@@ -208,12 +216,14 @@ TEST_F(LoginAgainstServerTest, ASuccessfulConnectAssociatesTheDeviceAndSetsUpTra
         Json association;
         for (const auto& r : StatsManager::queue())
             if (r.statfunction == "associate") association = r.values;
-        EXPECT_EQ(association, Json::array({"snuid_device_mapping", qid, "1", "pondaro_mobile", "2", before, "24", qid}));
+        EXPECT_EQ(association,
+                  Json::array({"snuid_device_mapping", qid, "1", "pondaro_mobile", "2", before, "24", qid}));
         ASSERT_TRUE(StatsManager::timerExists()) << "tracking set up";
         auto lines = platform::SdkJournal("sdk/journal.log").readLines();
         const std::string setup = "call QuarnTrack_setup [\"pondaro_mobile\"," + std::to_string(c.network) + "]";
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(setup) != std::string::npos; }))
-            << setup;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(setup) != std::string::npos;
+        })) << setup;
         // The queue reaches the SDK on the next pass.
         StatsManager::sendStats();
         EXPECT_TRUE(StatsManager::queue().empty());
@@ -230,7 +240,8 @@ TEST_F(LoginAgainstServerTest, OfflineTheAnonymousLoginSkipsThePostAndKeepsSaves
     // The built-in offline login data, as the build lays it out.
     auto built = platform::Storage::readFile(std::string(PONDARO_BINARY_DIR) + "/data/offline_login.json");
     ASSERT_TRUE(built);
-    ASSERT_TRUE(platform::Storage::writeFileAtomic(platform::Storage::applicationDir() + "/data/offline_login.json", *built));
+    ASSERT_TRUE(
+        platform::Storage::writeFileAtomic(platform::Storage::applicationDir() + "/data/offline_login.json", *built));
     ASSERT_EQ(connect("24"), 1) << GlobalValue::snManager->loginStateManager().dumpCurrentState();
     EXPECT_EQ(server.requestCount("mobile_login.json"), 0);
     ASSERT_TRUE(GlobalEngine::dorvak);
@@ -239,9 +250,8 @@ TEST_F(LoginAgainstServerTest, OfflineTheAnonymousLoginSkipsThePostAndKeepsSaves
     ASSERT_TRUE(blob);
     blob->setEnergy(7);
     std::string message;
-    ModelManager::instance().saveBlobsNow([&](bool, const std::string& m, int32_t, const std::shared_ptr<StoreDelivery>&) {
-        message = m;
-    });
+    ModelManager::instance().saveBlobsNow(
+        [&](bool, const std::string& m, int32_t, const std::shared_ptr<StoreDelivery>&) { message = m; });
     platform::MainLoop::instance().runUntil([&] { return !message.empty(); }, 5000);
     EXPECT_EQ(message, "null+dirty");
     EXPECT_EQ(server.requestCount("user.blob.set"), 0);
@@ -264,7 +274,8 @@ TEST_F(LoginAgainstServerTest, ASocialLoginPagesItsFriendsAndKeepsOnlyGraphMembe
         root->init("0.0.0", Json{{"dv_services_url", server.servicesUrl()}, {"mqs_url", server.mqsUrl()}});
         root->auth()->setAuthorization(server.issueToken(std::to_string(700000000000000 + i), 3600));
         bool added = false;
-        root->graph()->userAddToGraph(SNManager::GRAPH_TYPE, {"700000000000000"}, [&](const Json&, const Json&) { added = true; });
+        root->graph()->userAddToGraph(SNManager::GRAPH_TYPE, {"700000000000000"},
+                                      [&](const Json&, const Json&) { added = true; });
         platform::MainLoop::instance().runUntil([&] { return added; }, 10000);
     }
     Json friends;

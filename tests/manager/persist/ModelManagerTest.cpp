@@ -153,10 +153,8 @@ TEST_F(ModelManagerTest, EachOutcomeCode) {
         bool called;
     };
     const std::vector<Case> cases = {
-        {"success", true, 0, "model_save", true},
-        {"refusal", false, 0, "model_save", true},
-        {"token expired", false, 403, "model_save", true},
-        {"server error", false, 500, "model_save", true},
+        {"success", true, 0, "model_save", true},          {"refusal", false, 0, "model_save", true},
+        {"token expired", false, 403, "model_save", true}, {"server error", false, 500, "model_save", true},
         {"conflict", false, 409, "model_sync", false},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,8 @@ struct EventLog {
                 types.push_back(e.type());
                 if (auto* s = dynamic_cast<pondaro::ModelSaveEvent*>(&e))
                     saves.emplace_back(s->type(), s->success, s->msg, s->code);
-                else if (auto* m = dynamic_cast<pondaro::ModelEvent*>(&e); m && e.type() == pondaro::ModelEvent::FRAME_UPDATE)
+                else if (auto* m = dynamic_cast<pondaro::ModelEvent*>(&e);
+                         m && e.type() == pondaro::ModelEvent::FRAME_UPDATE)
                     frames.push_back(m->changes());
             });
         }

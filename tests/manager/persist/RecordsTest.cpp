@@ -33,7 +33,9 @@ class Sample : public BaseModel {
 public:
     explicit Sample(bool nestedDefault = true) : BaseModel("u", "b"), nestedDefault_(nestedDefault) {}
     std::vector<std::string> getPropNames() const override { return {"plain", "plainList", "nested", "absent"}; }
-    RecordClass getPropClass(const std::string& n) const override { return n == "nested" ? recordClass<Inner>() : nullptr; }
+    RecordClass getPropClass(const std::string& n) const override {
+        return n == "nested" ? recordClass<Inner>() : nullptr;
+    }
     bool isArray(const std::string& n) const override { return n == "plainList"; }
     bool hasDefault(const std::string& n) const override { return n != "nested" || nestedDefault_; }
     Json getPlain(const std::string& n) const override {

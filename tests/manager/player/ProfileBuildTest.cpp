@@ -60,11 +60,16 @@ TEST_F(ProfileBuildTest, ARegionTableWithoutALevelInRegionOneStopsStartUpNamingT
     struct Case {
         const char* table;
     };
-    const Case cases[] = {
-        {R"({})"}, {R"({"2":{"nameKey":"x","6":{"nameKey":"LEVEL_6"}}})"}, {R"({"1":{"nameKey":"$region_01_name"}})"},
-        // Damaged tables: each is named by its place.
-        {R"({"1":{"1":-2147483649}})"}, {R"({"1":{"1":{}},"x":{}})"}, {R"({"1":{"nameKey":7,"1":{}}})"},
-        {R"({"1":{"1":{"nameKey":1e300}}})"}, {R"({"1":{"1":{},"-2147483649":{}}})"}, {R"({"1":{"1":{}},"2":[]})"}};
+    const Case cases[] = {{R"({})"},
+                          {R"({"2":{"nameKey":"x","6":{"nameKey":"LEVEL_6"}}})"},
+                          {R"({"1":{"nameKey":"$region_01_name"}})"},
+                          // Damaged tables: each is named by its place.
+                          {R"({"1":{"1":-2147483649}})"},
+                          {R"({"1":{"1":{}},"x":{}})"},
+                          {R"({"1":{"nameKey":7,"1":{}}})"},
+                          {R"({"1":{"1":{"nameKey":1e300}}})"},
+                          {R"({"1":{"1":{},"-2147483649":{}}})"},
+                          {R"({"1":{"1":{}},"2":[]})"}};
     for (const auto& c : cases) {
         EXPECT_EQ(PlayerProManager::checkRegionTable(nullptr), "the region table is missing or not an object");
         auto table = nlohmann::json::parse(c.table);

@@ -111,8 +111,8 @@ TEST_F(SaveConflictTest, TheRebuiltProfileKeepsTheSocialIdentity) {
 TEST_F(SaveConflictTest, EachKindOfChangeReachesTheServersCopyOnce) {
     struct Case {
         const char* what;
-        nlohmann::ordered_json server;          // the player's copy on the server before
-        nlohmann::ordered_json otherDevice;     // what the other device saved meanwhile
+        nlohmann::ordered_json server;      // the player's copy on the server before
+        nlohmann::ordered_json otherDevice; // what the other device saved meanwhile
         std::function<void(SaveConflictTest&)> act;
         std::function<void(SaveConflictTest&)> check; // after the conflict, and again after a second one
     };

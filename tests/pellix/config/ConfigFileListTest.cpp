@@ -97,12 +97,11 @@ TEST_F(ConfigFileListTest, SceneTableListsTheThreeScenesAndTheCommonSceneResourc
     EXPECT_EQ(scenes[0].className, "com.kelbrin.scene.CommonScene");
     EXPECT_EQ(scenes[0].items,
               (std::vector<std::string>{"Image basicImageResource", "Vff sharedMenus_vff", "Vff monkeyLogo_vff",
-                                        "Xml sound_xml", "Json level_json", "Image regionMap",
-                                        "Image slotMachineItems", "Vff slotMachineRewardAnimation_vff",
-                                        "Vff outGameMenus_vff", "Animation BirdAnimation", "Animation BallAnimation",
-                                        "Vff inGameMenu_vff", "Animation BallAnimation2", "Json game_hopper",
-                                        "Xml FTUE", "Xml ComboFont1", "Xml ComboFont2", "Xml TikiFont",
-                                        "Xml CounterFont"}));
+                                        "Xml sound_xml", "Json level_json", "Image regionMap", "Image slotMachineItems",
+                                        "Vff slotMachineRewardAnimation_vff", "Vff outGameMenus_vff",
+                                        "Animation BirdAnimation", "Animation BallAnimation", "Vff inGameMenu_vff",
+                                        "Animation BallAnimation2", "Json game_hopper", "Xml FTUE", "Xml ComboFont1",
+                                        "Xml ComboFont2", "Xml TikiFont", "Xml CounterFont"}));
     EXPECT_EQ(scenes[1].name, "gameMenu");
     EXPECT_EQ(scenes[1].className, "com.kelbrin.scene.GameMenuScene");
     EXPECT_TRUE(scenes[1].items.empty());

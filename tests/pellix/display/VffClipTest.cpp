@@ -18,7 +18,8 @@ namespace {
 // An element with every placement attribute, as the packer writes them.
 std::string el(const std::string& type, const std::string& name, const std::string& extra = "", float x = 0) {
     return "<e type=\"" + type + "\" instanceName=\"" + name + "\" x=\"" + std::to_string(x) +
-           "\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" depth=\"0\" " +
+           "\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" "
+           "depth=\"0\" " +
            extra + "/>";
 }
 std::string bmp(const std::string& name, float x = 0) { return el("bitmap", name, "", x); }
@@ -26,11 +27,13 @@ std::string mc(const std::string& name, const std::string& proto, const std::str
     return el("movieclip", name, "prototypeName=\"" + proto + "\" linkage=\"0\" " + extra, x);
 }
 std::string kf(int number, const std::string& body = "", const std::string& label = "") {
-    return "<k number=\"" + std::to_string(number) + "\"" + (label.empty() ? "" : " label=\"" + label + "\"") + ">" + body +
-           "</k>";
+    return "<k number=\"" + std::to_string(number) + "\"" + (label.empty() ? "" : " label=\"" + label + "\"") + ">" +
+           body + "</k>";
 }
 std::string layer(const std::string& keyframes) { return "<l>" + keyframes + "</l>"; }
-std::string clip(const std::string& name, const std::string& layers) { return "<c name=\"" + name + "\">" + layers + "</c>"; }
+std::string clip(const std::string& name, const std::string& layers) {
+    return "<c name=\"" + name + "\">" + layers + "</c>";
+}
 
 const std::vector<std::string> kPictures = {"f1", "f2", "f3", "f4", "dot", "up", "down"};
 
@@ -44,7 +47,8 @@ protected:
     VffResource& load(const std::string& clips, std::vector<fixtures::Page> pages = {}) {
         if (pages.empty()) pages.push_back(fixtures::rowPage(kPictures));
         std::string err;
-        EXPECT_TRUE(res.loadFromBytes("menus.vsa", fixtures::container(pages, "<vff>" + clips + "</vff>"), &err)) << err;
+        EXPECT_TRUE(res.loadFromBytes("menus.vsa", fixtures::container(pages, "<vff>" + clips + "</vff>"), &err))
+            << err;
         return res;
     }
     // Draws the clip once and answers the textures drawn, in order.
@@ -106,8 +110,9 @@ TEST_F(VffClipTest, LayersShowNothingBeforeTheirFirstOrAfterTheirLastKeyframe) {
 }
 
 TEST_F(VffClipTest, TweenMovesByAFixedStepPerFrame) {
-    auto& r = load(clip("dot", layer(kf(1, bmp("dot")))) +
-                   clip("t", layer(kf(1, mc("m", "dot", "tweenStart=\"1\"", 0)) + kf(11, mc("m", "dot", "tweenEnd=\"1\"", 100)))));
+    auto& r = load(
+        clip("dot", layer(kf(1, bmp("dot")))) +
+        clip("t", layer(kf(1, mc("m", "dot", "tweenStart=\"1\"", 0)) + kf(11, mc("m", "dot", "tweenEnd=\"1\"", 100)))));
     auto c = r.getInstance("t");
     auto m = c->getProperty("m");
     ASSERT_TRUE(m);
@@ -119,9 +124,10 @@ TEST_F(VffClipTest, TweenMovesByAFixedStepPerFrame) {
 }
 
 TEST_F(VffClipTest, TwoTweensInOneLayerMoveTheirOwnObjects) {
-    auto& r = load(clip("dot", layer(kf(1, bmp("dot")))) +
-                   clip("t", layer(kf(1, mc("a", "dot", "tweenStart=\"1\"", 0) + mc("b", "dot", "tweenStart=\"1\"", 50)) +
-                                   kf(5, mc("a", "dot", "tweenEnd=\"1\"", 40) + mc("b", "dot", "tweenEnd=\"1\"", 10)))));
+    auto& r =
+        load(clip("dot", layer(kf(1, bmp("dot")))) +
+             clip("t", layer(kf(1, mc("a", "dot", "tweenStart=\"1\"", 0) + mc("b", "dot", "tweenStart=\"1\"", 50)) +
+                             kf(5, mc("a", "dot", "tweenEnd=\"1\"", 40) + mc("b", "dot", "tweenEnd=\"1\"", 10)))));
     auto c = r.getInstance("t");
     c->gotoAndStop(2);
     c->gotoAndStop(3);
@@ -193,9 +199,10 @@ TEST_F(VffClipTest, BitmapsComeFromTheFirstPageThatHoldsThem) {
 }
 
 TEST_F(VffClipTest, TextFieldAttributesAreReadTheFormatsWay) {
-    auto& r = load(clip("c", layer(kf(1, el("textfield", "a", R"(width="100.7" height="30" text="Hi" fontName="Verdana"
+    auto& r =
+        load(clip("c", layer(kf(1, el("textfield", "a", R"(width="100.7" height="30" text="Hi" fontName="Verdana"
         fontSize="20" color="0xfcd437" bold="true" filters="" hAlign="left")") +
-                                        el("textfield", "b", R"(width="10" height="10" color="16569399" bold="1")")))));
+                                       el("textfield", "b", R"(width="10" height="10" color="16569399" bold="1")")))));
     auto c = r.getInstance("c");
     auto a = c->getPropertyAs<pellix::TextField>("a");
     auto b = c->getPropertyAs<pellix::TextField>("b");
@@ -235,8 +242,9 @@ TEST_F(VffClipTest, UnknownElementTypeFailsTheWholeBuild) {
 }
 
 TEST_F(VffClipTest, MissingPrototypeOrOtherLinkageIsSkipped) {
-    auto& r = load(clip("c", layer(kf(1, mc("a", "absent") + el("movieclip", "b", R"(linkage="Lib.Thing" prototypeName="c")") +
-                                         bmp("f1")))));
+    auto& r =
+        load(clip("c", layer(kf(1, mc("a", "absent") +
+                                       el("movieclip", "b", R"(linkage="Lib.Thing" prototypeName="c")") + bmp("f1")))));
     auto c = r.getInstance("c");
     EXPECT_FALSE(c->getProperty("a"));
     EXPECT_FALSE(c->getProperty("b"));
@@ -277,7 +285,9 @@ TEST_F(VffClipTest, ChainsOfClipsInsideClipsAreBounded) {
         SCOPED_TRACE(c.length);
         VffResource r("assets/deep.vsa");
         std::string err;
-        bool loaded = r.loadFromBytes("assets/deep.vsa", fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + chain(c.length) + "</v>"), &err);
+        bool loaded = r.loadFromBytes(
+            "assets/deep.vsa", fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + chain(c.length) + "</v>"),
+            &err);
         EXPECT_EQ(loaded, c.error == nullptr) << err;
         if (c.error) {
             EXPECT_NE(err.find("assets/deep.vsa"), std::string::npos) << err;
@@ -322,7 +332,9 @@ TEST_F(VffClipTest, TheClipsOneInstanceBuildsAreBounded) {
         SCOPED_TRACE(c.levels);
         VffResource r("assets/wide.vsa");
         std::string err;
-        EXPECT_EQ(r.loadFromBytes("assets/wide.vsa", fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + doubling(c.levels) + "</v>"), &err),
+        EXPECT_EQ(r.loadFromBytes(
+                      "assets/wide.vsa",
+                      fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + doubling(c.levels) + "</v>"), &err),
                   c.loads)
             << err;
         if (!c.loads) {
@@ -333,8 +345,9 @@ TEST_F(VffClipTest, TheClipsOneInstanceBuildsAreBounded) {
 }
 
 TEST_F(VffClipTest, RemovedNestedClipNeverComesBack) {
-    auto& r = load(clip("dot", layer(kf(1, bmp("dot")))) +
-                   clip("c", layer(kf(1, mc("m", "dot")) + kf(2, mc("m", "dot")) + kf(3, bmp("f1")) + kf(4, mc("m", "dot")))));
+    auto& r = load(
+        clip("dot", layer(kf(1, bmp("dot")))) +
+        clip("c", layer(kf(1, mc("m", "dot")) + kf(2, mc("m", "dot")) + kf(3, bmp("f1")) + kf(4, mc("m", "dot")))));
     auto c = r.getInstance("c");
     auto m = c->getPropertyAs<VffClip>("m");
     EXPECT_EQ(m->realParent(), c.get());
@@ -392,7 +405,8 @@ TEST_F(VffClipTest, CloneBuildsNewObjectsAtFrameOne) {
 }
 
 TEST_F(VffClipTest, RestoreKeepsBuiltClipsOnTheirTextures) {
-    std::string bytes = fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + clip("c", layer(kf(1, bmp("f1")))) + "</v>");
+    std::string bytes =
+        fixtures::container({fixtures::rowPage(kPictures)}, "<v>" + clip("c", layer(kf(1, bmp("f1")))) + "</v>");
     std::string err;
     ASSERT_TRUE(res.loadFromBytes("menus.vsa", bytes, &err)) << err;
     auto c = res.getInstance("c");

@@ -19,9 +19,9 @@ protected:
 
     VffResource& load(const std::string& clips) {
         std::string err;
-        EXPECT_TRUE(res.loadFromBytes("menus.vsa",
-                                      fixtures::container({fixtures::rowPage({"dot", "a", "b", "c"})}, "<vff>" + clips + "</vff>"),
-                                      &err))
+        EXPECT_TRUE(res.loadFromBytes(
+            "menus.vsa", fixtures::container({fixtures::rowPage({"dot", "a", "b", "c"})}, "<vff>" + clips + "</vff>"),
+            &err))
             << err;
         return res;
     }
@@ -128,5 +128,6 @@ TEST_F(VffPlacementTest, TextFieldElementGetsFontSizeFiltersAndAlignment) {
     ASSERT_EQ(t->inner()->filters().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<platform::GlowFilter>(t->inner()->filters()[0]));
     EXPECT_TRUE(n->inner()->filters().empty());
-    EXPECT_TRUE(n->inner()->hAlign() == platform::TextField(1, 1).hAlign()); // an unknown alignment keeps the kit's default
+    EXPECT_TRUE(n->inner()->hAlign() ==
+                platform::TextField(1, 1).hAlign()); // an unknown alignment keeps the kit's default
 }

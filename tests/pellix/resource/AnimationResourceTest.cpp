@@ -75,7 +75,8 @@ TEST_F(AnimationResourceTest, TexturesAreFoundOnTheFirstPageThatHoldsThem) {
 }
 
 TEST_F(AnimationResourceTest, ScaleOfZeroOrAbsentIsOneAndUserScaleMirrors) {
-    auto r = loaded(ballContainer(R"(<anim name="big" frameRate="24" scaleX="2" scaleY="0"><frame number="1">f1</frame></anim>)"));
+    auto r = loaded(
+        ballContainer(R"(<anim name="big" frameRate="24" scaleX="2" scaleY="0"><frame number="1">f1</frame></anim>)"));
     auto ball = r->getInstance("ball");
     EXPECT_FLOAT_EQ(ball->scaleX(), 1);
     ball->setUserScaleX(-1);
@@ -170,11 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"rate0", R"(<r><a name="a" frameRate="0"><frame number="1">f1</frame></a></r>)", "frame rate 0"},
         RefusedCase{"noRate", R"(<r><a name="a"><frame number="1">f1</frame></a></r>)", "frame rate"},
-        RefusedCase{"descending", R"(<r><a name="a" frameRate="5"><frame number="2">f1</frame><frame number="1">f2</frame></a></r>)",
+        RefusedCase{"descending",
+                    R"(<r><a name="a" frameRate="5"><frame number="2">f1</frame><frame number="1">f2</frame></a></r>)",
                     "does not ascend"},
-        RefusedCase{"repeated", R"(<r><a name="a" frameRate="5"><frame number="1">f1</frame><frame number="1">f2</frame></a></r>)",
+        RefusedCase{"repeated",
+                    R"(<r><a name="a" frameRate="5"><frame number="1">f1</frame><frame number="1">f2</frame></a></r>)",
                     "does not ascend"},
-        RefusedCase{"zeroFirst", R"(<r><a name="a" frameRate="5"><frame number="0">f1</frame></a></r>)", "does not ascend"},
+        RefusedCase{"zeroFirst", R"(<r><a name="a" frameRate="5"><frame number="0">f1</frame></a></r>)",
+                    "does not ascend"},
         RefusedCase{"noTexture", R"(<r><a name="a" frameRate="5"><frame number="1">nope</frame></a></r>)",
                     "no frame whose texture"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.label); });

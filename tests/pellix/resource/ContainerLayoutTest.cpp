@@ -25,7 +25,8 @@ std::string pageEntry() {
     return e;
 }
 
-const std::string kAtlas = R"(<TextureAtlas imagePath="p.png"><SubTexture name="a" x="0" y="0" width="2" height="1"/></TextureAtlas>)";
+const std::string kAtlas =
+    R"(<TextureAtlas imagePath="p.png"><SubTexture name="a" x="0" y="0" width="2" height="1"/></TextureAtlas>)";
 const std::string kMain = "<m/>";
 
 } // namespace
@@ -35,7 +36,8 @@ TEST(ContainerLayout, HandWrittenBytesReadAsTheFormatSays) {
     uint32_t pageSize = 4 + 4 * 258;
     ASSERT_EQ(pageEntry().size(), pageSize);
     std::string file = bytes({0, 0, 0, 3});
-    file += bytes({int(pageSize >> 24), int((pageSize >> 16) & 0xff), int((pageSize >> 8) & 0xff), int(pageSize & 0xff)});
+    file +=
+        bytes({int(pageSize >> 24), int((pageSize >> 16) & 0xff), int((pageSize >> 8) & 0xff), int(pageSize & 0xff)});
     file += bytes({0, 0, 0, int(kAtlas.size())});
     file += bytes({0, 0, 0, int(kMain.size())});
     file += platform::zlibCompress(body);
@@ -65,7 +67,8 @@ TEST(ContainerLayout, WriterPutsCountSizesAndOneZlibStreamInThatOrder) {
 
     uint32_t pageSize = 4 + 4 * 258;
     std::string header = bytes({0, 0, 0, 3});
-    header += bytes({int(pageSize >> 24), int((pageSize >> 16) & 0xff), int((pageSize >> 8) & 0xff), int(pageSize & 0xff)});
+    header +=
+        bytes({int(pageSize >> 24), int((pageSize >> 16) & 0xff), int((pageSize >> 8) & 0xff), int(pageSize & 0xff)});
     header += bytes({0, 0, 0, int(kAtlas.size())});
     header += bytes({0, 0, 0, int(kMain.size())});
     ASSERT_GT(file.size(), header.size());

@@ -125,7 +125,8 @@ std::vector<DamagedCase> damagedCases() {
         {"deep xml", rawContainer({int32_t(deep.size())}, deep), "nested deeper than 256 levels"},
         {"sizes beyond the body", rawContainer({4 + 4 * 4096 * 4096, 4, 4}, bitmapBytes(1, 1, 1) + xml + xml),
          "compressed bytes can hold"},
-        {"bitmap beyond a picture", rawContainer({4 + 4 * 4096 * 4097, 4, 4}, xml), "more than a picture of 16777216 pixels"},
+        {"bitmap beyond a picture", rawContainer({4 + 4 * 4096 * 4097, 4, 4}, xml),
+         "more than a picture of 16777216 pixels"},
         {"xml beyond the limit", rawContainer({17 << 20}, xml), "beyond the 16777216 an XML entry may have"},
     };
 }

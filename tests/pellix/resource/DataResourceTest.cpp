@@ -64,9 +64,10 @@ TEST_F(DataResourceTest, UnreadableOrDamagedFilesEndTheLoadWithAnErrorNamingThem
     JsonResource badJson("data/bad.json");
     XmlResource missingXml("assets/none.xml");
     XmlResource badXml("assets/bad.xml");
-    const std::pair<pellix::BaseResource*, std::string> cases[] = {
-        {&missingJson, "data/none.json"}, {&badJson, "data/bad.json"},
-        {&missingXml, "assets/none.xml"}, {&badXml, "assets/bad.xml"}};
+    const std::pair<pellix::BaseResource*, std::string> cases[] = {{&missingJson, "data/none.json"},
+                                                                   {&badJson, "data/bad.json"},
+                                                                   {&missingXml, "assets/none.xml"},
+                                                                   {&badXml, "assets/bad.xml"}};
     for (auto& [resource, path] : cases) {
         SCOPED_TRACE(path);
         std::string error = loadToEnd(*resource);

@@ -29,9 +29,11 @@ const HostileCase kCases[] = {
      R"(<animations><animation name="spi" pivotX="2" pivotY="2" scaleX="me" frameRate="77777777771"><frame number="1">a</frame></animation></animations>)",
      false},
     {"frame rate of a billion", "fuzz.ani",
-     R"(<animations><animation name="spi" frameRate="1000000000"><frame number="1">a</frame></animation></animations>)", false},
+     R"(<animations><animation name="spi" frameRate="1000000000"><frame number="1">a</frame></animation></animations>)",
+     false},
     {"frame rate at the bound", "fuzz.ani",
-     R"(<animations><animation name="spi" frameRate="1000"><frame number="1">a</frame><frame number="2">b</frame></animation></animations>)", true},
+     R"(<animations><animation name="spi" frameRate="1000"><frame number="1">a</frame><frame number="2">b</frame></animation></animations>)",
+     true},
 };
 
 } // namespace

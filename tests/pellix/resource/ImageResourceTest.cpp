@@ -77,7 +77,10 @@ TEST_F(ImageResourceTest, FaultsEndTheLoadWithAnErrorNamingTheFile) {
     const Case cases[] = {
         {"missing description", [] {}, "assets/b.xml"},
         {"no imagePath",
-         [] { core::writeFile("assets/b.xml", R"(<TextureAtlas><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)"); },
+         [] {
+             core::writeFile("assets/b.xml",
+                             R"(<TextureAtlas><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)");
+         },
          "assets/b.xml"},
         {"unsafe imagePath", [] { core::writeFile("assets/b.xml", R"(<TextureAtlas imagePath="../b.png"/>)"); },
          "assets/b.xml"},
@@ -91,8 +94,9 @@ TEST_F(ImageResourceTest, FaultsEndTheLoadWithAnErrorNamingTheFile) {
          "assets/b.png"},
         {"region outside the picture",
          [] {
-             core::writeFile("assets/b.xml",
-                             R"(<TextureAtlas imagePath="b.png"><SubTexture name="x" x="0" y="0" width="9" height="9"/></TextureAtlas>)");
+             core::writeFile(
+                 "assets/b.xml",
+                 R"(<TextureAtlas imagePath="b.png"><SubTexture name="x" x="0" y="0" width="9" height="9"/></TextureAtlas>)");
              core::writePng("assets/b.png", platform::Bitmap(4, 4, 0xFFFFFFFF));
          },
          "assets/b.xml"},

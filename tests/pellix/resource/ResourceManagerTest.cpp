@@ -77,11 +77,25 @@ TEST_F(ResourceManagerTest, BuiltInTablesGiveTheCommonSceneItsNineteenResourcesI
     // No files: the first one fails, but the list is built in table order.
     m.loadSceneResources("gameLoadingAndMask");
     runUntil([&] { return !m.isLoading(); });
-    const std::vector<std::string> ids = {"basicImageResource", "sharedMenus_vff", "monkeyLogo_vff", "sound_xml",
-                                          "level_json", "regionMap", "slotMachineItems",
-                                          "slotMachineRewardAnimation_vff", "outGameMenus_vff", "BirdAnimation",
-                                          "BallAnimation", "inGameMenu_vff", "BallAnimation2", "game_hopper", "FTUE",
-                                          "ComboFont1", "ComboFont2", "TikiFont", "CounterFont"};
+    const std::vector<std::string> ids = {"basicImageResource",
+                                          "sharedMenus_vff",
+                                          "monkeyLogo_vff",
+                                          "sound_xml",
+                                          "level_json",
+                                          "regionMap",
+                                          "slotMachineItems",
+                                          "slotMachineRewardAnimation_vff",
+                                          "outGameMenus_vff",
+                                          "BirdAnimation",
+                                          "BallAnimation",
+                                          "inGameMenu_vff",
+                                          "BallAnimation2",
+                                          "game_hopper",
+                                          "FTUE",
+                                          "ComboFont1",
+                                          "ComboFont2",
+                                          "TikiFont",
+                                          "CounterFont"};
     for (auto& id : ids) EXPECT_NE(m.getReferenceByID(id, false), nullptr) << id;
     EXPECT_NE(m.getReferenceAs<ImageResource>("regionMap", false), nullptr);
     EXPECT_NE(m.getReferenceAs<pellix::AnimationResource>("BallAnimation", false), nullptr);
@@ -137,7 +151,8 @@ TEST_F(ResourceManagerTest, LoadPassRunsInOrderWithRisingProgress) {
     for (auto& r : std::vector<std::string>{"img1", "j1", "img2", "x1"}) {
         auto res = m.getReferenceByID(r, false);
         ASSERT_NE(res, nullptr);
-        res->addEventListener(ResourceEvent::LOAD_COMPLETE, [&completed, r](platform::Event&) { completed.push_back(r); });
+        res->addEventListener(ResourceEvent::LOAD_COMPLETE,
+                              [&completed, r](platform::Event&) { completed.push_back(r); });
     }
     runUntil([&] { return rec.count(ResourceEvent::ALL_LOAD_COMPLETE) > 0; });
     EXPECT_EQ(completed, (std::vector<std::string>{"img1", "j1", "img2", "x1"}));
@@ -269,10 +284,15 @@ TEST_F(ResourceManagerTest, UnreadableFileOrAtlasWithoutImagePathEndsThePassWith
         {"missing json", [] { core::writeAtlas("assets/one/one.xml", "one.png", {"a"}, 0xFF000000); }, "j1",
          "data/j1.json"},
         {"atlas without imagePath",
-         [] { core::writeFile("assets/one/one.xml", "<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>"); },
+         [] {
+             core::writeFile(
+                 "assets/one/one.xml",
+                 "<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>");
+         },
          "img1", "assets/one/one.xml"},
-        {"missing atlas picture", [] { core::writeFile("assets/one/one.xml", "<TextureAtlas imagePath=\"one.png\"/>"); },
-         "img1", "assets/one/one.png"},
+        {"missing atlas picture",
+         [] { core::writeFile("assets/one/one.xml", "<TextureAtlas imagePath=\"one.png\"/>"); }, "img1",
+         "assets/one/one.png"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,8 +358,7 @@ TEST_F(ResourceManagerTest, RestoreOverDataFilesOnlyCompletesAtOnce) {
     ASSERT_TRUE(loadScene("s"));
     rec.events.clear();
     m.restoreContext();
-    EXPECT_EQ(rec.events,
-              (std::vector<std::string>{ResourceEvent::RESTORE_START, ResourceEvent::RESTORE_COMPLETE}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{ResourceEvent::RESTORE_START, ResourceEvent::RESTORE_COMPLETE}));
 }
 
 TEST_F(ResourceManagerTest, OnlyResourcesThatFinishedLoadingAreRestored) {
@@ -440,7 +459,8 @@ TEST_F(ResourceManagerTest, RunTimeAtlasLoadsWithoutDisturbingAScenePass) {
     int calls = 0;
     m.loadSceneResources("s");
     m.getDynamicAtlasImageResource(
-        region, [&](const std::shared_ptr<ImageResource>& img) {
+        region,
+        [&](const std::shared_ptr<ImageResource>& img) {
             ++calls;
             EXPECT_EQ(img, region);
         },
@@ -481,8 +501,9 @@ TEST_F(ResourceManagerTest, FailedRunTimeAtlasIsReportedToItsErrorCallback) {
     auto region = std::make_shared<ImageResource>("assets/map/none.xml");
     region->id = "region9";
     std::string error;
-    m.getDynamicAtlasImageResource(region, [](const std::shared_ptr<ImageResource>&) { FAIL(); }, nullptr,
-                                   [&](const std::string& e) { error = e; });
+    m.getDynamicAtlasImageResource(
+        region, [](const std::shared_ptr<ImageResource>&) { FAIL(); }, nullptr,
+        [&](const std::string& e) { error = e; });
     core::drain();
     EXPECT_NE(error.find("Resource region9 (assets/map/none.xml)"), std::string::npos) << error;
     EXPECT_FALSE(region->loaded);

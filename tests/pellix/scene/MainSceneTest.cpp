@@ -49,12 +49,12 @@ protected:
             std::string cls = std::string("com.kelbrin.scene.") + name;
             // The level scene registers under its bare class name.
             std::string key = std::string(name) == "GameScene" ? name : cls;
-            pellix::SceneRegistry::registerScene(key, [this, cls] {
-                return BaseScene::create<CountingScene>(counts[cls]);
-            });
+            pellix::SceneRegistry::registerScene(key,
+                                                 [this, cls] { return BaseScene::create<CountingScene>(counts[cls]); });
         }
         host = MainScene::create();
-        host->addEventListener("complete", [this](platform::Event&) { log.push_back("complete:" + host->sceneName()); });
+        host->addEventListener("complete",
+                               [this](platform::Event&) { log.push_back("complete:" + host->sceneName()); });
         host->addEventListener(SwitchSceneEvent::SCENE_SWITCH, [this](platform::Event& e) {
             auto* s = SwitchSceneEvent::from(e);
             log.push_back("switch:" + s->fromScene.value_or("none") + ">" + s->toScene);
@@ -92,8 +92,8 @@ TEST_F(MainSceneTest, NestedSwitchFromACompleteListenerIsSeenFirst) {
     });
     host->loadAndChangeScene("common");
     platform::MainLoop::instance().runUntil([&] { return log.size() >= 4; });
-    EXPECT_EQ(log, (std::vector<std::string>{"complete:common", "complete:menu", "switch:common>menu",
-                                             "switch:none>menu"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"complete:common", "complete:menu", "switch:common>menu", "switch:none>menu"}));
     // Non-destroying: the common scene stays below the menu scene.
     EXPECT_EQ(host->numChildren(), 2);
     EXPECT_EQ(of("CommonScene").disposed, 0);

@@ -58,11 +58,11 @@ TEST(GlowFilter, KnockoutShowsTheHaloAloneAndInnerStaysInside) {
     GlowFilter inner(0x0000FF, 1, 4, 4, 2, 1, true);
     EXPECT_EQ(inner.margin(), 0);
     inner.apply(in);
-    EXPECT_EQ(alpha(in, 7, 10), 0);                       // nothing outside
-    EXPECT_EQ(alpha(in, 8, 10), 255);                     // the shape keeps its alpha
-    EXPECT_LT((in.pixel(8, 10) >> 16) & 0xFF, 0xFFu);     // its edge is tinted blue
+    EXPECT_EQ(alpha(in, 7, 10), 0);                   // nothing outside
+    EXPECT_EQ(alpha(in, 8, 10), 255);                 // the shape keeps its alpha
+    EXPECT_LT((in.pixel(8, 10) >> 16) & 0xFF, 0xFFu); // its edge is tinted blue
     EXPECT_EQ(in.pixel(8, 10) & 0xFF, 0xFFu);
-    EXPECT_EQ(in.pixel(10, 10), 0xFFFFFFFFu);             // the middle is too far from the edge
+    EXPECT_EQ(in.pixel(10, 10), 0xFFFFFFFFu); // the middle is too far from the edge
 }
 
 TEST(DropShadowFilter, ShadowFollowsDistanceAndAngle) {
@@ -85,8 +85,8 @@ TEST(DropShadowFilter, ShadowFollowsDistanceAndAngle) {
 TEST(DropShadowFilter, ShadowSitsUnderThePicture) {
     Bitmap b = block();
     DropShadowFilter(3, 0, 0x000000, 0.5, 0, 0).apply(b);
-    EXPECT_EQ(b.pixel(10, 10), 0xFFFFFFFFu);           // the picture on top
-    EXPECT_NEAR(alpha(b, 14, 10), 128, 1);             // the half-transparent shadow beside it
+    EXPECT_EQ(b.pixel(10, 10), 0xFFFFFFFFu); // the picture on top
+    EXPECT_NEAR(alpha(b, 14, 10), 128, 1);   // the half-transparent shadow beside it
     EXPECT_EQ(alpha(b, 7, 10), 0);
 }
 

@@ -72,7 +72,7 @@ TEST(BitmapFont, MeasuresWithKerningScaleAndMissingCharacters) {
     BitmapFont f(nullptr, kFlat, "combo.xml");
     EXPECT_DOUBLE_EQ(f.measure("AV", 1), 11 - 2 + 9);
     EXPECT_DOUBLE_EQ(f.measure("AV", 2), 2 * (11 - 2 + 9));
-    EXPECT_DOUBLE_EQ(f.measure("A?A", 1), 22);   // a character the font lacks takes no room
+    EXPECT_DOUBLE_EQ(f.measure("A?A", 1), 22);     // a character the font lacks takes no room
     EXPECT_DOUBLE_EQ(f.measure("A A", 1), 22 + 5); // except the space: a quarter of the size
 }
 
@@ -138,7 +138,8 @@ TEST(BitmapFont, DrawsGlyphsFromTheirPlaceOnThePageTinted) {
         for (int x = 5; x < 7; ++x) root.setPixel(x, y, 0xFFFFFFFF);
     auto base = Texture::fromBitmap(std::move(root));
     auto page = Texture::fromTexture(base, {4, 0, 4, 4});
-    BitmapFont f(page, R"(<font size="4"><char id="65" x="1" y="1" width="2" height="2" xoffset="1" xadvance="3"/></font>)",
+    BitmapFont f(page,
+                 R"(<font size="4"><char id="65" x="1" y="1" width="2" height="2" xoffset="1" xadvance="3"/></font>)",
                  "tiny.xml");
     Bitmap out(8, 4, 0);
     ASSERT_TRUE(f.drawLine(out, "AA", 0, 1, 1, 0xFF0000));

@@ -17,9 +17,8 @@ namespace {
 class BitmapFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("bitmapio-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::path(::testing::TempDir()) / ("bitmapio-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -100,7 +99,9 @@ TEST_F(BitmapFiles, DamagedAtlasDescriptionOrImageNamesTheFile) {
     BitmapIO::savePNG(sample(), path("ok.png"));
     write("broken.png", "PNG? no.");
     write("notxml.xml", "<TextureAtlas imagePath=\"ok.png\"><SubTexture name=");
-    write("outside.xml", R"(<TextureAtlas imagePath="ok.png"><SubTexture name="big" x="0" y="0" width="9" height="9"/></TextureAtlas>)");
+    write(
+        "outside.xml",
+        R"(<TextureAtlas imagePath="ok.png"><SubTexture name="big" x="0" y="0" width="9" height="9"/></TextureAtlas>)");
     write("escape.xml", R"(<TextureAtlas imagePath="../ok.png"/>)");
     write("noimage.xml", R"(<TextureAtlas imagePath="gone.png"/>)");
     write("badimage.xml", R"(<TextureAtlas imagePath="broken.png"/>)");
@@ -111,12 +112,9 @@ TEST_F(BitmapFiles, DamagedAtlasDescriptionOrImageNamesTheFile) {
         bool imageError;
     };
     const Case cases[] = {
-        {"missing.xml", path("missing.xml"), false},
-        {"notxml.xml", path("notxml.xml"), false},
-        {"outside.xml", path("outside.xml"), false},
-        {"escape.xml", path("escape.xml"), false},
-        {"noimage.xml", path("gone.png"), true},
-        {"badimage.xml", path("broken.png"), true},
+        {"missing.xml", path("missing.xml"), false}, {"notxml.xml", path("notxml.xml"), false},
+        {"outside.xml", path("outside.xml"), false}, {"escape.xml", path("escape.xml"), false},
+        {"noimage.xml", path("gone.png"), true},     {"badimage.xml", path("broken.png"), true},
     };
     for (const auto& c : cases) {
         std::string msg = c.imageError
@@ -137,9 +135,7 @@ uint32_t crc32Of(const std::string& bytes) {
     return ~c;
 }
 
-std::string be32(uint32_t v) {
-    return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
-}
+std::string be32(uint32_t v) { return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)}; }
 
 std::string chunk(const std::string& type, const std::string& data) {
     return be32(uint32_t(data.size())) + type + data + be32(crc32Of(type + data));
@@ -183,10 +179,12 @@ TEST_F(BitmapFiles, EveryFormatsHeaderIsCheckedBeforeDecoding) {
     // GIF: a small screen, a huge first image.
     std::string gif = "GIF89a" + le16(10) + le16(10) + std::string("\x00\x00\x00", 3) + "\x2C" + le16(0) + le16(0) +
                       le16(20000) + le16(20000) + std::string("\x00\x02\x01\x00\x00\x3B", 6);
-    std::string bmp = "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(uint32_t(-20000)) +
-                      std::string(28, '\0');
-    std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x40\x01\x40\x01\x01\x01\x11\x00", 21);
-    std::string webp = "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + std::string(4, '\0') + std::string("\x1F\x4E\x00\x1F\x4E\x00", 6);
+    std::string bmp =
+        "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(uint32_t(-20000)) + std::string(28, '\0');
+    std::string jpeg =
+        std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x40\x01\x40\x01\x01\x01\x11\x00", 21);
+    std::string webp =
+        "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + std::string(4, '\0') + std::string("\x1F\x4E\x00\x1F\x4E\x00", 6);
     struct Case {
         const char* name;
         std::string bytes;

@@ -39,8 +39,8 @@ TEST(DisplayEvents, ListenersAddedOrRemovedDuringDispatch) {
     ListenerToken second, third;
     leaf->addEventListener("poke", [&](Event&) {
         got.push_back("first");
-        leaf->removeEventListener(second);  // removed before its turn: skipped
-        leaf->addEventListener("poke", [&](Event&) { got.push_back("late"); });  // next dispatch only
+        leaf->removeEventListener(second);                                      // removed before its turn: skipped
+        leaf->addEventListener("poke", [&](Event&) { got.push_back("late"); }); // next dispatch only
     });
     second = leaf->addEventListener("poke", [&](Event&) { got.push_back("second"); });
     third = leaf->addEventListener("poke", [&](Event&) { got.push_back("third"); });

@@ -3,20 +3,20 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/SdlPainter.h"
+#include "backends/sdl/Window.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayKit.h"
+#include "platform/display/DisplaySurface.h"
 #include "platform/display/Image.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/NullPainter.h"
 #include "platform/display/Quad.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
-#include "backends/sdl/SdlDisplay.h"
-#include "backends/sdl/Window.h"
-#include "platform/display/DisplaySurface.h"
 
 using namespace platform;
 
@@ -48,16 +48,16 @@ protected:
 TEST_F(DisplayKitTest, StageIsStretchedOverTheViewPortAtItsOffset) {
     struct Case {
         Rectangle vp;
-        float sx, sy;    // a screen point
-        float stx, sty;  // the stage point it shows
+        float sx, sy;   // a screen point
+        float stx, sty; // the stage point it shows
     };
     const Case cases[] = {
         {{40, 60, 320, 480}, 40, 60, 0, 0},
         {{40, 60, 320, 480}, 360, 540, 640, 960},
         {{40, 60, 320, 480}, 200, 300, 320, 480},
-        {{0, 0, 400, 300}, 400, 300, 640, 960},  // non-uniform: 0.625 across, 0.3125 down
+        {{0, 0, 400, 300}, 400, 300, 640, 960}, // non-uniform: 0.625 across, 0.3125 down
         {{0, 0, 400, 300}, 100, 150, 160, 480},
-        {{}, 400, 600, 640, 960},                // no view port: the whole screen
+        {{}, 400, 600, 640, 960}, // no view port: the whole screen
     };
     for (const auto& c : cases) {
         auto kit = makeKit(DisplayKit::Backend::Null, {}, c.vp);
@@ -124,19 +124,18 @@ TEST_F(DisplayKitTest, ContextThenRootAreAnnouncedOnTheNextTurnOnce) {
 TEST_F(DisplayKitTest, ContextLossDropsTexturesResendsContextCreatedAndRefillsShow) {
     auto texture = Texture::fromBitmap(Bitmap(4, 4, 0xFFFF0000));
     std::shared_ptr<TextField> label;
-    auto kit = makeKit(
-        DisplayKit::Backend::Software,
-        [&] {
-            auto root = std::make_shared<Sprite>();
-            auto img = std::make_shared<Image>(texture);
-            img->setScaleX(160);
-            img->setScaleY(240);
-            root->addChild(img);
-            label = std::make_shared<TextField>(200, 50, "again", "Verdana", 20, 0xFFFFFF);
-            root->addChild(label);
-            return root;
-        },
-        {0, 0, 400, 600});
+    auto kit = makeKit(DisplayKit::Backend::Software,
+                       [&] {
+                           auto root = std::make_shared<Sprite>();
+                           auto img = std::make_shared<Image>(texture);
+                           img->setScaleX(160);
+                           img->setScaleY(240);
+                           root->addChild(img);
+                           label = std::make_shared<TextField>(200, 50, "again", "Verdana", 20, 0xFFFFFF);
+                           root->addChild(label);
+                           return root;
+                       },
+                       {0, 0, 400, 600});
     int contexts = 0, roots = 0;
     // What the framework does: restore its textures on every new context.
     kit->addEventListener(DisplayKit::CONTEXT3D_CREATE, [&](Event&) {
@@ -155,7 +154,7 @@ TEST_F(DisplayKitTest, ContextLossDropsTexturesResendsContextCreatedAndRefillsSh
     EXPECT_FALSE(kit->contextReady());
     EXPECT_EQ(contexts, 1); // not inside the call
     uint64_t drawn = kit->framesRendered();
-    kit->renderFrame();     // nothing is drawn without a context
+    kit->renderFrame(); // nothing is drawn without a context
     EXPECT_EQ(kit->framesRendered(), drawn);
 
     loop.turn();
@@ -175,8 +174,7 @@ TEST_F(DisplayKitTest, FramesSendEnterFrameAdvanceTheClockAndStopWithRendering) 
     Juggler::main().add(counter);
     auto kit = makeKit(DisplayKit::Backend::Null);
     std::vector<double> ticks;
-    kit->stage()->addEventListener(DisplayObject::ENTER_FRAME,
-                                   [&](Event& e) { ticks.push_back(*e.dataAs<double>()); });
+    kit->stage()->addEventListener(DisplayObject::ENTER_FRAME, [&](Event& e) { ticks.push_back(*e.dataAs<double>()); });
     std::vector<uint64_t> inputs;
     kit->setFrameInput([&](uint64_t f) { inputs.push_back(f); });
     kit->setFrameRate(50);
@@ -218,7 +216,7 @@ TEST_F(DisplayKitTest, PointerOnTheScreenTouchesWhatTheStageShowsThere) {
     });
     kit->pointer(TouchPhase::Began, 40 + 80, 60 + 120); // stage 160, 240
     kit->pointer(TouchPhase::Ended, 40 + 80, 60 + 120);
-    kit->pointer(TouchPhase::Began, 300, 500);          // stage 520, 880: not the corner
+    kit->pointer(TouchPhase::Began, 300, 500); // stage 520, 880: not the corner
     kit->pointer(TouchPhase::Ended, 300, 500);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].first, 160, 1e-3);
@@ -230,8 +228,8 @@ TEST_F(DisplayKitTest, ScreenshotWritesTheLastFrameAndTheNullBackEndHasNone) {
     kit->start();
     loop.turn();
     kit->renderFrame();
-    std::string path = (std::filesystem::path(::testing::TempDir()) /
-                        ("kit-shot-" + std::to_string(getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("kit-shot-" + std::to_string(getpid()) + ".png")).string();
     kit->screenshot(path);
     Bitmap shot = BitmapIO::load(path);
     EXPECT_EQ(shot.pixels, platform::SdlPainter::headlessOf(*kit)->frame().pixels);
@@ -278,8 +276,7 @@ TEST(Window, OpensAtASizeThatFitsTheDesktopInTheScreensAspect) {
         {640, 960, 1920, 1080, 640, 960},                                   // never larger than the screen
         {640, 960, 2560, 1600, 640, 960},                                   // room enough: screen size
         {640, 960, 0, 0, 640, 960},                                         // desktop unknown
-        {640, 1136, 1366, 768, 389, 691},
-        {1024, 768, 800, 1200, 720, 540},                                   // narrow desktop: width rules
+        {640, 1136, 1366, 768, 389, 691}, {1024, 768, 800, 1200, 720, 540}, // narrow desktop: width rules
     };
     for (const auto& c : cases) {
         Window::Size s = Window::fitToDesktop(c.sw, c.sh, c.dw, c.dh);

@@ -133,7 +133,7 @@ TEST(DisplayObjectContainer, DisposeIsIdempotentAndReachesEachChildOnce) {
     EXPECT_EQ(disposed, 3);
     EXPECT_TRUE(leaf->isDisposed());
     leaf->dispatchEventWith("ping");
-    EXPECT_FALSE(heard);  // dispose drops listeners
+    EXPECT_FALSE(heard); // dispose drops listeners
 
     // Removal with dispose.
     auto s = std::make_shared<Sprite>();

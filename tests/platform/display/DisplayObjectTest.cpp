@@ -91,7 +91,7 @@ TEST(DisplayObjectTransform, SettingWidthAndHeightScales) {
     EXPECT_FLOAT_EQ(q->scaleX(), 1);
 
     auto s = std::make_shared<Sprite>();
-    s->setWidth(50);  // nothing to measure: stays 1
+    s->setWidth(50); // nothing to measure: stays 1
     EXPECT_FLOAT_EQ(s->scaleX(), 1);
     auto child = std::make_shared<Quad>(10, 10);
     child->setX(10);
@@ -165,7 +165,7 @@ TEST(DisplayObjectRender, HookMayChangeTheTreeWhileItIsDrawn) {
         first.reset();
     });
     NullPainter p;
-    stage->draw(p);  // must not touch freed objects
+    stage->draw(p); // must not touch freed objects
     EXPECT_EQ(holder->numChildren(), 0);
     stage->draw(p);
     EXPECT_TRUE(p.calls.empty());

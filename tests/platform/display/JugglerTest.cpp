@@ -26,7 +26,7 @@ TEST(Juggler, AdvancesEverythingAndHonoursChangesDuringAStep) {
     auto a = std::make_shared<Probe>(), b = std::make_shared<Probe>(), c = std::make_shared<Probe>();
     j.add(a);
     j.add(b);
-    j.add(a);  // twice: once
+    j.add(a); // twice: once
     EXPECT_EQ(j.size(), 2u);
     // a removes b before b's turn and adds c, which waits for the next step.
     a->onStep = [&] {

@@ -17,7 +17,7 @@ std::vector<std::shared_ptr<Texture>> frames(int n) {
 
 TEST(MovieClip, PerFrameDurationsAndSounds) {
     auto tex = frames(3);
-    auto clip = std::make_shared<MovieClip>(tex, 10);  // 0.1 s a frame
+    auto clip = std::make_shared<MovieClip>(tex, 10); // 0.1 s a frame
     clip->setFrameDuration(1, 0.3);
     std::vector<int> sounds;
     clip->setFrameSound(1, [&] { sounds.push_back(1); });
@@ -27,12 +27,12 @@ TEST(MovieClip, PerFrameDurationsAndSounds) {
 
     clip->advanceTime(0.05);
     EXPECT_EQ(clip->currentFrame(), 0);
-    clip->advanceTime(0.1);  // 0.15
+    clip->advanceTime(0.1); // 0.15
     EXPECT_EQ(clip->currentFrame(), 1);
     EXPECT_EQ(clip->texture(), tex[1]);
-    clip->advanceTime(0.2);  // 0.35: frame 1 lasts until 0.4
+    clip->advanceTime(0.2); // 0.35: frame 1 lasts until 0.4
     EXPECT_EQ(clip->currentFrame(), 1);
-    clip->advanceTime(0.1);  // 0.45
+    clip->advanceTime(0.1); // 0.45
     EXPECT_EQ(clip->currentFrame(), 2);
     EXPECT_EQ(sounds, (std::vector<int>{1, 2}));
     clip->advanceTime(1);
@@ -48,8 +48,8 @@ TEST(MovieClip, PerFrameDurationsAndSounds) {
 }
 
 TEST(MovieClip, LoopWithoutListenerNeverCompletes) {
-    auto clip = std::make_shared<MovieClip>(frames(2), 4);  // 0.25 s a frame
-    clip->advanceTime(0.6);  // past the end: wraps to 0.1 into frame 0
+    auto clip = std::make_shared<MovieClip>(frames(2), 4); // 0.25 s a frame
+    clip->advanceTime(0.6);                                // past the end: wraps to 0.1 into frame 0
     EXPECT_EQ(clip->currentFrame(), 0);
     EXPECT_NEAR(clip->currentTime(), 0.1, 1e-9);
     EXPECT_FALSE(clip->isComplete());
@@ -63,7 +63,7 @@ TEST(MovieClip, CompleteOnlyWhenListenedForAndRestTimeCarriesOver) {
         ++completes;
         frameAtComplete = clip->currentFrame();
     });
-    clip->advanceTime(0.6);  // one full pass, then 0.1 s of the next
+    clip->advanceTime(0.6); // one full pass, then 0.1 s of the next
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(frameAtComplete, 1);
     EXPECT_EQ(clip->currentFrame(), 0);
@@ -94,17 +94,17 @@ TEST(MovieClip, CompleteOnlyWhenListenedForAndRestTimeCarriesOver) {
 }
 
 TEST(MovieClip, FrameZeroSoundsOnEveryNewPassAndLongStepsSkipWholePasses) {
-    auto clip = std::make_shared<MovieClip>(frames(2), 4);  // 0.25 s a frame
+    auto clip = std::make_shared<MovieClip>(frames(2), 4); // 0.25 s a frame
     std::vector<int> sounds;
     clip->setFrameSound(0, [&] { sounds.push_back(0); });
     clip->setFrameSound(1, [&] { sounds.push_back(1); });
-    clip->advanceTime(0.3);   // into frame 1
-    clip->advanceTime(0.3);   // 0.6: wrapped into frame 0 of the second pass
+    clip->advanceTime(0.3); // into frame 1
+    clip->advanceTime(0.3); // 0.6: wrapped into frame 0 of the second pass
     EXPECT_EQ(sounds, (std::vector<int>{1, 0}));
     // Passes with a listener sound frame 0 too, when the rest of the step plays on.
     clip->addEventListener(MovieClip::COMPLETE, [](Event&) {});
     sounds.clear();
-    clip->advanceTime(0.5);   // 1.1: the second pass ends, the third begins
+    clip->advanceTime(0.5); // 1.1: the second pass ends, the third begins
     EXPECT_EQ(sounds, (std::vector<int>{1, 0}));
     clip->removeEventListeners(MovieClip::COMPLETE);
 
@@ -144,7 +144,7 @@ TEST(MovieClip, FrameEditingAndBadArguments) {
     clip.addFrame(Texture::fromBitmap(Bitmap(9, 9)), {}, 0.5);
     EXPECT_EQ(clip.numFrames(), 3);
     EXPECT_DOUBLE_EQ(clip.totalTime(), 0.7);
-    clip.setFps(5);  // every duration doubles
+    clip.setFps(5); // every duration doubles
     EXPECT_DOUBLE_EQ(clip.getFrameDuration(2), 1.0);
     EXPECT_DOUBLE_EQ(clip.totalTime(), 1.4);
     clip.setCurrentFrame(2);

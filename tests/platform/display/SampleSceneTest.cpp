@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backends/sdl/SdlPainter.h"
 #include "platform/Script.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/SampleScene.h"
 #include "platform/display/ScriptPlayer.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/Tweener.h"
@@ -51,10 +51,12 @@ protected:
         c.screenWidth = 320;
         c.screenHeight = 480;
         DisplayKit* ptr = nullptr;
-        kit = std::make_unique<DisplayKit>([&ptr, this] {
-            scene = SampleScene::create(ptr);
-            return scene;
-        }, Rectangle{}, c, loop);
+        kit = std::make_unique<DisplayKit>(
+            [&ptr, this] {
+                scene = SampleScene::create(ptr);
+                return scene;
+            },
+            Rectangle{}, c, loop);
         ptr = kit.get();
         kit->start();
         std::string error;

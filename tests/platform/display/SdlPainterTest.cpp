@@ -268,11 +268,19 @@ TEST(SdlPainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTheySho
     const float nan = std::nanf(""), inf = INFINITY;
 
     std::vector<Matrix> transforms = {
-        {nan, 0, 0, 1, 0, 0},      {1, 0, 0, 1, nan, 0},  {inf, 0, 0, 1, 0, 0},     {1, 0, 0, 1, 0, -inf},
-        Matrix::scaling(1e30f, 1e30f), Matrix::scaling(1e-30f, 1e-30f), Matrix::scaling(1e-20f, 1e20f),
+        {nan, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, nan, 0},
+        {inf, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, 0, -inf},
+        Matrix::scaling(1e30f, 1e30f),
+        Matrix::scaling(1e-30f, 1e-30f),
+        Matrix::scaling(1e-20f, 1e20f),
         Matrix::scaling(3e38f, 3e38f).concat(Matrix::translation(-3e38f, 0)),
-        Matrix::translation(1e30f, -1e30f), Matrix::translation(-2147483648.0f, 5e9f),
-        Matrix::rotation(1e30f), Matrix{1, 1e-7f, 1e7f, 1, -1e7f, 0}, Matrix{0, 1e20f, -1e-20f, 0, 3, 3},
+        Matrix::translation(1e30f, -1e30f),
+        Matrix::translation(-2147483648.0f, 5e9f),
+        Matrix::rotation(1e30f),
+        Matrix{1, 1e-7f, 1e7f, 1, -1e7f, 0},
+        Matrix{0, 1e20f, -1e-20f, 0, 3, 3},
     };
     // Rotations and skews at many angles and scales.
     for (int i = 0; i < 64; ++i) {
@@ -299,8 +307,8 @@ TEST(SdlPainter, ExtremeTransformsReadNothingOutsideTheRegionAndCoverWhatTheySho
                 // No mix of the region's own colours has full red and blue with little green.
                 for (uint32_t px : frame(p).pixels)
                     EXPECT_FALSE((px & 0xFF00FF) == 0xFF00FF && (px & 0xFF00) < 0x8000)
-                        << "transform " << i << (smooth ? " smooth" : "") << " showed the neighbouring texels: "
-                        << std::hex << px;
+                        << "transform " << i << (smooth ? " smooth" : "")
+                        << " showed the neighbouring texels: " << std::hex << px;
             }
         }
         p.setSmoothing(false);
@@ -390,11 +398,14 @@ TEST(SdlPainter, RotatedQuadsKeepTheirColourAndArea) {
                             exact += px == TEAL;
                             covered += px != BLACK;
                             EXPECT_FALSE((px & 0xFF0000) > 0x600000 && (px & 0xFF) > 0x90)
-                                << which << ": magenta at angle " << angle << " scale " << s << (smooth ? " smooth" : "");
+                                << which << ": magenta at angle " << angle << " scale " << s
+                                << (smooth ? " smooth" : "");
                         }
                         const double area = 256.0 * s * s, rim = 4 * 16.0 * s;
-                        EXPECT_NEAR(covered, area, rim) << which << " " << angle << " " << s << (smooth ? " smooth" : "");
-                        EXPECT_GE(exact, area - 2 * rim) << which << " " << angle << " " << s << (smooth ? " smooth" : "");
+                        EXPECT_NEAR(covered, area, rim)
+                            << which << " " << angle << " " << s << (smooth ? " smooth" : "");
+                        EXPECT_GE(exact, area - 2 * rim)
+                            << which << " " << angle << " " << s << (smooth ? " smooth" : "");
                     }
                 }
             }
@@ -418,7 +429,8 @@ struct Scene {
     Scene() {
         Bitmap b(12, 10);
         for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) b.pixels[size_t(y) * b.width + x] = 0xFF000000u | uint32_t(x * 20 << 8 | y * 25);
+            for (int x = 0; x < b.width; ++x)
+                b.pixels[size_t(y) * b.width + x] = 0xFF000000u | uint32_t(x * 20 << 8 | y * 25);
         backdrop = Texture::fromBitmap(std::move(b));
         atlas = quadTexture();
     }

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "backends/sdl/SdlPainter.h"
+#include "backends/sdlttf/SdlFonts.h"
 #include "platform/ErrorHook.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/GlowFilter.h"
-#include "backends/sdl/SdlPainter.h"
-#include "backends/sdlttf/SdlFonts.h"
 #include "platform/display/TextField.h"
 
 using namespace platform;
@@ -84,8 +84,8 @@ TEST_F(TextFieldTest, AlignmentPlacesTheInkInTheBox) {
         HAlign h;
         VAlign v;
     };
-    for (Case c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Center},
-                   Case{HAlign::Right, VAlign::Bottom}}) {
+    for (Case c :
+         {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Center}, Case{HAlign::Right, VAlign::Bottom}}) {
         TextField tf(300, 120, "Hello", "Verdana", 24, 0x000000);
         tf.setHAlign(c.h);
         tf.setVAlign(c.v);

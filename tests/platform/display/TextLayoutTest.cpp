@@ -30,8 +30,7 @@ TEST(TextLayout, NewLinesOfEveryKindAndEmptyLines) {
 }
 
 TEST(TextLayout, WordLongerThanTheBoxIsCutByCharacters) {
-    auto r = TextLayout::layout("abcdefghijklmnopqrstuvwxy z", 104, 100, 10, mono, HAlign::Left,
-                                VAlign::Top);
+    auto r = TextLayout::layout("abcdefghijklmnopqrstuvwxy z", 104, 100, 10, mono, HAlign::Left, VAlign::Top);
     EXPECT_EQ(texts(r), (std::vector<std::string>{"abcdefghij", "klmnopqrst", "uvwxy z"}));
 }
 

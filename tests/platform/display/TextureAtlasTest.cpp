@@ -93,7 +93,8 @@ TEST(TextureAtlas, DamagedDescriptionsNameTheFile) {
          "x=\"1px\" is not a number"},
         {"<TextureAtlas imagePath='a.png'><SubTexture name='b' x='20' y='20' width='16' height='16'/></TextureAtlas>",
          "lies outside the 32 x 32 image"},
-        {"<TextureAtlas imagePath='a.png'><SubTexture name='b' x='0' y='0' width='1' height='1' rotated='true'/></TextureAtlas>",
+        {"<TextureAtlas imagePath='a.png'><SubTexture name='b' x='0' y='0' width='1' height='1' "
+         "rotated='true'/></TextureAtlas>",
          "rotated regions are not supported"},
         {deep.c_str(), "nested deeper than 256 levels"},
     };
@@ -103,8 +104,8 @@ TEST(TextureAtlas, DamagedDescriptionsNameTheFile) {
         EXPECT_NE(msg.find(c.expect), std::string::npos) << c.xml << " -> " << msg;
     }
     // Without imagePath the regions themselves still read (packed pages carry their bitmap).
-    auto desc = TextureAtlas::parse("<TextureAtlas><SubTexture name='x' x='0' y='0' width='1' height='1'/></TextureAtlas>",
-                                    "page0");
+    auto desc = TextureAtlas::parse(
+        "<TextureAtlas><SubTexture name='x' x='0' y='0' width='1' height='1'/></TextureAtlas>", "page0");
     EXPECT_FALSE(desc.imagePath);
     EXPECT_EQ(desc.regions.size(), 1u);
 }

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/SdlPainter.h"
 #include "platform/ErrorHook.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/PixelSink.h"
 #include "platform/display/PixelSource.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Texture.h"
 
 using namespace platform;
@@ -32,7 +32,8 @@ public:
             int stride = 0, count = 0;
             uint32_t* dst = sink.rows(y, stride, count);
             for (int i = 0; i < count; ++i)
-                std::copy_n(picture_.pixels.data() + size_t(y + i) * picture_.width, picture_.width, dst + size_t(i) * stride);
+                std::copy_n(picture_.pixels.data() + size_t(y + i) * picture_.width, picture_.width,
+                            dst + size_t(i) * stride);
             sink.written(y, count);
             y += count;
         }
@@ -51,7 +52,8 @@ Bitmap testPicture() {
     Bitmap b(40, 30);
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
-            b.setPixel(x, y, ((x + y) % 2 ? 0xFF000000u : 0x80000000u) | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8 | 0x40);
+            b.setPixel(x, y,
+                       ((x + y) % 2 ? 0xFF000000u : 0x80000000u) | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8 | 0x40);
     return b;
 }
 
@@ -65,7 +67,8 @@ Bitmap drawn(SdlPainter& p, const Texture& t, const Matrix& m) {
 class TextureSource : public ::testing::Test {
 protected:
     void SetUp() override {
-        ErrorHook::setHandler([this](const std::string& source, const std::string& m) { reports.push_back(source + ": " + m); });
+        ErrorHook::setHandler(
+            [this](const std::string& source, const std::string& m) { reports.push_back(source + ": " + m); });
     }
     void TearDown() override { ErrorHook::resetForTests(); }
     std::vector<std::string> reports;
@@ -156,8 +159,9 @@ TEST_F(TextureSource, ABitmapFontOnAnUndecodedPageDrawsItsGlyphs) {
     Bitmap page(40, 30, 0);
     for (int y = 8; y < 16; ++y)
         for (int x = 16; x < 24; ++x) page.setPixel(x, y, 0xFFFFFFFF);
-    const std::string xml = R"(<font face="t" size="8" lineHeight="8" base="8">)"
-                            R"(<char id="65" x="16" y="8" width="8" height="8" xoffset="0" yoffset="0" xadvance="8"/></font>)";
+    const std::string xml =
+        R"(<font face="t" size="8" lineHeight="8" base="8">)"
+        R"(<char id="65" x="16" y="8" width="8" height="8" xoffset="0" yoffset="0" xadvance="8"/></font>)";
     auto source = std::make_shared<CountingSource>(page);
     BitmapFont lazy(Texture::fromSource(40, 30, source), xml, "lazy font");
     BitmapFont plain(Texture::fromBitmap(page), xml, "plain font");

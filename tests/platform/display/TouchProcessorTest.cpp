@@ -23,7 +23,7 @@ struct Scene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(640, 960);
     std::shared_ptr<Sprite> panel = std::make_shared<Sprite>();
     std::shared_ptr<Quad> button = std::make_shared<Quad>(100, 50);
-    std::shared_ptr<Quad> cover = std::make_shared<Quad>(50, 50);  // over the button's right half
+    std::shared_ptr<Quad> cover = std::make_shared<Quad>(50, 50); // over the button's right half
     std::vector<std::string> log;
     TouchProcessor touches{stage};
 
@@ -53,23 +53,23 @@ struct Scene {
 
 TEST(TouchProcessor, HitsTopMostObjectAndBubblesOutward) {
     Scene s;
-    s.touches.began(175, 225);  // on the cover
+    s.touches.began(175, 225); // on the cover
     EXPECT_EQ(s.log, (std::vector<std::string>{"cover began cover", "panel began cover", "stage began cover"}));
     s.touches.ended(175, 225);
     s.log.clear();
-    s.touches.began(110, 210);  // left half: the button
+    s.touches.began(110, 210); // left half: the button
     EXPECT_EQ(s.log, (std::vector<std::string>{"button began button", "panel began button", "stage began button"}));
     s.touches.ended(110, 210);
     s.log.clear();
-    s.touches.began(5, 5);  // nothing there: the stage itself
+    s.touches.began(5, 5); // nothing there: the stage itself
     EXPECT_EQ(s.log, (std::vector<std::string>{"stage began stage"}));
 }
 
 TEST(TouchProcessor, TouchStaysWithItsFirstTarget) {
     Scene s;
     s.touches.began(110, 210);
-    s.touches.moved(600, 900);  // far away
-    s.touches.moved(175, 225);  // over the cover
+    s.touches.moved(600, 900); // far away
+    s.touches.moved(175, 225); // over the cover
     s.touches.ended(175, 225);
     std::vector<std::string> onButton;
     for (auto& l : s.log)
@@ -89,7 +89,7 @@ TEST(TouchProcessor, UntouchableContainerHidesItsSubtree) {
     Scene s;
     s.cover->setTouchable(false);
     s.touches.began(175, 225);
-    EXPECT_EQ(s.log.front(), "button began button");  // the cover lets the touch through
+    EXPECT_EQ(s.log.front(), "button began button"); // the cover lets the touch through
     s.touches.ended(175, 225);
     s.log.clear();
     s.panel->setTouchable(false);

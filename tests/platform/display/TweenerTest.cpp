@@ -19,11 +19,11 @@ TEST_F(Tweens, DelayEasingAndCallbacks) {
     int starts = 0, updates = 0, completes = 0;
     auto t = tweener.to(q, 1.0, {{"x", 200}, {"alpha", 0}}, Transitions::linear);
     t->setDelay(0.5).onStart([&] { ++starts; }).onUpdate([&] { ++updates; }).onComplete([&] { ++completes; });
-    q->setX(120);  // moved before the delay ends: the tween starts from here
+    q->setX(120); // moved before the delay ends: the tween starts from here
     juggler.advanceTime(0.25);
     EXPECT_FLOAT_EQ(q->x(), 120);
     EXPECT_EQ(starts, 0);
-    juggler.advanceTime(0.5);  // 0.25 into the tween
+    juggler.advanceTime(0.5); // 0.25 into the tween
     EXPECT_FLOAT_EQ(q->x(), 140);
     EXPECT_FLOAT_EQ(q->alpha(), 0.75f);
     EXPECT_EQ(starts, 1);
@@ -40,22 +40,22 @@ TEST_F(Tweens, DefaultIsQuadraticEaseOut) {
     auto q = std::make_shared<Quad>(10, 10);
     tweener.to(q, 1.0, {{"y", 100}});
     juggler.advanceTime(0.5);
-    EXPECT_FLOAT_EQ(q->y(), 75);  // 1 - (1 - 0.5)^2
+    EXPECT_FLOAT_EQ(q->y(), 75); // 1 - (1 - 0.5)^2
 }
 
 TEST_F(Tweens, NewTweenOfSamePropertyReplacesTheOldOneWithoutItsCompletion) {
     auto q = std::make_shared<Quad>(10, 10);
     std::vector<std::string> done;
     tweener.to(q, 0.25, {{"x", -100}})->onComplete([&] { done.push_back("slide in"); });
-    auto other = tweener.to(q, 1.0, {{"alpha", 0.5}});  // another property: unaffected
+    auto other = tweener.to(q, 1.0, {{"alpha", 0.5}}); // another property: unaffected
     other->onComplete([&] { done.push_back("fade"); });
     juggler.advanceTime(0.1);
     float xThen = q->x();
     tweener.to(q, 0.25, {{"x", 100}})->onComplete([&] { done.push_back("wind up"); });
-    EXPECT_FLOAT_EQ(q->x(), xThen);  // the old one stopped where it stood
+    EXPECT_FLOAT_EQ(q->x(), xThen); // the old one stopped where it stood
     juggler.advanceTime(1.0);
     EXPECT_FLOAT_EQ(q->x(), 100);
-    EXPECT_EQ(done, (std::vector<std::string>{"fade", "wind up"}));  // clock order
+    EXPECT_EQ(done, (std::vector<std::string>{"fade", "wind up"})); // clock order
 
     // The common chain: a completion that starts the next leg of the same property.
     done.clear();
@@ -121,7 +121,7 @@ TEST_F(Tweens, KillTweensOfAndTargetGone) {
     EXPECT_FLOAT_EQ(q->x(), 0);
 
     tweener.to(q, 1, {{"x", 10}})->onComplete([&] { completed = true; });
-    q.reset();  // object gone: the tween ends silently
+    q.reset(); // object gone: the tween ends silently
     juggler.advanceTime(2);
     EXPECT_FALSE(completed);
     EXPECT_EQ(juggler.size(), 0u);
@@ -130,11 +130,12 @@ TEST_F(Tweens, KillTweensOfAndTargetGone) {
 TEST_F(Tweens, CustomPropertiesAndBadNames) {
     double volume = 1;
     auto t = std::make_shared<Tween>(&volume, 2.0, Transitions::linear);
-    t->animate("volume", [&] { return volume; }, [&](double v) { volume = v; }, 0);
+    t->animate(
+        "volume", [&] { return volume; }, [&](double v) { volume = v; }, 0);
     tweener.add(t);
     juggler.advanceTime(1);
     EXPECT_DOUBLE_EQ(volume, 0.5);
-    EXPECT_THROW(t->animate("x", 1), std::invalid_argument);  // not a display object
+    EXPECT_THROW(t->animate("x", 1), std::invalid_argument); // not a display object
     auto q = std::make_shared<Quad>(10, 10);
     EXPECT_THROW(tweener.to(q, 1, {{"colour", 1}}), std::invalid_argument);
     // Size by name goes through scaling.
@@ -144,10 +145,10 @@ TEST_F(Tweens, CustomPropertiesAndBadNames) {
 }
 
 TEST(Transitions, EveryEasingStartsAtZeroAndEndsAtOne) {
-    for (const char* name : {"linear", "easeIn", "easeOut", "easeInOut", "easeInQuad", "easeOutQuad", "easeInOutQuad",
-                             "easeInCubic", "easeOutCubic", "easeInOutCubic", "easeInBack", "easeOutBack",
-                             "easeInOutBack", "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce",
-                             "easeOutBounce", "easeInOutBounce"}) {
+    for (const char* name :
+         {"linear", "easeIn", "easeOut", "easeInOut", "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
+          "easeOutCubic", "easeInOutCubic", "easeInBack", "easeOutBack", "easeInOutBack", "easeInElastic",
+          "easeOutElastic", "easeInOutElastic", "easeInBounce", "easeOutBounce", "easeInOutBounce"}) {
         auto f = Transitions::byName(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f(0), 0) << name;
@@ -158,6 +159,6 @@ TEST(Transitions, EveryEasingStartsAtZeroAndEndsAtOne) {
     }
     EXPECT_EQ(Transitions::byName("wobble"), nullptr);
     EXPECT_LT(Transitions::easeInBack(0.2), 0);     // back overshoots
-    EXPECT_GT(Transitions::easeOutElastic(0.1), 1);  // elastic too
+    EXPECT_GT(Transitions::easeOutElastic(0.1), 1); // elastic too
     EXPECT_DOUBLE_EQ(Transitions::easeInOutQuad(0.5), 0.5);
 }

@@ -30,7 +30,8 @@ protected:
         Storage::resetForTests();
         ::unsetenv(SdkAnonymousAccount::KEY_ENV.c_str());
         ErrorHook::setHandler([this](const std::string& s, const std::string& m) { errors.push_back(s + ": " + m); });
-        SdkMiscHandler::setDialogPresenter([this](const std::string& t, const std::string& m) { dialogs.push_back(t + "|" + m); });
+        SdkMiscHandler::setDialogPresenter(
+            [this](const std::string& t, const std::string& m) { dialogs.push_back(t + "|" + m); });
     }
     void TearDown() override {
         if (ctx) ctx->dispose();
@@ -144,14 +145,16 @@ TEST_F(DesktopSdkTest, NativeLogLinesGoToTheNativeLogFile) {
     ctx->call("misc_nativeLogger", {3, "tag", "detail"});
     ctx->call("misc_nativeLogger", {"not a number", "tag", "odd"});
     auto lines = SdkJournal(SdkMiscHandler::NATIVE_LOG_FILE).readLines();
-    EXPECT_EQ(lines, (std::vector<std::string>{"E/pondaro.Game: it broke\\nsecond line", "D/tag: detail", "D/tag: odd"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"E/pondaro.Game: it broke\\nsecond line", "D/tag: detail", "D/tag: odd"}));
     EXPECT_TRUE(statuses.empty());
 }
 
 TEST_F(DesktopSdkTest, TheNativeLogFileKeepsNoSecrets) {
     open();
     SecretRedactor::addSecretValue("economy-key-value");
-    ctx->call("misc_nativeLogger", {6, "pondaro.Login", R"(reply {"qid":"7","session":"S-secret"} key economy-key-value)"});
+    ctx->call("misc_nativeLogger",
+              {6, "pondaro.Login", R"(reply {"qid":"7","session":"S-secret"} key economy-key-value)"});
     auto lines = SdkJournal(SdkMiscHandler::NATIVE_LOG_FILE).readLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"(E/pondaro.Login: reply {"qid":"7","session":"[redacted]"} key [redacted])");
@@ -163,7 +166,8 @@ TEST_F(DesktopSdkTest, InstallTrackerCallsBecomeJournalLines) {
     ctx->call("installtracker_setServer", {2});
     ctx->call("installtracker_sendFTUECompletedRequest", {"42", 1});
     auto lines = SdkJournal(SdkInstallTrackerHandler::JOURNAL_FILE).readLines();
-    EXPECT_EQ(lines, (std::vector<std::string>{"initialize []", "setServer [2]", "sendFTUECompletedRequest [\"42\",1]"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"initialize []", "setServer [2]", "sendFTUECompletedRequest [\"42\",1]"}));
 }
 
 TEST_F(DesktopSdkTest, TheJournalRollsOverPastItsLimit) {
@@ -226,7 +230,8 @@ TEST_F(AnonymousTest, WithoutTheSettingAKeyFileIsMadeOnceOwnerOnly) {
     EXPECT_EQ(key->size(), 64u);
     const std::string file = Storage::storagePath(SdkAnonymousAccount::KEY_FILE);
     auto perms = std::filesystem::status(file).permissions();
-    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
     EXPECT_EQ(SdkAnonymousAccount::sessionKey(), key);
     EXPECT_EQ(SdkAnonymousAccount::sign(*key, "24", "123"), hmacSha256Hex(*key, "24:123"));
 }
@@ -289,9 +294,13 @@ TEST(SecretRedactorTest, MasksRegisteredValuesAndRecords) {
     SecretRedactor::addSecretValue("0123456789abcdef");
     SecretRedactor::addSecretValue("abc"); // too short to register
     EXPECT_EQ(SecretRedactor::redactText("key 0123456789abcdef here abc"), "key [redacted] here abc");
-    nlohmann::json j = nlohmann::json::parse(R"({"Token":"t","inner":{"hmac":"h","text":"sig=s"},"list":["0123456789abcdef"]})");
+    nlohmann::json j =
+        nlohmann::json::parse(R"({"Token":"t","inner":{"hmac":"h","text":"sig=s"},"list":["0123456789abcdef"]})");
     SecretRedactor::redactJson(j);
-    EXPECT_EQ(j, nlohmann::json::parse(R"({"Token":"[redacted]","inner":{"hmac":"[redacted]","text":"sig=[redacted]"},"list":["[redacted]"]})"));
+    EXPECT_EQ(
+        j,
+        nlohmann::json::parse(
+            R"({"Token":"[redacted]","inner":{"hmac":"[redacted]","text":"sig=[redacted]"},"list":["[redacted]"]})"));
     SecretRedactor::resetForTests();
 }
 

@@ -75,7 +75,8 @@ protected:
         Json accounts = Json::array();
         Json friendships = Json::array();
         const std::string me = "900000000000001";
-        accounts.push_back(Json{{"qid", me}, {"firstName", "Robin"}, {"lastName", "Player"}, {"picSquare", "https://example.com/r.png"}});
+        accounts.push_back(Json{
+            {"qid", me}, {"firstName", "Robin"}, {"lastName", "Player"}, {"picSquare", "https://example.com/r.png"}});
         for (int i = 1; i <= n; ++i) {
             std::string qid = std::to_string(100000000000000LL + i);
             accounts.push_back(Json{{"qid", qid}, {"firstName", "F" + std::to_string(i)}, {"picSquare", ""}});
@@ -144,8 +145,9 @@ TEST_F(DesktopSdkModulesTest, FriendsComeInPagesWithTheAndroidTextUnlessSetOther
     ASSERT_EQ(connect("1")["errorCode"], 0);
     std::vector<size_t> sizes;
     std::set<std::string> seen;
-    for (int offset = 0;; ) {
-        Json page = ask("kinloop_getPaginatedAppUsingFriendsOnSN", {"page" + std::to_string(offset), "1", offset, 50, Json{{"module", "kinloop"}}});
+    for (int offset = 0;;) {
+        Json page = ask("kinloop_getPaginatedAppUsingFriendsOnSN",
+                        {"page" + std::to_string(offset), "1", offset, 50, Json{{"module", "kinloop"}}});
         ASSERT_EQ(page["errorCode"], 0);
         EXPECT_EQ(page["errorMsg"], "");
         EXPECT_FALSE(page.contains("errorStr"));
@@ -231,19 +233,23 @@ TEST_F(DesktopSdkModulesTest, FailureModesComeFromTheSettings) {
         std::function<void(const Json& answer, const NativeValue& session)> check;
     };
     const std::vector<Case> cases = {
-        {"406", [](const Json& a, const NativeValue& s) {
+        {"406",
+         [](const Json& a, const NativeValue& s) {
              EXPECT_EQ(a["errorCode"], 406);
              EXPECT_EQ(s, nullptr);
          }},
-        {"noData", [](const Json& a, const NativeValue&) {
+        {"noData",
+         [](const Json& a, const NativeValue&) {
              EXPECT_EQ(a["errorCode"], 0);
              EXPECT_FALSE(a.contains("data"));
          }},
-        {"noAnswer", [](const Json& a, const NativeValue& s) {
+        {"noAnswer",
+         [](const Json& a, const NativeValue& s) {
              EXPECT_EQ(a, nullptr);
              EXPECT_EQ(s, nullptr);
          }},
-        {"badSession", [](const Json& a, const NativeValue& s) {
+        {"badSession",
+         [](const Json& a, const NativeValue& s) {
              EXPECT_EQ(a["data"]["qid"], "900000000000001");
              ASSERT_TRUE(s.is_string());
              EXPECT_FALSE(parseJsonStrict(s.get<std::string>())) << "a session that is not JSON";
@@ -278,7 +284,8 @@ TEST_F(DesktopSdkModulesTest, ThePatcherCompletesAtOnceAndFetchesWritesAndRunsNo
     };
     const auto before = listFiles();
     ctx->call("qpatcher_initialize");
-    ctx->call("qpatcher_setup", {"https://patch.example.com", "https://patch.example.com/client.json", "https://cdn.example.com/"});
+    ctx->call("qpatcher_setup",
+              {"https://patch.example.com", "https://patch.example.com/client.json", "https://cdn.example.com/"});
     ctx->call("qpatcher_setEventCallback", {"setEventCallback1"});
     ctx->call("qpatcher_setProgressCallback", {"setProgressCallback2"});
     ctx->call("qpatcher_canQueueRequests", {true});
@@ -287,9 +294,10 @@ TEST_F(DesktopSdkModulesTest, ThePatcherCompletesAtOnceAndFetchesWritesAndRunsNo
         const char* op;
         std::vector<NativeValue> args;
     };
-    for (const auto& c : std::vector<Case>{{"qpatcher_startPatching", {}},
-                                           {"qpatcher_startPatchingWithTableOfContentsURL", {"https://patch.example.com/toc"}},
-                                           {"qpatcher_retryPatching", {}}}) {
+    for (const auto& c :
+         std::vector<Case>{{"qpatcher_startPatching", {}},
+                           {"qpatcher_startPatchingWithTableOfContentsURL", {"https://patch.example.com/toc"}},
+                           {"qpatcher_retryPatching", {}}}) {
         SCOPED_TRACE(c.op);
         statuses.clear();
         EXPECT_EQ(ctx->call(c.op, c.args), true);
@@ -338,7 +346,8 @@ TEST_F(DesktopSdkModulesTest, LeaderboardsListTheAskedPlayersHighestFirst) {
     EXPECT_EQ(list["data"]["responseArray"],
               Json::parse(R"([{"qid":"13","value":900},{"qid":"11","value":800},{"qid":"12","value":700}])"))
         << "the best score is kept; unlisted and unknown players are left out";
-    EXPECT_EQ(ask("leaderboard_getList", {"l2", "mobile_9", "friends", "null"})["data"]["responseArray"], Json::array());
+    EXPECT_EQ(ask("leaderboard_getList", {"l2", "mobile_9", "friends", "null"})["data"]["responseArray"],
+              Json::array());
 }
 
 TEST_F(DesktopSdkModulesTest, TheOtherModulesAnswerWhatTheGameReads) {
@@ -351,11 +360,14 @@ TEST_F(DesktopSdkModulesTest, TheOtherModulesAnswerWhatTheGameReads) {
     EXPECT_EQ(other["data"]["variant"], "red");
     EXPECT_EQ(ask("experiment_exists", {"colour", "experiment_exists3"})["data"], false);
     // Push: subscriptions and sends.
-    EXPECT_EQ(ask("pushnotifications_subscribeToEvent", {true, 5, "pushnotifications_subscribeCallback4"})["errorCode"], 0);
-    EXPECT_EQ(ask("pushnotifications_getSubscribedMessageTypes", {"pushnotifications_subscribedTypesCallback5"})["data"],
-              Json::array({5}));
-    EXPECT_EQ(ask("pushnotifications_sendPushNotification", {"{}", "42", "1", false, "pushnotifications_sendComplete6"}),
-              (Json{{"errorCode", 0}}));
+    EXPECT_EQ(ask("pushnotifications_subscribeToEvent", {true, 5, "pushnotifications_subscribeCallback4"})["errorCode"],
+              0);
+    EXPECT_EQ(
+        ask("pushnotifications_getSubscribedMessageTypes", {"pushnotifications_subscribedTypesCallback5"})["data"],
+        Json::array({5}));
+    EXPECT_EQ(
+        ask("pushnotifications_sendPushNotification", {"{}", "42", "1", false, "pushnotifications_sendComplete6"}),
+        (Json{{"errorCode", 0}}));
     // Analytics through the generic entry, and its send keys.
     EXPECT_EQ(ctx->call("_native", {"QuarnTrack_logCount", "levelStart", R"({"level":3})"}), nullptr);
     EXPECT_TRUE(journalHas(R"(call _native QuarnTrack_logCount ["levelStart","{\"level\":3}"])"));
@@ -384,7 +396,8 @@ TEST_F(DesktopSdkModulesTest, LocalNotificationsStayScheduledUntilCancelled) {
     open();
     ctx->call("localnotifications_queueLocalNotification", {R"({"time":100,"contentText":"Energy full"})"});
     ctx->call("localnotifications_queueLocalNotification", {R"({"time":200)"});
-    ctx->call("localnotifications_registerLocalNotificationCallback", {"localnotifications_registerLocalNotificationCallback1"});
+    ctx->call("localnotifications_registerLocalNotificationCallback",
+              {"localnotifications_registerLocalNotificationCallback1"});
     ASSERT_EQ(errors.size(), 1u) << "a record that is not JSON is refused";
     ctx->dispose();
     open();

@@ -76,8 +76,9 @@ protected:
         if (!start) return;
         ctx->call("economy_initialize");
         ctx->call("economy_initializeWithDelegate", {writeJson(slotIds()), 7, 3, "1.0.3", "2", kEconomyKey});
-        EXPECT_TRUE(ctx->call("economy_startupWithSnid3", {"24", "economy_cacheAvailableBlock1", "economy_startupResultBlock2"})
-                        .get<bool>());
+        EXPECT_TRUE(
+            ctx->call("economy_startupWithSnid3", {"24", "economy_cacheAvailableBlock1", "economy_startupResultBlock2"})
+                .get<bool>());
         MainLoop::instance().drain(100);
     }
     // The answers that came for one of the delegate's handlers, decoded.
@@ -136,7 +137,8 @@ TEST_F(SdkEconomyHandlerTest, TheShippedCatalogHasTheStoresItemsAndThePromotionC
     EXPECT_GE(cash, 6);
     EXPECT_GE(coin, 6);
     EXPECT_GT(sale, 0);
-    auto campaign = parseJsonStrict(ctx->call("economy_campaignWithCode", {"com.quarn.pd.campaign.progressive"}).get<std::string>());
+    auto campaign = parseJsonStrict(
+        ctx->call("economy_campaignWithCode", {"com.quarn.pd.campaign.progressive"}).get<std::string>());
     ASSERT_TRUE(campaign);
     const auto& first = (*campaign)["items"][0];
     EXPECT_EQ(first["adjustments"][0]["type"], "GRANT_CURRENCY");
@@ -223,8 +225,8 @@ TEST_F(SdkEconomyHandlerTest, ADeliveryIsSignedAndUniqueAcrossRuns) {
             auto receipt = parseJsonStrict(d["receiptData"].get<std::string>());
             ASSERT_TRUE(receipt);
             EXPECT_EQ((*receipt)["transactionIdentifier"], id);
-            EXPECT_EQ((*receipt)["sig"], SdkEconomyHandler::receiptSignature(kSessionKey, id, d["itemProcessorSku"],
-                                                                             d["timestamp"]));
+            EXPECT_EQ((*receipt)["sig"],
+                      SdkEconomyHandler::receiptSignature(kSessionKey, id, d["itemProcessorSku"], d["timestamp"]));
             ctx->call("economy_finishPurchase", {writeJson(d)});
         }
     }

@@ -37,7 +37,9 @@ TEST_F(SdkJournalTest, ACutLastLineIsSkippedAndTheNextRecordStartsOnALineOfItsOw
         {"cut in the middle", "{\"a\":1}\n{\"b\":", {"{\"a\":1}"}, {"{\"a\":1}", "next"}},
         {"whole", "{\"a\":1}\n", {"{\"a\":1}"}, {"{\"a\":1}", "next"}},
         {"only a cut line", "{\"b\"", {}, {"next"}},
-        {"cut after a long record", "{\"a\":1}\n" + big + "\n" + big.substr(0, 5000), {"{\"a\":1}", big},
+        {"cut after a long record",
+         "{\"a\":1}\n" + big + "\n" + big.substr(0, 5000),
+         {"{\"a\":1}", big},
          {"{\"a\":1}", big, "next"}},
         {"empty", "", {}, {"next"}},
     };
@@ -68,7 +70,8 @@ TEST_F(SdkJournalTest, AWriterKilledAtRandomMomentsLeavesOnlyWholeRecords) {
     std::mt19937 rng(20270101);
     auto expectWhole = [](const std::vector<std::string>& lines, const std::string& last) {
         ASSERT_FALSE(lines.empty());
-        EXPECT_TRUE(lines.back() == last) << "the last line is not " << last << " but starts " << lines.back().substr(0, 60);
+        EXPECT_TRUE(lines.back() == last)
+            << "the last line is not " << last << " but starts " << lines.back().substr(0, 60);
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const std::string& l = lines[i];
             const size_t colon = l.find(':');

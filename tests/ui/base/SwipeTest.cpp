@@ -21,7 +21,8 @@ using namespace pondaro;
 
 const std::string kMenus =
     "<c name=\"menu/swipe\"><l><k number=\"1\"><e type=\"bitmap\" instanceName=\"art\" x=\"0\" y=\"0\" "
-    "centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" depth=\"0\"/></k></l></c>";
+    "centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" "
+    "depth=\"0\"/></k></l></c>";
 
 // Records what the detector reports, in order.
 class Map : public SwipeableUI {
@@ -77,8 +78,8 @@ protected:
         gametest::resetAll();
         fixtures::resetFramework();
         std::string err;
-        ASSERT_TRUE(pack->loadFromBytes("m.vsa", fixtures::container({fixtures::rowPage({"art"})}, "<vff>" + kMenus + "</vff>"),
-                                        &err))
+        ASSERT_TRUE(pack->loadFromBytes(
+            "m.vsa", fixtures::container({fixtures::rowPage({"art"})}, "<vff>" + kMenus + "</vff>"), &err))
             << err;
         map = BaseUI::create<Map>(pack, "menu/swipe");
         card = BaseDisplayObject::create<Card>(nullptr);

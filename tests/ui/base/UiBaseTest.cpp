@@ -19,10 +19,10 @@
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/display/TouchProcessor.h"
+#include "ui/ArtDialog.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/Component.h"
 #include "ui/base/DialogUI.h"
-#include "ui/ArtDialog.h"
 
 namespace {
 
@@ -30,24 +30,28 @@ using namespace pondaro;
 
 std::string el(const std::string& type, const std::string& name, const std::string& extra = "") {
     return "<e type=\"" + type + "\" instanceName=\"" + name +
-           "\" x=\"0\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" rotate=\"0\" "
-           "depth=\"0\" " + extra + "/>";
+           "\" x=\"0\" y=\"0\" centerPointX=\"0\" centerPointY=\"0\" scaleX=\"1\" scaleY=\"1\" alpha=\"1\" "
+           "rotate=\"0\" "
+           "depth=\"0\" " +
+           extra + "/>";
 }
 std::string mc(const std::string& name, const std::string& proto) {
     return el("movieclip", name, "prototypeName=\"" + proto + "\" linkage=\"0\"");
 }
 std::string kf(int n, const std::string& body) { return "<k number=\"" + std::to_string(n) + "\">" + body + "</k>"; }
 std::string layer(const std::string& k) { return "<l>" + k + "</l>"; }
-std::string clip(const std::string& name, const std::string& layers) { return "<c name=\"" + name + "\">" + layers + "</c>"; }
+std::string clip(const std::string& name, const std::string& layers) {
+    return "<c name=\"" + name + "\">" + layers + "</c>";
+}
 
 // A screen with a button, a plain part and a capitalised "Button" part, and a button whose two
 // frames hold faces of their own (clips with a picture each), as the promotion's does.
-const std::string kMenus =
-    clip("btn", layer(kf(1, el("bitmap", "up")) + kf(2, el("bitmap", "down")))) +
-    clip("faceUp", layer(kf(1, el("bitmap", "up")))) + clip("faceDown", layer(kf(1, el("bitmap", "down")))) +
-    clip("faces", layer(kf(1, mc("face_up", "faceUp")) + kf(2, mc("face_down", "faceDown")))) +
-    clip("menu/screen", layer(kf(1, mc("button_close", "btn") + el("bitmap", "title_txt") + mc("Button_big", "btn") +
-                                        mc("button_faces", "faces"))));
+const std::string kMenus = clip("btn", layer(kf(1, el("bitmap", "up")) + kf(2, el("bitmap", "down")))) +
+                           clip("faceUp", layer(kf(1, el("bitmap", "up")))) +
+                           clip("faceDown", layer(kf(1, el("bitmap", "down")))) +
+                           clip("faces", layer(kf(1, mc("face_up", "faceUp")) + kf(2, mc("face_down", "faceDown")))) +
+                           clip("menu/screen", layer(kf(1, mc("button_close", "btn") + el("bitmap", "title_txt") +
+                                                               mc("Button_big", "btn") + mc("button_faces", "faces"))));
 
 class Screen : public DialogUI {
 public:
@@ -73,10 +77,9 @@ protected:
         gametest::resetAll();
         fixtures::resetFramework();
         std::string err;
-        ASSERT_TRUE(pack->loadFromBytes("menus.vsa",
-                                        fixtures::container({fixtures::rowPage({"up", "down", "title_txt"})},
-                                                            "<vff>" + kMenus + "</vff>"),
-                                        &err))
+        ASSERT_TRUE(pack->loadFromBytes(
+            "menus.vsa",
+            fixtures::container({fixtures::rowPage({"up", "down", "title_txt"})}, "<vff>" + kMenus + "</vff>"), &err))
             << err;
         GlobalValue::nativeApplicationMannager = std::make_shared<NativeApplicationMannager>();
         stage = std::make_shared<platform::Stage>(640, 960);
@@ -339,8 +342,8 @@ TEST_F(UiBaseTest, TheModalSuspendsTheStackAndRestoresItOnClose) {
 TEST_F(UiBaseTest, AModalReplacedBeforeAnAnswerNeverRunsItsCallbacks) {
     auto modal = ArtDialog::getInstance();
     std::vector<std::string> ran;
-    modal->update(ArtDialog::BUTTON_TWO, "", "Sure?", "Yes", "No", [&] { ran.push_back("yes"); },
-                  [&] { ran.push_back("no"); });
+    modal->update(
+        ArtDialog::BUTTON_TWO, "", "Sure?", "Yes", "No", [&] { ran.push_back("yes"); }, [&] { ran.push_back("no"); });
     stage->addChild(modal);
     // What the facade does on the next show.
     modal->close();
@@ -355,7 +358,8 @@ TEST_F(UiBaseTest, AModalReplacedBeforeAnAnswerNeverRunsItsCallbacks) {
     modal->close();
     modal->update(ArtDialog::BUTTON_TWO, "", "First", "Yes", "No", nullptr, [&] {
         ran.push_back("first cancelled");
-        modal->update(ArtDialog::BUTTON_TWO, "", "Second", "Yes", "No", nullptr, [&] { ran.push_back("second cancelled"); });
+        modal->update(ArtDialog::BUTTON_TWO, "", "Second", "Yes", "No", nullptr,
+                      [&] { ran.push_back("second cancelled"); });
         stage->addChild(modal);
     });
     stage->addChild(modal);

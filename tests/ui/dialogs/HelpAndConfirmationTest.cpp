@@ -6,12 +6,12 @@
 #include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
 #include "objects/PlayerInfo.h"
+#include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/Bitmap.h"
 #include "scene/GameScene.h"
-#include "manager/SNManager.h"
-#include "pellix/display/ImageLoader.h"
 #include "ui/AskBubblesMenu.h"
 #include "ui/GreatJobMenu.h"
 #include "ui/HelpMenu.h"
@@ -54,7 +54,8 @@ TEST(HelpMenuInGame, FromTheIntroInTheMenuSceneShowsThePowerUpsAndReturnsToTheIn
     const std::vector<std::pair<int, std::string>> items = {
         {4, "+5 EXTRA BUBBLES"}, {1, "+2 FRIEND BUBBLES"}, {3, "EXTENDED AIM"}, {7, "SCROLL PEEK"}};
     for (size_t i = 0; i < items.size(); ++i) {
-        auto item = std::dynamic_pointer_cast<pellix::VffClip>(game.find("powerups_panel/powerup_item" + std::to_string(i + 1)));
+        auto item = std::dynamic_pointer_cast<pellix::VffClip>(
+            game.find("powerups_panel/powerup_item" + std::to_string(i + 1)));
         ASSERT_TRUE(item);
         EXPECT_EQ(item->currentFrame(), items[i].first);
         EXPECT_EQ(BaseUI::partText(game.find("powerup_item1_title", item.get()).get()), items[i].second);
@@ -86,8 +87,10 @@ TEST(HelpMenuInGame, DuringPlayItPausesAndEachCloseBackToPlayResumes) {
         EXPECT_EQ(BaseUI::partText(game.find("title_setting").get()), "HOW TO PLAY");
         EXPECT_EQ(BaseUI::partText(game.find("button_next/button_next/txt_ask_friends_for_energy").get()), "Continue");
         game.clearMenuChanges();
-        if (c.backKey) game.backKey();
-        else ASSERT_TRUE(game.tap("button_next"));
+        if (c.backKey)
+            game.backKey();
+        else
+            ASSERT_TRUE(game.tap("button_next"));
         game.seconds(1);
         EXPECT_EQ(lastMenu(game), "");
         EXPECT_FALSE(paused());
@@ -122,15 +125,19 @@ TEST(PauseMenuInGame, ThePausedLevelIsDimmedAroundTheDialog) {
     game.login();
     game.enterLevel(3);
     game.seconds(1);
-    auto light = [](uint32_t argb) { return 0.3 * ((argb >> 16) & 0xFF) + 0.59 * ((argb >> 8) & 0xFF) + 0.11 * (argb & 0xFF); };
+    auto light = [](uint32_t argb) {
+        return 0.3 * ((argb >> 16) & 0xFF) + 0.59 * ((argb >> 8) & 0xFF) + 0.11 * (argb & 0xFF);
+    };
     // Outside the dialog's board: the top row, the side wall, the bottom corner.
     const std::pair<int, int> spots[] = {{51, 67}, {306, 67}, {20, 400}, {600, 880}};
     auto before = game.frameBitmap();
     ASSERT_TRUE(before);
     for (const char* way : {"pause button", "back key"}) {
         SCOPED_TRACE(way);
-        if (std::string(way) == "pause button") ASSERT_TRUE(game.tap("button_pause"));
-        else game.backKey();
+        if (std::string(way) == "pause button")
+            ASSERT_TRUE(game.tap("button_pause"));
+        else
+            game.backKey();
         game.seconds(1.5);
         ASSERT_EQ(lastMenu(game), "pauseMenu/pauseMenu");
         auto after = game.frameBitmap();
@@ -175,7 +182,8 @@ TEST(ConfirmationMenuInGame, NoReturnsToPlayOrToTheCoveredMenuAndYesLeavesSettli
         ASSERT_TRUE(game.tap("button_mainmenu"));
         game.seconds(1.5);
         ASSERT_EQ(game.currentMenu(), "confirmationMenu/Do_you_want");
-        EXPECT_EQ(BaseUI::partText(game.find("txt_dialog").get()), "Quit this level? The energy you spent will be lost.");
+        EXPECT_EQ(BaseUI::partText(game.find("txt_dialog").get()),
+                  "Quit this level? The energy you spent will be lost.");
         game.clearMenuChanges();
         ASSERT_TRUE(game.tap("button_no_ani"));
         game.seconds(1);
@@ -252,8 +260,9 @@ TEST(AskBubblesMenuInGame, ListsThePlayersFriendsWithTheirPicturesOrSaysThereAre
     uitest::ScreenHarness game;
     game.login();
     auto& profile = *GlobalValue::playerProManager;
-    profile.setPlayerSNFriend({{"100000000000002", {{"firstName", "Ann"}, {"picSquare", "assets/Portraits/portrait_02.png"}}},
-                               {"100000000000003", {{"firstName", "Bartholomew"}, {"picSquare", ""}}}});
+    profile.setPlayerSNFriend(
+        {{"100000000000002", {{"firstName", "Ann"}, {"picSquare", "assets/Portraits/portrait_02.png"}}},
+         {"100000000000003", {{"firstName", "Bartholomew"}, {"picSquare", ""}}}});
     game.open("bubbleFromFriends/bubblesFromFriends");
     game.seconds(1);
     auto ask = std::dynamic_pointer_cast<AskBubblesMenu>(game.screen("bubbleFromFriends/bubblesFromFriends"));

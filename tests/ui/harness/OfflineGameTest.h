@@ -58,11 +58,16 @@ protected:
         root_ = std::make_unique<pondaro::CompositionRoot>(o);
         root_->startGame();
         using pondaro::GameMain;
-        ASSERT_TRUE(runUntil([] { return GameMain::instanceOrNull() && pondaro::GlobalValue::snManager &&
-                                         GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU; }, 1200))
+        ASSERT_TRUE(runUntil(
+            [] {
+                return GameMain::instanceOrNull() && pondaro::GlobalValue::snManager &&
+                       GameMain::getInstance().currentMenuID() == GameMain::TITLE_MENU;
+            },
+            1200))
             << root_->startupError();
         bool loggedIn = false;
-        pondaro::GlobalValue::snManager->connectToSN(pondaro::SNManager::MODE_ANONYMOUS, [&loggedIn] { loggedIn = true; });
+        pondaro::GlobalValue::snManager->connectToSN(pondaro::SNManager::MODE_ANONYMOUS,
+                                                     [&loggedIn] { loggedIn = true; });
         ASSERT_TRUE(runUntil([&loggedIn] { return loggedIn; }, 1200));
     }
     void TearDown() override {
@@ -82,7 +87,8 @@ protected:
     void frames(int n) { root_->loop().run(uint64_t(n)); }
     // The menu the level scene shows, else the last one the game opened.
     std::string menu() const {
-        if (auto* scene = pondaro::GameScene::current()) return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
+        if (auto* scene = pondaro::GameScene::current())
+            return scene->curMenu() ? scene->curMenu()->uiName() : std::string();
         return pondaro::GameMain::getInstance().currentMenuID();
     }
     // A touch that begins and ends at the stage point, within one frame.

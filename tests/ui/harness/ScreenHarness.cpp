@@ -14,7 +14,9 @@
 #include "app/GlobalEngine.h"
 #include "app/GlobalValue.h"
 #include "app/PondaroPellix.h"
+#include "backends/sdl/SdlPainter.h"
 #include "engine/model/MemoryStorageHandler.h"
+#include "manager/ConfigManager.h"
 #include "manager/OfflineLogin.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
@@ -29,16 +31,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapIO.h"
 #include "platform/display/DisplayKit.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
-#include "ui/GameLoading.h"
 #include "scene/GameScene.h"
-#include "manager/ConfigManager.h"
 #include "scene/LevelEntry.h"
 #include "scene/LevelSelection.h"
+#include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
 
@@ -67,13 +67,14 @@ platform::SoundId SoundRecorder::load(const std::string& path, std::string* erro
 }
 
 platform::ChannelId SoundRecorder::play(platform::SoundId sound, int loops, double volume, double pan,
-                                                      EndHandler onEnd) {
+                                        EndHandler onEnd) {
     std::string id;
     auto p = paths_.find(sound);
     if (p != paths_.end()) {
         // The path as loaded may be absolute; match the table's relative path at its end.
         for (const auto& [rel, name] : idOfPath_)
-            if (p->second.size() >= rel.size() && p->second.compare(p->second.size() - rel.size(), rel.size(), rel) == 0) {
+            if (p->second.size() >= rel.size() &&
+                p->second.compare(p->second.size() - rel.size(), rel.size(), rel) == 0) {
                 id = name;
                 break;
             }
@@ -122,9 +123,9 @@ ScreenHarness::ScreenHarness(Options options) : options_(options) { boot(); }
 
 void ScreenHarness::boot() {
     platform::ResetList::resetForTests(platform::Layer::pondaro);
-    storage_ = (fs::temp_directory_path() /
-                ("pondaro-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++s_runs)))
-                   .string();
+    storage_ =
+        (fs::temp_directory_path() / ("pondaro-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++s_runs)))
+            .string();
     fs::remove_all(storage_);
     fs::create_directories(storage_);
     platform::Storage::setStorageDir(storage_);
@@ -267,9 +268,10 @@ void ScreenHarness::open(const std::string& menuId, const std::string& sceneName
 }
 
 void ScreenHarness::selectLevel(int levelNumber) {
-    const nlohmann::json* table = pondaro::GlobalValue::configManager
-                                      ? pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE)
-                                      : nullptr;
+    const nlohmann::json* table =
+        pondaro::GlobalValue::configManager
+            ? pondaro::GlobalValue::configManager->getConfigFile(pondaro::ConfigManager::REGION_LEVEL_FILE)
+            : nullptr;
     ASSERT_TRUE(table) << "the region table is not loaded";
     std::string fault = pondaro::LevelSelection::buildRegions(*table);
     if (fault.empty()) pondaro::LevelSelection::selectLevel(levelNumber, fault);

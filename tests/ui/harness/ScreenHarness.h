@@ -49,7 +49,8 @@ public:
         std::string id;
         int64_t atMs;
     };
-    platform::ChannelId play(platform::SoundId sound, int loops, double volume, double pan, EndHandler onEnd = {}) override;
+    platform::ChannelId play(platform::SoundId sound, int loops, double volume, double pan,
+                             EndHandler onEnd = {}) override;
     platform::SoundId load(const std::string& path, std::string* error = nullptr) override;
     // Sound-table ids by file, read from assets/soundConfig.xml (the first id of a shared file).
     void readTable(const std::string& soundConfigPath);

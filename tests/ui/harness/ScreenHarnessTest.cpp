@@ -27,9 +27,10 @@ public:
 };
 
 void registerProbe() {
-    pondaro::MenuClassTable::registerMenu("helpMenu/what", [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
-        return pondaro::BaseUI::create<Probe>(std::move(pack), id);
-    });
+    pondaro::MenuClassTable::registerMenu("helpMenu/what",
+                                          [](std::shared_ptr<pellix::VffResource> pack, const std::string& id) {
+                                              return pondaro::BaseUI::create<Probe>(std::move(pack), id);
+                                          });
 }
 
 TEST(ScreenHarness, BootsToTheTitleLogsInAndRecordsMenusTouchesAndSounds) {

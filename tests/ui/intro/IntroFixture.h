@@ -70,8 +70,10 @@ protected:
     void installPrices(const nlohmann::json* prices) {
         nlohmann::json reply = servedReply();
         if (prices) {
-            if (prices->is_null()) reply["runtimeData"].erase("MOBILE_POWERUP_PRICES");
-            else reply["runtimeData"]["MOBILE_POWERUP_PRICES"] = *prices;
+            if (prices->is_null())
+                reply["runtimeData"].erase("MOBILE_POWERUP_PRICES");
+            else
+                reply["runtimeData"]["MOBILE_POWERUP_PRICES"] = *prices;
         }
         ASSERT_EQ(OfflineLogin::applyReply(reply), "");
     }
@@ -94,7 +96,8 @@ protected:
     // The level's intro from the command line's way in, at rest.
     std::shared_ptr<IntroMenu> openIntro(int level = 1) {
         LevelEntry::arm(level, true);
-        EXPECT_TRUE(runUntil([this] { return menu() == "introMenu/Intro" && shown("introMenu/Intro"); }, 600)) << menu();
+        EXPECT_TRUE(runUntil([this] { return menu() == "introMenu/Intro" && shown("introMenu/Intro"); }, 600))
+            << menu();
         frames(40);
         return shownAs<IntroMenu>("introMenu/Intro");
     }
@@ -109,7 +112,8 @@ protected:
     }
     // With PONDARO_INTRO_SHOTS set, a picture of the screen as it stands, for the eye.
     void shot(const std::string& name) {
-        if (const char* dir = std::getenv("PONDARO_INTRO_SHOTS")) root_->screenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("PONDARO_INTRO_SHOTS"))
+            root_->screenshot(std::string(dir) + "/" + name + ".png");
     }
     static std::string text(const std::shared_ptr<platform::DisplayObject>& from, const std::string& path) {
         auto part = ClipPath::find(from.get(), path);

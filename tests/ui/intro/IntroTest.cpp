@@ -8,15 +8,15 @@
 #include "manager/EnergyManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/Pellix.h"
-#include <cmath>
 #include "pellix/display/ImageLoader.h"
+#include "pellix/display/text/TextField.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Stage.h"
-#include "pellix/display/text/TextField.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/components/IntroItem.h"
 #include "ui/components/LeaderBoardInfoGroup.h"
 #include "ui/components/LeaderBoardInfoItem.h"
+#include <cmath>
 
 namespace introtest {
 namespace {
@@ -48,7 +48,8 @@ TEST_F(IntroTest, TheIntroStandsBeforePlayWithItsSlotsAndPlayStartsTheLevel) {
     installPrices(nullptr);
     auto intro = openIntro(1);
     ASSERT_TRUE(intro);
-    EXPECT_EQ(BaseUI::partText(intro->component("introTitle_txt").get()), GlobalValue::locString("$intro_outro_title") + " 1");
+    EXPECT_EQ(BaseUI::partText(intro->component("introTitle_txt").get()),
+              GlobalValue::locString("$intro_outro_title") + " 1");
     EXPECT_EQ(BaseUI::partText(intro->component("highScore_txt").get()), "0");
     EXPECT_EQ(MenuSession::get().introMenuScore, 0);
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(frameOf(intro->clip(), "star_big" + std::to_string(s) + "/star"), 2);
@@ -116,16 +117,23 @@ TEST_F(IntroTest, AMissingOrDamagedPriceLocksItsSlotsWithAWarningAndPlayStillWor
     auto with = [served](const char* member, const char* key, nlohmann::json value) {
         return [=] {
             nlohmann::json p = served;
-            if (value.is_discarded()) p.erase(member);
-            else p[member][key] = value;
+            if (value.is_discarded())
+                p.erase(member);
+            else
+                p[member][key] = value;
             return p;
         };
     };
     const std::vector<Case> cases = {
         {"as served", [served] { return served; }, {}, ""},
         {"no table", [] { return nlohmann::json(); }, {1, 2, 3, 4}, "MOBILE_POWERUP_PRICES is missing"},
-        {"not JSON", [] { return nlohmann::json("{\"extra_bubbles\":"); }, {1, 2, 3, 4}, "MOBILE_POWERUP_PRICES is not JSON"},
-        {"a member missing", with("scroll_peak", "", nlohmann::json(nlohmann::json::value_t::discarded)), {4},
+        {"not JSON",
+         [] { return nlohmann::json("{\"extra_bubbles\":"); },
+         {1, 2, 3, 4},
+         "MOBILE_POWERUP_PRICES is not JSON"},
+        {"a member missing",
+         with("scroll_peak", "", nlohmann::json(nlohmann::json::value_t::discarded)),
+         {4},
          "\"scroll_peak\": missing"},
         {"negative cost", with("extra_bubbles", "cost", -1), {1}, "\"extra_bubbles\": the cost"},
         {"fraction", with("add_friends", "cost", 2.5), {2}, "\"add_friends\": the cost"},
@@ -144,11 +152,14 @@ TEST_F(IntroTest, AMissingOrDamagedPriceLocksItsSlotsWithAWarningAndPlayStillWor
             EXPECT_EQ(intro->item(k)->tapEnabled(), !locked) << "slot " << k;
             if (locked) {
                 EXPECT_EQ(frameOf(intro->item(k)->component("button_buy"), "cash_coin"), IntroItem::LOCK_ITEM_FRAME);
-                EXPECT_EQ(text(intro->item(k)->component("button_buy"), "cash_coin/txt_cash_coin"), "") << "no price shown";
+                EXPECT_EQ(text(intro->item(k)->component("button_buy"), "cash_coin/txt_cash_coin"), "")
+                    << "no price shown";
             }
         }
-        if (*c.warning) EXPECT_TRUE(logs->has(c.warning)) << "warned: " << c.warning;
-        else EXPECT_FALSE(logs->has("MOBILE_POWERUP_PRICES"));
+        if (*c.warning)
+            EXPECT_TRUE(logs->has(c.warning)) << "warned: " << c.warning;
+        else
+            EXPECT_FALSE(logs->has("MOBILE_POWERUP_PRICES"));
     }
     // The run's own intro without a table opens and plays.
     installPrices(nullptr);
@@ -233,17 +244,27 @@ TEST_F(IntroTest, TheStripOrdersFriendsAndThePlayerAndFillsUpWithMadeUpPlayers) 
         std::vector<std::string> want;
     };
     const std::vector<Case> cases = {
-        {"nothing at all", 0, nullptr,
+        {"nothing at all",
+         0,
+         nullptr,
          {"1st Tom " + n(S + 40000), "2nd Luke " + n(S + 30000), "3rd Joe " + n(S + 20000), "4th John " + n(S + 10000),
           "5th Mia " + n(S)}},
-        {"the player above every friend", 9000, nlohmann::json::array({rec("11", 5000), rec("14", 100)}),
-         {"1st Bartholomew 9,000", "2nd Amy 5,000", "3rd Rosalie 100", "4th John " + filler(100, 4), "5th Mia " + n(S)}},
-        {"an equal score stays above the player", 5000, nlohmann::json::array({rec("11", 5000)}),
+        {"the player above every friend",
+         9000,
+         nlohmann::json::array({rec("11", 5000), rec("14", 100)}),
+         {"1st Bartholomew 9,000", "2nd Amy 5,000", "3rd Rosalie 100", "4th John " + filler(100, 4),
+          "5th Mia " + n(S)}},
+        {"an equal score stays above the player",
+         5000,
+         nlohmann::json::array({rec("11", 5000)}),
          {"1st Amy 5,000", "2nd Bartholomew 5,000", "3rd Joe " + filler(5000, 3), "4th John " + filler(5000, 4),
           "5th Mia " + n(S)}},
-        {"names cut by characters", 0, nlohmann::json::array({rec("12", 300), rec("13", 200), rec("15", 100)}),
+        {"names cut by characters",
+         0,
+         nlohmann::json::array({rec("12", 300), rec("13", 200), rec("15", 100)}),
          {"1st Chris... 300", "2nd Zoë Å... 200", "3rd Ed 100", "4th John " + filler(100, 4), "5th Mia " + n(S)}},
-        {"five friends above: the player is sixth", 10,
+        {"five friends above: the player is sixth",
+         10,
          nlohmann::json::array({rec("11", 60), rec("12", 50), rec("13", 40), rec("14", 30), rec("15", 20)}),
          {"1st Amy 60", "2nd Chris... 50", "3rd Zoë Å... 40", "4th Rosalie 30", "5th Ed 20"}},
     };
@@ -256,8 +277,10 @@ TEST_F(IntroTest, TheStripOrdersFriendsAndThePlayerAndFillsUpWithMadeUpPlayers) 
     // The profile keeps the whole names and gets no scores; a cup only for the first three.
     EXPECT_EQ(info.inGameFriends["12"]["firstName"], "Christopher");
     EXPECT_FALSE(info.inGameFriends["12"].contains("score"));
-    EXPECT_TRUE(ClipPath::find(intro->leaderboardGroup()->item(3)->component("image_jiangbei").get(), "jiangbei")->visible());
-    EXPECT_FALSE(ClipPath::find(intro->leaderboardGroup()->item(4)->component("image_jiangbei").get(), "jiangbei")->visible());
+    EXPECT_TRUE(
+        ClipPath::find(intro->leaderboardGroup()->item(3)->component("image_jiangbei").get(), "jiangbei")->visible());
+    EXPECT_FALSE(
+        ClipPath::find(intro->leaderboardGroup()->item(4)->component("image_jiangbei").get(), "jiangbei")->visible());
     // Each friend's portrait goes through the picture loader.
     EXPECT_EQ(intro->leaderboardGroup()->item(1)->loader()->url(), "assets/NPC_Image/image_01.png");
 }
@@ -277,7 +300,8 @@ TEST_F(IntroTest, TheAskButtonShowsConnectToAGuestAndAskFriendsWhenConnected) {
         int frame;
         const char* label;
     };
-    for (const Case& c : {Case{"24", 1, "$button_connect_name"}, Case{"1", 2, "$button_bff_name"}, Case{"0", 1, "$button_connect_name"}}) {
+    for (const Case& c : {Case{"24", 1, "$button_connect_name"}, Case{"1", 2, "$button_bff_name"},
+                          Case{"0", 1, "$button_connect_name"}}) {
         SCOPED_TRACE(c.mode);
         GlobalValue::snManager->curMode = c.mode;
         intro->setData(std::string("8"));
@@ -300,7 +324,8 @@ TEST_F(IntroTest, AnEntryWithoutAPictureShowsNoneRatherThanThePictureBefore) {
     frames(3);
     auto* first = intro->leaderboardGroup()->item(1);
     ASSERT_TRUE(first->loader()->loaded()) << "the made-up player's portrait";
-    const nlohmann::json records = nlohmann::json::array({{{"qid", "11"}, {"value", 500}}, {{"qid", "12"}, {"value", 400}}});
+    const nlohmann::json records =
+        nlohmann::json::array({{{"qid", "11"}, {"value", 500}}, {{"qid", "12"}, {"value", 400}}});
     intro->leaderboardGroup()->updateInfo(&records);
     frames(3);
     EXPECT_FALSE(first->loader()->visible() && first->loader()->image()) << "Amy has no picture";
@@ -399,9 +424,9 @@ TEST_F(IntroTest, ATopListAnswerForADisposedIntroIsDropped) {
         EXPECT_TRUE(intro->component("leaderBoard")->visible());
         EXPECT_FALSE(intro->component("txt_SN_callout")->visible());
         // A stranger is dropped before the merge; the player's record is the player's entry.
-        answers[0](nlohmann::json{{"errorCode", 0},
-                                  {"records", nlohmann::json::array({{{"qid", "77"}, {"value", 99999}},
-                                                                     {{"qid", "900"}, {"value", 700}}})}});
+        answers[0](nlohmann::json{
+            {"errorCode", 0},
+            {"records", nlohmann::json::array({{{"qid", "77"}, {"value", 99999}}, {{"qid", "900"}, {"value", 700}}})}});
         EXPECT_EQ(strip(*intro)[0], "1st Pat 700");
         intro->setData(std::string("3"));
         intro->dispose();

@@ -2,12 +2,12 @@
 // shot flies and lands in the rack, the popped and dropped bubbles go and the score panel's number changes.
 #include <gtest/gtest.h>
 
+#include "backends/sdl/SdlPainter.h"
 #include "game/events/ScoreEvent.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "platform/display/DisplayKit.h"
-#include "backends/sdl/SdlPainter.h"
 #include "scene/GameScene.h"
 #include "ui/harness/ScreenHarness.h"
 

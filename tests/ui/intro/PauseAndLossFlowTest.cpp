@@ -7,10 +7,10 @@
 
 #include "game/objects/BallRack.h"
 #include "manager/TimerManager.h"
-#include "scene/GameScene.h"
 #include "platform/Storage.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/SdkEconomyHandler.h"
+#include "scene/GameScene.h"
 #include "ui/CashCoinItem.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/DesperateBuyMenu.h"
@@ -142,7 +142,8 @@ TEST_F(PauseAndLossFlowTest, SettingsAndMainMenuLeaveTheLevelPaused) {
 TEST_F(PauseAndLossFlowTest, ALossCountsDownFromTenToTheResult) {
     lose(GameGlobal::GAME_LOST_REASON_OUT_OF_BUBBLE);
     EXPECT_EQ(text(offer()->component("lose_txt"), ""), GlobalValue::locString("$lose_describe1"));
-    EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"), GlobalValue::locString("$bubbles for"));
+    EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"),
+              GlobalValue::locString("$bubbles for"));
     EXPECT_EQ(count(), "10");
     EXPECT_NE(offer()->timerId, -1);
     shot("desperate_buy");
@@ -181,7 +182,8 @@ TEST_F(PauseAndLossFlowTest, CloseAndTheBackKeyLeadToTheResult) {
 TEST_F(PauseAndLossFlowTest, BuyingPlaysOnAtAHigherNextPriceAndWithoutCashTheStoreOpens) {
     auto& profile = *GlobalValue::playerProManager;
     lose(GameGlobal::GAME_LOST_REASON_SET_UP_PORCHER);
-    EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"), GlobalValue::locString("$freeFromTrap"));
+    EXPECT_EQ(text(offer()->component("button_PowerUps_ani"), "button_PowerUps/button_txt"),
+              GlobalValue::locString("$freeFromTrap"));
     shot("desperate_buy_trap");
     const int price = profile.desperateBuyNeedCash();
     const int cash = profile.myCash();
@@ -265,7 +267,8 @@ TEST_F(PauseAndLossFlowTest, LeavingTheAppOverTheOfferHoldsTheCountAndResumeBrin
     EXPECT_EQ(menu(), GameScene::PAUSE_MENU_UINAME);
     tap(320, 372); // Resume
     ASSERT_TRUE(waitFor(GameScene::RUN_OUT_BUBBLES_UINAME, 60)) << menu();
-    EXPECT_EQ(text(offer()->component("lose_txt"), ""), GlobalValue::locString("$lose_describe1")) << "its loss text stays";
+    EXPECT_EQ(text(offer()->component("lose_txt"), ""), GlobalValue::locString("$lose_describe1"))
+        << "its loss text stays";
     EXPECT_EQ(count(), std::to_string(before));
     frames(SECOND + 5);
     EXPECT_EQ(offer()->count(), before - 1) << "counting on";

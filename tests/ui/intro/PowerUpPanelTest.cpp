@@ -2,12 +2,12 @@
 // scroll peek is used from here while uses remain, never twice at once.
 #include "ui/intro/IntroFixture.h"
 
+#include "game/objects/BallRack.h"
 #include "platform/display/Stage.h"
 #include "scene/LevelProfile.h"
 #include "ui/PowerUpHUD.h"
 #include "ui/panel/PowerUpItem.h"
 #include "ui/panel/PowerUpPanel.h"
-#include "game/objects/BallRack.h"
 
 namespace introtest {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(PowerUpPanelTest, TheItemsSayTheirNamesAndStatesAndALockedPeekSaysWhy) {
     ASSERT_TRUE(h);
     auto panel = std::dynamic_pointer_cast<PowerUpPanel>(h->component("ingame_powerup_bg_ani"));
     ASSERT_TRUE(panel);
-    const char* names[] = {"$powerup_panel_name1", "$powerup_panel_name2", "$powerup_panel_name3", "$powerup_panel_name4"};
+    const char* names[] = {"$powerup_panel_name1", "$powerup_panel_name2", "$powerup_panel_name3",
+                           "$powerup_panel_name4"};
     const char* states[] = {"$powerup_state_on", "$powerup_state_off", "$powerup_state_off", nullptr};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);

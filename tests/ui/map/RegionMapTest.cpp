@@ -39,9 +39,15 @@ nlohmann::json replyWithoutPromotion() {
 }
 
 nlohmann::json welcomeRecord() {
-    return {{"promoKey", "NewYearBundle"}, {"allowFrequencyMinutes", "0"}, {"showFrequencyMinutes", "0"},
-            {"headerText", "Welcome!"},   {"btnOverText", "Thanks"},     {"btnUpText", "Thanks"},
-            {"imageHigh", ""},            {"imageLow", ""},              {"actionButton", "welcome_screen"}};
+    return {{"promoKey", "NewYearBundle"},
+            {"allowFrequencyMinutes", "0"},
+            {"showFrequencyMinutes", "0"},
+            {"headerText", "Welcome!"},
+            {"btnOverText", "Thanks"},
+            {"btnUpText", "Thanks"},
+            {"imageHigh", ""},
+            {"imageLow", ""},
+            {"actionButton", "welcome_screen"}};
 }
 
 // A player who reached levels 1 to n.

@@ -5,10 +5,10 @@
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/display/VffClip.h"
+#include "platform/Browser.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Http.h"
 #include "platform/RecordingBrowser.h"
-#include "platform/Browser.h"
 #include "ui/AboutMenu.h"
 #include "ui/LoginMenu.h"
 

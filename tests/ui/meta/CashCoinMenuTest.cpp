@@ -21,11 +21,17 @@ using Json = nlohmann::ordered_json;
 Json item(const std::string& sku, std::vector<std::pair<std::string, double>> grants, int priority,
           std::vector<std::string> tags = {}, double price = 0.99, const std::string& currency = "USD") {
     Json adjustments = Json::array();
-    for (auto& [code, amount] : grants) adjustments.push_back({{"type", "GRANT_CURRENCY"}, {"code", code}, {"amount", amount}});
-    Json j = {{"stereotype", "purchasable"}, {"sku", sku}, {"code", "com.test." + sku},
+    for (auto& [code, amount] : grants)
+        adjustments.push_back({{"type", "GRANT_CURRENCY"}, {"code", code}, {"amount", amount}});
+    Json j = {{"stereotype", "purchasable"},
+              {"sku", sku},
+              {"code", "com.test." + sku},
               {"price", {{"code", currency}, {"price", price}, {"isRealMoney", true}}},
-              {"realPurchaseRequired", true}, {"realPurchaseAvailable", true}, {"tags", tags},
-              {"adjustments", adjustments}, {"priority", priority}};
+              {"realPurchaseRequired", true},
+              {"realPurchaseAvailable", true},
+              {"tags", tags},
+              {"adjustments", adjustments},
+              {"priority", priority}};
     if (currency.empty()) j["price"].erase("code");
     return j;
 }
@@ -36,7 +42,8 @@ protected:
     void catalog(const Json& items) {
         const fs::path file = platform::Storage::storagePath(platform::SdkEconomyHandler::CATALOG_FILE);
         fs::create_directories(file.parent_path());
-        std::ofstream(file) << Json{{"items", items}, {"campaigns", Json::array()}, {"categories", Json::array()}}.dump();
+        std::ofstream(file)
+            << Json{{"items", items}, {"campaigns", Json::array()}, {"categories", Json::array()}}.dump();
     }
     std::shared_ptr<CashCoinMenu> openStore(unsigned view, const std::string& under = "regionNavigation/regionMenu") {
         main().changeMenu(under);
@@ -66,7 +73,7 @@ TEST_F(CashCoinMenuTest, RowsFollowTheSmallerListSortedWithBadgesAndLabels) {
     items.push_back(item("c6", {{"cash", 120}}, 4));
     items.push_back(item("k1", {{"coin", 5000}}, 2));
     items.push_back(item("k2", {{"coin", 1000}}, 2));
-    items.push_back(item("k3", {{"gems", 300}}, 8));          // an odd code counts among the coins
+    items.push_back(item("k3", {{"gems", 300}}, 8));                // an odd code counts among the coins
     items.push_back(item("both", {{"coin", 700}, {"cash", 7}}, 1)); // in both lists, by its first amount
     items.push_back(item("none", {}, 0));
     catalog(items);
@@ -84,7 +91,8 @@ TEST_F(CashCoinMenuTest, RowsFollowTheSmallerListSortedWithBadgesAndLabels) {
     EXPECT_EQ(coins, (std::vector<std::string>{"both", "k2", "k1", "k3"}));
     EXPECT_TRUE(s->component("cash_all")->visible());
     EXPECT_FALSE(s->component("coin_all")->visible());
-    EXPECT_EQ(s->row(1)->priceText(), "\xE2\x82\xAC" "0.99");
+    EXPECT_EQ(s->row(1)->priceText(), "\xE2\x82\xAC"
+                                      "0.99");
     EXPECT_EQ(s->row(2)->priceText(), "12.00");
     EXPECT_EQ(s->row(3)->priceText(), "$0.99");
     EXPECT_EQ(s->row(1)->amountText(), "10");
@@ -187,7 +195,9 @@ TEST_F(CashCoinMenuTest, EachSandboxOutcomeEndsWithTheStoreInPlaceAndGrantsOnlyO
         ASSERT_TRUE(s->parent());
         EXPECT_EQ(s->parent()->getChildIndex(s.get()), int(s->parent()->numChildren()) - 1);
         if (c.granted) {
-            EXPECT_EQ(BaseUI::partText(std::dynamic_pointer_cast<pellix::VffClip>(s->component("cash_all"))->getProperty("cash_txt").get()),
+            EXPECT_EQ(BaseUI::partText(std::dynamic_pointer_cast<pellix::VffClip>(s->component("cash_all"))
+                                           ->getProperty("cash_txt")
+                                           .get()),
                       GlobalValue::transformNumber(before + c.granted));
         }
         ASSERT_NO_FATAL_FAILURE(tap(s->component("button_close")));

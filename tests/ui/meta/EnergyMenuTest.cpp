@@ -3,15 +3,15 @@
 #include "manager/MenuSession.h"
 #include "ui/meta/MetaScreensSupport.h"
 
+#include "backends/sdl/SdlPainter.h"
 #include "manager/SlotMachineManager.h"
-#include "ui/CashCoinMenu.h"
-#include "ui/EnergyMenu.h"
-#include "ui/IntroMenu.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Image.h"
-#include "backends/sdl/SdlPainter.h"
 #include "platform/display/TouchEvent.h"
+#include "ui/CashCoinMenu.h"
+#include "ui/EnergyMenu.h"
+#include "ui/IntroMenu.h"
 
 namespace {
 
@@ -58,14 +58,16 @@ TEST_F(EnergyMenuTest, OverTheIntroOnlyTheDialogsRibbonAndCloseButtonShow) {
         for (int x = 0; x < over.width; ++x) {
             const uint32_t a = over.pixel(x, y), b = alone.pixel(x, y);
             int worst = 0;
-            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
             if (worst > 24) ++showing;
         }
     EXPECT_LE(showing, over.width * over.height / 500) << showing << " pixels of the intro show around the dialog";
 }
 
 TEST_F(EnergyMenuTest, TheFullBarForNineCashLeavesElevenAndReturnsToTheIntro) {
-    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", 0}, {"cash", 20}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+    ASSERT_NO_FATAL_FAILURE(
+        login(blobWith({{"energy", 0}, {"cash", 20}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
     auto dialog = openFromIntro();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->backMenuId(), "introMenu/Intro");
@@ -91,8 +93,8 @@ TEST_F(EnergyMenuTest, RefusedOffersOpenTheStoresCashViewWhichComesBackHere) {
         SCOPED_TRACE(c.why);
         TearDown();
         SetUp();
-        ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", c.energy}, {"cash", c.cash},
-                                                {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+        ASSERT_NO_FATAL_FAILURE(login(blobWith(
+            {{"energy", c.energy}, {"cash", c.cash}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
         auto dialog = openFromIntro();
         ASSERT_TRUE(dialog);
         ASSERT_NO_FATAL_FAILURE(tap(priceButton(dialog, c.item)));
@@ -114,7 +116,8 @@ TEST_F(EnergyMenuTest, RefusedOffersOpenTheStoresCashViewWhichComesBackHere) {
 // A friend's gift brought the bar to 3: the full bar would pass 15 and is refused like a
 // shortage of cash; the intro no longer waits, so the store closes onto the bare scene.
 TEST_F(EnergyMenuTest, AtEnergyThreeTheFullBarIsRefusedIntoTheStore) {
-    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", 3}, {"cash", 50}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+    ASSERT_NO_FATAL_FAILURE(
+        login(blobWith({{"energy", 3}, {"cash", 50}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
     auto dialog = openFromIntro();
     ASSERT_TRUE(dialog);
     ASSERT_NO_FATAL_FAILURE(tap(priceButton(dialog, 1)));
@@ -133,7 +136,8 @@ TEST_F(EnergyMenuTest, AtEnergyThreeTheFullBarIsRefusedIntoTheStore) {
 }
 
 TEST_F(EnergyMenuTest, AtEnergyThreeTheSmallOfferStillSells) {
-    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"energy", 3}, {"cash", 5}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+    ASSERT_NO_FATAL_FAILURE(
+        login(blobWith({{"energy", 3}, {"cash", 5}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
     auto dialog = openFromIntro();
     ASSERT_TRUE(dialog);
     ASSERT_NO_FATAL_FAILURE(tap(priceButton(dialog, 2)));
@@ -198,8 +202,10 @@ TEST_F(EnergyMenuTest, CloseAndBackKeyReturnToTheIntroAndStopTheCountdown) {
         auto dialog = openFromIntro();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->countdownRunning());
-        if (back) backKey();
-        else ASSERT_NO_FATAL_FAILURE(tap(dialog->component("button_close")));
+        if (back)
+            backKey();
+        else
+            ASSERT_NO_FATAL_FAILURE(tap(dialog->component("button_close")));
         settle();
         EXPECT_FALSE(shown(dialog));
         EXPECT_EQ(currentMenu(), "introMenu/Intro");

@@ -3,13 +3,13 @@
 // file at deactivation.
 #include "ui/meta/MetaScreensSupport.h"
 
+#include "game/world/GameGlobal.h"
 #include "manager/ConfigManager.h"
 #include "manager/GameSoundManager.h"
 #include "pellix/display/VffClip.h"
-#include "ui/SettingMenu.h"
-#include "game/world/GameGlobal.h"
 #include "scene/GameScene.h"
 #include "scene/LevelEntry.h"
+#include "ui/SettingMenu.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ TEST_F(SettingMenuTest, TheKnobEndsByTheLastMoveOrTheNearerEnd) {
         slideOut(sound);
         EXPECT_EQ(sound->buttonState(), c.state);
         EXPECT_EQ(GameSoundManager::isON, c.state == SettingButton::STATE_ON);
-        EXPECT_EQ(sound->knob(), c.state == SettingButton::STATE_ON ? SettingButton::KNOB_START : SettingButton::KNOB_END);
+        EXPECT_EQ(sound->knob(),
+                  c.state == SettingButton::STATE_ON ? SettingButton::KNOB_START : SettingButton::KNOB_END);
     }
     // A tap changes nothing.
     const int before = sound->buttonState();
@@ -128,7 +129,8 @@ TEST_F(SettingMenuTest, SoundOffSurvivesTheDialogAndARestartThroughTheSettingsFi
     o.keepLastFrame = true;
     root_ = std::make_unique<CompositionRoot>(o);
     root_->startGame();
-    for (int i = 0; i < 600 && !(GameMain::instanceOrNull() && main().currentMenuID() == GameMain::TITLE_MENU); ++i) frames(1);
+    for (int i = 0; i < 600 && !(GameMain::instanceOrNull() && main().currentMenuID() == GameMain::TITLE_MENU); ++i)
+        frames(1);
     ASSERT_EQ(main().currentMenuID(), GameMain::TITLE_MENU);
     EXPECT_FALSE(GameSoundManager::isON);
     EXPECT_EQ(SettingMenu::stateData(), (std::array<int, 2>{0, 1}));

@@ -24,8 +24,10 @@ using Reward = SlotMachineScreen::Reward;
 // Every reel name of the shipped tables is a reel symbol or a picture of the payout table, and
 // every reward is one the rules pay.
 TEST(SlotMachineData, ReelNamesAndRewardsMatchTheSymbolsAndTheRules) {
-    const std::set<std::string> powerUps = {SM::REWARD_ADD_FRIEND_BUBBLE, SM::REWARD_EXTRA_BUBBLE, SM::REWARD_SPEED_SLOT};
-    for (const fs::path& file : {kSource / "server/runtime_data.json", kSource / "content/data/SlotMachineConfig.json"}) {
+    const std::set<std::string> powerUps = {SM::REWARD_ADD_FRIEND_BUBBLE, SM::REWARD_EXTRA_BUBBLE,
+                                            SM::REWARD_SPEED_SLOT};
+    for (const fs::path& file :
+         {kSource / "server/runtime_data.json", kSource / "content/data/SlotMachineConfig.json"}) {
         SCOPED_TRACE(file.string());
         auto doc = nlohmann::json::parse(readText(file));
         const auto& table = doc.contains("runtimeData") ? doc["runtimeData"]["MOBILE_SLOT_MACHINE"] : doc;
@@ -71,7 +73,8 @@ TEST(SlotMachineRewards, TheRowsRewardListInItsOrder) {
     };
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, int>> got;
-        for (const auto& r : SlotMachineScreen::rewardsOf(nlohmann::json::parse(c.row))) got.emplace_back(r.type, r.amount);
+        for (const auto& r : SlotMachineScreen::rewardsOf(nlohmann::json::parse(c.row)))
+            got.emplace_back(r.type, r.amount);
         EXPECT_EQ(got, c.want) << c.row;
     }
 }
@@ -80,9 +83,14 @@ class SlotMachineScreenTest : public MetaScreensTest {
 protected:
     // A table whose one row wins every spin.
     void onlyRow(const nlohmann::json& rewards, const std::string& symbol = "purple grape") {
-        nlohmann::json row = {{"Id", 1},           {"State", "win"},       {"FirstReel", symbol},
-                              {"SecondReel", symbol}, {"ThirdReel", symbol}, {"NormalSpinFreeSpin", 1},
-                              {"NormalSpinPaySpin", 1}, {"MegaSpinPaySpin", 1}};
+        nlohmann::json row = {{"Id", 1},
+                              {"State", "win"},
+                              {"FirstReel", symbol},
+                              {"SecondReel", symbol},
+                              {"ThirdReel", symbol},
+                              {"NormalSpinFreeSpin", 1},
+                              {"NormalSpinPaySpin", 1},
+                              {"MegaSpinPaySpin", 1}};
         for (auto it = rewards.begin(); it != rewards.end(); ++it) row[it.key()] = it.value();
         GlobalValue::configManager->loadVirtualFile(
             ConfigManager::SLOT_MACHINE_CONFIG,
@@ -138,7 +146,8 @@ TEST_F(SlotMachineScreenTest, ANewGroupPutsTheMonkeyInSlotZeroAndEverySymbolOnce
 }
 
 TEST_F(SlotMachineScreenTest, AFreeSpinCreditsTheWholeRowAtTheDrawAndSavesIt) {
-    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"cash", 0}, {"energy", 10}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
+    ASSERT_NO_FATAL_FAILURE(
+        login(blobWith({{"cash", 0}, {"energy", 10}, {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
     onlyRow({{"Energy", 1}, {"Coin", 200}});
     auto s = openSlot();
     ASSERT_TRUE(s);
@@ -166,7 +175,8 @@ TEST_F(SlotMachineScreenTest, AFreeSpinCreditsTheWholeRowAtTheDrawAndSavesIt) {
     const int grape = s->reels()->slotOfName("purple grape");
     for (int n = 1; n <= 3; ++n) {
         bool middle = false;
-        for (auto [slot, y] : s->reels()->reelGroup(n)->shownSlots()) middle = middle || (slot == grape && std::abs(y - 52) < 1);
+        for (auto [slot, y] : s->reels()->reelGroup(n)->shownSlots())
+            middle = middle || (slot == grape && std::abs(y - 52) < 1);
         EXPECT_TRUE(middle) << "reel " << n;
         EXPECT_GE(s->reels()->reelGroup(n)->itemsEntered(), 16);
     }
@@ -175,7 +185,9 @@ TEST_F(SlotMachineScreenTest, AFreeSpinCreditsTheWholeRowAtTheDrawAndSavesIt) {
 }
 
 TEST_F(SlotMachineScreenTest, MegaSpinCountsThreeTimesAndEnergyPastTheTopTurnsIntoCoins) {
-    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"cash", 100}, {"energy", 14}, {"lastSlotTime", EnergyManager::nowSeconds()},
+    ASSERT_NO_FATAL_FAILURE(login(blobWith({{"cash", 100},
+                                            {"energy", 14},
+                                            {"lastSlotTime", EnergyManager::nowSeconds()},
                                             {"refillEnergyStartTime", EnergyManager::nowSeconds()}})));
     onlyRow({{"Energy", 1}});
     auto s = openSlot();
@@ -331,14 +343,18 @@ TEST_F(SlotMachineScreenTest, ThePayoutTableLaysEachRowOutInItsPlaces) {
         {0, {"fruit_purple.png", "fruit_purple.png", "fruit_purple.png", "coins_big.png", "200", "power.png", "1"}},
         {12, {"small_chest.png", "small_chest.png", "small_chest.png", "money_big.png", "5", "coins_big.png", "1,000"}},
         {8, {"100_pondaro_coins.png", "100_pondaro_coins.png", "100_pondaro_coins.png", "coins_big.png", "100"}},
-        {6, {"powerup_extra_bubbles.png", "powerup_extra_bubbles.png", "powerup_extra_bubbles.png", "powerup_extra_bubbles.png"}},
+        {6,
+         {"powerup_extra_bubbles.png", "powerup_extra_bubbles.png", "powerup_extra_bubbles.png",
+          "powerup_extra_bubbles.png"}},
         {10, {"100_pondaro_coins.png", "100_pondaro_coins.png", "100_pondaro_coins.png", "money_big.png", "10"}},
     };
     for (const auto& c : cases) EXPECT_EQ(table->line(c.row)->placed(), c.places) << "row " << c.row;
     for (int i = 0; i < table->lineCount(); ++i) {
         auto line = table->line(i);
-        EXPECT_FLOAT_EQ(line->x(), float(PayoutTableMenu::ITEM_START_X + (i % 2) * PayoutTableMenu::ITEM_OFFSET_X)) << i;
-        EXPECT_FLOAT_EQ(line->y(), float(PayoutTableMenu::ITEM_START_Y + (i / 2) * PayoutTableMenu::ITEM_OFFSET_Y - 50)) << i;
+        EXPECT_FLOAT_EQ(line->x(), float(PayoutTableMenu::ITEM_START_X + (i % 2) * PayoutTableMenu::ITEM_OFFSET_X))
+            << i;
+        EXPECT_FLOAT_EQ(line->y(), float(PayoutTableMenu::ITEM_START_Y + (i / 2) * PayoutTableMenu::ITEM_OFFSET_Y - 50))
+            << i;
     }
     screenshot("payout_table");
     ASSERT_NO_FATAL_FAILURE(tap(table->component("button_close")));

@@ -6,14 +6,14 @@
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "game/factory/BallFactory.h"
 #include "game/objects/Ball.h"
-#include "ui/BubbleFromFriendsHUD.h"
-#include "ui/panel/BubbleFromFriendsItem.h"
-#include "ui/panel/BubbleFromFriendsPanel.h"
 #include "pellix/display/text/TextField.h"
 #include "platform/Text.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
+#include "ui/BubbleFromFriendsHUD.h"
+#include "ui/panel/BubbleFromFriendsItem.h"
+#include "ui/panel/BubbleFromFriendsPanel.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ protected:
     BubbleFromFriendsPanel& level(int addFriends, const nlohmann::ordered_json& friends = {}) {
         player("1", 10, friends);
         ppm().updatePowerupAddFriends(addFriends);
-        RuntimeManager::instance().initializeWithRuntimes(
-            {{"MOBILE_BFF_PU_INFO", {{"bffName1", "Kiki"}, {"bffImage1", "assets/NPC_Image/image_01.png"},
-                                     {"bffName2", "Momo"}, {"bffImage2", "assets/NPC_Image/image_02.png"}}}});
+        RuntimeManager::instance().initializeWithRuntimes({{"MOBILE_BFF_PU_INFO",
+                                                            {{"bffName1", "Kiki"},
+                                                             {"bffImage1", "assets/NPC_Image/image_01.png"},
+                                                             {"bffName2", "Momo"},
+                                                             {"bffImage2", "assets/NPC_Image/image_02.png"}}}});
         enter(3);
         run(1);
         hud = shown<BubbleFromFriendsHUD>(GameScene::BFF_HUD_UINAME);
@@ -201,7 +203,8 @@ TEST_F(BubbleFromFriendsPanelTest, ALongNameBreaksAtSpacesAndShrinksOrEndsInAnEl
         auto& fonts = platform::FontRegistry::instance();
         const double avail = field->boxWidth() - 2 * platform::TextLayout::kGutter;
         for (const auto& word : platform::text::split(shown, ' '))
-            EXPECT_LE(fonts.measure(field->fontName(), size, field->bold(), word), avail) << "\"" << word << "\" is cut";
+            EXPECT_LE(fonts.measure(field->fontName(), size, field->bold(), word), avail)
+                << "\"" << word << "\" is cut";
         auto measure = [&](std::string_view s) { return fonts.measure(field->fontName(), size, field->bold(), s); };
         auto lines = platform::TextLayout::layout(shown, field->boxWidth(), field->boxHeight(),
                                                   fonts.lineHeight(field->fontName(), size, field->bold()), measure,

@@ -26,9 +26,10 @@ protected:
 };
 
 TEST_F(LeaderBoardBragMenuTest, RanksReadAsEnglishOrdinals) {
-    const std::pair<int, const char*> cases[] = {{0, "Last"}, {1, "1st"},   {2, "2nd"},    {3, "3rd"},   {4, "4th"},
-                                                 {5, "5th"},  {11, "11th"}, {12, "12th"},  {13, "13th"}, {21, "21st"},
-                                                 {22, "22nd"}, {23, "23rd"}, {101, "101st"}, {111, "111th"}, {112, "112th"}};
+    const std::pair<int, const char*> cases[] = {{0, "Last"},    {1, "1st"},     {2, "2nd"},    {3, "3rd"},
+                                                 {4, "4th"},     {5, "5th"},     {11, "11th"},  {12, "12th"},
+                                                 {13, "13th"},   {21, "21st"},   {22, "22nd"},  {23, "23rd"},
+                                                 {101, "101st"}, {111, "111th"}, {112, "112th"}};
     player("1", 10);
     auto m = make();
     for (const auto& [rank, want] : cases) {
@@ -45,7 +46,8 @@ TEST_F(LeaderBoardBragMenuTest, TheFirstThreePlacesWinACup) {
         int frame;
         const char* caption;
     };
-    const Case cases[] = {{1, true, 1, "Gold Cup!"}, {2, true, 2, "Silver Cup!"}, {3, true, 3, "Bronze Cup!"}, {4, false, 1, ""}};
+    const Case cases[] = {
+        {1, true, 1, "Gold Cup!"}, {2, true, 2, "Silver Cup!"}, {3, true, 3, "Bronze Cup!"}, {4, false, 1, ""}};
     player("1", 10);
     auto m = make();
     for (const Case& c : cases) {
@@ -114,7 +116,8 @@ TEST_F(LeaderBoardBragMenuTest, TellingTheFriendsWaitsForTheCoolDown) {
         ASSERT_EQ(pushes(), before + (c.sent ? 1 : 0));
         if (c.sent) {
             EXPECT_EQ(push->asked().back().first, (std::vector<std::string>{"a", "b"}));
-            EXPECT_EQ(push->asked().back().second, " just crushed your score on LEVEL_3  in Pondaro! Are you going to take that?");
+            EXPECT_EQ(push->asked().back().second,
+                      " just crushed your score on LEVEL_3  in Pondaro! Are you going to take that?");
             EXPECT_EQ(ppm().lastBragTime(), tapped);
         } else {
             EXPECT_EQ(ppm().lastBragTime(), last);

@@ -5,11 +5,11 @@
 
 #include "app/GlobalValue.h"
 #include "engine/classes/DeltaBlobHandler.h"
+#include "game/events/BallEvent.h"
+#include "game/objects/Ball.h"
 #include "manager/SNManager.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
-#include "game/events/BallEvent.h"
-#include "game/objects/Ball.h"
 
 namespace {
 
@@ -143,7 +143,8 @@ TEST_F(OutroMenuTest, ALossSaysWhyTheLevelWasLost) {
         scene->showOutro(120, false, reason);
         auto o = open(false, 120);
         EXPECT_TRUE(o->component("lose_reason_txt")->visible());
-        EXPECT_EQ(text(o->component("lose_reason_txt")), GlobalValue::locString("$lose_describe" + std::to_string(reason)));
+        EXPECT_EQ(text(o->component("lose_reason_txt")),
+                  GlobalValue::locString("$lose_describe" + std::to_string(reason)));
         for (const char* part : {"coin_balls", "bonuse_coinBalls", "reward_balls_txt"})
             EXPECT_FALSE(o->component(part)->visible()) << part;
     }
@@ -236,9 +237,14 @@ TEST_F(OutroMenuTest, TheBoardCheckCountsFriendsBelowTheScoreInTheBoardsOrder) {
     };
     const Case cases[] = {
         {"an equal value is not beaten", {{"f1", 40000}, {"f2", 30000}, {"f3", "29999"}}, 3, {"f3"}},
-        {"seven below: the first five", {{"f1", 1}, {"f2", 2}, {"f3", 3}, {"f4", 4}, {"f5", 5}, {"f6", 6}, {"f7", 7}},
-         1, {"f1", "f2", "f3", "f4", "f5"}},
-        {"the player and strangers are not counted", {{"100", 10}, {"stranger", 10}, {"f1", 50000}, {"f2", 10}}, 2, {"f2"}},
+        {"seven below: the first five",
+         {{"f1", 1}, {"f2", 2}, {"f3", 3}, {"f4", 4}, {"f5", 5}, {"f6", 6}, {"f7", 7}},
+         1,
+         {"f1", "f2", "f3", "f4", "f5"}},
+        {"the player and strangers are not counted",
+         {{"100", 10}, {"stranger", 10}, {"f1", 50000}, {"f2", 10}},
+         2,
+         {"f2"}},
         {"nobody below", {{"f1", 30001}}, 0, {}},
     };
     player("1", 10, friends(7));

@@ -15,16 +15,16 @@
 #include "app/GameMain.h"
 #include "app/GlobalValue.h"
 #include "app/ServerSelection.h"
-#include "game/world/GameGlobal.h"
-#include "manager/MenuSession.h"
-#include "manager/SNManager.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "game/factory/BallFactory.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/models/FriendBubble.h"
-#include "engine/classes/mobile/runtime/RuntimeManager.h"
-#include "manager/DeltaManager.h"
-#include "manager/PlayerProManager.h"
+#include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/DeltaManager.h"
+#include "manager/MenuSession.h"
+#include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
 #include "platform/ResetList.h"
@@ -34,13 +34,13 @@
 #include "scene/GameScene.h"
 #include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
-#include "ui/LeaderBoardBragMenu.h"
 #include "ui/BubbleFromFriendsHUD.h"
+#include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
-#include "ui/panel/BubbleFromFriendsItem.h"
-#include "ui/panel/BubbleFromFriendsPanel.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/harness/OfflineGameTest.h"
+#include "ui/panel/BubbleFromFriendsItem.h"
+#include "ui/panel/BubbleFromFriendsPanel.h"
 
 namespace fs = std::filesystem;
 using namespace pondaro;
@@ -67,7 +67,8 @@ protected:
         record->setActive(true);
     }
     void shot(const std::string& name) {
-        if (const char* dir = std::getenv("PONDARO_RESULT_SHOTS")) root_->screenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("PONDARO_RESULT_SHOTS"))
+            root_->screenshot(std::string(dir) + "/" + name + ".png");
     }
     bool inMenuScene(const std::string& id) {
         auto& main = GameMain::getInstance();
@@ -129,8 +130,9 @@ TEST_F(ResultFlowTest, BeatenFriendsBringTheRankAndBragDialogThenTheNextIntro) {
     friendWithBubble("8", "Bartholomew");
     GlobalValue::snManager->curMode = SNManager::MODE_SN;
     OutroMenu::topListSource = [](const std::string&, uint32_t, std::function<void(const nlohmann::ordered_json&)> cb) {
-        cb({{"errorCode", 0}, {"records", {{{"qid", "9"}, {"value", 99999}}, {{"qid", "7"}, {"value", 12000}},
-                                            {{"qid", "8"}, {"value", 800}}}}});
+        cb({{"errorCode", 0},
+            {"records",
+             {{{"qid", "9"}, {"value", 99999}}, {{"qid", "7"}, {"value", 12000}}, {{"qid", "8"}, {"value", 800}}}}});
     };
     win(30000);
     ASSERT_TRUE(runUntil([this] { return menu() == OutroMenu::MENU_ID; }, 600)) << menu();

@@ -64,14 +64,16 @@ TEST(ResultHarnessTest, ASocialWinWithFriendsBubblesRunsEveryScreenAfterTheLevel
     EXPECT_EQ(GameScene::current()->bffFriends()[0].qid, kFriendA);
 
     OutroMenu::topListSource = [](const std::string&, uint32_t, std::function<void(const nlohmann::ordered_json&)> cb) {
-        cb({{"errorCode", 0}, {"records", {{{"qid", kFriendB}, {"value", 50000}}, {{"qid", kFriendA}, {"value", 9000}}}}});
+        cb({{"errorCode", 0},
+            {"records", {{{"qid", kFriendB}, {"value", 50000}}, {{"qid", kFriendA}, {"value", 9000}}}}});
     };
     game.clearMenuChanges();
     GameGlobal::world->scoreManager()->setLevelScore(31000);
     GameScene::current()->showOutro(31000, true);
     game.seconds(4);
     ASSERT_EQ(game.currentMenu(), SendBonusMenu::MENU_ID);
-    EXPECT_EQ(BaseUI::partText(game.find("friend01/txt01").get()), "+3,200") << "the running total, the bubble never shot";
+    EXPECT_EQ(BaseUI::partText(game.find("friend01/txt01").get()), "+3,200")
+        << "the running total, the bubble never shot";
     ASSERT_TRUE(game.tap("button_SendBonusBubbles"));
     game.seconds(1.5);
     ASSERT_EQ(game.currentMenu(), OutroMenu::MENU_ID);

@@ -6,25 +6,25 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GlobalEngine.h"
+#include "app/events/ApplicationEvents.h"
 #include "game/managers/GameScoreManager.h"
-#include "game/world/LevelServices.h"
-#include "manager/TimerManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "game/world/LevelServices.h"
+#include "manager/NativeApplicationMannager.h"
+#include "manager/TimerManager.h"
 #include "manager/player/PlayerTestSupport.h"
 #include "objects/LevelObject.h"
 #include "objects/RegionObject.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/VffResource.h"
-#include "app/events/ApplicationEvents.h"
-#include "manager/NativeApplicationMannager.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
@@ -73,11 +73,12 @@ struct LevelData : LevelServices {
                                        {"star_values", {23000, 28000, 33000}},
                                        {"rackData", rows},
                                        {"hopperName", "h"}}}}}};
-        nlohmann::json list = nlohmann::json::array({{{"type", "ball"}, {"color", "pink"}},
-                                                     {{"type", "ball"}, {"color", "blue"}}});
+        nlohmann::json list =
+            nlohmann::json::array({{{"type", "ball"}, {"color", "pink"}}, {{"type", "ball"}, {"color", "blue"}}});
         resources["game_hopper"] = {
             {"game_hopper",
-             {{"h", {{"name", "h"}, {"ballCount", 2}, {"hopperMode", "Ordered"}, {"loop", true}, {"ballList", list}}}}}};
+             {{"h",
+               {{"name", "h"}, {"ballCount", 2}, {"hopperMode", "Ordered"}, {"loop", true}, {"ballList", list}}}}}};
     }
 };
 
@@ -172,24 +173,25 @@ public:
         for (const auto& id : MenuClassTable::levelMenuIds()) {
             const bool ours = id == "outroMenu/Outro_page" || id == "sendBonuMenu/sendBonuMenu" ||
                               id == "leaderBoardBrag/leaderboard02";
-            LevelMenuRegistry::registerMenu(id, [this, ours](const std::string& resourceId, const std::string& ui)
-                                                    -> std::shared_ptr<ILevelMenu> {
-                if (ours) {
-                    auto menu = MenuClassTable::create(ui, packFor(ui));
-                    menu->setResourceId(resourceId);
-                    return std::make_shared<LevelMenuAdapter>(menu);
-                }
-                auto m = std::make_shared<RecordingMenu>(ui);
-                others[ui] = m;
-                return m;
-            });
+            LevelMenuRegistry::registerMenu(
+                id, [this, ours](const std::string& resourceId, const std::string& ui) -> std::shared_ptr<ILevelMenu> {
+                    if (ours) {
+                        auto menu = MenuClassTable::create(ui, packFor(ui));
+                        menu->setResourceId(resourceId);
+                        return std::make_shared<LevelMenuAdapter>(menu);
+                    }
+                    auto m = std::make_shared<RecordingMenu>(ui);
+                    others[ui] = m;
+                    return m;
+                });
         }
         // The friend-bubble tab over its built clip.
-        LevelMenuRegistry::registerMenu(GameScene::BFF_HUD_UINAME, [this](const std::string& resourceId, const std::string& ui) {
-            auto hud = BaseDisplayObject::create<BubbleFromFriendsHUD>(inGame, ui);
-            hud->setResourceId(resourceId);
-            return std::static_pointer_cast<ILevelMenu>(hud);
-        });
+        LevelMenuRegistry::registerMenu(GameScene::BFF_HUD_UINAME,
+                                        [this](const std::string& resourceId, const std::string& ui) {
+                                            auto hud = BaseDisplayObject::create<BubbleFromFriendsHUD>(inGame, ui);
+                                            hud->setResourceId(resourceId);
+                                            return std::static_pointer_cast<ILevelMenu>(hud);
+                                        });
         scene = pellix::BaseScene::create<GameScene>();
         stage->addChild(scene);
         return *scene;

@@ -13,7 +13,9 @@ using namespace resulttest;
 
 class SendBonusMenuTest : public ResultTest {
 protected:
-    std::shared_ptr<SendBonusMenu> make() { return BaseDisplayObject::create<SendBonusMenu>(inGame, SendBonusMenu::MENU_ID); }
+    std::shared_ptr<SendBonusMenu> make() {
+        return BaseDisplayObject::create<SendBonusMenu>(inGame, SendBonusMenu::MENU_ID);
+    }
     static std::vector<GameScene::FriendBubble> used(std::vector<std::tuple<std::string, std::string, int>> list) {
         std::vector<GameScene::FriendBubble> out;
         for (auto& [qid, color, points] : list) {
@@ -25,8 +27,12 @@ protected:
         }
         return out;
     }
-    std::shared_ptr<platform::DisplayObject> slot(SendBonusMenu& m, int n) { return m.component("friend0" + std::to_string(n)); }
-    static float barWidth(const std::shared_ptr<platform::DisplayObject>& s) { return child(child(s, "bar"), "bbf_bar_03.png")->width(); }
+    std::shared_ptr<platform::DisplayObject> slot(SendBonusMenu& m, int n) {
+        return m.component("friend0" + std::to_string(n));
+    }
+    static float barWidth(const std::shared_ptr<platform::DisplayObject>& s) {
+        return child(child(s, "bar"), "bbf_bar_03.png")->width();
+    }
     size_t queued() const { return GlobalValue::deltaManager ? GlobalValue::deltaManager->queueLength() : 0; }
 };
 
@@ -71,8 +77,8 @@ TEST_F(SendBonusMenuTest, EachSlotShowsTheRunningTotalOnABarTowardTheFullMark) {
 
 TEST_F(SendBonusMenuTest, EmptySlotsAreCoveredAndNamesAreCutByCharacters) {
     player("1", 10,
-           {{"a", {{"firstName", "Abcdefghijklmn"}}},   // 14: whole
-            {"b", {{"firstName", "Abcdefghijklmno"}}},  // 15: cut
+           {{"a", {{"firstName", "Abcdefghijklmn"}}},    // 14: whole
+            {"b", {{"firstName", "Abcdefghijklmno"}}},   // 15: cut
             {"c", {{"firstName", "Zoë Åsa Ørnulfå"}}}}); // 15 characters, more bytes
     auto m = make();
     m->setData(used({{"a", "blue", 10}, {"b", "green", 10}, {"c", "orange", 10}}));

@@ -4,10 +4,12 @@
 
 namespace dorvak {
 
-BatchOperation::BatchOperation(std::string id, std::string operation, Auth& auth, std::string resource, bool compression)
+BatchOperation::BatchOperation(std::string id, std::string operation, Auth& auth, std::string resource,
+                               bool compression)
     : UserOperation(std::move(operation), auth, std::move(resource), compression), id_(std::move(id)) {}
 
-void BatchOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {
+void BatchOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers,
+                         std::optional<std::string> data) {
     cb_ = std::move(cb);
     errorCb_ = std::move(errorCb);
     headers_ = headers;

@@ -12,7 +12,8 @@ class BatchOperation : public UserOperation {
 public:
     using ProgressCallback = std::function<void(const std::string& id, const nlohmann::ordered_json& envelope)>;
 
-    BatchOperation(std::string id, std::string operation, Auth& auth, std::string resource = "", bool compression = true);
+    BatchOperation(std::string id, std::string operation, Auth& auth, std::string resource = "",
+                   bool compression = true);
 
     void run(EnvelopeCallback cb = nullptr, EnvelopeCallback errorCb = nullptr, const Headers& headers = {},
              std::optional<std::string> data = std::nullopt) override;

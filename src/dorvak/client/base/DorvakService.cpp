@@ -18,8 +18,8 @@ std::string DorvakService::escapeResource(const std::string& resource) {
     std::string out;
     out.reserve(resource.size());
     for (unsigned char c : resource) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' || c == '*' ||
-                    c == '_' || c == '+' || c == '-' || c == '.' || c == '/';
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
+                    c == '*' || c == '_' || c == '+' || c == '-' || c == '.' || c == '/';
         if (keep) {
             out.push_back(char(c));
         } else {

@@ -28,7 +28,8 @@ nlohmann::ordered_json MetaQueryService::failureStatus(const nlohmann::ordered_j
 }
 
 void MetaQueryService::send(const std::string& operation, const nlohmann::ordered_json& body, EnvelopeHandler onAnswer,
-                            EnvelopeHandler onFailure, const IXOperation::Headers& headers, const std::string& sendLine) {
+                            EnvelopeHandler onFailure, const IXOperation::Headers& headers,
+                            const std::string& sendLine) {
     try {
         auto op = std::make_shared<UserOperation>(operation, parent()->authService(), mqsUrl_ + operation, false);
         op->run(std::move(onAnswer), std::move(onFailure), headers, platform::writeJson(body));

@@ -17,7 +17,8 @@
 namespace dorvak {
 
 UserOperation::UserOperation(std::string operation, Auth& auth, std::string resource, bool compression)
-    : operation_(std::move(operation)), resource_(std::move(resource)), compression_(compression), root_(auth.parent()) {
+    : operation_(std::move(operation)), resource_(std::move(resource)), compression_(compression),
+      root_(auth.parent()) {
     const auto& t = auth.Authorization();
     auth.flagBits(); // throws without a token or without decodable flags
     token_ = *t;
@@ -49,8 +50,8 @@ platform::HttpRequest UserOperation::buildRequest(const Headers& headers, std::o
     return req;
 }
 
-void UserOperation::readAnswer(Dorvak& root, const platform::HttpResponse& r, int64_t sentAt, const EnvelopeCallback& cb,
-                               const EnvelopeCallback& errorCb) {
+void UserOperation::readAnswer(Dorvak& root, const platform::HttpResponse& r, int64_t sentAt,
+                               const EnvelopeCallback& cb, const EnvelopeCallback& errorCb) {
     if (r.ok()) {
         if (!cb) return;
         auto env = Envelope::decode(r.body);
@@ -83,7 +84,8 @@ void UserOperation::readAnswer(Dorvak& root, const platform::HttpResponse& r, in
 
 // One outcome per request, later from the main loop and by the time-out at the latest: the HTTP
 // layer promises both.
-void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers, std::optional<std::string> data) {
+void UserOperation::run(EnvelopeCallback cb, EnvelopeCallback errorCb, const Headers& headers,
+                        std::optional<std::string> data) {
     platform::HttpRequest req = buildRequest(headers, std::move(data));
     // Answers may outlive the game's hold on the root; the root (and its services) stay with them.
     std::shared_ptr<Dorvak> keep = root_->weak_from_this().lock();

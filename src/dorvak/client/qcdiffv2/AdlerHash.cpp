@@ -2,9 +2,7 @@
 
 namespace dorvak {
 
-int32_t AdlerHash::current() const {
-    return static_cast<int32_t>((r1_ & 0xFFFFu) + ((r2_ & 0xFFFFu) << 16));
-}
+int32_t AdlerHash::current() const { return static_cast<int32_t>((r1_ & 0xFFFFu) + ((r2_ & 0xFFFFu) << 16)); }
 
 int32_t AdlerHash::computeHash(std::string_view buffer, size_t offset, size_t blockLen) {
     uint32_t r1 = 0, r2 = 0;

@@ -96,7 +96,8 @@ PatchApplier::Result PatchApplier::apply(std::string_view oldBlob, std::string_v
     }
     if (r.left() != 0) return fail(std::to_string(r.left()) + " bytes after the last operation");
     if (out.size() != targetSize)
-        return fail("rebuilt " + std::to_string(out.size()) + " bytes, the target size is " + std::to_string(targetSize));
+        return fail("rebuilt " + std::to_string(out.size()) + " bytes, the target size is " +
+                    std::to_string(targetSize));
     Result res;
     res.ok = true;
     res.blob = std::move(out);

@@ -121,8 +121,8 @@ void emitAdd(RDiff::Job& j, size_t from, size_t to) { // bytes [from, to) of the
 
 std::string getHeader() {
     std::string h = "QCD";
-    h.push_back(1);  // format version
-    putU32(h, 1);    // window count
+    h.push_back(1); // format version
+    putU32(h, 1);   // window count
     h.append(8, '\0');
     return h;
 }
@@ -257,9 +257,9 @@ void endOfScan(RDiff::Job& j) {
     if (j.suffix > 0) emitCopy(j, j.suffix, j.oldB.size() - j.suffix);
     j.done = finishPatch(j);
     DebugLog::write("RDiff: blocks " + std::to_string(j.stats.signatureBlocks) + ", source size " +
-                    std::to_string(j.oldB.size()) + ", target size " + std::to_string(j.newB.size()) +
-                    ", operations " + std::to_string(j.opCount) + " (" + std::to_string(j.ops.size()) +
-                    " bytes), skipped " + std::to_string(j.stats.skippedEntries));
+                    std::to_string(j.oldB.size()) + ", target size " + std::to_string(j.newB.size()) + ", operations " +
+                    std::to_string(j.opCount) + " (" + std::to_string(j.ops.size()) + " bytes), skipped " +
+                    std::to_string(j.stats.skippedEntries));
 }
 
 // Preparation; leaves j.done set when no scan is needed.
@@ -319,7 +319,8 @@ void scheduleSlice(std::shared_ptr<RDiff::Job> job, int64_t delayMs, int64_t yie
 
 RDiff::RDiff() : hasher_(std::make_shared<AdlerHash>()) {}
 
-RDiff::RDiff(std::shared_ptr<IWeakHasher> hasher) : hasher_(hasher ? std::move(hasher) : std::make_shared<AdlerHash>()) {}
+RDiff::RDiff(std::shared_ptr<IWeakHasher> hasher)
+    : hasher_(hasher ? std::move(hasher) : std::make_shared<AdlerHash>()) {}
 
 size_t RDiff::guessBlockLen(size_t oldLen, size_t newLen) { return std::min(oldLen, newLen) < 100 ? 2 : 9; }
 

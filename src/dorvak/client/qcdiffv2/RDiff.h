@@ -27,10 +27,10 @@ public:
     // What the last synchronous diff of this object did (for debugging and benchmarks).
     struct Stats {
         size_t blockLen = 0;
-        size_t signatureBlocks = 0;  // blocks added to the signature
-        size_t skippedEntries = 0;   // entries passed over by the first/last byte test
-        size_t strongHashes = 0;     // strong hashes computed while scanning
-        size_t rejectedMatches = 0;  // hash agreements whose bytes differed
+        size_t signatureBlocks = 0; // blocks added to the signature
+        size_t skippedEntries = 0;  // entries passed over by the first/last byte test
+        size_t strongHashes = 0;    // strong hashes computed while scanning
+        size_t rejectedMatches = 0; // hash agreements whose bytes differed
         size_t copies = 0;
         size_t adds = 0;
         size_t scanStart = 0;

@@ -62,7 +62,8 @@ GameEconomyDelegate::GameEconomyDelegate()
               onPurchaseFinished(*r, p);
           },
           [this](const Json& p) { onPurchaseWarning(p); }, [this](const Json& p) { onPurchaseError(p); },
-          [this](const Json& p) { onPurchaseCancel(p); }, [this](const Json&) { onRestoreNonConsumablePurchasesInitiated(); },
+          [this](const Json& p) { onPurchaseCancel(p); },
+          [this](const Json&) { onRestoreNonConsumablePurchasesInitiated(); },
           [this](const Json& p) {
               const Json& d = getReturnData(p);
               std::optional<int64_t> code;

@@ -74,7 +74,8 @@ bool GameStoreServices::retryInternet(Callback onRetry, Callback onCancel) {
 std::string GameStoreServices::qid() { return GlobalEngine::qid; }
 
 void GameStoreServices::quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version,
-                                     double price, std::function<void(const std::string&)> onReply, Callback onFailure) {
+                                     double price, std::function<void(const std::string&)> onReply,
+                                     Callback onFailure) {
     SNManager::quarnRiskApi(
         qid, bundleId, version, price,
         [onReply](const platform::HttpResponse& r) {

@@ -17,8 +17,8 @@ public:
     bool finishTransaction(const std::string& transactionId) override;
     void hideAd() override;
     void alert(const std::string& title, const std::string& text, const std::string& button) override;
-    void confirm(const std::string& title, const std::string& text, const std::string& first,
-                 const std::string& second, Callback onFirst, Callback onSecond) override;
+    void confirm(const std::string& title, const std::string& text, const std::string& first, const std::string& second,
+                 Callback onFirst, Callback onSecond) override;
     bool retryInternet(Callback onRetry, Callback onCancel) override;
     std::string qid() override;
     void quarnRiskApi(const std::string& qid, const std::string& bundleId, const std::string& version, double price,

@@ -3,9 +3,7 @@
 namespace pondaro {
 
 Catalog::Catalog(Node source)
-    : EconomyRecordOf(std::move(source)),
-      items_(records<Item>("items")),
-      campaigns_(records<Campaign>("campaigns")),
+    : EconomyRecordOf(std::move(source)), items_(records<Item>("items")), campaigns_(records<Campaign>("campaigns")),
       categories_(records<Category>("categories")) {}
 
 } // namespace pondaro

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/model/EconomyRecord.h"
-#include "game/economy/model/Item.h"
 #include "game/economy/model/Campaign.h"
 #include "game/economy/model/Category.h"
+#include "game/economy/model/EconomyRecord.h"
+#include "game/economy/model/Item.h"
 
 namespace pondaro {
 

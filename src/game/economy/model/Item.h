@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/model/AccountAdjustmentRecord.h"
 #include "game/economy/model/EconomyRecord.h"
 #include "game/economy/model/Price.h"
-#include "game/economy/model/AccountAdjustmentRecord.h"
 
 namespace pondaro {
 

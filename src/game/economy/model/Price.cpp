@@ -3,9 +3,7 @@
 namespace pondaro {
 
 Price::Price(Node source)
-    : EconomyRecordOf(std::move(source)),
-      currencyCode_(text("code")),
-      price_(real("price")),
+    : EconomyRecordOf(std::move(source)), currencyCode_(text("code")), price_(real("price")),
       isRealMoney_(boolean("isRealMoney")) {}
 
 } // namespace pondaro

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/model/EconomyRecord.h"
 #include "game/economy/model/AccountAdjustmentRecord.h"
+#include "game/economy/model/EconomyRecord.h"
 #include "game/economy/model/Purchase.h"
 
 namespace pondaro {

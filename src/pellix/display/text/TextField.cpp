@@ -6,15 +6,16 @@
 
 namespace pellix {
 
-std::shared_ptr<TextField> TextField::create(int width, int height, const std::string& text, const std::string& fontName,
-                                             float fontSize, uint32_t color, bool bold, const std::string& filters,
-                                             const std::string& hAlign) {
+std::shared_ptr<TextField> TextField::create(int width, int height, const std::string& text,
+                                             const std::string& fontName, float fontSize, uint32_t color, bool bold,
+                                             const std::string& filters, const std::string& hAlign) {
     return std::make_shared<TextField>(width, height, text, fontName, fontSize, color, bold, filters, hAlign);
 }
 
 TextField::TextField(int width, int height, const std::string& text, const std::string& fontName, float fontSize,
                      uint32_t color, bool bold, const std::string& filters, const std::string& hAlign)
-    : inner_(std::make_shared<platform::TextField>(float(width), float(height), text, fontName, fontSize, color, bold)) {
+    : inner_(
+          std::make_shared<platform::TextField>(float(width), float(height), text, fontName, fontSize, color, bold)) {
     inner_->setVAlign(platform::VAlign::Top);
     if (hAlign == "left" || hAlign == "center" || hAlign == "right") inner_->setHAlign(hAlign);
     if (!filters.empty() && filters != "0") inner_->setFilters(TextFilterParser::makeFilters(filters));

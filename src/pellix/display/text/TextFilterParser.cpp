@@ -15,8 +15,8 @@
 namespace pellix {
 
 namespace {
-const std::set<std::string> kKeys = {"name",     "color", "alpha",    "blurX",      "blurY",    "strength",
-                                     "quality",  "inner", "knockout", "hideObject", "distance", "angle"};
+const std::set<std::string> kKeys = {"name",    "color", "alpha",    "blurX",      "blurY",    "strength",
+                                     "quality", "inner", "knockout", "hideObject", "distance", "angle"};
 const std::set<std::string> kNumbers = {"color", "alpha", "blurX", "blurY", "strength", "quality", "distance", "angle"};
 const std::set<std::string> kQualities = {"low", "medium", "high"};
 } // namespace
@@ -42,8 +42,10 @@ std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::st
             auto parts = platform::text::split(pair, ':');
             table[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
             given.insert(parts[0]);
-            if (!kKeys.count(parts[0])) problems.push_back(where + ": unknown key \"" + parts[0] + "\"");
-            else if (parts.size() < 2) problems.push_back(where + ": \"" + parts[0] + "\" has no value");
+            if (!kKeys.count(parts[0]))
+                problems.push_back(where + ": unknown key \"" + parts[0] + "\"");
+            else if (parts.size() < 2)
+                problems.push_back(where + ": \"" + parts[0] + "\" has no value");
             else if (kNumbers.count(parts[0]) && !(parts[0] == "quality" && kQualities.count(parts[1])) &&
                      std::isnan(platform::script::toNumber(parts[1])))
                 problems.push_back(where + ": " + parts[0] + " \"" + parts[1] + "\" is not a number");
@@ -107,10 +109,10 @@ std::vector<TextFilterParser::FilterEntry> TextFilterParser::parse(const std::st
 
 std::shared_ptr<platform::BitmapFilter> TextFilterParser::makeFilter(const FilterEntry& s) {
     if (s.kind == FilterEntry::Kind::Glow)
-        return std::make_shared<platform::GlowFilter>(s.color, s.alpha, s.blurX, s.blurY, s.strength, s.quality, s.inner,
-                                                      s.knockout);
-    return std::make_shared<platform::DropShadowFilter>(s.distance, s.angle, s.color, s.alpha, s.blurX, s.blurY, s.strength,
-                                                        s.quality, s.inner, s.knockout, s.hideObject);
+        return std::make_shared<platform::GlowFilter>(s.color, s.alpha, s.blurX, s.blurY, s.strength, s.quality,
+                                                      s.inner, s.knockout);
+    return std::make_shared<platform::DropShadowFilter>(s.distance, s.angle, s.color, s.alpha, s.blurX, s.blurY,
+                                                        s.strength, s.quality, s.inner, s.knockout, s.hideObject);
 }
 
 std::vector<std::shared_ptr<platform::BitmapFilter>> TextFilterParser::makeFilters(const std::string& filters) {

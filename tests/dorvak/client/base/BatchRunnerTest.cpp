@@ -10,7 +10,8 @@ using BatchRunnerTest = ClientFixture;
 
 namespace {
 std::shared_ptr<BatchOperation> op(Dorvak& root, const std::string& id, std::vector<std::string>* log = nullptr) {
-    auto o = std::make_shared<BatchOperation>(id, "user.blob.set", root.authService(), "https://dv.example/user.blob.set.php/" + id);
+    auto o = std::make_shared<BatchOperation>(id, "user.blob.set", root.authService(),
+                                              "https://dv.example/user.blob.set.php/" + id);
     o->run(
         [log, id](const Json&) {
             if (log) log->push_back("own answer " + id);

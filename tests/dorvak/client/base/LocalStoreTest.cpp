@@ -15,11 +15,12 @@ using Json = nlohmann::ordered_json;
 class LocalStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::KeyValueStore::setFactory([this](const std::string& name) -> std::shared_ptr<platform::KeyValueStore> {
-            if (failOpen) return nullptr;
-            backing = std::make_shared<platform::MemoryKeyValueStore>(name);
-            return backing;
-        });
+        platform::KeyValueStore::setFactory(
+            [this](const std::string& name) -> std::shared_ptr<platform::KeyValueStore> {
+                if (failOpen) return nullptr;
+                backing = std::make_shared<platform::MemoryKeyValueStore>(name);
+                return backing;
+            });
         DebugLog::setSink([this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override {
@@ -32,7 +33,8 @@ protected:
 };
 
 TEST_F(LocalStoreTest, BothStoresHandOutCopies) {
-    const Json record = {{"value", platform::KeyValueStore::bytesValue(std::string("\0\x01\xff", 3))}, {"header", {{"md5", "x"}}}};
+    const Json record = {{"value", platform::KeyValueStore::bytesValue(std::string("\0\x01\xff", 3))},
+                         {"header", {{"md5", "x"}}}};
     InMemoryLocalStore mem;
     PersistentLocalStore disk("dorvak-1001");
     for (ILocalStorage* s : std::initializer_list<ILocalStorage*>{&mem, &disk}) {

@@ -40,14 +40,15 @@ protected:
 using UserOperationTest = ClientFixture;
 
 TEST_F(UserOperationTest, HeadersComeInTheirOrderAndTheSignatureCoversTheUncompressedBody) {
-    ASSERT_TRUE(root->init("0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"GameRevision", "r42"},
-                                         {"sessionId", "host-7"}}));
+    ASSERT_TRUE(root->init(
+        "0.0.0", Json{{"dv_services_url", "https://dv.example/"}, {"GameRevision", "r42"}, {"sessionId", "host-7"}}));
     Outcome out;
-    runOp(*root, out, "https://dv.example/user.blob.set.php/mobileuser", true, {{"If-Match", "c1"}}, std::string("{\"a\":1}"));
+    runOp(*root, out, "https://dv.example/user.blob.set.php/mobileuser", true, {{"If-Match", "c1"}},
+          std::string("{\"a\":1}"));
     const auto& r = last();
     EXPECT_EQ(r.method, "POST");
-    EXPECT_EQ(headerNames(r), (std::vector<std::string>{"Q-Authorization", "X-Operation", "Q-GameRevision", "Q-SessionId",
-                                                        "X-Signature", "Q-Compression", "If-Match"}));
+    EXPECT_EQ(headerNames(r), (std::vector<std::string>{"Q-Authorization", "X-Operation", "Q-GameRevision",
+                                                        "Q-SessionId", "X-Signature", "Q-Compression", "If-Match"}));
     EXPECT_EQ(header(r, "Q-Authorization"), makeToken("1001"));
     EXPECT_EQ(header(r, "X-Operation"), "user.blob.set");
     EXPECT_EQ(header(r, "Q-GameRevision"), "r42");
@@ -68,14 +69,26 @@ TEST_F(UserOperationTest, OptionalHeadersAndTheFillerBody) {
         std::optional<std::string> revision;
     };
     const std::vector<Case> cases = {
-        {"game's table, compressed", Json{{"dv_services_url", "https://dv.example/"}}, true,
-         {"Q-Authorization", "X-Operation", "X-Signature", "Q-Compression"}, std::nullopt},
-        {"uncompressed", Json{{"dv_services_url", "https://dv.example/"}}, false,
-         {"Q-Authorization", "X-Operation", "X-Signature"}, std::nullopt},
-        {"empty values count as absent", Json{{"GameRevision", ""}, {"sessionId", ""}}, true,
-         {"Q-Authorization", "X-Operation", "X-Signature", "Q-Compression"}, std::nullopt},
-        {"runtime revision as fallback", Json{{"GameRevision", ""}, {Dorvak::RUNTIME_REVISION_KEY, "rt9"}}, true,
-         {"Q-Authorization", "X-Operation", "Q-GameRevision", "X-Signature", "Q-Compression"}, std::string("rt9")},
+        {"game's table, compressed",
+         Json{{"dv_services_url", "https://dv.example/"}},
+         true,
+         {"Q-Authorization", "X-Operation", "X-Signature", "Q-Compression"},
+         std::nullopt},
+        {"uncompressed",
+         Json{{"dv_services_url", "https://dv.example/"}},
+         false,
+         {"Q-Authorization", "X-Operation", "X-Signature"},
+         std::nullopt},
+        {"empty values count as absent",
+         Json{{"GameRevision", ""}, {"sessionId", ""}},
+         true,
+         {"Q-Authorization", "X-Operation", "X-Signature", "Q-Compression"},
+         std::nullopt},
+        {"runtime revision as fallback",
+         Json{{"GameRevision", ""}, {Dorvak::RUNTIME_REVISION_KEY, "rt9"}},
+         true,
+         {"Q-Authorization", "X-Operation", "Q-GameRevision", "X-Signature", "Q-Compression"},
+         std::string("rt9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,18 +204,12 @@ TEST_F(UserOperationTest, FailureInsideSendStillArrivesOnALaterTurn) {
 
 TEST_F(UserOperationTest, TokenTravelsOnlyOverHttpsOrToLoopback) {
     const std::vector<std::pair<std::string, bool>> urls = {
-        {"https://dv.example/x/", true},
-        {"HTTPS://dv.example/x/", true},
-        {"http://127.0.0.1:8123/x/", true},
-        {"http://127.1.2.3/x/", true},
-        {"http://localhost:9/x", true},
-        {"http://[::1]:9/x", true},
-        {"http://dv.example/x/", false},
-        {"http://127.0.0.1.example.com/x/", false},
-        {"http://user@dv.example/x/", false},
-        {"http://10.0.0.1/x/", false},
-        {"services/user.blob.get.php/", false},
-        {"ftp://127.0.0.1/x", false},
+        {"https://dv.example/x/", true},        {"HTTPS://dv.example/x/", true},
+        {"http://127.0.0.1:8123/x/", true},     {"http://127.1.2.3/x/", true},
+        {"http://localhost:9/x", true},         {"http://[::1]:9/x", true},
+        {"http://dv.example/x/", false},        {"http://127.0.0.1.example.com/x/", false},
+        {"http://user@dv.example/x/", false},   {"http://10.0.0.1/x/", false},
+        {"services/user.blob.get.php/", false}, {"ftp://127.0.0.1/x", false},
     };
     for (const auto& [url, allowed] : urls) {
         SCOPED_TRACE(url);

@@ -15,14 +15,14 @@ using namespace dorvak;
 namespace {
 
 uint32_t u32At(const std::string& p, size_t at) {
-    return (uint32_t(uint8_t(p[at])) << 24) | (uint32_t(uint8_t(p[at + 1])) << 16) | (uint32_t(uint8_t(p[at + 2])) << 8) |
-           uint32_t(uint8_t(p[at + 3]));
+    return (uint32_t(uint8_t(p[at])) << 24) | (uint32_t(uint8_t(p[at + 1])) << 16) |
+           (uint32_t(uint8_t(p[at + 2])) << 8) | uint32_t(uint8_t(p[at + 3]));
 }
 
 struct Op {
     int code;
     uint32_t len;
-    uint32_t off; // COPY only
+    uint32_t off;      // COPY only
     std::string bytes; // ADD only
     bool operator==(const Op&) const = default;
 };
@@ -71,7 +71,8 @@ std::string rebuild(const std::string& oldB, const std::string& patch) {
 
 // A few kilobytes of compact JSON, like a saved user blob.
 std::string userBlob(int score, long long stamp) {
-    std::string s = "{\"version\":3,\"lastSave\":" + std::to_string(stamp) + ",\"coins\":{\"paid\":120,\"bonus\":35},\"levels\":[";
+    std::string s =
+        "{\"version\":3,\"lastSave\":" + std::to_string(stamp) + ",\"coins\":{\"paid\":120,\"bonus\":35},\"levels\":[";
     for (int i = 1; i <= 60; ++i) {
         if (i > 1) s += ",";
         s += "{\"id\":" + std::to_string(i) + ",\"stars\":" + std::to_string(i % 4) +
@@ -100,7 +101,10 @@ TEST(RDiff, WorkedExamples) {
     const std::vector<WorkedExample> cases = {
         {"identical", "hello world", "hello world", 54, {copyOp(11, 0)}},
         {"new is the start of old", "hello world", "hello", 54, {copyOp(5, 0)}},
-        {"insertion in the middle", "hello world", "hello brave world", 73,
+        {"insertion in the middle",
+         "hello world",
+         "hello brave world",
+         73,
          {copyOp(6, 0), addOp("brave"), copyOp(6, 5)}},
         {"suffix cut back to the prefix", "aaaa", "aaaaa", 63, {copyOp(4, 0), copyOp(1, 3)}},
         {"suffix never covers the old blob", "abc", "xabc", 61, {addOp("xa"), copyOp(2, 1)}},
@@ -170,8 +174,12 @@ TEST(RDiff, HashAgreementWithDifferentBytesIsNotCopied) {
     // byte test at the position of "pedvxkmov", so the strong hash is computed there.
     ASSERT_EQ(Hash::JSHash("pedvxkmov", 0, 9), Hash::JSHash("uhklrwuvd", 0, 9));
     std::string filler(90, '#');
-    std::string oldB = "pzzzzzzzv" "uhklrwuvd" + filler + "!";
-    std::string newB = "Q" + filler + "pedvxkmov" "QQ";
+    std::string oldB = "pzzzzzzzv"
+                       "uhklrwuvd" +
+                       filler + "!";
+    std::string newB = "Q" + filler +
+                       "pedvxkmov"
+                       "QQ";
     RDiff d(std::make_shared<ConstantHasher>());
     std::string patch = d.genDiff2(oldB, newB);
     EXPECT_GT(d.lastStats().rejectedMatches, 0u);
@@ -203,7 +211,9 @@ TEST(RDiff, RandomisedRoundTrip) {
             switch (pick(4)) {
             case 0: newB.insert(at, randomBytes(size_t(pick(12) + 1), alphabet)); break;
             case 1: newB.erase(at, size_t(pick(12) + 1)); break;
-            case 2: if (at < newB.size()) newB[at] = char(newB[at] ^ (1 + pick(255))); break;
+            case 2:
+                if (at < newB.size()) newB[at] = char(newB[at] ^ (1 + pick(255)));
+                break;
             default: newB.insert(at, oldB.substr(size_t(pick(int(oldB.size()) + 1)), size_t(pick(30)))); break;
             }
         }
@@ -272,7 +282,8 @@ TEST_F(RDiffAsync, SlicesResumeWhereTheyStopped) {
     std::string got;
     int calls = 0;
     // A budget of 0 ends a slice at the first multiple of 5 it reaches.
-    d.genDiff2Async(oldB, newB, [&](const std::string& p) { got = p, ++calls; }, 0);
+    d.genDiff2Async(
+        oldB, newB, [&](const std::string& p) { got = p, ++calls; }, 0);
     oldB.clear(); // the diff keeps its own copies
     loop.advance(1000);
     for (int turns = 0; turns < 100000 && calls == 0; ++turns) loop.turn();
@@ -306,7 +317,8 @@ TEST(Hashes, RollingWeakHashEqualsAFreshOne) {
     // Both sums start at 0 and the weights begin at n even past the buffer's end.
     EXPECT_EQ(a.computeHash("", 0, 9), 0);
     EXPECT_EQ(a.computeHash("\x01", 0, 9), int32_t(1 + 65536 * 9));
-    EXPECT_EQ(a.computeHash(std::string(300, char(0xff)), 0, 300), int32_t(uint32_t((300 * 255) % 65536 + 65536u * ((255u * 300 * 301 / 2) % 65536))));
+    EXPECT_EQ(a.computeHash(std::string(300, char(0xff)), 0, 300),
+              int32_t(uint32_t((300 * 255) % 65536 + 65536u * ((255u * 300 * 301 / 2) % 65536))));
 }
 
 TEST(Hashes, TextHashCollection) {

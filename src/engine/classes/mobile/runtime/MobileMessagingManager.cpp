@@ -44,7 +44,7 @@ bool MobileMessagingManager::openAction(const MobileMessage& message) {
     if (actions.empty() || actions[0].empty()) return false;
     if (!platform::Browser::isOpenable(actions[0])) {
         qdk::Logger::getLogger<MobileMessagingManager>()->warn("Server message " + message.id() +
-                                                              ": not opening an address that is not http or https");
+                                                               ": not opening an address that is not http or https");
         return false;
     }
     return platform::Browser::openUrl(actions[0]);

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
-#include "platform/ScriptValue.h"
 #include "platform/ResetList.h"
+#include "platform/ScriptValue.h"
 
 namespace pondaro {
 
