@@ -36,6 +36,7 @@
 #include "platform/display/Touch.h"
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
+#include "support/BlobFixtures.h"
 #include "ui/base/BaseUI.h"
 
 namespace metatest {
@@ -160,24 +161,6 @@ protected:
     std::shared_ptr<MemoryStorageHandler> store_;
 };
 
-// A blob as the server keeps it, with these changes.
-inline nlohmann::ordered_json blobWith(nlohmann::ordered_json changes) {
-    nlohmann::ordered_json b = {{"energy", 15},
-                                {"cash", 0},
-                                {"coins", 0},
-                                {"bonusCash", 0},
-                                {"bonusCoin", 0},
-                                {"refillEnergyStartTime", 0},
-                                {"lastSlotTime", -1},
-                                {"lastBragTime", -1},
-                                {"lastTimeRecorded", 0},
-                                {"hasUpdateData", true},
-                                {"hasLoggedSN", false},
-                                {"consumeMoney", 0},
-                                {"levelsInfo", nlohmann::ordered_json::array()},
-                                {"powerUps", nlohmann::ordered_json::array()}};
-    for (auto it = changes.begin(); it != changes.end(); ++it) b[it.key()] = it.value();
-    return b;
-}
+using testsupport::blobWith;
 
 } // namespace metatest
