@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -31,11 +34,11 @@ std::string slurp(const fs::path& p) {
 fs::path dataDir() { return fs::path(PONDARO_SOURCE_DIR) / "content" / "data"; }
 
 const std::set<std::string> kPalette = {"pink", "purple", "orange", "blue"};
-// How far one level's measure may lie from the curve (random-aim wins as a share, greedy shots).
-// A few levels whose racks the fitting could not bring nearer may lie outside, never twice as far.
-constexpr double RANDOM_TOLERANCE = 0.25;
-constexpr double GREEDY_TOLERANCE = 4.0;
-constexpr int MOST_LEVELS_OFF_THE_CURVE = 5;
+// How far a level may measure from its point on the curve, as docs/level-difficulty.md states it:
+// greedy shots within a fifth of the target (at least 1.5, and 1 in the first ten levels),
+// random-aim wins within 5 points and a fifth of the share.
+double greedyTolerance(int level, double target) { return level <= 10 ? 1.0 : std::max(1.5, 0.2 * target); }
+double randomTolerance(double target) { return 0.05 + 0.2 * target; }
 
 struct Shipped {
     json levels = json::parse(slurp(dataDir() / "levels_1_to_100.json"));
@@ -47,6 +50,30 @@ struct Shipped {
         return it == h.end() ? nullptr : &*it;
     }
 };
+
+// Runs the tool with these arguments, no shell between (a checkout path may hold spaces or
+// brackets), its output into `out` and its errors into `err` (or nowhere). Its exit status, or -1.
+int runTool(const std::vector<std::string>& args, const fs::path& out = "/dev/null", const fs::path& err = "/dev/null") {
+    std::vector<std::string> argv = {(fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 int cellsOf(const json& rec) {
     int n = 0;
@@ -64,8 +91,9 @@ TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
     fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-out-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
-    std::string cmd = tool.string() + " --levels 1,2 --out " + out.string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const fs::path kept = out / "kept", again = out / "again";
+    ASSERT_EQ(runTool({"--levels", "1,2", "--out", out.string(), "--keep", kept.string()}), 0)
+        << "pondaro-levelgen --levels 1,2 --out " << out;
     Shipped s;
     json levels = json::parse(slurp(out / "levels_1_to_100.json")), hoppers = json::parse(slurp(out / "game_hopper.json"));
     for (int n : {1, 2}) {
@@ -74,9 +102,24 @@ TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
         const std::string hopper = made.value("hopperName", "random");
         EXPECT_EQ(hoppers["game_hopper"][hopper], s.hoppers["game_hopper"][hopper]) << "hopper " << hopper;
     }
+    // A run that goes on from the kept levels writes the same bytes, in processes of their own or not.
+    for (const char* atOnce : {"1", "2"}) {
+        fs::create_directories(again);
+        ASSERT_EQ(runTool({"--levels", "1,2", "--out", again.string(), "--keep", kept.string(), "--level-jobs", atOnce}), 0);
+        for (const char* name : {"levels_1_to_100.json", "game_hopper.json"})
+            EXPECT_TRUE(slurp(again / name) == slurp(out / name)) << name << " from the kept levels, " << atOnce << " at once";
+        fs::remove_all(again);
+    }
+    // A damaged kept level stops the run naming it, and nothing is written.
+    std::ofstream(kept / "level-2.json") << "{\"number\": 2, \"rack\": [";
+    fs::create_directories(again);
+    EXPECT_EQ(runTool({"--levels", "1,2", "--out", again.string(), "--keep", kept.string()}, "/dev/null", out / "said.txt"), 1);
+    EXPECT_NE(slurp(out / "said.txt").find((kept / "level-2.json").string() + " is not a fitted level 2"), std::string::npos)
+        << slurp(out / "said.txt");
+    EXPECT_FALSE(fs::exists(again / "levels_1_to_100.json"));
     fs::remove_all(out);
-    EXPECT_NE(std::system((tool.string() + " --seed x --out " + out.string() + " 2> /dev/null").c_str()), 0);
-    EXPECT_NE(std::system((tool.string() + " --levels 0,300 --out " + out.string() + " 2> /dev/null").c_str()), 0);
+    EXPECT_EQ(runTool({"--seed", "x", "--out", out.string()}), 2);
+    EXPECT_EQ(runTool({"--levels", "0,300", "--out", out.string()}), 2);
 }
 
 // One row of docs/level-difficulty.md.
@@ -118,24 +161,30 @@ TEST(LevelGenTest, TheMeasuredLevelsFollowTheCurve) {
     ASSERT_EQ(rows.size(), 100u) << "a row for every level in " << tablePath();
     Shipped s;
     double prevTarget = 1;
-    std::vector<std::string> offTheCurve;
     for (auto& [n, r] : rows) {
         SCOPED_TRACE("level " + std::to_string(n));
         EXPECT_EQ(r.shots, s.level(n)["numBallsPerRound"].get<int>() + (s.level(n)["numBallsPerRound"].get<int>() + 5) / 10);
         EXPECT_EQ(r.greedyWins, r.greedyRuns) << "the greedy player wins every game";
-        const double randomOff = std::abs(r.randomWins / double(r.randomRuns) - r.randomTarget / 100.0);
-        const double greedyOff = std::abs(r.greedyShots - r.greedyTarget);
-        EXPECT_LE(randomOff, 2 * RANDOM_TOLERANCE) << r.text;
-        EXPECT_LE(greedyOff, 2 * GREEDY_TOLERANCE) << r.text;
-        if (randomOff > RANDOM_TOLERANCE || greedyOff > GREEDY_TOLERANCE) offTheCurve.push_back(r.text);
+        EXPECT_LE(std::abs(r.greedyShots - r.greedyTarget), greedyTolerance(n, r.greedyTarget) + 1e-9) << r.text;
+        EXPECT_LE(std::abs(r.randomWins / double(r.randomRuns) - r.randomTarget / 100.0),
+                  randomTolerance(r.randomTarget / 100.0) + 1e-9)
+            << r.text;
         if (n > 1) {
             EXPECT_LE(r.randomTarget / 100.0, prevTarget + 0.1) << "the curve never climbs back far";
         }
         prevTarget = r.randomTarget / 100.0;
     }
-    std::string off;
-    for (const auto& t : offTheCurve) off += "\n" + t;
-    EXPECT_LE(offTheCurve.size(), static_cast<size_t>(MOST_LEVELS_OFF_THE_CURVE)) << "levels off the curve:" << off;
+    // The first ten levels, which a new player meets: none is won at once, and none is much
+    // harder than the one after it.
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(rows[n].text);
+        EXPECT_GE(rows[n].greedyShots, 2.5) << "a good player needs a few shots";
+        if (n < 10) {
+            EXPECT_LE(rows[n].greedyShots, rows[n + 1].greedyShots + 2.0) << "no harder than the next level";
+            EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns) + 0.2, rows[n + 1].randomWins / double(rows[n + 1].randomRuns))
+                << "no harder than the next level";
+        }
+    }
     // Over ten levels at a time the measures keep close to the curve and rise (or fall) with it.
     std::vector<double> randomMeans, greedyMeans;
     for (int first = 1; first <= 91; first += 10) {
@@ -174,8 +223,7 @@ TEST(LevelGenTest, TheTableIsWhatTheLevelsMeasure) {
     if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani")) GTEST_SKIP() << "no built content yet";
     auto rows = parseTable(slurp(tablePath()));
     fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-measure-" + std::to_string(::getpid()) + ".txt");
-    std::string cmd = tool.string() + " --measure 3,37,88 --data " + dataDir().string() + " > " + out.string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(runTool({"--measure", "3,37,88", "--data", dataDir().string()}, out), 0) << "pondaro-levelgen --measure 3,37,88";
     auto measured = parseTable(slurp(out));
     fs::remove(out);
     ASSERT_EQ(measured.size(), 3u);
@@ -283,7 +331,8 @@ TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
             firstLevel[fresh[0]] = n;
             if (n > 1 && rows.count(n)) {
                 EXPECT_GE(rows[n].randomTarget, lastPlainTarget) << fresh[0] << " arrives in level " << n;
-                EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns), rows[n].randomTarget / 100.0 - RANDOM_TOLERANCE)
+                EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns),
+                          rows[n].randomTarget / 100.0 - randomTolerance(rows[n].randomTarget / 100.0))
                     << fresh[0] << " arrives in level " << n;
             }
         } else if (rows.count(n)) {

@@ -3,12 +3,14 @@
 // committed under content/data and the measured table under docs; running the tool again
 // reproduces both byte for byte.
 //
-//     pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N]
+//     pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N] [--level-jobs N] [--keep DIR]
 //     pondaro-levelgen --measure LIST [--data DIR] [--jobs N]
 //
 // --levels makes only those levels (the level file then holds them alone); --measure prints the
 // table rows of the levels of a data folder as they play now. --jobs is the number of game
-// processes at once (4). LEVELGEN_DEBUG=1 in the environment prints every rack tried.
+// processes at once for each level (4), --level-jobs the number of levels fitted at once (1); the
+// output does not depend on either. --keep DIR keeps each fitted level there and takes the ones
+// found there, so that a cut run goes on (the same tool and seed only). LEVELGEN_DEBUG=1 in the environment prints every rack tried.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,12 +18,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -369,6 +378,22 @@ Target target(int n) {
     return {4 + 13 * t, 0.03 + 0.55 * std::exp(-(at - 1) / 30.0)};
 }
 
+// How far a level may measure from its point on the curve: greedy shots within a fifth of the
+// target (at least one and a half shots, one shot in the first ten levels, which a new player
+// meets first), random-aim wins within five points and a fifth of the share. docs and the
+// generator's test state the same band.
+Target tolerance(int n, const Target& t) {
+    return {n <= 10 ? 1.0 : std::max(1.5, 0.2 * t.greedyShots), 0.05 + 0.2 * t.randomWins};
+}
+
+// How far outside the band a measure lies, in bands (0 inside it); a greedy loss counts most.
+double offBand(int n, const Target& t, double greedyShots, double randomWins, int greedyLosses) {
+    const Target tol = tolerance(n, t);
+    const double g = std::max(0.0, std::abs(greedyShots - t.greedyShots) / tol.greedyShots - 1);
+    const double r = std::max(0.0, std::abs(randomWins - t.randomWins) / tol.randomWins - 1);
+    return g + r + 10.0 * greedyLosses;
+}
+
 // Stars from the winners' scores: the share of winning games below two stars grows from 15 to 50
 // per cent over the levels, below three stars from 40 to 85; a win alone always earns the first.
 std::array<int, 3> starsFor(int n, std::vector<int> scores) {
@@ -465,64 +490,129 @@ public:
             f.measured = levelgen::measure(services_, 1, {variantOf(f.level)}, finalPlayers()).front();
             return f;
         }
-        // Racks around the level's place on the way, a little easier and harder, two draws of each;
-        // when none comes near the curve, racks further off too.
-        const double d0 = (n - 1) / double(LEVELS - 1);
-        std::vector<std::pair<double, int>> tried;
-        std::vector<Level> shapes;
-        std::vector<levelgen::Difficulty> measured;
-        size_t best = 0;
-        double bestCost = 1e300;
-        int bestShots = SEARCH_SHOTS;
-        auto tryShapes = [&](std::initializer_list<double> steps) {
+        const Target tol = tolerance(n, f.target);
+        // A rack is its depth and clustering, the top-row cells open at the start and which draw.
+        struct Shape {
+            double rack;
+            int openHoles;
+            int variation;
+            bool operator==(const Shape&) const = default;
+        };
+        struct Candidate {
+            Shape shape;
+            Level level;
+            levelgen::Difficulty measured;
+            int shots = SEARCH_SHOTS;
+            double cost = 0;
+        };
+        std::vector<Candidate> tried;
+        auto best = [&]() -> const Candidate& {
+            return *std::min_element(tried.begin(), tried.end(), [](auto& x, auto& y) { return x.cost < y.cost; });
+        };
+        auto tryShapes = [&](const std::vector<Shape>& shapes, int greedyRuns) {
             std::vector<levelgen::Variant> variants;
-            const size_t first = shapes.size();
-            for (double step : steps)
-                for (int variation : {0, 1}) {
-                    const std::pair<double, int> shape{std::clamp(d0 + step, 0.0, 1.0), variation};
-                    if (std::find(tried.begin(), tried.end(), shape) != tried.end()) continue;
-                    tried.push_back(shape);
-                    Level lv = gen_.make(n, shape.first, 0, shape.second);
-                    lv.shots = SEARCH_SHOTS;
-                    shapes.push_back(lv);
-                    variants.push_back(variantOf(lv));
-                }
+            const size_t first = tried.size();
+            for (Shape shape : shapes) {
+                shape.rack = std::clamp(shape.rack, 0.0, 1.0);
+                if (std::any_of(tried.begin(), tried.end(), [&](auto& c) { return c.shape == shape; })) continue;
+                Candidate c;
+                c.shape = shape;
+                c.level = gen_.make(n, shape.rack, shape.openHoles, shape.variation);
+                c.level.shots = SEARCH_SHOTS;
+                variants.push_back(variantOf(c.level));
+                tried.push_back(std::move(c));
+            }
             if (variants.empty()) return;
-            levelgen::Players search;
-            search.greedyRuns = 1;
-            search.randomRuns = 12;
-            search.jobs = jobs_;
-            for (auto& d : levelgen::measure(services_, n, variants, search)) measured.push_back(std::move(d));
-            // The rack whose greedy shots and random wins come nearest the curve, a greedy loss
-            // counting against it most.
-            for (size_t i = first; i < shapes.size(); ++i) {
+            // The table's random-aim games (a game won by some shot goes alike with fewer shots
+            // given, so the share at the fitted shot count is the one the table will show) and the
+            // first two of its greedy games, which cost most.
+            levelgen::Players search = finalPlayers();
+            search.greedyRuns = greedyRuns;
+            auto measured = levelgen::measure(services_, n, variants, search);
+            // Nearest the middle of the band, in bands: the greedy shots as the rack makes them and
+            // the random-aim share the shot count reaches; a greedy loss counts against it most.
+            for (size_t i = first; i < tried.size(); ++i) {
+                Candidate& c = tried[i];
+                c.measured = std::move(measured[i - first]);
                 double reached = 0;
-                const int shots = shotsFor(measured[i], f.target.randomWins, SEARCH_SHOTS, &reached);
-                const double cost = std::abs(measured[i].greedyShots() - f.target.greedyShots) / 1.5 +
-                                    std::abs(reached - f.target.randomWins) / 0.08 +
-                                    10.0 * (measured[i].greedy.size() - static_cast<size_t>(measured[i].greedyWins()));
+                c.shots = shotsFor(c.measured, f.target.randomWins, SEARCH_SHOTS, &reached);
+                const int losses = static_cast<int>(c.measured.greedy.size()) - c.measured.greedyWins();
+                const double greedy = losses ? SEARCH_SHOTS : c.measured.greedyShots();
+                c.cost = std::abs(greedy - f.target.greedyShots) / tol.greedyShots +
+                         std::abs(reached - f.target.randomWins) / tol.randomWins + 10.0 * losses;
                 if (std::getenv("LEVELGEN_DEBUG"))
-                    std::cerr << "  rack " << tried[i].first << "/" << tried[i].second << ": greedy " << measured[i].greedyShots()
-                              << " (" << measured[i].greedyWins() << " won), random " << reached << " at "
-                              << inGameShots(shots) << ", cost " << cost << "\n";
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    best = i;
-                    bestShots = shots;
+                    std::cerr << "  rack " << c.shape.rack << " holes " << c.shape.openHoles << "/" << c.shape.variation
+                              << ": greedy " << c.measured.greedyShots() << " (" << c.measured.greedyWins() << " won), random "
+                              << reached << " at " << inGameShots(c.shots) << ", cost " << c.cost << "\n";
+            }
+        };
+        const double d0 = (n - 1) / double(LEVELS - 1);
+        tryShapes({{d0 - 0.1, 0, 0}, {d0 - 0.1, 0, 1}, {d0, 0, 0}, {d0, 0, 1},
+                   {d0 + 0.15, 0, 0}, {d0 + 0.15, 0, 1}, {d0 + 0.3, 0, 0}, {d0 + 0.3, 0, 1}},
+                  2);
+        // Racks beside one: too many shots for the greedy player, more holes open and shallower
+        // racks; too few, fewer open and deeper; on the curve's greedy shots but off its
+        // random-aim share, other draws around it.
+        auto beside = [&](const Shape& at, double greedy, int v) -> std::vector<Shape> {
+            if (greedy > f.target.greedyShots + tol.greedyShots / 2)
+                return {{at.rack, at.openHoles + 1, v}, {at.rack - 0.1, at.openHoles + 1, v}, {at.rack - 0.2, at.openHoles, v},
+                        {at.rack, at.openHoles + 2, v}, {at.rack - 0.1, at.openHoles + 2, v}, {at.rack - 0.2, at.openHoles + 1, v}};
+            if (greedy < f.target.greedyShots - tol.greedyShots / 2)
+                return {{at.rack + 0.1, at.openHoles, v}, {at.rack + 0.2, at.openHoles, v}, {at.rack, at.openHoles - 1, v},
+                        {at.rack + 0.1, at.openHoles - 1, v}, {at.rack + 0.2, at.openHoles - 1, v}, {at.rack + 0.3, at.openHoles - 1, v}};
+            return {{at.rack, at.openHoles, v}, {at.rack, at.openHoles, v + 1}, {at.rack - 0.05, at.openHoles, v},
+                    {at.rack - 0.05, at.openHoles, v + 1}, {at.rack + 0.05, at.openHoles, v}, {at.rack + 0.05, at.openHoles, v + 1}};
+        };
+        // Until a rack comes near the middle of the band.
+        for (int round = 0; round < 4 && best().cost > 1.0; ++round)
+            tryShapes(beside(best().shape, best().measured.greedyWins() ? best().measured.greedyShots() : SEARCH_SHOTS, 2 + 2 * round), 2);
+        // The nearest is played at its shot count; when it falls outside the band after all, the
+        // next two are too, and the one nearest the band is kept.
+        std::vector<Level> finals;
+        std::vector<levelgen::Difficulty> played;
+        std::vector<size_t> finalOf; // the candidate each final was
+        size_t pick = 0;
+        double pickOff = 1e300;
+        auto playNearest = [&](size_t most) {
+            std::vector<size_t> order;
+            for (size_t i = 0; i < tried.size(); ++i)
+                if (std::find(finalOf.begin(), finalOf.end(), i) == finalOf.end()) order.push_back(i);
+            std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return tried[x].cost < tried[y].cost; });
+            for (size_t k = 0; k < std::min(order.size(), most) && pickOff > 0; ++k) {
+                const Candidate& c = tried[order[k]];
+                Level lv = c.level;
+                lv.shots = c.shots;
+                lv.stars = {WIN_BONUS, WIN_BONUS + 1000, WIN_BONUS + 2000};
+                levelgen::Difficulty d;
+                // The greedy player wins on every seed, or the level gets more shots.
+                for (int tries = 0;; ++tries) {
+                    d = levelgen::measure(services_, n, {variantOf(lv)}, finalPlayers()).front();
+                    if (d.greedyWins() == static_cast<int>(d.greedy.size()) || tries == 4) break;
+                    lv.shots += 3;
+                }
+                const double off = offBand(n, f.target, d.greedyShots(), d.randomWinRate(),
+                                           static_cast<int>(d.greedy.size()) - d.greedyWins());
+                if (std::getenv("LEVELGEN_DEBUG"))
+                    std::cerr << "  final " << finals.size() << ": greedy " << d.greedyShots() << ", random " << d.randomWinRate()
+                              << ", off " << off << "\n";
+                finals.push_back(std::move(lv));
+                played.push_back(std::move(d));
+                finalOf.push_back(order[k]);
+                if (off < pickOff - 1e-9) {
+                    pickOff = off;
+                    pick = finals.size() - 1;
                 }
             }
         };
-        tryShapes({-0.1, 0.0, 0.15, 0.3});
-        if (bestCost > 2.0) tryShapes({-0.35, -0.25, -0.18, 0.45, 0.6});
-        f.level = shapes[best];
-        f.level.shots = bestShots;
-        f.level.stars = {WIN_BONUS, WIN_BONUS + 1000, WIN_BONUS + 2000};
-        // The greedy player wins on every seed, or the level gets more shots.
-        for (int tries = 0;; ++tries) {
-            f.measured = levelgen::measure(services_, n, {variantOf(f.level)}, finalPlayers()).front();
-            if (f.measured.greedyWins() == static_cast<int>(f.measured.greedy.size()) || tries == 4) break;
-            f.level.shots += 3;
+        playNearest(3);
+        // Still outside: racks beside the nearest final, weighed with all four greedy games, whose
+        // seeds the first search saw only half of.
+        for (int round = 0; round < 6 && pickOff > 0; ++round) {
+            tryShapes(beside(tried[finalOf[pick]].shape, played[pick].greedyShots(), 20 + 2 * round), 4);
+            playNearest(2);
         }
+        f.level = finals[pick];
+        f.measured = played[pick];
         std::vector<int> scores;
         for (const auto* runs : {&f.measured.greedy, &f.measured.random})
             for (const auto& r : *runs)
@@ -552,6 +642,148 @@ private:
     std::shared_ptr<levelsim::SimServices> services_;
     int jobs_;
 };
+
+// A fitted level as text, so that a level fitted in a process of its own comes back whole.
+ordered_json runsJson(const std::vector<levelgen::Run>& runs) {
+    ordered_json out = ordered_json::array();
+    for (const auto& r : runs) out.push_back({r.won, r.shots, r.score, r.stars});
+    return out;
+}
+std::vector<levelgen::Run> runsFrom(const ordered_json& j) {
+    std::vector<levelgen::Run> out;
+    for (const auto& e : j) out.push_back({e[0].get<bool>(), e[1].get<int>(), e[2].get<int>(), e[3].get<unsigned>()});
+    return out;
+}
+ordered_json fittedJson(const Fitted& f) {
+    const Level& lv = f.level;
+    return {{"number", lv.number},           {"rack", lv.rack},
+            {"shots", lv.shots},             {"birds", lv.birds},
+            {"stars", lv.stars},             {"hopperName", lv.hopperName},
+            {"hopper", lv.hopper},           {"powerUps", lv.powerUps},
+            {"hazardChance", lv.hazardChance}, {"target", {f.target.greedyShots, f.target.randomWins}},
+            {"greedy", runsJson(f.measured.greedy)}, {"random", runsJson(f.measured.random)}};
+}
+Fitted fittedFrom(const ordered_json& j) {
+    Fitted f;
+    Level& lv = f.level;
+    lv.number = j["number"];
+    lv.rack = j["rack"].get<std::vector<std::vector<std::string>>>();
+    lv.shots = j["shots"];
+    lv.birds = j["birds"];
+    lv.stars = j["stars"].get<std::array<int, 3>>();
+    lv.hopperName = j["hopperName"];
+    lv.hopper = j["hopper"];
+    lv.powerUps = j["powerUps"].get<std::vector<std::string>>();
+    lv.hazardChance = j["hazardChance"];
+    f.target = {j["target"][0].get<double>(), j["target"][1].get<double>()};
+    f.measured.greedy = runsFrom(j["greedy"]);
+    f.measured.random = runsFrom(j["random"]);
+    return f;
+}
+
+// Fits the levels, `at once` of them in processes of their own (each level's fit depends on
+// nothing but its number, so the order they finish in changes nothing). `done` sees each level
+// as it comes back.
+//
+// With a `keep` folder each fitted level is also written there (level-N.json), and a level found
+// there is taken as it is: a long run that was cut goes on where it stopped. The folder is only
+// good for runs of the same tool with the same seed.
+std::vector<Fitted> fitAll(Fitter& fitter, const std::vector<int>& numbers, int atOnce, const std::string& keep,
+                           const std::function<void(const Fitted&)>& done) {
+    std::vector<Fitted> out(numbers.size());
+    auto keptAt = [&](int n) { return std::filesystem::path(keep) / ("level-" + std::to_string(n) + ".json"); };
+    auto finish = [&](size_t i, Fitted f, bool fresh) {
+        if (fresh && !keep.empty()) {
+            std::string why;
+            if (!platform::AtomicFile::write(keptAt(numbers[i]).string(), fittedJson(f).dump() + "\n", &why))
+                throw std::runtime_error(why);
+        }
+        out[i] = std::move(f);
+        done(out[i]);
+    };
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (!keep.empty() && std::filesystem::exists(keptAt(numbers[i]))) {
+            std::ifstream in(keptAt(numbers[i]), std::ios::binary);
+            const std::string bad = keptAt(numbers[i]).string() + " is not a fitted level " + std::to_string(numbers[i]);
+            ordered_json j = ordered_json::parse(in, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) throw std::runtime_error(bad);
+            Fitted f;
+            try {
+                if (j.value("number", 0) != numbers[i]) throw std::runtime_error(bad);
+                f = fittedFrom(j);
+            } catch (const nlohmann::json::exception& e) {
+                throw std::runtime_error(bad + " (" + e.what() + ")");
+            }
+            finish(i, std::move(f), false);
+        } else {
+            todo.push_back(i);
+        }
+    }
+    if (atOnce <= 1) {
+        for (size_t i : todo) finish(i, fitter.fit(numbers[i]), true);
+        return out;
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pondaro-levelgen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto fileOf = [&](size_t i) { return dir / std::to_string(i); };
+    std::map<pid_t, size_t> running;
+    size_t next = 0; // into todo
+    std::string fault;
+    while ((next < todo.size() && fault.empty()) || !running.empty()) {
+        while (next < todo.size() && fault.empty() && static_cast<int>(running.size()) < atOnce) {
+            const size_t i = todo[next];
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid < 0) {
+                fault = "no process for fitting level " + std::to_string(numbers[i]);
+                break;
+            }
+            if (pid == 0) {
+                int code = 0;
+                std::string text;
+                try {
+                    text = fittedJson(fitter.fit(numbers[i])).dump();
+                } catch (const std::exception& e) {
+                    text = e.what();
+                    code = 1;
+                }
+                std::ofstream(fileOf(i), std::ios::binary) << text;
+                ::_exit(code);
+            }
+            running[pid] = i;
+            ++next;
+        }
+        if (running.empty()) break;
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, 0);
+        if (pid < 0) {
+            if (errno == EINTR) continue;
+            fault = "waiting for a fitting process failed";
+            break;
+        }
+        auto it = running.find(pid);
+        if (it == running.end()) continue;
+        const size_t i = it->second;
+        running.erase(it);
+        std::ifstream in(fileOf(i), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            if (fault.empty()) fault = "level " + std::to_string(numbers[i]) + ": " + (text.str().empty() ? "the fitting process died" : text.str());
+            continue;
+        }
+        try {
+            finish(i, fittedFrom(ordered_json::parse(text.str())), true);
+        } catch (const std::exception& e) {
+            if (fault.empty()) fault = e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+    if (!fault.empty()) throw std::runtime_error(fault);
+    return out;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The table
@@ -583,16 +815,26 @@ Each level is fitted to a curve that rises gently from level 1 to level 100, mea
 - **greedy shots**: a greedy player fires, each turn, the aim (of 19 from 27 to 153 degrees)
   that does most right now, tried out first in the simulator: a win, else the most holes open,
   the fewest bubbles left, the highest score. Its shots to a win, over seeds 1 to 4. The curve
-  asks 4 on level 1 rising evenly to 17 on level 100.
+  asks 4 on level 1 rising evenly to 17 on level 100 (4 + 13 (n-1)/99).
 - **random-aim wins**: a player who aims anywhere from 25.5 to 154.5 degrees, 24 games (seeds 101
-  to 124). The curve asks 58% on level 1 falling to 6% on level 100 (0.03 + 0.55 e^-(n-1)/30).
-- The rack (its depth and how much a colour clusters, two draws of each) is chosen among eight
-  around the level's place for greedy shots and random wins nearest the curve (a greedy game and
-  12 random-aim games each), among ten more further off when none of them comes near; the shot count is then the fewest that reach the random-aim share
-  (at least 9), never fewer than the greedy player needed and four more, nor more than three
-  times its need and fourteen;
-  a level the greedy player loses on a seed gets three shots more until it wins on all four.
+  to 124). The curve asks 58% on level 1 falling to 5% on level 100 (0.03 + 0.55 e^-(n-1)/30).
 - A level that brings a new kind of bubble aims at the point of six levels before it.
+- **the band**: every level measures within it, and the generator's test holds it. Greedy shots
+  within a fifth of the target, at least 1.5 shots (1 shot in levels 1 to 10); random-aim wins
+  within 5 points and a fifth of the share (58% ± 17, 5% ± 6). The greedy player wins every
+  game. In levels 1 to 10 a greedy game takes 2.5 shots or more on average, and no level is much
+  harder than the next (at most 2 greedy shots more, 20 points of random-aim wins fewer).
+- The rack is its depth and how much a colour clusters, the top-row cells open at the start and
+  which draw it is. Eight racks around the level's place are played by both players (all 28
+  games, at 60 shots); while none comes near the middle of the band, up to four rounds of six
+  more follow: more cells open and shallower racks when the greedy player needs too many shots,
+  fewer and deeper when too few, other draws when only the random-aim share is off. Each rack's
+  shot count is the fewest that reach the random-aim share (at least 9), never fewer than the
+  greedy player needed and four more, nor more than three times its need and fourteen. The
+  nearest is played again at its shot count (a level the greedy player loses on a seed gets
+  three shots more until it wins on all four); when it falls outside the band, the next two are
+  too, then up to six rounds of six racks beside the nearest (weighed with all four greedy
+  games) and the two nearest of each, until one lies in the band; the one nearest it is kept.
 - **stars**: the average over each player's wins. The star values are set from the winners'
   scores: 15% of winning games below two stars on level 2 rising to 50% on level 100, 40% below
   three stars rising to 85%; a win alone earns the first star. Level 1 keeps its own values.
@@ -604,7 +846,7 @@ Each level is fitted to a curve that rises gently from level 1 to level 100, mea
 )";
 
 int usage() {
-    std::cerr << "usage: pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N]\n"
+    std::cerr << "usage: pondaro-levelgen --out DIR [--table FILE] [--seed N] [--levels LIST] [--jobs N] [--level-jobs N] [--keep DIR]\n"
                  "       pondaro-levelgen --measure LIST [--data DIR] [--jobs N]\n";
     return 2;
 }
@@ -624,9 +866,9 @@ bool parseLevels(const std::string& text, std::vector<int>& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, tablePath, dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
+    std::string outDir, tablePath, keepDir, dataDir = std::string(PONDARO_SOURCE_DIR) + "/content/data";
     uint64_t seed = DEFAULT_SEED;
-    int jobs = 4;
+    int jobs = 4, levelJobs = 1;
     std::vector<int> only, measureLevels;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -635,6 +877,8 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (a == "--table" && hasValue) {
             tablePath = argv[++i];
+        } else if (a == "--keep" && hasValue) {
+            keepDir = argv[++i];
         } else if (a == "--data" && hasValue) {
             dataDir = argv[++i];
         } else if (a == "--seed" && hasValue) {
@@ -650,18 +894,26 @@ int main(int argc, char** argv) {
                           << " joined by commas, not \"" << argv[i] << "\"\n";
                 return 2;
             }
-        } else if (a == "--jobs" && hasValue) {
+        } else if ((a == "--jobs" || a == "--level-jobs") && hasValue) {
             std::string v = argv[++i];
             if (v.empty() || v.size() > 2 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1) {
-                std::cerr << "pondaro-levelgen: --jobs wants a number of processes from 1, not \"" << v << "\"\n";
+                std::cerr << "pondaro-levelgen: " << a << " wants a number of processes from 1, not \"" << v << "\"\n";
                 return 2;
             }
-            jobs = std::stoi(v);
+            (a == "--jobs" ? jobs : levelJobs) = std::stoi(v);
         } else {
             return usage();
         }
     }
     if (outDir.empty() == measureLevels.empty()) return usage();
+    if (!keepDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(keepDir, ec);
+        if (ec) {
+            std::cerr << "pondaro-levelgen: cannot make " << keepDir << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
 
     std::string fault;
     // The games are played on the shipped settings and the built pictures; the levels measured
@@ -695,17 +947,18 @@ int main(int argc, char** argv) {
             for (int n = 1; n <= LEVELS; ++n) numbers.push_back(n);
         std::vector<Level> levels;
         std::string table = TABLE_HEAD;
-        for (int n : numbers) {
-            Fitted f = fitter.fit(n);
-            // A level the game would refuse or that cannot be won stops the run at once.
+        // Each row as its level is done, on the output: errors alone go to the error stream.
+        auto fitted = fitAll(fitter, numbers, levelJobs, keepDir, [](const Fitted& f) {
+            std::cout << tableRow(f.level.number, inGameShots(f.level.shots), f.target, f.measured) << "\n";
+        });
+        for (Fitted& f : fitted) {
+            // A level the game would refuse or that cannot be won stops the run.
             if (std::string why = winnable(f.level); !why.empty()) throw std::runtime_error(why);
             if (auto faults = pondaro::LevelCheck::checkFiles(nlohmann::json::parse(writeLevels({f.level})),
                                                              nlohmann::json::parse(writeHoppers({f.level})));
                 !faults.empty())
                 throw std::runtime_error(faults.front());
-            const std::string row = tableRow(n, inGameShots(f.level.shots), f.target, f.measured);
-            std::cerr << row << "\n";
-            table += row + "\n";
+            table += tableRow(f.level.number, inGameShots(f.level.shots), f.target, f.measured) + "\n";
             levels.push_back(std::move(f.level));
         }
         std::string levelText = writeLevels(levels), hopperText = writeHoppers(levels);
