@@ -100,13 +100,18 @@ void start(levelsim::LevelSim& sim, int level, uint64_t seed) {
     if (std::string fault = sim.start(level, seed); !fault.empty()) throw std::runtime_error(fault);
 }
 
+constexpr int GREEDY_TURNS = 300;
+
 Run greedyGame(const std::shared_ptr<levelsim::SimServices>& services, int level, uint64_t seed) {
     levelsim::LevelSim sim(services, {});
     start(sim, level, seed);
     const auto& aims = greedyAims();
-    while (sim.canShoot()) {
-        // Each aim is tried in a copy of this game; the best one is then fired here.
-        auto trials = forkAll<Trial>(static_cast<int>(aims.size()), 1, [&](int i) {
+    // A rack can hand a shot back (the counter does not fall), and the greedy player then fires
+    // that shot for ever; a game still going far past any shot count a level gives is not won.
+    for (int turn = 0; sim.canShoot() && turn < GREEDY_TURNS; ++turn) {
+        // Each aim is tried in a copy of this game, all at once: a game waiting on its trials one
+        // by one holds up the whole batch it belongs to. The best one is then fired here.
+        auto trials = forkAll<Trial>(static_cast<int>(aims.size()), static_cast<int>(aims.size()), [&](int i) {
             sim.shoot(aims[static_cast<size_t>(i)]);
             if (sim.decided() || !sim.canShoot()) sim.finish();
             return Trial{weigh(sim)};
