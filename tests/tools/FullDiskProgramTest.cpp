@@ -39,13 +39,15 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
         const char* program;
         std::string output;
         std::vector<std::string> args;
+        size_t fileLimit = 16 * 1024;
     } cases[] = {
         {"pondaro",
          dir + "/shot.png",
          // Offline: the picture is under test here, not the game server the run would start.
          {"--headless", "--offline", "--frames", "2", "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"}},
         {"pondaro-pack", dir + "/out.ani", {"pack", dir + "/anim.xml", dir + "/out.ani"}},
-        {"pondaro-levelgen", dir + "/levels_1_to_100.json", {"--out", dir}},
+        // One level only (each is fitted by playing it many times), in a file smaller than it.
+        {"pondaro-levelgen", dir + "/levels_1_to_100.json", {"--out", dir, "--levels", "1"}, 512},
     };
     std::string skipped;
     for (auto& c : cases) {
@@ -62,7 +64,7 @@ TEST(FullDiskPrograms, ExitNonZeroWithOneLineAndKeepTheOldFile) {
         ASSERT_TRUE(platform::Storage::writeFileAtomic(c.output, "old"));
         std::vector<std::string> argv{tool};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        auto r = fulldisk::runProgram(16 * 1024, argv);
+        auto r = fulldisk::runProgram(c.fileLimit, argv);
         EXPECT_NE(r.exitCode, 0) << r.errorOutput;
         EXPECT_LT(r.exitCode, 128) << "killed by a signal: " << r.errorOutput;
         EXPECT_EQ(std::count(r.errorOutput.begin(), r.errorOutput.end(), '\n'), 1) << r.errorOutput;

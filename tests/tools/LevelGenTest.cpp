@@ -34,6 +34,11 @@ std::string slurp(const fs::path& p) {
 fs::path dataDir() { return fs::path(PONDARO_SOURCE_DIR) / "content" / "data"; }
 
 const std::set<std::string> kPalette = {"pink", "purple", "orange", "blue"};
+// How far a level may measure from its point on the curve, as docs/level-difficulty.md states it:
+// greedy shots within a fifth of the target (at least 1.5, and 1 in the first ten levels),
+// random-aim wins within 5 points and a fifth of the share.
+double greedyTolerance(int level, double target) { return level <= 10 ? 1.0 : std::max(1.5, 0.2 * target); }
+double randomTolerance(double target) { return 0.05 + 0.2 * target; }
 
 struct Shipped {
     json levels = json::parse(slurp(dataDir() / "levels_1_to_100.json"));
@@ -47,8 +52,9 @@ struct Shipped {
 };
 
 // Runs the tool with these arguments, no shell between (a checkout path may hold spaces or
-// brackets), its output and its errors nowhere. Its exit status, or -1.
-int runTool(const std::vector<std::string>& args) {
+// brackets), its output into `out` and its errors into `err` (or nowhere). Its exit status, or -1.
+int runTool(const std::vector<std::string>& args, const fs::path& out = "/dev/null",
+            const fs::path& err = "/dev/null") {
     std::vector<std::string> argv = {(fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -58,8 +64,9 @@ int runTool(const std::vector<std::string>& args) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(127);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
@@ -76,16 +83,163 @@ int cellsOf(const json& rec) {
     return n;
 }
 
+// The tool makes every level from scratch, measuring each in the simulator: in a test, the first
+// level (kept as it is) and the second (fitted to the curve) must come out as committed.
 TEST(LevelGenTest, TheToolReproducesTheCommittedFilesExactly) {
     fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
+    if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani"))
+        GTEST_SKIP() << "no built content yet";
     fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-out-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    ASSERT_EQ(runTool({"--out", out.string()}), 0) << "pondaro-levelgen --out " << out;
-    for (const char* name : {"levels_1_to_100.json", "game_hopper.json"})
-        EXPECT_TRUE(slurp(out / name) == slurp(dataDir() / name)) << name << " differs from the generator's output";
+    fs::create_directories(out);
+    const fs::path kept = out / "kept", again = out / "again";
+    ASSERT_EQ(runTool({"--levels", "1,2", "--out", out.string(), "--keep", kept.string()}), 0)
+        << "pondaro-levelgen --levels 1,2 --out " << out;
+    Shipped s;
+    json levels = json::parse(slurp(out / "levels_1_to_100.json")),
+         hoppers = json::parse(slurp(out / "game_hopper.json"));
+    for (int n : {1, 2}) {
+        const json& made = levels["game_level"][std::to_string(n)];
+        EXPECT_EQ(made, s.level(n)) << "level " << n << " differs from the generator's output";
+        const std::string hopper = made.value("hopperName", "random");
+        EXPECT_EQ(hoppers["game_hopper"][hopper], s.hoppers["game_hopper"][hopper]) << "hopper " << hopper;
+    }
+    // A run that goes on from the kept levels writes the same bytes, in processes of their own or not.
+    for (const char* atOnce : {"1", "2"}) {
+        fs::create_directories(again);
+        ASSERT_EQ(
+            runTool({"--levels", "1,2", "--out", again.string(), "--keep", kept.string(), "--level-jobs", atOnce}), 0);
+        for (const char* name : {"levels_1_to_100.json", "game_hopper.json"})
+            EXPECT_TRUE(slurp(again / name) == slurp(out / name))
+                << name << " from the kept levels, " << atOnce << " at once";
+        fs::remove_all(again);
+    }
+    // A damaged kept level stops the run naming it, and nothing is written.
+    std::ofstream(kept / "level-2.json") << "{\"number\": 2, \"rack\": [";
+    fs::create_directories(again);
+    EXPECT_EQ(
+        runTool({"--levels", "1,2", "--out", again.string(), "--keep", kept.string()}, "/dev/null", out / "said.txt"),
+        1);
+    EXPECT_NE(slurp(out / "said.txt").find((kept / "level-2.json").string() + " is not a fitted level 2"),
+              std::string::npos)
+        << slurp(out / "said.txt");
+    EXPECT_FALSE(fs::exists(again / "levels_1_to_100.json"));
     fs::remove_all(out);
-    EXPECT_NE(runTool({"--seed", "x", "--out", out.string()}), 0);
+    EXPECT_EQ(runTool({"--seed", "x", "--out", out.string()}), 2);
+    EXPECT_EQ(runTool({"--levels", "0,300", "--out", out.string()}), 2);
+}
+
+// One row of docs/level-difficulty.md.
+struct Row {
+    int level = 0, shots = 0;
+    double greedyTarget = 0, greedyShots = 0;
+    int greedyWins = 0, greedyRuns = 0;
+    int randomTarget = 0, randomWins = 0, randomRuns = 0;
+    double greedyStars = 0, randomStars = -1; // -1: no random-aim win
+    std::string text;
+};
+
+std::map<int, Row> parseTable(const std::string& text) {
+    std::map<int, Row> rows;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        Row r;
+        char stars[16] = {0};
+        int pct = 0;
+        if (std::sscanf(line.c_str(), "| %d | %d | %lf | %lf (%d/%d won) | %d%% | %d/%d (%d%%) | %lf | %15s |",
+                        &r.level, &r.shots, &r.greedyTarget, &r.greedyShots, &r.greedyWins, &r.greedyRuns,
+                        &r.randomTarget, &r.randomWins, &r.randomRuns, &pct, &r.greedyStars, stars) != 12)
+            continue;
+        r.randomStars = std::string(stars) == "-" ? -1 : std::atof(stars);
+        r.text = line;
+        rows[r.level] = r;
+    }
+    return rows;
+}
+
+fs::path tablePath() { return fs::path(PONDARO_SOURCE_DIR) / "docs" / "level-difficulty.md"; }
+
+// The committed levels follow the curve as the table measured them: the greedy player wins
+// every level on every seed, its shots rise with the curve, a random-aim player wins less and
+// less often, and only some winners reach two and three stars.
+TEST(LevelGenTest, TheMeasuredLevelsFollowTheCurve) {
+    auto rows = parseTable(slurp(tablePath()));
+    ASSERT_EQ(rows.size(), 100u) << "a row for every level in " << tablePath();
+    Shipped s;
+    double prevTarget = 1;
+    for (auto& [n, r] : rows) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        EXPECT_EQ(r.shots,
+                  s.level(n)["numBallsPerRound"].get<int>() + (s.level(n)["numBallsPerRound"].get<int>() + 5) / 10);
+        EXPECT_EQ(r.greedyWins, r.greedyRuns) << "the greedy player wins every game";
+        EXPECT_LE(std::abs(r.greedyShots - r.greedyTarget), greedyTolerance(n, r.greedyTarget) + 1e-9) << r.text;
+        EXPECT_LE(std::abs(r.randomWins / double(r.randomRuns) - r.randomTarget / 100.0),
+                  randomTolerance(r.randomTarget / 100.0) + 1e-9)
+            << r.text;
+        if (n > 1) {
+            EXPECT_LE(r.randomTarget / 100.0, prevTarget + 0.1) << "the curve never climbs back far";
+        }
+        prevTarget = r.randomTarget / 100.0;
+    }
+    // The first ten levels, which a new player meets: none is won at once, and none is much
+    // harder than the one after it.
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(rows[n].text);
+        EXPECT_GE(rows[n].greedyShots, 2.5) << "a good player needs a few shots";
+        if (n < 10) {
+            EXPECT_LE(rows[n].greedyShots, rows[n + 1].greedyShots + 2.0) << "no harder than the next level";
+            EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns) + 0.2,
+                      rows[n + 1].randomWins / double(rows[n + 1].randomRuns))
+                << "no harder than the next level";
+        }
+    }
+    // Over ten levels at a time the measures keep close to the curve and rise (or fall) with it.
+    std::vector<double> randomMeans, greedyMeans;
+    for (int first = 1; first <= 91; first += 10) {
+        double w = 0, wt = 0, g = 0, gt = 0;
+        for (int n = first; n < first + 10; ++n) {
+            w += rows[n].randomWins / double(rows[n].randomRuns);
+            wt += rows[n].randomTarget / 100.0;
+            g += rows[n].greedyShots;
+            gt += rows[n].greedyTarget;
+        }
+        EXPECT_LE(std::abs(w - wt) / 10, 0.1) << "levels " << first << " to " << first + 9;
+        EXPECT_LE(std::abs(g - gt) / 10, 1.5) << "levels " << first << " to " << first + 9;
+        randomMeans.push_back(w / 10);
+        greedyMeans.push_back(g / 10);
+    }
+    EXPECT_GT(randomMeans.front(), randomMeans.back() + 0.3) << "random aims win far less in the last levels";
+    EXPECT_LT(greedyMeans.front() + 5, greedyMeans.back()) << "the last levels take more good shots";
+    // Stars: a random-aim win is not always two or three stars, a greedy one mostly is.
+    double randomStars = 0, greedyStars = 0;
+    int counted = 0;
+    for (int n = 10; n <= 100; ++n) {
+        greedyStars += rows[n].greedyStars;
+        if (rows[n].randomStars >= 0) {
+            randomStars += rows[n].randomStars;
+            ++counted;
+        }
+    }
+    EXPECT_LT(randomStars / counted, 2.0);
+    EXPECT_GT(greedyStars / 91, randomStars / counted + 0.4);
+}
+
+// The table is what the committed levels measure now: a few rows played again.
+TEST(LevelGenTest, TheTableIsWhatTheLevelsMeasure) {
+    fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
+    if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
+    if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani"))
+        GTEST_SKIP() << "no built content yet";
+    auto rows = parseTable(slurp(tablePath()));
+    fs::path out = fs::path(::testing::TempDir()) / ("pondaro-levelgen-measure-" + std::to_string(::getpid()) + ".txt");
+    ASSERT_EQ(runTool({"--measure", "3,37,88", "--data", dataDir().string()}, out), 0)
+        << "pondaro-levelgen --measure 3,37,88";
+    auto measured = parseTable(slurp(out));
+    fs::remove(out);
+    ASSERT_EQ(measured.size(), 3u);
+    for (auto& [n, r] : measured) EXPECT_EQ(r.text, rows[n].text);
 }
 
 TEST(LevelGenTest, EveryLevelLoadsAndValidates) {
@@ -154,30 +308,26 @@ TEST(LevelGenTest, HoppersFeedEveryRackColourAndLoopingOnesAreNeverEmpty) {
     }
 }
 
-TEST(LevelGenTest, StarsAndDifficultyRiseSmoothly) {
+// Winning earns the first star on every level; how hard the levels are is measured (the curve
+// and its table above), no longer guessed from bubbles per shot.
+TEST(LevelGenTest, WinningEarnsTheFirstStarAndTheStarsAscend) {
     Shipped s;
-    auto ratio = [&](int n) { return cellsOf(s.level(n)) / double(s.level(n)["numBallsPerRound"].get<int>()); };
-    double early = 0, late = 0;
     for (int n = 1; n <= 100; ++n) {
         const json& st = s.level(n)["star_values"];
         EXPECT_LE(st[0].get<int>(), 25000) << "level " << n << ": winning must earn the first star";
-        if (n > 1) {
-            int rows = static_cast<int>(s.level(n)["rackData"].size());
-            int before = static_cast<int>(s.level(n - 1)["rackData"].size());
-            EXPECT_LE(rows, before + 2) << "level " << n;
-            EXPECT_LE(ratio(n), ratio(n - 1) + 0.6) << "level " << n;
-        }
-        if (n <= 20) early += ratio(n);
-        if (n > 80) late += ratio(n);
+        EXPECT_LT(st[0].get<int>(), st[1].get<int>()) << "level " << n;
+        EXPECT_LT(st[1].get<int>(), st[2].get<int>()) << "level " << n;
     }
-    EXPECT_GT(late / 20, early / 20 + 0.3) << "later levels give fewer shots per bubble";
 }
 
-// A special kind first shows up alone, in a level easier than the one before it.
+// A special kind first shows up alone, in a level the curve keeps easier than its place: it aims
+// at least as easy as the last level before it that brought nothing new, and measures so.
 TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
     Shipped s;
+    auto rows = parseTable(slurp(tablePath()));
     std::set<std::string> seen;
     std::map<std::string, int> firstLevel;
+    int lastPlainTarget = 100;
     for (int n = 1; n <= 100; ++n) {
         std::set<std::string> kinds;
         for (auto& row : s.level(n)["rackData"])
@@ -192,11 +342,14 @@ TEST(LevelGenTest, SpecialsArriveOneAtATimeInEasyLevels) {
         EXPECT_LE(fresh.size(), 1u) << "level " << n;
         if (!fresh.empty()) {
             firstLevel[fresh[0]] = n;
-            if (n > 1) {
-                double here = cellsOf(s.level(n)) / double(s.level(n)["numBallsPerRound"].get<int>());
-                double before = cellsOf(s.level(n - 1)) / double(s.level(n - 1)["numBallsPerRound"].get<int>());
-                EXPECT_LE(here, before) << fresh[0] << " arrives in level " << n;
+            if (n > 1 && rows.count(n)) {
+                EXPECT_GE(rows[n].randomTarget, lastPlainTarget) << fresh[0] << " arrives in level " << n;
+                EXPECT_GE(rows[n].randomWins / double(rows[n].randomRuns),
+                          rows[n].randomTarget / 100.0 - randomTolerance(rows[n].randomTarget / 100.0))
+                    << fresh[0] << " arrives in level " << n;
             }
+        } else if (rows.count(n)) {
+            lastPlainTarget = rows[n].randomTarget;
         }
         seen.insert(kinds.begin(), kinds.end());
     }
