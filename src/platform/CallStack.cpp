@@ -39,7 +39,17 @@ std::vector<std::string> CallStack::current(int skip) {
     std::vector<std::string> out;
     std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, n), std::free);
     if (!symbols) return out;
-    for (int i = 1 + std::max(skip, 0); i < n; ++i) out.push_back(readable(symbols.get()[i]));
+    for (int i = 0; i < n; ++i) out.push_back(readable(symbols.get()[i]));
+    // Frames above this function's own are not the caller's: a sanitizer's wrapper of backtrace
+    // adds one. Where names are missing, this function is the first frame.
+    size_t start = 1;
+    for (size_t i = 0; i < out.size() && i < 4; ++i)
+        if (out[i].find("platform::CallStack::current") != std::string::npos) {
+            start = i + 1;
+            break;
+        }
+    start += size_t(std::max(skip, 0));
+    out.erase(out.begin(), out.begin() + long(std::min(start, out.size())));
     return out;
 }
 
