@@ -168,8 +168,12 @@ void SNManager::syncPlayerSNFriend() {
     };
     auto sync = std::make_shared<Sync>();
     auto watch = alive_.watch();
-    auto page = std::make_shared<std::function<void()>>();
-    *page = [this, watch, sync, page] {
+    // The next page's request holds the chain while it waits; the chain holds itself only weakly, so
+    // a request that is never answered (the SDK gone, the manager gone) frees it.
+    auto first = std::make_shared<std::function<void()>>();
+    *first = [this, watch, sync, weak = std::weak_ptr<std::function<void()>>(first)] {
+        auto page = weak.lock();
+        if (!page) return;
         qdk::Qdk::kinloop()->getPaginatedAppUsingFriendsOnSN(
             MODE_SN, sync->offset, FRIENDS_PAGE, [this, watch, sync, page](const Json& answer) {
                 if (!watch) return;
@@ -219,7 +223,7 @@ void SNManager::syncPlayerSNFriend() {
                     });
             });
     };
-    (*page)();
+    (*first)();
 }
 
 void SNManager::finishFriendSync(const std::shared_ptr<Json>& result, bool pagesGood) {
