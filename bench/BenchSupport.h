@@ -24,6 +24,7 @@
 #include "app/CompositionRoot.h"
 #include "app/GameMain.h"
 #include "game/factory/BallFactory.h"
+#include "game/gamemode/GMFire.h"
 #include "game/gamemode/GMPlay.h"
 #include "game/managers/EffectManager.h"
 #include "game/managers/GameRackUndoManager.h"
@@ -307,5 +308,37 @@ private:
     std::unique_ptr<pondaro::PinRack> pins_;
 };
 #endif
+
+// The level's rack made full (14 rows of random colours), its group put where the scene had the
+// old one, and the fire mode told that three drops ran: the stage of the fire-chain frames.
+inline void fillRackForFireChain() {
+    auto* rack = pondaro::GameGlobal::world->ballRack();
+    auto* old = rack->rackGroup();
+    auto* holder = old ? old->parent() : nullptr;
+    const int at = holder ? holder->getChildIndex(old) : -1;
+    rack->setRackData(std::vector<std::vector<std::string>>(14, std::vector<std::string>(11, "random")), false);
+    if (holder && rack->rackGroup())
+        holder->addChildAt(std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
+                           std::max(at, 0));
+    pondaro::GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
+}
+
+// Up to 40 bubbles of the rack's lower rows (row 8 down) burst by fire, a tenth of a second
+// apart; the number queued.
+inline int queueFireChain() {
+    using pondaro::Ball;
+    using pondaro::EffectManager;
+    auto* rack = pondaro::GameGlobal::world->ballRack();
+    auto& effects = *pondaro::GameGlobal::world->effectManager();
+    int n = 0;
+    for (Ball* b : rack->rackedBallList()) {
+        if (!b || b->_rackY < 8 || n >= 40) continue;
+        b->setState(Ball::BALL_STATE_REMOVING);
+        effects.queueBallEffect(b, EffectManager::QUEUED_BALL_EFFECT_FIRE_EXPLODE, n * 6 / 60.0, b->x(),
+                                b->y() + rack->slidePosition(), b->_rackX, b->_rackY);
+        ++n;
+    }
+    return n;
+}
 
 } // namespace bench

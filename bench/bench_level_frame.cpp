@@ -129,32 +129,12 @@ bool busy() {
     return false;
 }
 
-// A full rack, then the fire chain over its lower rows.
+// A full rack, the screen shaking, then the fire chain over its lower rows.
 int burst() {
-    auto* world = GameGlobal::world;
-    auto* rack = world->ballRack();
-    std::vector<std::vector<std::string>> full(14, std::vector<std::string>(11, "random"));
-    // A new rack makes a new group: it goes where the scene put the old one.
-    auto* old = rack->rackGroup();
-    auto* holder = old ? old->parent() : nullptr;
-    const int at = holder ? holder->getChildIndex(old) : -1;
-    rack->setRackData(full, false);
-    if (holder && rack->rackGroup())
-        holder->addChildAt(std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
-                           std::max(at, 0));
-    GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
+    bench::fillRackForFireChain();
     ScreenShakeEvent shake(ScreenShakeEvent::START_SCREEN_SHAKE, 0.5, 30, 1.0 / 30);
     GameGlobal::gameScene->bus().dispatchEvent(shake);
-    auto& effects = *world->effectManager();
-    int n = 0;
-    for (Ball* b : rack->rackedBallList()) {
-        if (!b || b->_rackY < 8 || n >= 40) continue;
-        b->setState(Ball::BALL_STATE_REMOVING);
-        effects.queueBallEffect(b, EffectManager::QUEUED_BALL_EFFECT_FIRE_EXPLODE, n * 6 / 60.0, b->x(),
-                                b->y() + rack->slidePosition(), b->_rackX, b->_rackY);
-        ++n;
-    }
-    return n;
+    return bench::queueFireChain();
 }
 
 void BM_LevelFrameFullRackWithEffects(benchmark::State& state) {

@@ -79,25 +79,9 @@ void BM_WindowLevelFrames(benchmark::State& state) {
         kit.stagePointer(platform::TouchPhase::Began, 300, 400);
         kit.stagePointer(platform::TouchPhase::Ended, 300, 400);
         for (int f = 0; f < 90; ++f) frame();
-        // The fire chain over a full rack, as in bench_level_frame.
-        auto* rack = GameGlobal::world->ballRack();
-        auto* old = rack->rackGroup();
-        auto* holder = old ? old->parent() : nullptr;
-        const int at = holder ? holder->getChildIndex(old) : -1;
-        rack->setRackData(std::vector<std::vector<std::string>>(14, std::vector<std::string>(11, "random")), false);
-        if (holder && rack->rackGroup())
-            holder->addChildAt(std::static_pointer_cast<platform::DisplayObject>(rack->rackGroup()->shared_from_this()),
-                               std::max(at, 0));
-        GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
-        auto& effects = *GameGlobal::world->effectManager();
-        int n = 0;
-        for (Ball* b : rack->rackedBallList()) {
-            if (!b || b->_rackY < 8 || n >= 40) continue;
-            b->setState(Ball::BALL_STATE_REMOVING);
-            effects.queueBallEffect(b, EffectManager::QUEUED_BALL_EFFECT_FIRE_EXPLODE, n * 6 / 60.0, b->x(),
-                                    b->y() + rack->slidePosition(), b->_rackX, b->_rackY);
-            ++n;
-        }
+        // The fire chain over a full rack, as in bench_level_frame (without its shake).
+        bench::fillRackForFireChain();
+        bench::queueFireChain();
         for (int f = 0; f < 150; ++f) frame();
     }
     std::vector<double> sorted = times;

@@ -95,12 +95,12 @@ ObjectPool* BallFactory::pool(const std::string& type) const {
 
 ObjectPool& BallFactory::poolFor(const std::string& type) {
     const auto& table = s_ballObjectPool();
-    auto spec = std::find_if(table.begin() + 1, table.end(), [&](const PoolSpec& s) { return type == s.type; });
-    if (spec == table.end()) spec = table.begin();
-    auto& slot = _objectPools[spec->type];
+    auto entry = std::find_if(table.begin() + 1, table.end(), [&](const PoolSpec& s) { return type == s.type; });
+    if (entry == table.end()) entry = table.begin();
+    auto& slot = _objectPools[entry->type];
     if (!slot)
-        slot =
-            std::make_unique<ObjectPool>(ObjectPool::BALL_CLASS_PREFIX + spec->className, spec->initial, spec->growth);
+        slot = std::make_unique<ObjectPool>(ObjectPool::BALL_CLASS_PREFIX + entry->className, entry->initial,
+                                            entry->growth);
     return *slot;
 }
 
