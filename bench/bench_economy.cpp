@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/economy/model/Catalog.h"
+#include "objects/economy/Catalog.h"
 #include "platform/JsonWriter.h"
 
 namespace {

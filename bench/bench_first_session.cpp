@@ -18,7 +18,7 @@
 
 #include "BenchSupport.h"
 #include "app/CompositionRoot.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
 #include "platform/ResetList.h"

@@ -14,9 +14,9 @@
 
 #include "BenchSupport.h"
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "manager/ArtDialogManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "scene/GameScene.h"

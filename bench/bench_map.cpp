@@ -12,7 +12,7 @@
 
 #include "BenchSupport.h"
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "objects/RegionObject.h"

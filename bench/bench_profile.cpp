@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/MemoryStorageHandler.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "manager/ConfigManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
 #include "objects/RegionObject.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/CompositionRoot.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "engine/model/ModelManager.h"
 #include "platform/AppEvents.h"
 #include "platform/CommandLine.h"

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
 #include "manager/DeltaManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"

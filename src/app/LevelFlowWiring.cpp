@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app/GlobalValue.h"
 #include "game/gamemode/DefaultGuideMode.h"
 #include "game/gamemode/GMFire.h"
 #include "game/gamemode/GuideMode.h"
 #include "game/managers/EffectManager.h"
 #include "game/managers/FTUEManager.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/ResetList.h"

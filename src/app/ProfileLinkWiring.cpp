@@ -1,8 +1,8 @@
 #include "app/ProfileLinkWiring.h"
 
-#include "app/GlobalValue.h"
 #include "engine/classes/ProfileLink.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 
 namespace pondaro {

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "manager/ArtDialogManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/debug/Debug.h"

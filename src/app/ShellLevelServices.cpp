@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "kit/GameSoundManager.h"
+#include "kit/GameTweenManager.h"
+#include "kit/TimerManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/ExperimentManager.h"
-#include "manager/GameSoundManager.h"
-#include "manager/GameTweenManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
-#include "manager/TimerManager.h"
 #include "pellix/resource/AnimationResource.h"
 #include "pellix/resource/JsonResource.h"
 #include "pellix/resource/ResourceManager.h"

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
-#include "manager/TimerManager.h"
 #include "platform/ResetList.h"
 #include "platform/Text.h"
 #include "qdk/Qdk.h"

@@ -1,9 +1,9 @@
 #include "manager/ArtDialogManager.h"
 
-#include "app/GlobalValue.h"
 #include "engine/model/PersistEvents.h"
 #include "manager/DialogHost.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
 

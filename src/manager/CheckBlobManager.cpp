@@ -1,8 +1,8 @@
 #include "manager/CheckBlobManager.h"
 
-#include "app/GlobalValue.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "platform/LivenessToken.h"
 

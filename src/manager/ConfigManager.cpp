@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalConfig.h"
-#include "app/GlobalValue.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "engine/classes/mobile/runtime/RuntimeConstants.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "kit/GameSoundManager.h"
+#include "kit/GlobalConfig.h"
 #include "logging/Logger.h"
 #include "logging/SplunkLogger.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "pellix/config/TableConfig.h"

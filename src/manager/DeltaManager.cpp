@@ -1,15 +1,15 @@
 #include "manager/DeltaManager.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
 #include "dorvak/client/Dorvak.h"
 #include "dorvak/client/IStorage.h"
-#include "game/models/MobileBubbleRequestDeltaBlob.h"
-#include "game/models/MobileBubbleUpdateDeltaBlob.h"
-#include "game/models/MobileEnergyUpdateDeltaBlob.h"
+#include "engine/GlobalEngine.h"
+#include "engine/models/MobileBubbleRequestDeltaBlob.h"
+#include "engine/models/MobileBubbleUpdateDeltaBlob.h"
+#include "engine/models/MobileEnergyUpdateDeltaBlob.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/PushNotificationManager.h"
-#include "manager/TimerManager.h"
 #include "platform/MainLoop.h"
 
 namespace pondaro {

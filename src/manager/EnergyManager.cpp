@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/GlobalValue.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/FriendInfo.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/FriendInfo.h"
+#include "engine/models/MobileUserData.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
 #include "manager/ExperimentManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/LocalNotificationManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"

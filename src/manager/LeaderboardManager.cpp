@@ -1,8 +1,8 @@
 #include "manager/LeaderboardManager.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "qdk/Qdk.h"

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalValue.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/StatsTrackingManager.h"
 #include "pellix/Pellix.h"
 #include "pellix/define/Device.h"

@@ -1,11 +1,11 @@
 #include "manager/OfflineLogin.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/ModelManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/ExperimentManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "manager/login/StateConnectToSN.h"
 #include "platform/JsonWriter.h"

@@ -1,9 +1,9 @@
 #include "manager/OnlineSyncManager.h"
 
-#include "app/GlobalValue.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 
 namespace pondaro {

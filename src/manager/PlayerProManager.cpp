@@ -1,9 +1,9 @@
 #include "manager/PlayerProManager.h"
 
-#include "app/GlobalValue.h"
-#include "app/events/ApplicationEvents.h"
 #include "engine/model/ModelManager.h"
+#include "kit/ApplicationEvents.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
 #include "manager/Navigator.h"
 #include "manager/OnlineSyncManager.h"

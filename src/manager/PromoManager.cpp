@@ -1,9 +1,9 @@
 #include "manager/PromoManager.h"
 
-#include "app/GlobalValue.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "logging/Logger.h"
 #include "manager/ExperimentManager.h"
+#include "manager/GlobalValue.h"
 #include "objects/PromoObject.h"
 
 namespace pondaro {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/LocalNotificationManager.h"
 #include "manager/PlayerProManager.h"
 #include "platform/AppEvents.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StatsManager.h"

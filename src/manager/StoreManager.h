@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/managers/GameEconomyDelegate.h"
-#include "game/economy/managers/IStoreServices.h"
+#include "manager/store/GameEconomyDelegate.h"
+#include "manager/store/IStoreServices.h"
 #include "platform/LivenessToken.h"
 
 namespace qdk {

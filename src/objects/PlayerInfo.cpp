@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/GlobalValue.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/DeviceIdentity.h"
 #include "manager/EnergyManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 
 namespace pondaro {

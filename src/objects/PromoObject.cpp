@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
-#include "game/models/Promotion.h"
+#include "engine/models/Promotion.h"
 #include "logging/Logger.h"
 #include "manager/ExperimentManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StatsManager.h"
 #include "platform/MainLoop.h"

@@ -2,11 +2,11 @@
 
 #include "manager/MenuSession.h"
 
-#include "app/GlobalValue.h"
 #include "game/definition/LevelCheck.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "objects/RegionObject.h"
 #include "pellix/Pellix.h"

@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "app/GlobalValue.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/AdManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/ExperimentManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "pellix/debug/Debug.h"
 #include "pellix/resource/ResourceManager.h"

@@ -1,9 +1,9 @@
 #include "scene/LevelEntry.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

@@ -3,12 +3,12 @@
 #include <functional>
 #include <map>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
-#include "manager/TimerManager.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"

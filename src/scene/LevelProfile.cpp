@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/FriendBubble.h"
+#include "engine/models/FriendBubble.h"
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/RateNowManager.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/ResetList.h"

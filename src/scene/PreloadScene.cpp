@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "app/PondaroPellix.h"
 #include "app/SplashArt.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 

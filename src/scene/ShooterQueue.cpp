@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "app/GlobalValue.h"
 #include "game/events/BallEvent.h"
 #include "game/events/GameEvent.h"
 #include "game/factory/BallFactory.h"
@@ -19,9 +18,10 @@
 #include "game/objects/LauncherOverlay.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/GameTweenManager.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
-#include "manager/GameTweenManager.h"
-#include "manager/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "platform/Random.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
 #include "game/gamemode/GuideMode.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/Launcher.h"
@@ -13,7 +12,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
 #include "pellix/display/text/TextFilterParser.h"

@@ -1,9 +1,9 @@
 #include "ui/AboutMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "manager/ConfigManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Browser.h"

@@ -1,9 +1,9 @@
 #include "ui/ArtDialog.h"
 
-#include "app/GlobalValue.h"
 #include "app/SplashArt.h"
-#include "app/events/ApplicationEvents.h"
+#include "kit/ApplicationEvents.h"
 #include "manager/DialogHost.h"
+#include "manager/GlobalValue.h"
 #include "manager/NativeApplicationMannager.h"
 #include "manager/Navigator.h"
 #include "pellix/Pellix.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/display/ImageLoader.h"

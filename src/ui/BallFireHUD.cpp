@@ -1,7 +1,7 @@
 #include "ui/BallFireHUD.h"
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"

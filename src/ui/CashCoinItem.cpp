@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
-#include "game/economy/model/AccountAdjustmentRecord.h"
-#include "game/economy/model/Item.h"
-#include "game/economy/model/Price.h"
+#include "manager/GlobalValue.h"
+#include "objects/economy/AccountAdjustmentRecord.h"
+#include "objects/economy/Item.h"
+#include "objects/economy/Price.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/TouchEvent.h"
 #include "ui/CashCoinMenu.h"

@@ -1,8 +1,8 @@
 #include "ui/ConfirmationMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "scene/GameScene.h"
 #include "ui/PauseMenu.h"
 

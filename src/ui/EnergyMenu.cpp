@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "kit/GameSoundManager.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
-#include "manager/TimerManager.h"
 #include "manager/login/SNStateManager.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/scene/MainScene.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
 

@@ -1,6 +1,6 @@
 #include "ui/GreatJobMenu.h"
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/FTUEManager.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
 #include "platform/display/TextField.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PushNotificationManager.h"

@@ -1,7 +1,7 @@
 #include "ui/LevelCard.h"
 
 #include "app/GameMain.h"
-#include "manager/GameSoundManager.h"
+#include "kit/GameSoundManager.h"
 #include "manager/MenuSession.h"
 #include "manager/StatsTrackingManager.h"
 #include "objects/LevelObject.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
-#include "manager/TimerManager.h"
 #include "objects/RegionObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"

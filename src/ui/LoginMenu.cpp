@@ -1,10 +1,10 @@
 #include "ui/LoginMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/StatsTrackingManager.h"

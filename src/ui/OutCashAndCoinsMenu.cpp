@@ -1,7 +1,7 @@
 #include "ui/OutCashAndCoinsMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"

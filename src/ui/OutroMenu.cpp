@@ -5,8 +5,7 @@
 #include <set>
 
 #include "app/GameMain.h"
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "game/definition/LevelDef.h"
 #include "game/managers/GameScoreManager.h"
@@ -14,6 +13,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

@@ -1,9 +1,9 @@
 #include "ui/PauseMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "app/events/ApplicationEvents.h"
 #include "game/world/GameGlobal.h"
+#include "kit/ApplicationEvents.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/NativeApplicationMannager.h"
 #include "pellix/Pellix.h"

@@ -1,6 +1,6 @@
 #include "ui/PayoutTableMenu.h"
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/SlotMachineManager.h"
 #include "pellix/display/VffClip.h"

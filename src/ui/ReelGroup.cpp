@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/GlobalValue.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
-#include "manager/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/ImageResource.h"
 #include "pellix/resource/ResourceManager.h"
 #include "platform/Random.h"

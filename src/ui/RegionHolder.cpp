@@ -1,7 +1,7 @@
 #include "ui/RegionHolder.h"
 
-#include "app/GlobalValue.h"
-#include "manager/GameSoundManager.h"
+#include "kit/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/resource/ImageResource.h"

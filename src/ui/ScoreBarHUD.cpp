@@ -1,11 +1,11 @@
 #include "ui/ScoreBarHUD.h"
 
-#include "app/GlobalValue.h"
 #include "game/events/ScoreEvent.h"
 #include "game/managers/FTUEManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
+#include "manager/GlobalValue.h"
 #include "pellix/resource/VffResource.h"
 #include "scene/GameScene.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "game/models/FriendBubble.h"
+#include "engine/models/FriendBubble.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/display/ImageLoader.h"

@@ -1,8 +1,8 @@
 #include "ui/SidePanelHUD.h"
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
-#include "manager/GameSoundManager.h"
+#include "kit/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/resource/VffResource.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GlobalValue.h"
-#include "manager/GameSoundManager.h"
-#include "manager/TimerManager.h"
+#include "kit/GameSoundManager.h"
+#include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"

@@ -1,8 +1,8 @@
 #include "ui/SpinningReel.h"
 
-#include "app/GlobalValue.h"
-#include "manager/GameSoundManager.h"
-#include "manager/TimerManager.h"
+#include "kit/GameSoundManager.h"
+#include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "platform/display/Image.h"
 #include "ui/ReelGroup.h"

@@ -3,8 +3,8 @@
 #include "app/ShellLevelServices.h"
 #include "game/GameTestSupport.h"
 #include "game/world/GameGlobal.h"
+#include "kit/TimerManager.h"
 #include "manager/MenuSession.h"
-#include "manager/TimerManager.h"
 
 namespace {
 

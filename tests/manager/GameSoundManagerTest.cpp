@@ -3,7 +3,7 @@
 #include <map>
 
 #include "app/GameTestSupport.h"
-#include "objects/GameSoundObject.h"
+#include "kit/GameSoundObject.h"
 #include "platform/RecordingSoundBackend.h"
 #include "platform/Xml.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalConfig.h"
+#include "kit/GlobalConfig.h"
 #include "platform/ChildProcess.h"
 #include "support/SmallDisk.h"
 

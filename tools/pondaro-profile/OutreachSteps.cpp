@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "Runner.h"
-#include "app/GlobalValue.h"
 #include "extension/AndroidRateBox.h"
 #include "extension/AndroidRateBoxEvent.h"
 #include "manager/AdManager.h"
 #include "manager/ConfigManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/LeaderboardManager.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"

@@ -4,11 +4,11 @@
 
 #include "Runner.h"
 #include "ScriptedLoginSdk.h"
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/MemoryStorageHandler.h"
 #include "engine/model/ModelManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

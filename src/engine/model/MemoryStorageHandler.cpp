@@ -1,9 +1,9 @@
 #include "engine/model/MemoryStorageHandler.h"
 
-#include "app/GlobalEngine.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "logging/Logger.h"
 #include "platform/MainLoop.h"
 #include "services/ServiceLocator.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/GlobalValue.h"
 
 namespace pondaro {
 

@@ -19,7 +19,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
 #include "platform/display/TextField.h"
 
 namespace pondaro {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GlobalValue.h"
 #include "game/events/GameEvent.h"
 #include "game/factory/BallFactory.h"
 #include "game/gamemode/LevelSceneHooks.h"
@@ -12,7 +11,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/text/TextFilterParser.h"
 #include "platform/display/TextField.h"
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/GlobalValue.h"
 #include "game/gamemode/DefaultGuideMode.h"
 #include "game/gamemode/PrecisionGuideMode.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 

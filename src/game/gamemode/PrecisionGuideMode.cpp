@@ -1,10 +1,10 @@
 #include "game/gamemode/PrecisionGuideMode.h"
 
-#include "app/GlobalValue.h"
 #include "game/events/GameEvent.h"
 #include "game/objects/BallCollision.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 
 namespace pondaro {
 

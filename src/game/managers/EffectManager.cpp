@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/GlobalValue.h"
 #include "game/events/BallEvent.h"
 #include "game/events/BallHitHummingbirdEvent.h"
 #include "game/events/BallHitRackEvent.h"
@@ -19,8 +18,9 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
+#include "kit/GameTweenManager.h"
 #include "logging/Logger.h"
-#include "manager/GameTweenManager.h"
+#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
 #include "pellix/display/text/TextFilterParser.h"

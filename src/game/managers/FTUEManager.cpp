@@ -4,15 +4,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/GlobalValue.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
+#include "kit/GameTweenManager.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
-#include "manager/GameTweenManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/Navigator.h"
-#include "manager/TimerManager.h"
 #include "objects/FTUEObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/GlobalValue.h"
 #include "game/components/GameUtil.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
@@ -22,6 +21,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
+#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "platform/display/TextField.h"
 

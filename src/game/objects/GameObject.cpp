@@ -1,7 +1,7 @@
 #include "game/objects/GameObject.h"
 
 #include "game/world/GameGlobal.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 #include "pellix/display/Animation.h"
 
 namespace pondaro {

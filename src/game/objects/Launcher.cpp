@@ -5,7 +5,7 @@
 
 #include "game/objects/ShooterArt.h"
 #include "game/world/GameGlobal.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 #include "pellix/display/Animation.h"
 
 namespace pondaro {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "game/objects/GameObject.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 
 namespace platform {
 class Sprite;

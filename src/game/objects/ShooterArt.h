@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 
 namespace pellix {
 class Animation;

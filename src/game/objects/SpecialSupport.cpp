@@ -11,7 +11,7 @@
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/MainLoop.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/objects/BallRef.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 
 namespace pellix {
 class Animation;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/GameFlags.h"
+#include "kit/GameFlags.h"
 #include <cstdint>
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include "engine/interfaces/IStorageHandler.h"
 #include "engine/model/BaseModel.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "services/ServiceLocator.h"
 
 namespace pondaro {

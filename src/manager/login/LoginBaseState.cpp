@@ -1,10 +1,10 @@
 #include "manager/login/LoginBaseState.h"
 
-#include "app/GlobalValue.h"
+#include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/ErrorManager.h"
-#include "manager/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/login/LoginContext.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "manager/login/LoginBaseState.h"
 #include "manager/login/StateAnonymousModeComplete.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"

@@ -1,11 +1,11 @@
 #include "manager/login/StateConnectToSN.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"

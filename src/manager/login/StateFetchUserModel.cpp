@@ -1,8 +1,8 @@
 #include "manager/login/StateFetchUserModel.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/interfaces/IStorageHandler.h"
+#include "manager/GlobalValue.h"
 #include "manager/login/SNStateManager.h"
 #include "services/ServiceLocator.h"
 

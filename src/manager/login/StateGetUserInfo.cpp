@@ -1,9 +1,9 @@
 #include "manager/login/StateGetUserInfo.h"
 
-#include "app/GlobalValue.h"
 #include "engine/classes/ProfileLink.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/login/LoginStateManager.h"
 #include "manager/login/SNStateManager.h"
 #include "qdk/Qdk.h"

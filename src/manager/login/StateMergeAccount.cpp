@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
 #include "engine/classes/ProfileLink.h"
 #include "engine/interfaces/IStorageHandler.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
 #include "manager/SNManager.h"
 #include "manager/login/AnonymousMerge.h"

@@ -1,7 +1,7 @@
 #include "manager/login/StateSaveTempBlob.h"
 
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/login/LoginContext.h"
 #include "manager/login/SNStateManager.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "app/GlobalValue.h"
-#include "game/models/FriendBubble.h"
-#include "game/models/FriendInfo.h"
-#include "game/models/MobileUserData.h"
-#include "game/models/Promotion.h"
+#include "engine/models/FriendBubble.h"
+#include "engine/models/FriendInfo.h"
+#include "engine/models/MobileUserData.h"
+#include "engine/models/Promotion.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/player/LevelProgress.h"
 #include "manager/player/PlayerProSupport.h"

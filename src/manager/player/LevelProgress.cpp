@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/LeaderboardManager.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

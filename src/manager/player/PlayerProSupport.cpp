@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalValue.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "platform/ScriptValue.h"

@@ -4,17 +4,17 @@
 #include <climits>
 #include <cmath>
 
-#include "app/GlobalValue.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "app/events/ApplicationEvents.h"
-#include "manager/GameSoundManager.h"
+#include "kit/ApplicationEvents.h"
+#include "kit/GameSoundManager.h"
+#include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/NativeApplicationMannager.h"
-#include "manager/TimerManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"

@@ -1,6 +1,6 @@
 #include "ui/base/TouchableDisplayObject.h"
 
-#include "manager/GameSoundManager.h"
+#include "kit/GameSoundManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/TouchEvent.h"
 

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
-#include "manager/GameSoundManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "objects/LevelObject.h"

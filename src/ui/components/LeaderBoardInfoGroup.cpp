@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/GlobalEngine.h"
-#include "app/GlobalValue.h"
+#include "engine/GlobalEngine.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/Pellix.h"

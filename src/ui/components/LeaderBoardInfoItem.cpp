@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Address.h"

@@ -1,6 +1,6 @@
 #include "ui/components/LeaderboardBragFriendItem.h"
 
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"

@@ -1,8 +1,8 @@
 #include "ui/panel/BubbleFromFriendsItem.h"
 
-#include "app/GlobalValue.h"
-#include "game/models/FriendBubble.h"
+#include "engine/models/FriendBubble.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"

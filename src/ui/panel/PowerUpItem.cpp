@@ -1,10 +1,10 @@
 #include "ui/panel/PowerUpItem.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"

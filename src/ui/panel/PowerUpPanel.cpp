@@ -2,8 +2,8 @@
 #include "ui/HelpMenu.h"
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "scene/GameScene.h"
 #include "ui/PowerUpHUD.h"

@@ -23,8 +23,8 @@
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/GameTweenManager.h"
 #include "logging/LogLines.h"
-#include "manager/GameTweenManager.h"
 #include "scene/GameScene.h"
 
 namespace boardtest {

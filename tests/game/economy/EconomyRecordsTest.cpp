@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "game/economy/model/Campaign.h"
-#include "game/economy/model/Catalog.h"
-#include "game/economy/model/Category.h"
-#include "game/economy/model/EconomyErrorCode.h"
-#include "game/economy/model/Item.h"
-#include "game/economy/model/Price.h"
-#include "game/economy/model/Purchase.h"
-#include "game/economy/model/RealMoneyPurchase.h"
-#include "game/economy/model/TransactionRecord.h"
+#include "objects/economy/Campaign.h"
+#include "objects/economy/Catalog.h"
+#include "objects/economy/Category.h"
+#include "objects/economy/EconomyErrorCode.h"
+#include "objects/economy/Item.h"
+#include "objects/economy/Price.h"
+#include "objects/economy/Purchase.h"
+#include "objects/economy/RealMoneyPurchase.h"
+#include "objects/economy/TransactionRecord.h"
 #include "platform/JsonWriter.h"
 
 using namespace pondaro;

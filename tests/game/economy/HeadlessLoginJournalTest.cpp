@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/GlobalConfig.h"
+#include "kit/GlobalConfig.h"
 
 namespace {
 

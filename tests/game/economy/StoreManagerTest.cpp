@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GlobalValue.h"
-#include "game/economy/model/Item.h"
 #include "logging/Logger.h"
 #include "logging/LoggingTarget.h"
+#include "manager/GlobalValue.h"
 #include "manager/StoreManager.h"
+#include "objects/economy/Item.h"
 #include "platform/JsonWriter.h"
 #include "platform/MainLoop.h"
 #include "platform/NativeExtension.h"

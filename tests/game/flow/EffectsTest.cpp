@@ -1,7 +1,7 @@
 #include "game/flow/FlowTestSupport.h"
 
-#include "app/GlobalValue.h"
 #include "game/events/BallHitRackEvent.h"
+#include "manager/GlobalValue.h"
 #include "platform/display/TextField.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/PinRack.h"
-#include "manager/GameTweenManager.h"
-#include "manager/TimerManager.h"
+#include "kit/GameTweenManager.h"
+#include "kit/TimerManager.h"
 #include "platform/display/Sprite.h"
 #include "scene/GameScene.h"
 

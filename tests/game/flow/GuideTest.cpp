@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/GlobalValue.h"
 #include "game/gamemode/DefaultGuideMode.h"
 #include "game/gamemode/GuideMode.h"
 #include "game/gamemode/PrecisionGuideMode.h"
+#include "manager/GlobalValue.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // the scroll peak itself.
 #include "game/scene/SceneTestSupport.h"
 
-#include "app/GlobalValue.h"
 #include "game/factory/BallFactory.h"
 #include "game/objects/BallRack.h"
 #include "game/objects/GameObject.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"

@@ -5,7 +5,7 @@
 #include "game/objects/Launcher.h"
 #include "game/objects/LauncherOverlay.h"
 #include "game/objects/Monkey.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/TextField.h"
 #include "scene/LevelFlowHooks.h"

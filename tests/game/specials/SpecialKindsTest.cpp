@@ -6,7 +6,7 @@
 #include "game/objects/RotatorBall.h"
 #include "game/objects/SpawnerBall.h"
 #include "game/specials/SpecialsFixture.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
 #include "platform/Random.h"
 
 namespace {

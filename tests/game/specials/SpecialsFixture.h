@@ -19,7 +19,7 @@
 #include "game/objects/MonkeyShocked.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
-#include "manager/GameTweenManager.h"
+#include "kit/GameTweenManager.h"
 #include "pellix/PellixFixtures.h"
 #include "pellix/resource/AnimationResource.h"
 #include "scene/GameScene.h"

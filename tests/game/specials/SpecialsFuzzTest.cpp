@@ -5,7 +5,7 @@
 
 #include "game/managers/EffectManager.h"
 #include "game/specials/SpecialsFixture.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
 #include "platform/Random.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "manager/outreach/OutreachTestSupport.h"
 
-#include "manager/GameSoundManager.h"
+#include "kit/GameSoundManager.h"
 #include "manager/LocalNotificationManager.h"
 #include "manager/SlotMachineManager.h"
 #include "platform/AppEvents.h"

@@ -1,6 +1,6 @@
 #include "manager/outreach/OutreachTestSupport.h"
 
-#include "game/models/Promotion.h"
+#include "engine/models/Promotion.h"
 #include "manager/PromoManager.h"
 #include "objects/PromoObject.h"
 

@@ -11,15 +11,15 @@
 #include "dorvak/client/base/InMemoryLocalStore.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "engine/classes/ProfileLink.h"
-#include "game/models/DeltaData.h"
-#include "game/models/FriendBubble.h"
-#include "game/models/MobileBubbleRequestDeltaBlob.h"
-#include "game/models/MobileEnergyRequestDeltaBlob.h"
-#include "game/models/MobileEnergyUpdateDeltaBlob.h"
+#include "engine/models/DeltaData.h"
+#include "engine/models/FriendBubble.h"
+#include "engine/models/MobileBubbleRequestDeltaBlob.h"
+#include "engine/models/MobileEnergyRequestDeltaBlob.h"
+#include "engine/models/MobileEnergyUpdateDeltaBlob.h"
+#include "kit/TimerManager.h"
 #include "manager/DeltaManager.h"
 #include "manager/PushNotificationManager.h"
 #include "manager/SNManager.h"
-#include "manager/TimerManager.h"
 
 using namespace pondaro;
 using Json = nlohmann::ordered_json;

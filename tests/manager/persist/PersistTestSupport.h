@@ -8,7 +8,7 @@
 #include "../../app/GameTestSupport.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 
 namespace persisttest {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "PersistTestSupport.h"
-#include "game/models/DeltaData.h"
-#include "game/models/FriendBubble.h"
-#include "game/models/FriendInfo.h"
-#include "game/models/LevelInfo.h"
-#include "game/models/PowerUp.h"
-#include "game/models/Promotion.h"
+#include "engine/models/DeltaData.h"
+#include "engine/models/FriendBubble.h"
+#include "engine/models/FriendInfo.h"
+#include "engine/models/LevelInfo.h"
+#include "engine/models/PowerUp.h"
+#include "engine/models/Promotion.h"
 
 using namespace pondaro;
 using Json = nlohmann::ordered_json;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../app/GameTestSupport.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "platform/ChildProcess.h"
 #include "platform/Storage.h"
 #include "platform/sdk/SdkAnonymousAccount.h"

@@ -3,8 +3,8 @@
 
 #include "../player/PlayerTestSupport.h"
 #include "engine/model/ModelEvent.h"
-#include "game/models/LevelInfo.h"
-#include "game/models/PowerUp.h"
+#include "engine/models/LevelInfo.h"
+#include "engine/models/PowerUp.h"
 #include "manager/OnlineSyncManager.h"
 #include "objects/LevelObject.h"
 #include "objects/RegionObject.h"

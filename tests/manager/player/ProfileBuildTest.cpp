@@ -1,8 +1,8 @@
 #include "manager/player/PlayerTestSupport.h"
 
 #include "app/PondaroPellix.h"
-#include "app/events/ApplicationEvents.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "kit/ApplicationEvents.h"
 #include "objects/RegionObject.h"
 
 using namespace pondaro;

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/models/DeltaData.h"
+#include "engine/models/DeltaData.h"
 #include "objects/RegionObject.h"
 
 using namespace pondaro;

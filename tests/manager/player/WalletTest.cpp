@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/events/ApplicationEvents.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "kit/ApplicationEvents.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/PromotionMenu.h"
 

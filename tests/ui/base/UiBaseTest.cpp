@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalValue.h"
-#include "app/events/ApplicationEvents.h"
 #include "game/GameTestSupport.h"
+#include "kit/ApplicationEvents.h"
+#include "manager/GlobalValue.h"
 #include "manager/NativeApplicationMannager.h"
 #include "pellix/PellixFixtures.h"
 #include "pellix/display/VffClip.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "objects/PlayerInfo.h"

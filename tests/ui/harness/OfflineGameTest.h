@@ -13,9 +13,9 @@
 
 #include "app/CompositionRoot.h"
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "game/world/GameGlobal.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "platform/display/Quad.h"

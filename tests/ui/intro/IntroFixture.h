@@ -18,11 +18,11 @@
 
 #include "app/CompositionRoot.h"
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "logging/LogLines.h"
+#include "manager/GlobalValue.h"
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"

@@ -4,7 +4,7 @@
 #include "manager/MenuSession.h"
 #include "ui/intro/IntroFixture.h"
 
-#include "app/GlobalEngine.h"
+#include "engine/GlobalEngine.h"
 #include "manager/EnergyManager.h"
 #include "objects/PlayerInfo.h"
 #include "pellix/Pellix.h"

@@ -6,7 +6,7 @@
 #include "ui/intro/IntroFixture.h"
 
 #include "game/objects/BallRack.h"
-#include "manager/TimerManager.h"
+#include "kit/TimerManager.h"
 #include "platform/Storage.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/SdkEconomyHandler.h"

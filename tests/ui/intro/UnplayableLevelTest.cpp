@@ -4,7 +4,7 @@
 
 #include "app/ShellLevelServices.h"
 #include "engine/model/ModelManager.h"
-#include "game/models/MobileUserData.h"
+#include "engine/models/MobileUserData.h"
 #include "manager/ArtDialogManager.h"
 #include "manager/EnergyManager.h"
 #include "scene/LevelFlowHooks.h"

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
-#include "app/ServerSelection.h"
+#include "engine/ServerSelection.h"
 #include "logging/Logger.h"
+#include "manager/GlobalValue.h"
 #include "qdk/QdkTestSupport.h"
 #include "scene/GameMenuScene.h"
 #include "ui/base/BaseUI.h"

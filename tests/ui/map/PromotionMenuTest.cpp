@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/GlobalValue.h"
 #include "manager/ArtDialogManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PromoManager.h"
 #include "manager/StatsManager.h"

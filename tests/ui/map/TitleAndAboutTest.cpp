@@ -1,7 +1,7 @@
 // The title screen's panel and logins, and the about dialog, through the real routers.
 #include "ui/map/MapTestSupport.h"
 
-#include "app/GlobalEngine.h"
+#include "engine/GlobalEngine.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "pellix/display/VffClip.h"

@@ -3,8 +3,8 @@
 #include "manager/MenuSession.h"
 #include "ui/meta/MetaScreensSupport.h"
 
-#include "game/economy/model/Item.h"
 #include "manager/ArtDialogManager.h"
+#include "objects/economy/Item.h"
 #include "platform/display/Image.h"
 #include "platform/sdk/SdkEconomyHandler.h"
 #include "ui/ArtDialog.h"

@@ -4,8 +4,8 @@
 #include "ui/meta/MetaScreensSupport.h"
 
 #include "game/world/GameGlobal.h"
+#include "kit/GameSoundManager.h"
 #include "manager/ConfigManager.h"
-#include "manager/GameSoundManager.h"
 #include "pellix/display/VffClip.h"
 #include "scene/GameScene.h"
 #include "scene/LevelEntry.h"

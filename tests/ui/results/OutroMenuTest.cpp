@@ -3,10 +3,10 @@
 #include "manager/MenuSession.h"
 #include "ui/results/ResultTestSupport.h"
 
-#include "app/GlobalValue.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "game/events/BallEvent.h"
 #include "game/objects/Ball.h"
+#include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameMain.h"
-#include "app/GlobalValue.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "scene/GameScene.h"

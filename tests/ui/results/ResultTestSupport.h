@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalEngine.h"
-#include "app/events/ApplicationEvents.h"
+#include "engine/GlobalEngine.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
+#include "kit/ApplicationEvents.h"
+#include "kit/TimerManager.h"
 #include "manager/NativeApplicationMannager.h"
-#include "manager/TimerManager.h"
 #include "manager/player/PlayerTestSupport.h"
 #include "objects/LevelObject.h"
 #include "objects/RegionObject.h"

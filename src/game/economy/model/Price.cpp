@@ -1,9 +1,0 @@
-#include "game/economy/model/Price.h"
-
-namespace pondaro {
-
-Price::Price(Node source)
-    : EconomyRecordOf(std::move(source)), currencyCode_(text("code")), price_(real("price")),
-      isRealMoney_(boolean("isRealMoney")) {}
-
-} // namespace pondaro
