@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "manager/Navigator.h"
+#include "kit/Navigator.h"
 #include "pellix/event/EventManager.h"
 #include "platform/display/Sprite.h"
 

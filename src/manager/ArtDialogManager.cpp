@@ -1,7 +1,7 @@
 #include "manager/ArtDialogManager.h"
 
 #include "engine/model/PersistEvents.h"
-#include "manager/DialogHost.h"
+#include "kit/DialogHost.h"
 #include "manager/ErrorManager.h"
 #include "manager/GlobalValue.h"
 #include "platform/ResetList.h"

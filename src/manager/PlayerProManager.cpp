@@ -2,10 +2,10 @@
 
 #include "engine/model/ModelManager.h"
 #include "kit/ApplicationEvents.h"
+#include "kit/Navigator.h"
 #include "manager/EnergyManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
-#include "manager/Navigator.h"
 #include "manager/OnlineSyncManager.h"
 #include "manager/StatsManager.h"
 #include "manager/player/AccountMerger.h"

@@ -5,9 +5,9 @@
 
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/Navigator.h"
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
-#include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "manager/StatsManager.h"
 #include "platform/Device.h"

@@ -2,10 +2,10 @@
 
 #include "app/SplashArt.h"
 #include "kit/ApplicationEvents.h"
-#include "manager/DialogHost.h"
+#include "kit/DialogHost.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/NativeApplicationMannager.h"
-#include "manager/Navigator.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"

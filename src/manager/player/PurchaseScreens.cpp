@@ -1,7 +1,7 @@
 #include "manager/player/PurchaseScreens.h"
 
+#include "kit/Navigator.h"
 #include "manager/MenuSession.h"
-#include "manager/Navigator.h"
 #include "manager/PlayerProManager.h"
 #include "objects/RegionObject.h"
 #include "platform/ScriptValue.h"
