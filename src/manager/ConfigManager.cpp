@@ -36,6 +36,17 @@
 namespace pondaro {
 
 namespace {
+// The texts every layer reads (RunSettings::locString) come from the configuration the registry
+// holds. Installed where the configuration is defined, so that any program that can hold one reads
+// its texts.
+const pellix::TableConfig* configuredTexts() {
+    return GlobalValue::configManager ? GlobalValue::configManager->getTableConfig(ConfigManager::LOC_LANGUAGE_FILE)
+                                      : nullptr;
+}
+[[maybe_unused]] const bool s_textsInstalled = (RunSettings::textTable = &configuredTexts, true);
+} // namespace
+
+namespace {
 
 const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto logger = qdk::Logger::getLogger<ConfigManager>();

@@ -13,7 +13,6 @@
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
 #include "manager/StoreManager.h"
-#include "pellix/config/TableConfig.h"
 #include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
 
@@ -24,15 +23,6 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto logger = qdk::Logger::getLogger<GlobalValue>();
     return logger;
 }
-} // namespace
-
-namespace {
-// The texts every layer reads come from the configuration this registry holds.
-const pellix::TableConfig* configuredTexts() {
-    return GlobalValue::configManager ? GlobalValue::configManager->getTableConfig(ConfigManager::LOC_LANGUAGE_FILE)
-                                      : nullptr;
-}
-[[maybe_unused]] const bool s_textsInstalled = (RunSettings::textTable = &configuredTexts, true);
 } // namespace
 
 void GlobalValue::initStoreKit(const std::string& snId) {
