@@ -1,7 +1,7 @@
 #include "kit/GameSoundManager.h"
 
 #include "kit/GameSoundObject.h"
-#include "manager/GlobalValue.h"
+#include "kit/RunSettings.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/XmlResource.h"
 #include "platform/ResetList.h"
@@ -24,7 +24,7 @@ const std::map<std::string, int>& GameSoundManager::channelCaps() {
 
 void GameSoundManager::getRescource() {
     auto res =
-        GlobalValue::resManager ? GlobalValue::resManager->getReferenceAs<pellix::XmlResource>("sound_xml") : nullptr;
+        RunSettings::resManager ? RunSettings::resManager->getReferenceAs<pellix::XmlResource>("sound_xml") : nullptr;
     if (!res || !res->getData()) {
         s_table.clear();
         s_effects.clear();

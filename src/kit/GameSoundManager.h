@@ -86,7 +86,7 @@ public:
     static const std::vector<std::string>& preloadList();
     static const std::map<std::string, int>& channelCaps();
 
-    // Reads the sound table of the resource "sound_xml" (through GlobalValue::resManager).
+    // Reads the sound table of the resource "sound_xml" (through RunSettings::resManager).
     static void getRescource();
     // The same from a parsed table (tests, tools).
     static void readTable(const platform::XmlDocument& table);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "manager/ErrorManager.h"
-#include "manager/GlobalValue.h"
+#include "kit/ErrorSink.h"
+#include "kit/RunSettings.h"
 #include "platform/Storage.h"
 
 namespace pondaro {
@@ -40,12 +40,10 @@ void GameSoundObject::playOneChannel(double start, int repeatCount, std::optiona
                                                                });
         if (channel) pool_.push_back(channel);
     } catch (const std::exception& e) {
-        if (GlobalValue::errorManager)
-            GlobalValue::errorManager->logError(
-                "Caused in GameSoundObject::playOneChannel. Sound object create times:" +
-                    std::to_string(createdCount_) + " - _path: " + path_ +
-                    ", startTime: " + GlobalValue::argText(start) + ", loop: " + std::to_string(repeatCount),
-                &e);
+        ErrorSink::report("Caused in GameSoundObject::playOneChannel. Sound object create times:" +
+                              std::to_string(createdCount_) + " - _path: " + path_ +
+                              ", startTime: " + RunSettings::argText(start) + ", loop: " + std::to_string(repeatCount),
+                          &e);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/world/GameGlobal.h"
+#include "kit/LevelStep.h"
 #include "platform/ResetList.h"
 #include "platform/display/DisplayObject.h"
 
@@ -92,7 +92,7 @@ bool GameTweenManager::updateObject(const TweenPtr& tween, double deltaTime) {
     return finished;
 }
 
-void GameTweenManager::updateAll() { updateAll(GameGlobal::deltaTime); }
+void GameTweenManager::updateAll() { updateAll(LevelStep::deltaTime); }
 
 void GameTweenManager::updateAll(double deltaTime) {
     for (auto& t : s_new) s_active.push_back(t);

@@ -71,7 +71,7 @@ public:
     // Start values are read now. A null target makes a plain timer of that many seconds.
     TweenPtr to(std::shared_ptr<ITweenTarget> target, double duration, TweenVars vars);
     TweenPtr to(std::shared_ptr<platform::DisplayObject> target, double duration, TweenVars vars);
-    // Advances every tween by the level's time step (GameGlobal::deltaTime).
+    // Advances every tween by the level's time step (LevelStep::deltaTime, GameGlobal::deltaTime).
     void updateAll();
     void updateAll(double deltaTime);
     // True when the tween finished in this call. A duration of 0 (or a step of 0 on a tween at

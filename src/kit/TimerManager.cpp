@@ -3,9 +3,8 @@
 #include <exception>
 #include <vector>
 
+#include "kit/ErrorSink.h"
 #include "logging/Logger.h"
-#include "manager/ErrorManager.h"
-#include "manager/GlobalValue.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 
@@ -156,14 +155,10 @@ void TimerManager::call(const std::shared_ptr<Callback>& cb, int64_t elapsed) {
     try {
         fn(elapsed);
     } catch (const std::exception& e) {
-        if (GlobalValue::errorManager)
-            GlobalValue::errorManager->logError("Error in a timer callback", &e);
-        else
-            qdk::Logger::getLogger<TimerManager>()->error(ErrorManager::formatLine("Error in a timer callback", &e));
+        if (!ErrorSink::report("Error in a timer callback", &e))
+            qdk::Logger::getLogger<TimerManager>()->error(ErrorSink::formatLine("Error in a timer callback", &e));
     } catch (...) {
-        if (GlobalValue::errorManager)
-            GlobalValue::errorManager->logError("Error in a timer callback");
-        else
+        if (!ErrorSink::report("Error in a timer callback"))
             qdk::Logger::getLogger<TimerManager>()->error("Error in a timer callback, trace: null");
     }
 }

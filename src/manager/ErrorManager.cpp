@@ -4,17 +4,8 @@
 
 #include "logging/LogService.h"
 #include "logging/Logger.h"
-#include "platform/Text.h"
 
 namespace pondaro {
-
-std::string ErrorManager::formatLine(const std::string& message, const std::exception* error) {
-    std::string trace;
-    if (error) trace = error->what();
-    // No trace of the calling code exists in this build.
-    if (platform::text::trim(trace).empty()) trace = "null";
-    return message + ", trace: " + trace;
-}
 
 void ErrorManager::logError(const std::string& message, const std::exception* error) {
     static const auto log = qdk::Logger::getLogger<ErrorManager>();

@@ -5,11 +5,7 @@
 
 #include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
-#include "manager/ConfigManager.h"
-#include "manager/DeviceIdentity.h"
-#include "manager/EnergyManager.h"
-#include "manager/GlobalValue.h"
-#include "manager/SNManager.h"
+#include "objects/DeviceIdentity.h"
 
 namespace pondaro {
 
@@ -18,17 +14,16 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto logger = qdk::Logger::getLogger<PlayerInfo>();
     return logger;
 }
-bool anonymous() { return GlobalValue::snManager && GlobalValue::snManager->curMode == SNManager::MODE_ANONYMOUS; }
 } // namespace
 
-PlayerInfo::PlayerInfo() { ledger_.setDevice(DeviceIdentity::id()); }
+PlayerInfo::PlayerInfo(std::shared_ptr<PlayerInfoHooks> hooks)
+    : hooks_(hooks ? std::move(hooks) : std::make_shared<PlayerInfoHooks>()) {
+    ledger_.setDevice(DeviceIdentity::id());
+}
 
 void PlayerInfo::endInit() {
     initialized_ = true;
-    if (GlobalValue::energyManager) {
-        GlobalValue::energyManager->executeRefillTimer();
-        GlobalValue::energyManager->resumeTimer();
-    }
+    hooks_->initialized();
 }
 
 void PlayerInfo::dispose() {
@@ -41,15 +36,14 @@ void PlayerInfo::dispose() {
 void PlayerInfo::setMyEnergy(int32_t v) {
     ledger_.change(ProfileLedger::ENERGY, int64_t(v) - myEnergy_);
     myEnergy_ = v;
-    if (initialized_ && GlobalValue::energyManager) GlobalValue::energyManager->checkTimer();
+    if (initialized_) hooks_->energyChanged();
 }
 
 void PlayerInfo::setMyCash(int32_t v) {
     if (v < myCash_) GameSoundManager::playSound("sfx_cashRegister");
     ledger_.change(ProfileLedger::CASH, int64_t(v) - myCash_);
     myCash_ = v;
-    if (anonymous() && GlobalValue::configManager)
-        GlobalValue::configManager->setInt(ConfigManager::REGISTER_FILE, "anonymousCash", v);
+    hooks_->cashSet(v);
 }
 
 void PlayerInfo::setMyBonusCash(int32_t v) {
@@ -60,8 +54,7 @@ void PlayerInfo::setMyBonusCash(int32_t v) {
 void PlayerInfo::setMyCoins(int32_t v) {
     ledger_.change(ProfileLedger::COINS, int64_t(v) - myCoins_);
     myCoins_ = v;
-    if (anonymous() && GlobalValue::configManager)
-        GlobalValue::configManager->setInt(ConfigManager::REGISTER_FILE, "anonymousCoins", v);
+    hooks_->coinsSet(v);
 }
 
 void PlayerInfo::setMyBonusCoins(int32_t v) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "objects/PlayerInfoHooks.h"
 #include "objects/ProfileLedger.h"
 #include "objects/RegionObject.h"
 
@@ -20,8 +21,9 @@ public:
     // finished ones age out); the ids of a transaction not yet finished are never dropped.
     static constexpr size_t MAX_DELIVERY_IDS = 16;
 
-    // Its ledger is this device's (DeviceIdentity).
-    PlayerInfo();
+    // Its ledger is this device's (DeviceIdentity); the hooks tell the meta game of its changes
+    // (none: nothing is told).
+    explicit PlayerInfo(std::shared_ptr<PlayerInfoHooks> hooks = nullptr);
     PlayerInfo(const PlayerInfo&) = delete;
     PlayerInfo& operator=(const PlayerInfo&) = delete;
 
@@ -103,6 +105,7 @@ private:
     uint32_t addFriends_ = 0, extendedGuide_ = 0, extraBubbles_ = 0, scrollPeak_ = 0;
     std::deque<std::string> deliveryIds_;
     ProfileLedger ledger_;
+    std::shared_ptr<PlayerInfoHooks> hooks_;
 };
 
 } // namespace pondaro

@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-#include "engine/models/Promotion.h"
 #include "logging/Logger.h"
-#include "manager/ExperimentManager.h"
-#include "manager/GlobalValue.h"
-#include "manager/PlayerProManager.h"
-#include "manager/StatsManager.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptValue.h"
 #include "platform/Text.h"
@@ -20,10 +15,6 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
-int variantOf(const std::string& name) {
-    return GlobalValue::experimentManager ? GlobalValue::experimentManager->getVariant(name) : 0;
-}
-
 double storedTime(const std::string& text) {
     double v = platform::script::toNumber(text);
     return std::isfinite(v) ? v : 1;
@@ -32,15 +23,15 @@ double storedTime(const std::string& text) {
 
 double PromoObject::now() { return std::floor(double(platform::MainLoop::instance().clock().wallMs()) / 1000.0 + 0.5); }
 
-PromoObject::PromoObject(const nlohmann::json& record) {
+PromoObject::PromoObject(const nlohmann::json& record, std::shared_ptr<PromoLinks> links)
+    : _links(links ? std::move(links) : std::make_shared<PromoLinks>()) {
     if (record.is_object()) {
         if (auto k = record.find("promoKey"); k != record.end() && !k->is_null())
             _promoKey = platform::script::toString(*k);
         if (auto f = record.find("allowFrequencyMinutes"); f != record.end()) _allowFrequencyMinutes = *f;
         if (auto f = record.find("showFrequencyMinutes"); f != record.end()) _showFrequencyMinutes = *f;
     }
-    if (GlobalValue::playerProManager)
-        _promotionBlobData = GlobalValue::playerProManager->getPromotion(_promoKey, true);
+    _promotionBlobData = _links->record(_promoKey);
     if (!_promotionBlobData) {
         log()->warn("could not create promotion blob object");
         return;
@@ -113,7 +104,7 @@ void PromoObject::sendStat(const std::string& action) const {
         phylum = "dialog_ws_accepted";
     else
         return;
-    StatsManager::count("dialog", platform::text::toLower(_promoKey + "_promotion"), phylum);
+    _links->count("dialog", platform::text::toLower(_promoKey + "_promotion"), phylum);
 }
 
 } // namespace pondaro

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-namespace pondaro {
+#include "objects/PromoLinks.h"
 
-class Promotion;
+namespace pondaro {
 
 // The server's current promotion: its key, how often it may show, its experiment gate, its
 // statistics and its seen and accepted times (kept in the user blob, so the windows hold across
-// runs and devices).
+// runs and devices). What it asks of the meta game goes through its links.
 class PromoObject {
 public:
     static inline const std::string STAT_PROMO_SHOW = "STAT_PROMO_SHOW";
@@ -22,7 +22,8 @@ public:
     static inline const std::string PKEY_NOT_SET = "PKEY_NOT_SET";
     static inline const std::string PREVIEW_EXPERIMENT = "pondaro_mobile_ws_preview";
 
-    explicit PromoObject(const nlohmann::json& runtimeRecord);
+    // No links: no experiment is on, no record is kept and nothing is counted.
+    explicit PromoObject(const nlohmann::json& runtimeRecord, std::shared_ptr<PromoLinks> links = nullptr);
 
     bool canShow();
     void setLastSeenAsNow();
@@ -41,13 +42,15 @@ public:
 
 private:
     bool experimentOn() const;
+    int variantOf(const std::string& name) const { return _links->variant(name); }
 
     std::string _promoKey = PKEY_NOT_SET;
     nlohmann::json _allowFrequencyMinutes;
     nlohmann::json _showFrequencyMinutes;
     double _lastAcceptedTime = 1;
     double _lastSeenTime = 1;
-    std::shared_ptr<Promotion> _promotionBlobData;
+    std::shared_ptr<PromoLinks> _links;
+    std::shared_ptr<PromoLinks::Record> _promotionBlobData;
     bool _shownOnceForPreview = false;
 };
 

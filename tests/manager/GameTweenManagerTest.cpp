@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/GameTestSupport.h"
+#include "game/world/GameGlobal.h"
 
 using namespace pondaro;
 
@@ -50,6 +51,21 @@ TEST_F(GameTweenManagerTest, FinishesOnTheStepThatReachesItsDurationAndCompletes
     tweens.updateAll(1.0 / 30);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(GameTweenManager::activeCount(), 0u);
+}
+
+// The scene sets the level's step on the level's registry; the tweens below it take that step.
+TEST_F(GameTweenManagerTest, TheFrameCallStepsByTheLevelsTimeStep) {
+    auto thing = std::make_shared<Thing>();
+    thing->p["x"] = 10;
+    TweenVars vars;
+    vars.set("x", 20);
+    tweens.to(thing, 0.1, vars);
+    GameGlobal::deltaTime = 0.025;
+    tweens.updateAll();
+    EXPECT_NEAR(thing->p["x"], 12.5, 1e-9);
+    GameGlobal::deltaTime = 0.05;
+    tweens.updateAll();
+    EXPECT_NEAR(thing->p["x"], 17.5, 1e-9);
 }
 
 TEST_F(GameTweenManagerTest, ZeroDurationAndZeroStepEndAtTheTarget) {

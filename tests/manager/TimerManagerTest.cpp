@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "app/GameTestSupport.h"
+#include "logging/LogEvent.h"
+#include "logging/LoggingTarget.h"
 
 using namespace pondaro;
 using gametest::frameAfter;
@@ -118,6 +121,54 @@ TEST_F(TimerManagerTest, AThrowingCallbackIsReportedAndTheOthersStillRun) {
     EXPECT_NO_THROW(frameAfter(16));
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
+}
+
+// The kit names no error manager: a living one takes the report through the kit's sink, else the
+// timer logs it itself. The line is logged once, under the one or the other.
+TEST_F(TimerManagerTest, AThrowGoesToTheLivingErrorManagerElseToTheTimersOwnLog) {
+    struct Lines : qdk::LoggingTarget {
+        std::vector<std::string> lines;
+        void logEvent(const qdk::LogEvent& e) override { lines.push_back(e.category() + ": " + e.message); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool toErrorManager;
+    };
+    std::shared_ptr<ErrorManager> earlier;
+    const Case cases[] = {
+        {"no error manager", [] {}, false},
+        {"one in the registry", [] { GlobalValue::errorManager = std::make_shared<ErrorManager>(); }, true},
+        {"the registry's dropped",
+         [] {
+             GlobalValue::errorManager = std::make_shared<ErrorManager>();
+             GlobalValue::errorManager.reset();
+         },
+         false},
+        {"an earlier one dropped after a new one came",
+         [&] {
+             earlier = std::make_shared<ErrorManager>();
+             GlobalValue::errorManager = std::make_shared<ErrorManager>();
+             earlier.reset();
+         },
+         true},
+    };
+    const std::string from[] = {qdk::Logger::getLogger<TimerManager>()->category(),
+                                qdk::Logger::getLogger<ErrorManager>()->category()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gametest::resetAll();
+        auto logs = std::make_shared<Lines>();
+        qdk::Logger::addTarget(logs);
+        c.arrange();
+        TimerManager t;
+        int id = t.addCallBack([](int64_t) -> void { throw std::runtime_error("boom"); }, 1, false, false);
+        frameAfter(16);
+        t.removeCallBack(id);
+        EXPECT_EQ(logs->lines,
+                  std::vector<std::string>{from[c.toErrorManager] + ": Error in a timer callback, trace: boom"});
+        GlobalValue::errorManager.reset();
+    }
 }
 
 TEST_F(TimerManagerTest, ACallbackMayRemoveItselfAndOthersDuringAFrame) {

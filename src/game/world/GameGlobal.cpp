@@ -19,7 +19,6 @@ GameTweenManager* GameGlobal::tweenManager = nullptr;
 GameRackUndoManager* GameGlobal::gameRackUndoManager = nullptr;
 GMPlay* GameGlobal::GamePlay = nullptr;
 GMFire* GameGlobal::gameModeFire = nullptr;
-double GameGlobal::deltaTime = 16.666666666666668;
 int GameGlobal::fixedFramerate = 0;
 bool GameGlobal::frameStepMode = false;
 bool GameGlobal::frameStep = false;

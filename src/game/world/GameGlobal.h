@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/GameFlags.h"
+#include "kit/LevelStep.h"
 #include <cstdint>
 #include <memory>
 
@@ -22,8 +23,9 @@ class GMPlay;
 class GMFire;
 
 // The registry of the running level: every component of a level finds the scene (its event
-// bus), the world, the rack and the level-wide switches here.
-class GameGlobal : public GameFlags {
+// bus), the world, the rack and the level-wide switches here. Its time step (deltaTime) sits
+// below, where the tweens read it.
+class GameGlobal : public GameFlags, public LevelStep {
 public:
     // Owned by the scene and the world; the registry only refers to them.
     // The running level's stage (its scene); the screens above reach the scene as GameScene::current().
@@ -41,7 +43,6 @@ public:
     static GMPlay* GamePlay;
     static GMFire* gameModeFire;
 
-    static double deltaTime;
     static int fixedFramerate;
     static bool frameStepMode;
     static bool frameStep;

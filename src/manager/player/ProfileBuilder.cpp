@@ -26,6 +26,7 @@
 #include "manager/SNManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/player/LevelProgress.h"
+#include "manager/player/PlayerInfoEffects.h"
 #include "manager/player/PlayerProSupport.h"
 #include "manager/player/PlayerWallet.h"
 #include "objects/PlayerInfo.h"
@@ -188,7 +189,7 @@ void ProfileBuilder::syncPlayerInfo() {
 void ProfileBuilder::initPlayerInfoData() {
     // The record it replaces is not disposed: a login may keep it for a merge.
     initialized_ = false;
-    owner_.setPlayerInfo(std::make_shared<PlayerInfo>());
+    owner_.setPlayerInfo(std::make_shared<PlayerInfo>(std::make_shared<PlayerInfoEffects>()));
     profile()->myRegionData = configRegionLevelData();
     nlohmann::json start = config() ? config()->getObject(ConfigManager::GAME_SETTING_FILE, "initPlayerInfo") : nullptr;
     profile()->setMyEnergy(std::clamp(jsonInt(start, "initEnergy"), 0, GlobalValue::MAX_ENERGY));
@@ -215,7 +216,7 @@ void ProfileBuilder::initPlayerInfoData() {
 
 void ProfileBuilder::fetchPlayerInfoData(const std::shared_ptr<MobileUserData>& blob) {
     if (!blob) return;
-    auto info = std::make_shared<PlayerInfo>();
+    auto info = std::make_shared<PlayerInfo>(std::make_shared<PlayerInfoEffects>());
     if (profile()) {
         info->firstName = profile()->firstName;
         info->lastName = profile()->lastName;

@@ -1,4 +1,4 @@
-#include "manager/DeviceIdentity.h"
+#include "objects/DeviceIdentity.h"
 
 #include <cstdio>
 #include <optional>
