@@ -15,6 +15,7 @@
 #include "engine/models/MobileEnergyRequestDeltaBlob.h"
 #include "engine/models/MobileEnergyUpdateDeltaBlob.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
@@ -91,7 +92,7 @@ void DeltaBlobHandler::dispose() {
 void DeltaBlobHandler::startTimerForDeltaBlob() {
     if (!timer_) {
         const int64_t period =
-            int64_t(std::max(1, GlobalValue::intervalForPullDelta > 0 ? GlobalValue::intervalForPullDelta : 10)) * 1000;
+            int64_t(std::max(1, RunSettings::intervalForPullDelta > 0 ? RunSettings::intervalForPullDelta : 10)) * 1000;
         auto watch = alive_.watch();
         timerLoop_ = platform::MainLoop::instancePtr();
         timer_ = platform::MainLoop::instance().setInterval(period, [this, watch] {

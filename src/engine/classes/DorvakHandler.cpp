@@ -9,6 +9,7 @@
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelManager.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
 #include "manager/GlobalValue.h"
@@ -339,7 +340,7 @@ void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion c
 
 void DorvakHandler::renewAuthToken() {
     ServerSelection::settle();
-    const std::string url = GlobalValue::serverPath + "mobile_login.json";
+    const std::string url = RunSettings::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) {
         log()->error("Token renewal not sent: " + why);
@@ -386,13 +387,13 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
     // The login request of the other account's own session: a guest who played offline only is
     // known to the server from then on.
     ServerSelection::settle();
-    const std::string url = GlobalValue::serverPath + "mobile_login.json";
+    const std::string url = RunSettings::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) return later("token request not sent: " + why);
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    request.setForm({{"platform", GlobalValue::platform}, {"session", *account->session}});
+    request.setForm({{"platform", RunSettings::platform}, {"session", *account->session}});
     auto watch = alive_.watch();
     platform::HttpClient::instance().send(
         std::move(request), [watch, account, then](const platform::HttpResponse& response) {
@@ -409,7 +410,7 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
                 return;
             }
             auto client = dorvak::Dorvak::create();
-            client->init("0.0.0", {{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
+            client->init("0.0.0", {{"dv_services_url", RunSettings::dvUrl}, {"mqs_url", RunSettings::mqsUrl}});
             try {
                 client->authService().setAuthorization(it->get<std::string>());
             } catch (const std::exception&) {

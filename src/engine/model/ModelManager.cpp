@@ -11,6 +11,7 @@
 #include "engine/model/PersistEvents.h"
 #include "engine/models/MobileUserData.h"
 #include "kit/Navigator.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
@@ -29,8 +30,8 @@ const std::shared_ptr<qdk::LogLogger>& log() {
 }
 std::unique_ptr<ModelManager> s_instance;
 
-double fullModelSyncTime() { return GlobalValue::fullModelSyncTime > 0 ? GlobalValue::fullModelSyncTime : 10000; }
-double resaveBlobTime() { return GlobalValue::resaveBlobTime > 0 ? GlobalValue::resaveBlobTime : 4000; }
+double fullModelSyncTime() { return RunSettings::fullModelSyncTime > 0 ? RunSettings::fullModelSyncTime : 10000; }
+double resaveBlobTime() { return RunSettings::resaveBlobTime > 0 ? RunSettings::resaveBlobTime : 4000; }
 } // namespace
 
 ModelManager& ModelManager::instance() {
@@ -226,8 +227,8 @@ void ModelManager::showLocalFaultNotice() {
     case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
     default: break;
     }
-    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
-                             GlobalValue::locString("$OK"));
+    PersistEvents::showAlert(RunSettings::locString("$Warning"), RunSettings::locString(text),
+                             RunSettings::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -364,8 +365,8 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
     if (!success && code == dorvak::ErrorCodes::UNKNOWN) {
         auto watch = alive_.watch();
         bool shown = PersistEvents::showRetryInternet(
-            GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
-            GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
+            RunSettings::locString("$Error"), RunSettings::locString("$RetryInternet"),
+            RunSettings::locString("$Retry"), RunSettings::locString("$Cancel"),
             [this, watch, callback, cbObject] {
                 if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (watch) saveBlobsNow(callback, cbObject);
@@ -388,7 +389,7 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
 }
 
 void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
-    PersistEvents::showMessage("", GlobalValue::locString("$OutOfSync"));
+    PersistEvents::showMessage("", RunSettings::locString("$OutOfSync"));
     auto watch = alive_.watch();
     // The device's copy, replaced by the fetch: what it holds beyond the profile (applied gifts)
     // is carried onto the server's.
@@ -399,8 +400,8 @@ void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
         if (blobs.is_null()) {
             // The fetch failed: offer another try instead of leaving the message up for good.
             bool shown = PersistEvents::showRetryInternet(
-                GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
-                GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
+                RunSettings::locString("$Error"), RunSettings::locString("$RetryInternet"),
+                RunSettings::locString("$Retry"), RunSettings::locString("$Cancel"),
                 [this, watch, meta] {
                     if (watch) syncDirtyModel(meta);
                 },
