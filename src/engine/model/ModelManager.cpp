@@ -15,7 +15,6 @@
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
 #include "manager/ISyncManager.h"
-#include "manager/StoreDelivery.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
