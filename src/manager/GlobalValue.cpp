@@ -1,10 +1,7 @@
 #include "manager/GlobalValue.h"
 
-#include "engine/GlobalEngine.h"
-#include "engine/classes/mobile/runtime/RuntimeConstants.h"
-#include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "engine/classes/DeltaBlobHandler.h"
 #include "kit/TimerManager.h"
-#include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
 #include "manager/ISyncManager.h"
@@ -20,19 +17,13 @@
 namespace pondaro {
 
 namespace {
-const std::shared_ptr<qdk::LogLogger>& log() {
-    static const auto logger = qdk::Logger::getLogger<GlobalValue>();
-    return logger;
-}
-} // namespace
-
-namespace {
 // The texts every layer reads come from the configuration this registry holds.
 const pellix::TableConfig* configuredTexts() {
     return GlobalValue::configManager ? GlobalValue::configManager->getTableConfig(ConfigManager::LOC_LANGUAGE_FILE)
                                       : nullptr;
 }
 [[maybe_unused]] const bool s_textsInstalled = (RunSettings::textTable = &configuredTexts, true);
+
 } // namespace
 
 void GlobalValue::initStoreKit(const std::string& snId) {
@@ -47,33 +38,7 @@ void GlobalValue::confirmOnline() {
     if (playerProManager) playerProManager->syncPlayerInfo();
 }
 
-void GlobalValue::debugMsg(const std::string& message) {
-    if (s_deltaDebug.is_null() && RuntimeManager::isInitialized()) {
-        try {
-            s_deltaDebug = RuntimeManager::instance().getJsonValue(RuntimeConstants::MOBILE_DBH_DEBUG);
-        } catch (const std::exception&) {
-            // A damaged value is as good as none; the next message tries again.
-            s_deltaDebug = nullptr;
-        }
-        if (!s_deltaDebug.is_object()) s_deltaDebug = nullptr;
-    }
-    log()->debug(message);
-    if (!s_deltaDebug.is_object()) return;
-    auto text = [&](const char* key) -> std::string {
-        auto it = s_deltaDebug.find(key);
-        return it != s_deltaDebug.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    if (text("logToSplunk") != "true") return;
-    if (text("logOnlyListedIDs") == "true") {
-        bool hasList = s_deltaDebug.contains("IDlist") && s_deltaDebug["IDlist"].is_string();
-        std::string list = text("IDlist");
-        if (!hasList || list.find(GlobalEngine::qid) == std::string::npos) {
-            log()->debug("not printing, no matching qid. G.qid: " + GlobalEngine::qid + ", list: " + list);
-            return;
-        }
-    }
-    if (errorManager) errorManager->logError("DBFF: " + message);
-}
+void GlobalValue::debugMsg(const std::string& message) { DeltaBlobHandler::debugMsg(message); }
 
 void GlobalValue::release() {
     storeKitManager.reset();
@@ -132,7 +97,6 @@ void GlobalValue::resetForTests() {
     storeKitManager.reset();
 
     RunSettings::resetForTests();
-    s_deltaDebug = nullptr;
 }
 
 namespace {

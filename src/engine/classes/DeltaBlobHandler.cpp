@@ -6,6 +6,8 @@
 #include "dorvak/client/IStorage.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/ProfileLink.h"
+#include "engine/classes/mobile/runtime/RuntimeConstants.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "engine/model/ModelManager.h"
 #include "engine/model/PersistEvents.h"
 #include "engine/models/DeltaData.h"
@@ -32,7 +34,8 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto logger = qdk::Logger::getLogger<DeltaBlobHandler>();
     return logger;
 }
-void debugMsg(const std::string& text) { GlobalValue::debugMsg(text); }
+// The friend-delta debug settings (MOBILE_DBH_DEBUG), read once the runtime values are there.
+nlohmann::json s_deltaDebug;
 
 int32_t statusCode(const nlohmann::ordered_json& status) {
     if (status.is_object() && status.contains("error") && status["error"].is_number_integer())
@@ -58,6 +61,37 @@ bool DeltaBlobHandler::exists() { return s_instance != nullptr; }
 void DeltaBlobHandler::resetForTests() {
     if (s_instance) s_instance->dispose();
     s_instance.reset();
+    s_deltaDebug = nullptr;
+}
+
+void DeltaBlobHandler::debugMsg(const std::string& message) {
+    // Its lines keep the registry's category, where they have always been read.
+    static const auto debugLog = qdk::Logger::getLogger("pondaro.GlobalValue");
+    if (s_deltaDebug.is_null() && RuntimeManager::isInitialized()) {
+        try {
+            s_deltaDebug = RuntimeManager::instance().getJsonValue(RuntimeConstants::MOBILE_DBH_DEBUG);
+        } catch (const std::exception&) {
+            // A damaged value is as good as none; the next message tries again.
+            s_deltaDebug = nullptr;
+        }
+        if (!s_deltaDebug.is_object()) s_deltaDebug = nullptr;
+    }
+    debugLog->debug(message);
+    if (!s_deltaDebug.is_object()) return;
+    auto text = [&](const char* key) -> std::string {
+        auto it = s_deltaDebug.find(key);
+        return it != s_deltaDebug.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (text("logToSplunk") != "true") return;
+    if (text("logOnlyListedIDs") == "true") {
+        bool hasList = s_deltaDebug.contains("IDlist") && s_deltaDebug["IDlist"].is_string();
+        std::string list = text("IDlist");
+        if (!hasList || list.find(GlobalEngine::qid) == std::string::npos) {
+            debugLog->debug("not printing, no matching qid. G.qid: " + GlobalEngine::qid + ", list: " + list);
+            return;
+        }
+    }
+    PersistEvents::reportError("DBFF: " + message);
 }
 
 DeltaBlobHandler::DeltaBlobHandler() {

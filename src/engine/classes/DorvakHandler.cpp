@@ -8,10 +8,10 @@
 #include "engine/ServerSelection.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelManager.h"
+#include "engine/model/PersistEvents.h"
 #include "engine/models/MobileUserData.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/ErrorManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
 #include "platform/Address.h"
@@ -29,11 +29,9 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
+// To the meta game's error log; here when none takes it.
 void logError(const std::string& text) {
-    if (GlobalValue::errorManager)
-        GlobalValue::errorManager->logError(text);
-    else
-        log()->error(text);
+    if (!PersistEvents::reportError(text)) log()->error(text);
 }
 
 int32_t statusCode(const Json& status) {

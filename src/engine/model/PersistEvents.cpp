@@ -7,6 +7,8 @@ DialogWantedEvent::DialogWantedEvent(Kind kind, std::string title, std::string t
     : platform::Event(PersistEvents::DIALOG_WANTED), kind(kind), title(std::move(title)), text(std::move(text)),
       first(std::move(first)), second(std::move(second)), a(std::move(a)), b(std::move(b)) {}
 
+PersistErrorEvent::PersistErrorEvent(std::string text) : platform::Event(PersistEvents::ERROR), text(std::move(text)) {}
+
 PersistEvents& PersistEvents::instance() {
     // Its listeners are the meta game's, installed once with their code: tests keep them.
     static PersistEvents events;
@@ -51,6 +53,12 @@ void PersistEvents::closeDialog() {
 bool PersistEvents::dialogShowing() {
     DialogWantedEvent e(DialogWantedEvent::Kind::IsShowing);
     return raise(e);
+}
+
+bool PersistEvents::reportError(const std::string& text) {
+    PersistErrorEvent e(text);
+    instance().dispatchEvent(e);
+    return e.logged;
 }
 
 } // namespace pondaro

@@ -23,12 +23,23 @@ public:
     bool shown = false;
 };
 
+// A run-time failure persistence met (a fetch or a save that failed, a friend-delta diagnostic).
+// The meta game's error log writes it and says so in `logged`.
+class PersistErrorEvent : public platform::Event {
+public:
+    explicit PersistErrorEvent(std::string text);
+    std::string text;
+    bool logged = false;
+};
+
 // What persistence (the model manager, the handlers of the game server's blobs and messages)
-// tells the meta game, which listens: the dialogs it wants shown. Persistence never calls a
-// manager or a screen for them; with no one listening nothing is shown.
+// tells the meta game, which listens: the dialogs it wants shown, the failures to log.
+// Persistence never calls a manager or a screen for them; with no one listening nothing is
+// shown, and the raiser logs its failures itself.
 class PersistEvents : public platform::EventDispatcher {
 public:
     static inline const std::string DIALOG_WANTED = "persist_dialog_wanted";
+    static inline const std::string ERROR = "persist_error";
 
     static PersistEvents& instance();
 
@@ -45,6 +56,9 @@ public:
                                   DialogWantedEvent::Callback b);
     static void closeDialog();
     static bool dialogShowing();
+
+    // Raise ERROR and answer whether the error log took it.
+    static bool reportError(const std::string& text);
 
 private:
     static bool raise(DialogWantedEvent& e);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "../manager/persist/PersistTestSupport.h"
+#include "dorvak/client/ErrorCodes.h"
+#include "engine/classes/DeltaBlobHandler.h"
+#include "engine/classes/DorvakHandler.h"
+#include "engine/classes/ProfileLink.h"
+#include "engine/model/PersistEvents.h"
+#include "engine/models/MobileEnergyRequestDeltaBlob.h"
+#include "manager/ArtDialogManager.h"
+#include "manager/DeltaManager.h"
+#include "manager/ISyncManager.h"
+#include "manager/SNManager.h"
+#include "services/ServiceLocator.h"
+#include "ui/ArtDialog.h"
+
+using namespace pondaro;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// What persistence raises and who in the meta game acts on it: a model manager over a storage
+// handler the test answers, one loaded user blob.
+class PersistEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gametest::resetAll();
+        main = GameMain::create();
+        handler = std::make_shared<persisttest::FakeHandler>();
+        qdk::ServiceLocator::getInstance().setService<IStorageHandler>(handler);
+        GlobalEngine::qid = "1001";
+        mm().initialize("http://127.0.0.1:9/dv/", "http://127.0.0.1:9/mqs/", "");
+        blob = persisttest::loadedBlob("1001");
+    }
+    void TearDown() override {
+        ArtDialogManager::resetForTests();
+        main.reset();
+        gametest::resetAll();
+    }
+    static ModelManager& mm() { return ModelManager::instance(); }
+    std::shared_ptr<GameMain> main;
+    std::shared_ptr<persisttest::FakeHandler> handler;
+    std::shared_ptr<MobileUserData> blob;
+};
+
+// The error lines one logger writes.
+struct Capture : qdk::LoggingTarget {
+    std::string category;
+    std::vector<std::string> lines;
+    explicit Capture(std::string c) : category(std::move(c)) {}
+    void logEvent(const qdk::LogEvent& e) override {
+        if (e.category() == category && e.level >= qdk::LogEventLevel::ERROR) lines.push_back(e.message);
+    }
+};
+
+TEST_F(PersistEventsTest, AFailedFetchIsWrittenByTheErrorManagerOrByTheHandlerWithoutOne) {
+    const std::string line = "Blob get failed.  No game-server client.";
+    struct Case {
+        const char* what;
+        bool errorManager;
+        std::vector<std::string> errorLog, handlerLog;
+    };
+    const Case cases[] = {
+        {"the registry's error manager", true, {line + ", trace: null"}, {}},
+        {"none: the handler's own log", false, {}, {line}},
+    };
+    auto errors = std::make_shared<Capture>(qdk::Logger::getLogger<ErrorManager>()->category());
+    auto own = std::make_shared<Capture>(qdk::Logger::getLogger<DorvakHandler>()->category());
+    qdk::Logger::addTarget(errors, errors->category);
+    qdk::Logger::addTarget(own, own->category);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors->lines.clear();
+        own->lines.clear();
+        GlobalValue::errorManager = c.errorManager ? std::make_shared<ErrorManager>() : nullptr;
+        GlobalEngine::dorvak.reset();
+        bool answered = false;
+        DorvakHandler().fetchUserBlobs({"mobileuser"}, [&](const Json& blobs) {
+            answered = true;
+            EXPECT_TRUE(blobs.is_null());
+        });
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(errors->lines, c.errorLog);
+        EXPECT_EQ(own->lines, c.handlerLog);
+    }
+}
+
+} // namespace
