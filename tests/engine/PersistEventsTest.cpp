@@ -85,4 +85,39 @@ TEST_F(PersistEventsTest, AFailedFetchIsWrittenByTheErrorManagerOrByTheHandlerWi
     }
 }
 
+TEST_F(PersistEventsTest, TheSocialManagerAnswersTheSessionForANewToken) {
+    EXPECT_EQ(PersistEvents::userSession(), std::nullopt) << "no social manager, no session";
+    GlobalValue::snManager = std::make_shared<SNManager>();
+    EXPECT_EQ(PersistEvents::userSession(), std::nullopt) << "no mode chosen";
+    GlobalValue::snManager->curMode = SNManager::MODE_SN;
+    GlobalValue::snManager->setUserSession("the-session");
+    EXPECT_EQ(PersistEvents::userSession(), "the-session");
+}
+
+TEST_F(PersistEventsTest, AFriendsRequestIsSentOnlyOnceThePlayerAgrees) {
+    GlobalValue::snManager = std::make_shared<SNManager>();
+    GlobalValue::deltaManager = std::make_shared<DeltaManager>();
+    GlobalEngine::qid = "1001"; // the social manager starts without a player
+    ProfileLink::current().inGameFriends = [] { return Json{{"bob", {{"firstName", "Bob"}}}}; };
+    MobileEnergyRequestDeltaBlob ask;
+    ask.setSender("bob");
+    struct Case {
+        const char* what;
+        int button;
+        size_t sent;
+    };
+    const Case cases[] = {{"cancelled", 1, 0u}, {"agreed", 0, 1u}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeltaBlobHandler::instance().takePull(
+            {{"d" + std::to_string(n++), ask.toWire(), std::nullopt, std::nullopt, "bob"}});
+        ASSERT_TRUE(ArtDialogManager::isShowing());
+        EXPECT_EQ(ArtDialog::getInstance()->text(), "Send Bob energy so they can continue their Pondaro.");
+        EXPECT_EQ(GlobalValue::deltaManager->queueLength(), 0u) << "nothing before the answer";
+        ArtDialog::getInstance()->press(c.button);
+        EXPECT_EQ(GlobalValue::deltaManager->queueLength(), c.sent);
+    }
+}
+
 } // namespace

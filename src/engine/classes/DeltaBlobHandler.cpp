@@ -19,8 +19,6 @@
 #include "engine/models/MobileUserData.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "manager/SNManager.h"
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
@@ -291,8 +289,7 @@ void DeltaBlobHandler::processBubbleRequest(Records& records, std::vector<std::s
                                  : "Your friends " + first + " and " + std::to_string(asked.size() - 1) +
                                        " other friends asked you for a Friend Bubble.  Send them one now!";
     PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
-        for (const auto& [name, qid] : asked)
-            if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Bubble", qid);
+        for (const auto& [name, qid] : asked) PersistEvents::sendFriendUpdate("Bubble", qid);
     });
     if (ProfileLink::current().saveData) ProfileLink::current().saveData();
 }
@@ -306,8 +303,7 @@ void DeltaBlobHandler::processEnergyRequest(Records& records, std::vector<std::s
                                                : "Send " + first + " and " + std::to_string(asked.size() - 1) +
                                                      " friends energy so they can continue their Pondaro.";
     PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
-        for (const auto& [name, qid] : asked)
-            if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Energy", qid);
+        for (const auto& [name, qid] : asked) PersistEvents::sendFriendUpdate("Energy", qid);
     });
 }
 

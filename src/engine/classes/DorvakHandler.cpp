@@ -12,8 +12,6 @@
 #include "engine/models/MobileUserData.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "manager/SNManager.h"
 #include "platform/Address.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
@@ -347,8 +345,7 @@ void DorvakHandler::renewAuthToken() {
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    std::optional<std::string> session =
-        GlobalValue::snManager ? GlobalValue::snManager->getUserSession() : std::nullopt;
+    std::optional<std::string> session = PersistEvents::userSession();
     request.setForm({{"session", session.value_or("")}});
     platform::HttpClient::instance().send(std::move(request), [](const platform::HttpResponse& response) {
         if (!response.ok()) {

@@ -9,6 +9,11 @@ DialogWantedEvent::DialogWantedEvent(Kind kind, std::string title, std::string t
 
 PersistErrorEvent::PersistErrorEvent(std::string text) : platform::Event(PersistEvents::ERROR), text(std::move(text)) {}
 
+SessionWantedEvent::SessionWantedEvent() : platform::Event(PersistEvents::SESSION_WANTED) {}
+
+FriendUpdateWantedEvent::FriendUpdateWantedEvent(std::string kind, std::string qid)
+    : platform::Event(PersistEvents::FRIEND_UPDATE_WANTED), kind(std::move(kind)), qid(std::move(qid)) {}
+
 PersistEvents& PersistEvents::instance() {
     // Its listeners are the meta game's, installed once with their code: tests keep them.
     static PersistEvents events;
@@ -59,6 +64,17 @@ bool PersistEvents::reportError(const std::string& text) {
     PersistErrorEvent e(text);
     instance().dispatchEvent(e);
     return e.logged;
+}
+
+std::optional<std::string> PersistEvents::userSession() {
+    SessionWantedEvent e;
+    instance().dispatchEvent(e);
+    return e.session;
+}
+
+void PersistEvents::sendFriendUpdate(const std::string& kind, const std::string& qid) {
+    FriendUpdateWantedEvent e(kind, qid);
+    instance().dispatchEvent(e);
 }
 
 } // namespace pondaro

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/EventDispatcher.h"
@@ -32,14 +33,33 @@ public:
     bool logged = false;
 };
 
+// The social network session a new game-server token is asked for with; the meta game answers
+// it in `session` (none without a session).
+class SessionWantedEvent : public platform::Event {
+public:
+    SessionWantedEvent();
+    std::optional<std::string> session;
+};
+
+// The player agreed to send a friend what the friend asked for (`kind` "Bubble" or "Energy");
+// the meta game's social manager sends it.
+class FriendUpdateWantedEvent : public platform::Event {
+public:
+    FriendUpdateWantedEvent(std::string kind, std::string qid);
+    std::string kind, qid;
+};
+
 // What persistence (the model manager, the handlers of the game server's blobs and messages)
-// tells the meta game, which listens: the dialogs it wants shown, the failures to log.
-// Persistence never calls a manager or a screen for them; with no one listening nothing is
-// shown, and the raiser logs its failures itself.
+// tells or asks the meta game, which listens: the dialogs it wants shown, the failures to log,
+// the session for a token, the friend updates to send. Persistence never calls a manager or a
+// screen for them; with no one listening nothing is shown, logged (the raiser logs it itself) or
+// sent, and no session is known.
 class PersistEvents : public platform::EventDispatcher {
 public:
     static inline const std::string DIALOG_WANTED = "persist_dialog_wanted";
     static inline const std::string ERROR = "persist_error";
+    static inline const std::string SESSION_WANTED = "persist_session_wanted";
+    static inline const std::string FRIEND_UPDATE_WANTED = "persist_friend_update_wanted";
 
     static PersistEvents& instance();
 
@@ -59,6 +79,10 @@ public:
 
     // Raise ERROR and answer whether the error log took it.
     static bool reportError(const std::string& text);
+    // Raise SESSION_WANTED and answer the session.
+    static std::optional<std::string> userSession();
+    // Raise FRIEND_UPDATE_WANTED.
+    static void sendFriendUpdate(const std::string& kind, const std::string& qid);
 
 private:
     static bool raise(DialogWantedEvent& e);
