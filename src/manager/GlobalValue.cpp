@@ -1,6 +1,9 @@
 #include "manager/GlobalValue.h"
 
 #include "engine/classes/DeltaBlobHandler.h"
+#include "engine/classes/ProfileLink.h"
+#include "engine/model/ModelManager.h"
+#include "engine/model/PersistEvents.h"
 #include "kit/TimerManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
@@ -24,6 +27,18 @@ const pellix::TableConfig* configuredTexts() {
 }
 [[maybe_unused]] const bool s_textsInstalled = (RunSettings::textTable = &configuredTexts, true);
 
+// After a save conflict the synchroniser takes the profile over to the server's copy: the copy
+// it loads is rebuilt on, and the rebuilt profile is copied back into the blob.
+void onBlobReplaced(platform::Event& event) {
+    auto& e = static_cast<BlobReplacedEvent&>(event);
+    if (!GlobalValue::syncManager) return;
+    e.handled = true;
+    auto blob = GlobalValue::syncManager->load();
+    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, e.device);
+    if (GlobalValue::syncManager) GlobalValue::syncManager->save(ModelManager::loggedInUserBlob());
+}
+[[maybe_unused]] const platform::ListenerToken s_blobReplaced =
+    PersistEvents::instance().addEventListener(PersistEvents::BLOB_REPLACED, onBlobReplaced);
 } // namespace
 
 void GlobalValue::initStoreKit(const std::string& snId) {

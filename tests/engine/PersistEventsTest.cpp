@@ -38,6 +38,16 @@ protected:
         gametest::resetAll();
     }
     static ModelManager& mm() { return ModelManager::instance(); }
+    // A save answered with a version conflict and the server's copy fetched.
+    void conflict() {
+        blob->setEnergy(blob->energy() - 1);
+        mm().saveBlobsNow();
+        ASSERT_EQ(handler->saves.size(), 1u);
+        handler->answer(0, false, "conflict", dorvak::ErrorCodes::VERSION_MISMATCH);
+        ASSERT_EQ(handler->fetches.size(), 1u);
+        handler->fetches[0](Json::object());
+    }
+
     std::shared_ptr<GameMain> main;
     std::shared_ptr<persisttest::FakeHandler> handler;
     std::shared_ptr<MobileUserData> blob;
@@ -118,6 +128,58 @@ TEST_F(PersistEventsTest, AFriendsRequestIsSentOnlyOnceThePlayerAgrees) {
         ArtDialog::getInstance()->press(c.button);
         EXPECT_EQ(GlobalValue::deltaManager->queueLength(), c.sent);
     }
+}
+
+// A synchroniser that writes down what it is asked, loading a copy of its own.
+struct FakeSync : ISyncManager {
+    std::vector<std::string>* calls;
+    std::shared_ptr<MobileUserData> own;
+    void save(const std::shared_ptr<MobileUserData>& b, bool) override {
+        calls->push_back(std::string("save ") + (b == ModelManager::loggedInUserBlob() ? "loaded" : "other"));
+    }
+    std::shared_ptr<MobileUserData> load() override {
+        calls->push_back("load");
+        return own;
+    }
+    void dispose() override {}
+};
+
+TEST_F(PersistEventsTest, AConflictsServerCopyIsTakenOverByTheSynchroniserOrRebuiltOnAsItIs) {
+    struct Case {
+        const char* what;
+        bool synchroniser;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"no synchroniser: the profile is rebuilt on the loaded copy", false, {"rebuild on loaded"}},
+        {"the synchroniser loads, the profile is rebuilt on its copy, the profile is copied back",
+         true,
+         {"load", "rebuild on own", "save loaded"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler->saves.clear();
+        handler->fetches.clear();
+        std::vector<std::string> calls;
+        auto sync = std::make_shared<FakeSync>();
+        sync->calls = &calls;
+        sync->own = std::make_shared<MobileUserData>("1001", "mobileuser");
+        GlobalValue::syncManager = c.synchroniser ? sync : nullptr;
+        std::shared_ptr<MobileUserData> device;
+        ProfileLink::current().rebuildAfterConflict = [&](const std::shared_ptr<MobileUserData>& server,
+                                                          const std::shared_ptr<MobileUserData>& d) {
+            calls.push_back(std::string("rebuild on ") + (server == sync->own ? "own"
+                                                          : server == blob    ? "loaded"
+                                                                              : "?"));
+            device = d;
+        };
+        ASSERT_NO_FATAL_FAILURE(conflict());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(device, blob) << "with what this device held before the fetch";
+        EXPECT_EQ(handler->saves.size(), 2u) << "the rebuilt copy goes out at once";
+        for (size_t i = 1; i < handler->saves.size(); ++i) handler->answer(i, true, "c", 0);
+    }
+    GlobalValue::syncManager.reset();
 }
 
 } // namespace

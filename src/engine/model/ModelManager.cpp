@@ -13,8 +13,6 @@
 #include "kit/Navigator.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "manager/ISyncManager.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
@@ -426,10 +424,11 @@ void ModelManager::syncFailed(const std::shared_ptr<SaveMeta>& meta) {
 void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
                                    const std::shared_ptr<MobileUserData>& deviceCopy) {
     // The server's copy stands, and what this device did that it lacks is applied to it once
-    // (each change has an id in the profile's ledger, the store's deliveries among them).
-    auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();
-    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
-    if (GlobalValue::syncManager) GlobalValue::syncManager->save(loggedInUserBlob());
+    // (each change has an id in the profile's ledger, the store's deliveries among them). The
+    // meta game's synchroniser does it when there is one; else the profile is rebuilt here.
+    auto blob = loggedInUserBlob();
+    if (!PersistEvents::blobReplaced(blob, deviceCopy))
+        if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
     // The rebuilt copy goes out at once: what it took again must not wait for the timer. A request
     // that came with a callback object hears that save's answer; the others learn of the sync
     // from "model_sync".

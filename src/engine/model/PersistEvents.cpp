@@ -14,6 +14,9 @@ SessionWantedEvent::SessionWantedEvent() : platform::Event(PersistEvents::SESSIO
 FriendUpdateWantedEvent::FriendUpdateWantedEvent(std::string kind, std::string qid)
     : platform::Event(PersistEvents::FRIEND_UPDATE_WANTED), kind(std::move(kind)), qid(std::move(qid)) {}
 
+BlobReplacedEvent::BlobReplacedEvent(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device)
+    : platform::Event(PersistEvents::BLOB_REPLACED), server(std::move(server)), device(std::move(device)) {}
+
 PersistEvents& PersistEvents::instance() {
     // Its listeners are the meta game's, installed once with their code: tests keep them.
     static PersistEvents events;
@@ -75,6 +78,12 @@ std::optional<std::string> PersistEvents::userSession() {
 void PersistEvents::sendFriendUpdate(const std::string& kind, const std::string& qid) {
     FriendUpdateWantedEvent e(kind, qid);
     instance().dispatchEvent(e);
+}
+
+bool PersistEvents::blobReplaced(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device) {
+    BlobReplacedEvent e(std::move(server), std::move(device));
+    instance().dispatchEvent(e);
+    return e.handled;
 }
 
 } // namespace pondaro
