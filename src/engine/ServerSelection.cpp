@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/RunSettings.h"
 #include "logging/SplunkLogger.h"
-#include "manager/GlobalValue.h"
 #include "platform/Address.h"
 #include "platform/ChildProcess.h"
 #include "platform/JsonWriter.h"
@@ -214,7 +214,7 @@ void ServerSelection::finishStart(bool listening, const std::string& refusal) {
         if (listening)
             applyNow();
         else
-            qdk::SplunkLogger::init(GlobalValue::serverPath);
+            qdk::SplunkLogger::init(RunSettings::serverPath);
     }
 }
 
@@ -284,10 +284,10 @@ void ServerSelection::apply() {
 
 void ServerSelection::applyNow() {
     if (!s_chosen || s_baseUrl.empty()) return;
-    GlobalValue::serverPath = s_baseUrl;
-    GlobalValue::dvUrl = s_baseUrl + "dv/";
-    GlobalValue::mqsUrl = s_baseUrl + "mqs/";
-    qdk::SplunkLogger::init(GlobalValue::serverPath);
+    RunSettings::serverPath = s_baseUrl;
+    RunSettings::dvUrl = s_baseUrl + "dv/";
+    RunSettings::mqsUrl = s_baseUrl + "mqs/";
+    qdk::SplunkLogger::init(RunSettings::serverPath);
 }
 
 void ServerSelection::resetForTests() {

@@ -44,7 +44,7 @@ public:
     // owns it too, and this waits for it (a few seconds at most).
     void stop();
 
-    // The current choice (what GlobalValue::init points the addresses at); a local server still
+    // The current choice (what the start-up points the addresses at); a local server still
     // starting is waited for first.
     static bool offline();
     static const std::string& baseUrl();

@@ -1,10 +1,10 @@
 #include "manager/GlobalValue.h"
 
-#include "engine/GlobalEngine.h"
-#include "engine/classes/mobile/runtime/RuntimeConstants.h"
-#include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "engine/classes/DeltaBlobHandler.h"
+#include "engine/classes/ProfileLink.h"
+#include "engine/model/ModelManager.h"
+#include "engine/model/PersistEvents.h"
 #include "kit/TimerManager.h"
-#include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/ErrorManager.h"
 #include "manager/ISyncManager.h"
@@ -19,10 +19,18 @@
 namespace pondaro {
 
 namespace {
-const std::shared_ptr<qdk::LogLogger>& log() {
-    static const auto logger = qdk::Logger::getLogger<GlobalValue>();
-    return logger;
+// After a save conflict the synchroniser takes the profile over to the server's copy: the copy
+// it loads is rebuilt on, and the rebuilt profile is copied back into the blob.
+void onBlobReplaced(platform::Event& event) {
+    auto& e = static_cast<BlobReplacedEvent&>(event);
+    if (!GlobalValue::syncManager) return;
+    e.handled = true;
+    auto blob = GlobalValue::syncManager->load();
+    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, e.device);
+    if (GlobalValue::syncManager) GlobalValue::syncManager->save(ModelManager::loggedInUserBlob());
 }
+[[maybe_unused]] const platform::ListenerToken s_blobReplaced =
+    PersistEvents::instance().addEventListener(PersistEvents::BLOB_REPLACED, onBlobReplaced);
 } // namespace
 
 void GlobalValue::initStoreKit(const std::string& snId) {
@@ -37,33 +45,7 @@ void GlobalValue::confirmOnline() {
     if (playerProManager) playerProManager->syncPlayerInfo();
 }
 
-void GlobalValue::debugMsg(const std::string& message) {
-    if (s_deltaDebug.is_null() && RuntimeManager::isInitialized()) {
-        try {
-            s_deltaDebug = RuntimeManager::instance().getJsonValue(RuntimeConstants::MOBILE_DBH_DEBUG);
-        } catch (const std::exception&) {
-            // A damaged value is as good as none; the next message tries again.
-            s_deltaDebug = nullptr;
-        }
-        if (!s_deltaDebug.is_object()) s_deltaDebug = nullptr;
-    }
-    log()->debug(message);
-    if (!s_deltaDebug.is_object()) return;
-    auto text = [&](const char* key) -> std::string {
-        auto it = s_deltaDebug.find(key);
-        return it != s_deltaDebug.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    if (text("logToSplunk") != "true") return;
-    if (text("logOnlyListedIDs") == "true") {
-        bool hasList = s_deltaDebug.contains("IDlist") && s_deltaDebug["IDlist"].is_string();
-        std::string list = text("IDlist");
-        if (!hasList || list.find(GlobalEngine::qid) == std::string::npos) {
-            log()->debug("not printing, no matching qid. G.qid: " + GlobalEngine::qid + ", list: " + list);
-            return;
-        }
-    }
-    if (errorManager) errorManager->logError("DBFF: " + message);
-}
+void GlobalValue::debugMsg(const std::string& message) { DeltaBlobHandler::debugMsg(message); }
 
 void GlobalValue::release() {
     storeKitManager.reset();
@@ -122,7 +104,6 @@ void GlobalValue::resetForTests() {
     storeKitManager.reset();
 
     RunSettings::resetForTests();
-    s_deltaDebug = nullptr;
 }
 
 namespace {

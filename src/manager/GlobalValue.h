@@ -67,9 +67,6 @@ public:
     // (the composition root's teardown of the game).
     static void release();
     static void resetForTests();
-
-private:
-    static inline nlohmann::json s_deltaDebug;
 };
 
 } // namespace pondaro

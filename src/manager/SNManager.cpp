@@ -8,6 +8,7 @@
 #include "engine/classes/ProfileLink.h"
 #include "engine/classes/mobile/runtime/MobileMessage.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
+#include "engine/model/PersistEvents.h"
 #include "engine/models/FriendBubble.h"
 #include "engine/models/MobileBubbleRequestDeltaBlob.h"
 #include "engine/models/MobileBubbleUpdateDeltaBlob.h"
@@ -420,5 +421,20 @@ void SNManager::trackPurchaseReceipt(const std::string& receipt) {
     postForm("mobile_purchase_receipt.json", {{"receipt", receiptBase64(receipt)}},
              [](const platform::HttpResponse&) {});
 }
+
+namespace {
+// Persistence asks the registry's social manager for its session and has it send the friend
+// updates the player agreed to.
+[[maybe_unused]] const platform::ListenerToken s_sessionWanted =
+    PersistEvents::instance().addEventListener(PersistEvents::SESSION_WANTED, [](platform::Event& event) {
+        if (GlobalValue::snManager)
+            static_cast<SessionWantedEvent&>(event).session = GlobalValue::snManager->getUserSession();
+    });
+[[maybe_unused]] const platform::ListenerToken s_friendUpdateWanted =
+    PersistEvents::instance().addEventListener(PersistEvents::FRIEND_UPDATE_WANTED, [](platform::Event& event) {
+        auto& e = static_cast<FriendUpdateWantedEvent&>(event);
+        if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate(e.kind, e.qid);
+    });
+} // namespace
 
 } // namespace pondaro

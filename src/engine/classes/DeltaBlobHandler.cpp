@@ -6,6 +6,8 @@
 #include "dorvak/client/IStorage.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/ProfileLink.h"
+#include "engine/classes/mobile/runtime/RuntimeConstants.h"
+#include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "engine/model/ModelManager.h"
 #include "engine/model/PersistEvents.h"
 #include "engine/models/DeltaData.h"
@@ -15,9 +17,8 @@
 #include "engine/models/MobileEnergyRequestDeltaBlob.h"
 #include "engine/models/MobileEnergyUpdateDeltaBlob.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "manager/SNManager.h"
 #include "platform/JsonWriter.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
@@ -31,7 +32,8 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     static const auto logger = qdk::Logger::getLogger<DeltaBlobHandler>();
     return logger;
 }
-void debugMsg(const std::string& text) { GlobalValue::debugMsg(text); }
+// The friend-delta debug settings (MOBILE_DBH_DEBUG), read once the runtime values are there.
+nlohmann::json s_deltaDebug;
 
 int32_t statusCode(const nlohmann::ordered_json& status) {
     if (status.is_object() && status.contains("error") && status["error"].is_number_integer())
@@ -57,6 +59,37 @@ bool DeltaBlobHandler::exists() { return s_instance != nullptr; }
 void DeltaBlobHandler::resetForTests() {
     if (s_instance) s_instance->dispose();
     s_instance.reset();
+    s_deltaDebug = nullptr;
+}
+
+void DeltaBlobHandler::debugMsg(const std::string& message) {
+    // Its lines keep the registry's category, where they have always been read.
+    static const auto debugLog = qdk::Logger::getLogger("pondaro.GlobalValue");
+    if (s_deltaDebug.is_null() && RuntimeManager::isInitialized()) {
+        try {
+            s_deltaDebug = RuntimeManager::instance().getJsonValue(RuntimeConstants::MOBILE_DBH_DEBUG);
+        } catch (const std::exception&) {
+            // A damaged value is as good as none; the next message tries again.
+            s_deltaDebug = nullptr;
+        }
+        if (!s_deltaDebug.is_object()) s_deltaDebug = nullptr;
+    }
+    debugLog->debug(message);
+    if (!s_deltaDebug.is_object()) return;
+    auto text = [&](const char* key) -> std::string {
+        auto it = s_deltaDebug.find(key);
+        return it != s_deltaDebug.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (text("logToSplunk") != "true") return;
+    if (text("logOnlyListedIDs") == "true") {
+        bool hasList = s_deltaDebug.contains("IDlist") && s_deltaDebug["IDlist"].is_string();
+        std::string list = text("IDlist");
+        if (!hasList || list.find(GlobalEngine::qid) == std::string::npos) {
+            debugLog->debug("not printing, no matching qid. G.qid: " + GlobalEngine::qid + ", list: " + list);
+            return;
+        }
+    }
+    PersistEvents::reportError("DBFF: " + message);
 }
 
 DeltaBlobHandler::DeltaBlobHandler() {
@@ -91,7 +124,7 @@ void DeltaBlobHandler::dispose() {
 void DeltaBlobHandler::startTimerForDeltaBlob() {
     if (!timer_) {
         const int64_t period =
-            int64_t(std::max(1, GlobalValue::intervalForPullDelta > 0 ? GlobalValue::intervalForPullDelta : 10)) * 1000;
+            int64_t(std::max(1, RunSettings::intervalForPullDelta > 0 ? RunSettings::intervalForPullDelta : 10)) * 1000;
         auto watch = alive_.watch();
         timerLoop_ = platform::MainLoop::instancePtr();
         timer_ = platform::MainLoop::instance().setInterval(period, [this, watch] {
@@ -256,8 +289,7 @@ void DeltaBlobHandler::processBubbleRequest(Records& records, std::vector<std::s
                                  : "Your friends " + first + " and " + std::to_string(asked.size() - 1) +
                                        " other friends asked you for a Friend Bubble.  Send them one now!";
     PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
-        for (const auto& [name, qid] : asked)
-            if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Bubble", qid);
+        for (const auto& [name, qid] : asked) PersistEvents::sendFriendUpdate("Bubble", qid);
     });
     if (ProfileLink::current().saveData) ProfileLink::current().saveData();
 }
@@ -271,8 +303,7 @@ void DeltaBlobHandler::processEnergyRequest(Records& records, std::vector<std::s
                                                : "Send " + first + " and " + std::to_string(asked.size() - 1) +
                                                      " friends energy so they can continue their Pondaro.";
     PersistEvents::showConfirm("Request", text, "Send", "Cancel", [asked] {
-        for (const auto& [name, qid] : asked)
-            if (GlobalValue::snManager) GlobalValue::snManager->sendFriendUpdate("Energy", qid);
+        for (const auto& [name, qid] : asked) PersistEvents::sendFriendUpdate("Energy", qid);
     });
 }
 

@@ -38,6 +38,9 @@ public:
     static DeltaBlobHandler& instance();
     static bool exists();
     static void resetForTests();
+    // A friend-delta debug message: logged, and sent on to the error log as MOBILE_DBH_DEBUG
+    // says ("logToSplunk", limited to the players of "IDlist" by "logOnlyListedIDs").
+    static void debugMsg(const std::string& message);
 
     DeltaBlobHandler();
     ~DeltaBlobHandler();

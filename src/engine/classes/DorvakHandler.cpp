@@ -8,11 +8,10 @@
 #include "engine/ServerSelection.h"
 #include "engine/model/BaseModel.h"
 #include "engine/model/ModelManager.h"
+#include "engine/model/PersistEvents.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/ErrorManager.h"
-#include "manager/GlobalValue.h"
-#include "manager/SNManager.h"
 #include "platform/Address.h"
 #include "platform/Http.h"
 #include "platform/JsonWriter.h"
@@ -28,11 +27,9 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
+// To the meta game's error log; here when none takes it.
 void logError(const std::string& text) {
-    if (GlobalValue::errorManager)
-        GlobalValue::errorManager->logError(text);
-    else
-        log()->error(text);
+    if (!PersistEvents::reportError(text)) log()->error(text);
 }
 
 int32_t statusCode(const Json& status) {
@@ -339,7 +336,7 @@ void DorvakHandler::checkBlobSync(const std::string& blobName, CheckCompletion c
 
 void DorvakHandler::renewAuthToken() {
     ServerSelection::settle();
-    const std::string url = GlobalValue::serverPath + "mobile_login.json";
+    const std::string url = RunSettings::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) {
         log()->error("Token renewal not sent: " + why);
@@ -348,8 +345,7 @@ void DorvakHandler::renewAuthToken() {
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    std::optional<std::string> session =
-        GlobalValue::snManager ? GlobalValue::snManager->getUserSession() : std::nullopt;
+    std::optional<std::string> session = PersistEvents::userSession();
     request.setForm({{"session", session.value_or("")}});
     platform::HttpClient::instance().send(std::move(request), [](const platform::HttpResponse& response) {
         if (!response.ok()) {
@@ -386,13 +382,13 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
     // The login request of the other account's own session: a guest who played offline only is
     // known to the server from then on.
     ServerSelection::settle();
-    const std::string url = GlobalValue::serverPath + "mobile_login.json";
+    const std::string url = RunSettings::serverPath + "mobile_login.json";
     std::string why;
     if (!platform::address::tokenTransportAllowed(url, &why)) return later("token request not sent: " + why);
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    request.setForm({{"platform", GlobalValue::platform}, {"session", *account->session}});
+    request.setForm({{"platform", RunSettings::platform}, {"session", *account->session}});
     auto watch = alive_.watch();
     platform::HttpClient::instance().send(
         std::move(request), [watch, account, then](const platform::HttpResponse& response) {
@@ -409,7 +405,7 @@ void DorvakHandler::withAccountClient(const std::shared_ptr<OtherAccount>& accou
                 return;
             }
             auto client = dorvak::Dorvak::create();
-            client->init("0.0.0", {{"dv_services_url", GlobalValue::dvUrl}, {"mqs_url", GlobalValue::mqsUrl}});
+            client->init("0.0.0", {{"dv_services_url", RunSettings::dvUrl}, {"mqs_url", RunSettings::mqsUrl}});
             try {
                 client->authService().setAuthorization(it->get<std::string>());
             } catch (const std::exception&) {

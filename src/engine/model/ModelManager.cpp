@@ -11,10 +11,8 @@
 #include "engine/model/PersistEvents.h"
 #include "engine/models/MobileUserData.h"
 #include "kit/Navigator.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "manager/ISyncManager.h"
-#include "manager/StoreDelivery.h"
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "qdk/managers/NetworkManager.h"
@@ -29,8 +27,8 @@ const std::shared_ptr<qdk::LogLogger>& log() {
 }
 std::unique_ptr<ModelManager> s_instance;
 
-double fullModelSyncTime() { return GlobalValue::fullModelSyncTime > 0 ? GlobalValue::fullModelSyncTime : 10000; }
-double resaveBlobTime() { return GlobalValue::resaveBlobTime > 0 ? GlobalValue::resaveBlobTime : 4000; }
+double fullModelSyncTime() { return RunSettings::fullModelSyncTime > 0 ? RunSettings::fullModelSyncTime : 10000; }
+double resaveBlobTime() { return RunSettings::resaveBlobTime > 0 ? RunSettings::resaveBlobTime : 4000; }
 } // namespace
 
 ModelManager& ModelManager::instance() {
@@ -226,8 +224,8 @@ void ModelManager::showLocalFaultNotice() {
     case platform::WriteResult::Fault::NoPermission: text = "$SaveNoPermission"; break;
     default: break;
     }
-    PersistEvents::showAlert(GlobalValue::locString("$Warning"), GlobalValue::locString(text),
-                             GlobalValue::locString("$OK"));
+    PersistEvents::showAlert(RunSettings::locString("$Warning"), RunSettings::locString(text),
+                             RunSettings::locString("$OK"));
 }
 
 bool ModelManager::keptOnDeviceOnly(const std::string& saveMessage) {
@@ -364,8 +362,8 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
     if (!success && code == dorvak::ErrorCodes::UNKNOWN) {
         auto watch = alive_.watch();
         bool shown = PersistEvents::showRetryInternet(
-            GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
-            GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
+            RunSettings::locString("$Error"), RunSettings::locString("$RetryInternet"),
+            RunSettings::locString("$Retry"), RunSettings::locString("$Cancel"),
             [this, watch, callback, cbObject] {
                 if (auto* main = Navigator::current()) main->changeMenu("logionMenu/loginMenu", "gameMenu");
                 if (watch) saveBlobsNow(callback, cbObject);
@@ -388,7 +386,7 @@ void ModelManager::onSaveBlobComplete(bool success, const std::string& message, 
 }
 
 void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
-    PersistEvents::showMessage("", GlobalValue::locString("$OutOfSync"));
+    PersistEvents::showMessage("", RunSettings::locString("$OutOfSync"));
     auto watch = alive_.watch();
     // The device's copy, replaced by the fetch: what it holds beyond the profile (applied gifts)
     // is carried onto the server's.
@@ -399,8 +397,8 @@ void ModelManager::syncDirtyModel(std::shared_ptr<SaveMeta> meta) {
         if (blobs.is_null()) {
             // The fetch failed: offer another try instead of leaving the message up for good.
             bool shown = PersistEvents::showRetryInternet(
-                GlobalValue::locString("$Error"), GlobalValue::locString("$RetryInternet"),
-                GlobalValue::locString("$Retry"), GlobalValue::locString("$Cancel"),
+                RunSettings::locString("$Error"), RunSettings::locString("$RetryInternet"),
+                RunSettings::locString("$Retry"), RunSettings::locString("$Cancel"),
                 [this, watch, meta] {
                     if (watch) syncDirtyModel(meta);
                 },
@@ -426,10 +424,11 @@ void ModelManager::syncFailed(const std::shared_ptr<SaveMeta>& meta) {
 void ModelManager::creditAfterSync(const std::shared_ptr<SaveMeta>& meta,
                                    const std::shared_ptr<MobileUserData>& deviceCopy) {
     // The server's copy stands, and what this device did that it lacks is applied to it once
-    // (each change has an id in the profile's ledger, the store's deliveries among them).
-    auto blob = GlobalValue::syncManager ? GlobalValue::syncManager->load() : loggedInUserBlob();
-    if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
-    if (GlobalValue::syncManager) GlobalValue::syncManager->save(loggedInUserBlob());
+    // (each change has an id in the profile's ledger, the store's deliveries among them). The
+    // meta game's synchroniser does it when there is one; else the profile is rebuilt here.
+    auto blob = loggedInUserBlob();
+    if (!PersistEvents::blobReplaced(blob, deviceCopy))
+        if (auto& rebuild = ProfileLink::current().rebuildAfterConflict; rebuild && blob) rebuild(blob, deviceCopy);
     // The rebuilt copy goes out at once: what it took again must not wait for the timer. A request
     // that came with a callback object hears that save's answer; the others learn of the sync
     // from "model_sync".

@@ -7,6 +7,16 @@ DialogWantedEvent::DialogWantedEvent(Kind kind, std::string title, std::string t
     : platform::Event(PersistEvents::DIALOG_WANTED), kind(kind), title(std::move(title)), text(std::move(text)),
       first(std::move(first)), second(std::move(second)), a(std::move(a)), b(std::move(b)) {}
 
+PersistErrorEvent::PersistErrorEvent(std::string text) : platform::Event(PersistEvents::ERROR), text(std::move(text)) {}
+
+SessionWantedEvent::SessionWantedEvent() : platform::Event(PersistEvents::SESSION_WANTED) {}
+
+FriendUpdateWantedEvent::FriendUpdateWantedEvent(std::string kind, std::string qid)
+    : platform::Event(PersistEvents::FRIEND_UPDATE_WANTED), kind(std::move(kind)), qid(std::move(qid)) {}
+
+BlobReplacedEvent::BlobReplacedEvent(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device)
+    : platform::Event(PersistEvents::BLOB_REPLACED), server(std::move(server)), device(std::move(device)) {}
+
 PersistEvents& PersistEvents::instance() {
     // Its listeners are the meta game's, installed once with their code: tests keep them.
     static PersistEvents events;
@@ -51,6 +61,29 @@ void PersistEvents::closeDialog() {
 bool PersistEvents::dialogShowing() {
     DialogWantedEvent e(DialogWantedEvent::Kind::IsShowing);
     return raise(e);
+}
+
+bool PersistEvents::reportError(const std::string& text) {
+    PersistErrorEvent e(text);
+    instance().dispatchEvent(e);
+    return e.logged;
+}
+
+std::optional<std::string> PersistEvents::userSession() {
+    SessionWantedEvent e;
+    instance().dispatchEvent(e);
+    return e.session;
+}
+
+void PersistEvents::sendFriendUpdate(const std::string& kind, const std::string& qid) {
+    FriendUpdateWantedEvent e(kind, qid);
+    instance().dispatchEvent(e);
+}
+
+bool PersistEvents::blobReplaced(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device) {
+    BlobReplacedEvent e(std::move(server), std::move(device));
+    instance().dispatchEvent(e);
+    return e.handled;
 }
 
 } // namespace pondaro

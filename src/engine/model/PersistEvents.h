@@ -1,10 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/EventDispatcher.h"
 
 namespace pondaro {
+
+class MobileUserData;
 
 // A message box persistence wants shown (a save that failed, a profile out of step, a friend's
 // request, a server message). The meta game shows it and says so in `shown`.
@@ -23,12 +27,54 @@ public:
     bool shown = false;
 };
 
+// A run-time failure persistence met (a fetch or a save that failed, a friend-delta diagnostic).
+// The meta game's error log writes it and says so in `logged`.
+class PersistErrorEvent : public platform::Event {
+public:
+    explicit PersistErrorEvent(std::string text);
+    std::string text;
+    bool logged = false;
+};
+
+// The social network session a new game-server token is asked for with; the meta game answers
+// it in `session` (none without a session).
+class SessionWantedEvent : public platform::Event {
+public:
+    SessionWantedEvent();
+    std::optional<std::string> session;
+};
+
+// The player agreed to send a friend what the friend asked for (`kind` "Bubble" or "Energy");
+// the meta game's social manager sends it.
+class FriendUpdateWantedEvent : public platform::Event {
+public:
+    FriendUpdateWantedEvent(std::string kind, std::string qid);
+    std::string kind, qid;
+};
+
+// A save conflict's fetch put the server's copy (`server`, now the loaded blob) where this
+// device's copy (`device`) was. The meta game's synchroniser, when there is one, takes the
+// profile over to it (names the copy to rebuild on, has ProfileLink rebuild the profile there and
+// copies the profile back into the blob) and says so in `handled`.
+class BlobReplacedEvent : public platform::Event {
+public:
+    BlobReplacedEvent(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device);
+    std::shared_ptr<MobileUserData> server, device;
+    bool handled = false;
+};
+
 // What persistence (the model manager, the handlers of the game server's blobs and messages)
-// tells the meta game, which listens: the dialogs it wants shown. Persistence never calls a
-// manager or a screen for them; with no one listening nothing is shown.
+// tells or asks the meta game, which listens: the dialogs it wants shown, the failures to log,
+// the session for a token, the friend updates to send, the server's copy that replaced the
+// device's. Persistence never calls a manager or a screen for them; with no one listening
+// nothing is shown, logged (the raiser logs it itself) or sent, and no session is known.
 class PersistEvents : public platform::EventDispatcher {
 public:
     static inline const std::string DIALOG_WANTED = "persist_dialog_wanted";
+    static inline const std::string ERROR = "persist_error";
+    static inline const std::string SESSION_WANTED = "persist_session_wanted";
+    static inline const std::string FRIEND_UPDATE_WANTED = "persist_friend_update_wanted";
+    static inline const std::string BLOB_REPLACED = "persist_blob_replaced";
 
     static PersistEvents& instance();
 
@@ -45,6 +91,15 @@ public:
                                   DialogWantedEvent::Callback b);
     static void closeDialog();
     static bool dialogShowing();
+
+    // Raise ERROR and answer whether the error log took it.
+    static bool reportError(const std::string& text);
+    // Raise SESSION_WANTED and answer the session.
+    static std::optional<std::string> userSession();
+    // Raise FRIEND_UPDATE_WANTED.
+    static void sendFriendUpdate(const std::string& kind, const std::string& qid);
+    // Raise BLOB_REPLACED and answer whether the synchroniser took the profile over.
+    static bool blobReplaced(std::shared_ptr<MobileUserData> server, std::shared_ptr<MobileUserData> device);
 
 private:
     static bool raise(DialogWantedEvent& e);

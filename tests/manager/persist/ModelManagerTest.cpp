@@ -7,7 +7,7 @@
 #include "manager/CheckBlobManager.h"
 #include "manager/NativeApplicationMannager.h"
 #include "manager/SNManager.h"
-#include "manager/StoreDelivery.h"
+#include "objects/economy/StoreDelivery.h"
 #include "platform/AppEvents.h"
 #include "platform/MainLoop.h"
 #include "services/ServiceLocator.h"
