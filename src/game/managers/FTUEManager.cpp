@@ -10,9 +10,9 @@
 #include "game/world/LevelServices.h"
 #include "kit/GameTweenManager.h"
 #include "kit/Navigator.h"
+#include "kit/RunSettings.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
 #include "objects/FTUEObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
@@ -110,8 +110,8 @@ FTUEManager::FTUEManager(const std::string& levelShortName) : _curLevel(levelSho
         _FTUESprite->setY(static_cast<float>(960 * (1 - root->tallFactor) / 2));
     }
     std::shared_ptr<platform::XmlDocument> script = s_script;
-    if (!script && GlobalValue::resManager) {
-        auto res = GlobalValue::resManager->getReferenceAs<pellix::XmlResource>("FTUE", false);
+    if (!script && RunSettings::resManager) {
+        auto res = RunSettings::resManager->getReferenceAs<pellix::XmlResource>("FTUE", false);
         if (res) script = res->getData();
         if (!script) log()->error("assets/FTUE.xml: the tutorial script is missing or malformed; no tutorial");
     }
@@ -183,7 +183,7 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
             board->addChild(bg);
         }
         if (_boardTF) _boardTF->dispose();
-        _boardTF = std::make_shared<platform::TextField>(153, 108, GlobalValue::locString(step->boardString), "Verdana",
+        _boardTF = std::make_shared<platform::TextField>(153, 108, RunSettings::locString(step->boardString), "Verdana",
                                                          16, 0xffffff, true);
         _boardTF->setVAlign(std::string("center"));
         _boardTF->setFilters(pellix::TextFilterParser::makeFilters(
