@@ -9,7 +9,6 @@
 #include "game/world/LevelServices.h"
 #include "kit/GameSoundManager.h"
 #include "platform/ResetList.h"
-#include "ui/BallFireHUD.h"
 
 namespace pondaro {
 
@@ -37,9 +36,7 @@ void LevelSceneHooks::addCoins(int num) {
     if (auto* s = scene()) s->addCoins(num);
 }
 Ball* LevelSceneHooks::bumpFireBall() { return scene() ? scene()->bumpFireBall() : nullptr; }
-std::shared_ptr<BallFireHUD> LevelSceneHooks::createFireSign() {
-    return scene() ? std::dynamic_pointer_cast<BallFireHUD>(scene()->createFireSign()) : nullptr;
-}
+std::shared_ptr<FireSign> LevelSceneHooks::createFireSign() { return scene() ? scene()->createFireSign() : nullptr; }
 void LevelSceneHooks::cleanUpFireSign() {
     if (auto* s = scene()) s->cleanUpFireSign();
 }

@@ -8,7 +8,7 @@
 namespace pondaro {
 
 class Ball;
-class BallFireHUD;
+class FireSign;
 
 // What the level flow asks of the level scene and of the player services, in one seam: the
 // default forwards to the running scene and to the level's services (LevelServices); tests and
@@ -24,7 +24,7 @@ public:
     virtual bool launchBall(bool force);
     virtual void addCoins(int num);
     virtual Ball* bumpFireBall();
-    virtual std::shared_ptr<BallFireHUD> createFireSign();
+    virtual std::shared_ptr<FireSign> createFireSign();
     virtual void cleanUpFireSign();
     virtual void setPosition(double rackPos, double yPos);
     virtual void setBallQueue(std::vector<nlohmann::json> queue);
