@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "game/gamemode/LevelSceneHooks.h"
+#include "game/ports/HowToPlayPage.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
@@ -24,7 +25,6 @@
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "ui/HowToPlayMenu.h"
 
 namespace pondaro {
 
@@ -46,7 +46,7 @@ bool known(const std::string& word, std::initializer_list<const std::string*> wo
 }
 [[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(platform::Layer::pondaro, "FTUEManager", [] {
     FTUEManager::s_script.reset();
-    HowToPlayMenu::viewType.clear();
+    HowToPlayPage::viewType.clear();
 });
 } // namespace
 
@@ -194,7 +194,7 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
         _FTUESprite->addChild(board);
         step->child = board;
     } else if (step->type == FTUE_TYPE_MENU) {
-        HowToPlayMenu::viewType = step->menuContent;
+        HowToPlayPage::viewType = step->menuContent;
         if (Navigator* main = Navigator::current()) main->changeMenu("FTUE/how_to_play", Navigator::GAME_SCENE);
         if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(true);
     }
