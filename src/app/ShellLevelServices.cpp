@@ -10,6 +10,8 @@
 #include "manager/ExperimentManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
+#include "manager/PlayerProManager.h"
+#include "manager/SNManager.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "pellix/resource/AnimationResource.h"
@@ -98,6 +100,23 @@ void ShellLevelServices::statsEnabled(bool enabled) {
         StatsManager::enable();
     else
         StatsManager::disable();
+}
+
+void ShellLevelServices::sendFTUEComplete(const std::string& qid, const std::string& snid) {
+    StatsManager::sendFTUEComplete(qid, snid);
+}
+
+void ShellLevelServices::addCoin(int value, const std::string& phylum, const std::string& klass,
+                                 const std::string& family) {
+    if (auto& profile = GlobalValue::playerProManager) profile->addCoin(value, true, true, phylum, klass, family);
+}
+
+int ShellLevelServices::maxUnlockedLevelName() {
+    return GlobalValue::playerProManager ? GlobalValue::playerProManager->maxUnlockedLevelName() : 0;
+}
+
+std::string ShellLevelServices::snMode() {
+    return GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE);
 }
 
 } // namespace pondaro

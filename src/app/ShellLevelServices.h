@@ -4,7 +4,8 @@
 namespace pondaro {
 
 // The level's services over the application shell: resources and settings through GlobalValue,
-// the level timer, sounds and game tweens of the shell's managers.
+// the level timer, sounds and game tweens of the shell's managers, the player's profile and
+// social-network mode of the meta game.
 class ShellLevelServices : public LevelServices {
 public:
     nlohmann::json jsonResource(const std::string& id) override;
@@ -26,6 +27,10 @@ public:
     std::shared_ptr<platform::DisplayObject> writeMask() override;
     void stats(const std::string& call, const nlohmann::json& args) override;
     void statsEnabled(bool enabled) override;
+    void sendFTUEComplete(const std::string& qid, const std::string& snid) override;
+    void addCoin(int value, const std::string& phylum, const std::string& klass, const std::string& family) override;
+    int maxUnlockedLevelName() override;
+    std::string snMode() override;
 };
 
 } // namespace pondaro

@@ -28,6 +28,7 @@
 #include "game/objects/Monkey.h"
 #include "game/objects/MonkeyShocked.h"
 #include "game/objects/ShooterArt.h"
+#include "game/ports/FireSign.h"
 #include "game/world/FramePacer.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
@@ -360,7 +361,9 @@ void GameScene::setGamePause(bool value) { menus_->setGamePause(value); }
 void GameScene::showHUD_Panel(const std::string& uiName) { menus_->showHUD_Panel(uiName); }
 void GameScene::setBackgroundTouchable() { menus_->setBackgroundTouchable(); }
 void GameScene::setTouchable(bool value) { menus_->setTouchable(value); }
-std::shared_ptr<ILevelMenu> GameScene::createFireSign() { return menus_->createFireSign(); }
+std::shared_ptr<FireSign> GameScene::createFireSign() {
+    return std::dynamic_pointer_cast<FireSign>(menus_->createFireSign());
+}
 void GameScene::cleanUpFireSign() { menus_->cleanUpFireSign(); }
 
 // ---------------------------------------------------------------------------------------------

@@ -174,7 +174,7 @@ public:
     void removeCloud(Cloud* cloud);
     void setPosition(double rackPos, double yPos);
     // The fire sign (a BallFireHUD once the level flow registers it), made once.
-    std::shared_ptr<ILevelMenu> createFireSign();
+    std::shared_ptr<FireSign> createFireSign();
     void cleanUpFireSign();
     void showHUD_Panel(const std::string& uiName);
     void setBackgroundTouchable();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ports/FireSign.h"
 #include "ui/LevelHUD.h"
 
 namespace pellix {
@@ -12,7 +13,7 @@ class VffClip;
 namespace pondaro {
 
 // The "On Fire" sign, shown while fire mode runs.
-class BallFireHUD : public LevelHUD {
+class BallFireHUD : public LevelHUD, public FireSign {
 public:
     // Built from the clip of that UI name in the menu-timeline resource.
     BallFireHUD(std::shared_ptr<pellix::BaseResource> resource, const std::string& uiName);
@@ -21,9 +22,10 @@ public:
     void dispose() override;
     void init() override;
 
-    void setUp(unsigned fireShots);
-    void removeBall();
-    void updateFireTimer(const std::string& text);
+    void setUp(unsigned fireShots) override;
+    void removeBall() override;
+    void updateFireTimer(const std::string& text) override;
+    std::shared_ptr<platform::DisplayObject> view() override { return LevelHUD::view(); }
     unsigned fireBallsRemaining() const { return _fireBallsRemaining; }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/ports/HowToPlayPage.h"
 #include "ui/base/DialogUI.h"
 
 namespace pondaro {
@@ -11,7 +12,7 @@ public:
     static constexpr int FTUE_HELP_ITEM_NUMBER = 3;
     // The page the next opening shows ("How to play", "Humming Birds", "On Fire Mode",
     // "Bubble from friends", "Out Of Content").
-    static inline std::string viewType;
+    static inline std::string& viewType = HowToPlayPage::viewType;
 
     using DialogUI::DialogUI;
     void init() override;

@@ -4,7 +4,9 @@
 #include "game/GameTestSupport.h"
 #include "game/world/GameGlobal.h"
 #include "kit/TimerManager.h"
+#include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
+#include "manager/SNManager.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ TEST(ShellLevelServicesTest, DefaultsWithoutTheShellsManagersAndAFreshTimerPerLe
     s.removeAllGameTweens(); // no tween manager: nothing to do
     EXPECT_EQ(s.selectedRegionIndex(), 1);
     EXPECT_EQ(s.writeMask(), nullptr);
+    // No profile and no social network yet: the first level is the highest, the mode is none and
+    // bonus coins go nowhere.
+    EXPECT_EQ(s.maxUnlockedLevelName(), 0);
+    EXPECT_EQ(s.snMode(), "0");
+    s.addCoin(5, "gameplay", "coins_drop", "");
+    GlobalValue::snManager = std::make_shared<SNManager>();
+    GlobalValue::snManager->curMode = "1";
+    EXPECT_EQ(s.snMode(), "1");
 
     // The best score comes from the selected region's own record of the level.
     auto region = std::make_shared<RegionObject>();

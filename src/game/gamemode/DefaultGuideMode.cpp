@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "game/world/GameWorldLevel.h"
-#include "manager/GlobalValue.h"
+#include "kit/RunSettings.h"
 
 namespace pondaro {
 
 void DefaultGuideMode::initAimGuideLength() { DEFAULT_AIM_GUIDE_LENGTH = 0.8 * GameWorldLevel::MONKEY_Y(); }
 
 DefaultGuideMode::DefaultGuideMode() : GuideMode("DefaultGuideMode") {
-    _numSegments = GlobalValue::isSlowDevice() ? 5 : 10;
+    _numSegments = RunSettings::isSlowDevice() ? 5 : 10;
     for (unsigned i = 0; i < _numSegments; ++i) {
         auto dot = makeDot("Guide_dot_" + std::to_string(i), false);
         dot->setScaleX(2);
@@ -44,7 +44,7 @@ void DefaultGuideMode::calculateAimingLine(Line& line, double dx, double dy) {
 }
 
 void DefaultGuideMode::draw(double startX, double startY, double endX, double endY, double, double) {
-    if (!GlobalValue::isSlowDevice()) updateGuideModeScale();
+    if (!RunSettings::isSlowDevice()) updateGuideModeScale();
     updateVisibility();
     int frame = colorFrame(_colorState);
     double n = _numSegments;

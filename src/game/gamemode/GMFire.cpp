@@ -8,6 +8,7 @@
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/FTUEManager.h"
 #include "game/objects/Ball.h"
+#include "game/ports/FireSign.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
@@ -18,7 +19,6 @@
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 #include "platform/display/Sprite.h"
-#include "ui/BallFireHUD.h"
 
 namespace pondaro {
 
@@ -234,7 +234,7 @@ void GMFire::onFireEnded(platform::Event&) {
             vars.set("alpha", 0);
             vars.onComplete = [] { LevelSceneHooks::get().cleanUpFireSign(); };
             vars.removeOnComplete = true;
-            GameGlobal::tweenManager->to(std::static_pointer_cast<platform::DisplayObject>(sign), 0.5, std::move(vars));
+            GameGlobal::tweenManager->to(sign->view(), 0.5, std::move(vars));
         } else {
             hooks.cleanUpFireSign();
         }

@@ -10,7 +10,7 @@
 namespace pondaro {
 
 class Ball;
-class BallFireHUD;
+class FireSign;
 } // namespace pondaro
 namespace pellix {
 class Animation;
@@ -65,7 +65,7 @@ protected:
     double _fireBallPrevX = 0;
     double _fireBallPrevY = 0;
     double _fireTrailReleaseTimer = 0;
-    std::shared_ptr<BallFireHUD> _fireSign;
+    std::shared_ptr<FireSign> _fireSign;
     int _bumpFireTimer = -1;
     std::shared_ptr<pellix::Animation> _fireEnviroSpriteL;
     std::shared_ptr<pellix::Animation> _fireEnviroSpriteR;

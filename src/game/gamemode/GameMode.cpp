@@ -11,8 +11,8 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
+#include "kit/RunSettings.h"
 #include "kit/TimerManager.h"
-#include "manager/GlobalValue.h"
 #include "pellix/display/text/TextFilterParser.h"
 #include "platform/display/TextField.h"
 
@@ -75,7 +75,7 @@ std::shared_ptr<platform::TextField> GameMode::bonusHeadline(std::shared_ptr<pla
             "name:glowFilter,angle:45,blurX:8,blurY:8,strength:100,quality:low,color:0xfcd437,alpha:1,"
             "knockout:false,inner:false,distance:15,hideObject:false"));
     }
-    text->setText(GlobalValue::locString(id));
+    text->setText(RunSettings::locString(id));
     return text;
 }
 

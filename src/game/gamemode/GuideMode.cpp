@@ -8,7 +8,7 @@
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
-#include "manager/GlobalValue.h"
+#include "kit/RunSettings.h"
 #include "pellix/display/Animation.h"
 #include "pellix/resource/AnimationResource.h"
 
@@ -16,7 +16,7 @@ namespace pondaro {
 
 GuideMode::GuideMode(const std::string& name) : GameObject(name) {
     _colorObj = {{"blue", 0}, {"green", 1}, {"navy", 2}, {"orange", 3}, {"pink", 4}, {"purple", 5}};
-    if (GlobalValue::isSlowDevice()) _guideDotScaleFactor *= 2;
+    if (RunSettings::isSlowDevice()) _guideDotScaleFactor *= 2;
 }
 
 GuideMode::~GuideMode() = default;

@@ -6,14 +6,9 @@
 #include "game/objects/BallRack.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/LevelServices.h"
 #include "kit/GameSoundManager.h"
-#include "manager/GlobalValue.h"
-#include "manager/PlayerProManager.h"
-#include "manager/SNManager.h"
-#include "manager/StatsManager.h"
-#include "manager/StatsTrackingManager.h"
 #include "platform/ResetList.h"
-#include "ui/BallFireHUD.h"
 
 namespace pondaro {
 
@@ -41,9 +36,7 @@ void LevelSceneHooks::addCoins(int num) {
     if (auto* s = scene()) s->addCoins(num);
 }
 Ball* LevelSceneHooks::bumpFireBall() { return scene() ? scene()->bumpFireBall() : nullptr; }
-std::shared_ptr<BallFireHUD> LevelSceneHooks::createFireSign() {
-    return scene() ? std::dynamic_pointer_cast<BallFireHUD>(scene()->createFireSign()) : nullptr;
-}
+std::shared_ptr<FireSign> LevelSceneHooks::createFireSign() { return scene() ? scene()->createFireSign() : nullptr; }
 void LevelSceneHooks::cleanUpFireSign() {
     if (auto* s = scene()) s->cleanUpFireSign();
 }
@@ -82,18 +75,16 @@ bool LevelSceneHooks::isSoundPlaying(const std::string& id) { return GameSoundMa
 
 void LevelSceneHooks::addCoin(int value, const std::string& phylum, const std::string& klass,
                               const std::string& family) {
-    if (auto& profile = GlobalValue::playerProManager) profile->addCoin(value, true, true, phylum, klass, family);
+    LevelServices::get().addCoin(value, phylum, klass, family);
 }
-int LevelSceneHooks::maxUnlockedLevelName() {
-    return GlobalValue::playerProManager ? GlobalValue::playerProManager->maxUnlockedLevelName() : 0;
-}
-std::string LevelSceneHooks::snMode() {
-    return GlobalValue::snManager ? GlobalValue::snManager->curMode : std::string(SNManager::MODE_NONE);
-}
+int LevelSceneHooks::maxUnlockedLevelName() { return LevelServices::get().maxUnlockedLevelName(); }
+std::string LevelSceneHooks::snMode() { return LevelServices::get().snMode(); }
 std::string LevelSceneHooks::playerId() { return GlobalEngine::qid; }
-void LevelSceneHooks::logShowFtue(const std::string& levelName) { StatsTrackingManager::logShowFtue(levelName); }
+void LevelSceneHooks::logShowFtue(const std::string& levelName) {
+    LevelServices::get().stats("logShowFtue", nlohmann::json::array({levelName}));
+}
 void LevelSceneHooks::sendFTUEComplete(const std::string& qid, const std::string& snid) {
-    StatsManager::sendFTUEComplete(qid, snid);
+    LevelServices::get().sendFTUEComplete(qid, snid);
 }
 
 namespace {

@@ -8,11 +8,11 @@
 namespace pondaro {
 
 class Ball;
-class BallFireHUD;
+class FireSign;
 
 // What the level flow asks of the level scene and of the player services, in one seam: the
-// default forwards to the running scene and the shell; tests and the replay tool put their
-// own in place.
+// default forwards to the running scene and to the level's services (LevelServices); tests and
+// the replay tool put their own in place.
 class LevelSceneHooks {
 public:
     virtual ~LevelSceneHooks() = default;
@@ -24,7 +24,7 @@ public:
     virtual bool launchBall(bool force);
     virtual void addCoins(int num);
     virtual Ball* bumpFireBall();
-    virtual std::shared_ptr<BallFireHUD> createFireSign();
+    virtual std::shared_ptr<FireSign> createFireSign();
     virtual void cleanUpFireSign();
     virtual void setPosition(double rackPos, double yPos);
     virtual void setBallQueue(std::vector<nlohmann::json> queue);
@@ -44,7 +44,7 @@ public:
 
     // The player services this level flow needs.
     // Bonus coins with an economy record; the profile announces "updateproperty" and is saved
-    // (PlayerProManager.addCoin with tracking).
+    // (the profile's addCoin with tracking).
     virtual void addCoin(int value, const std::string& phylum, const std::string& klass, const std::string& family);
     // The number of the highest level the player has unlocked.
     virtual int maxUnlockedLevelName();

@@ -4,12 +4,12 @@
 #include "game/objects/BallCollision.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
-#include "manager/GlobalValue.h"
+#include "kit/RunSettings.h"
 
 namespace pondaro {
 
 PrecisionGuideMode::PrecisionGuideMode() : GuideMode("PrecisionGuideMode") {
-    _segmentLength = GlobalValue::isSlowDevice() ? SLOW_DEVICE_SEGMENT_LENGTH : FAST_DEVICE_SEGMENT_LENGTH;
+    _segmentLength = RunSettings::isSlowDevice() ? SLOW_DEVICE_SEGMENT_LENGTH : FAST_DEVICE_SEGMENT_LENGTH;
 }
 
 PrecisionGuideMode::~PrecisionGuideMode() = default;
@@ -19,7 +19,7 @@ void PrecisionGuideMode::calculateAimingLine(Line& line, double dx, double dy) {
 }
 
 void PrecisionGuideMode::draw(double, double, double, double, double, double) {
-    if (!GlobalValue::isSlowDevice()) updateGuideModeScale();
+    if (!RunSettings::isSlowDevice()) updateGuideModeScale();
     updateVisibility();
     std::vector<Vector2> points;
     if (GameGlobal::gameScene && GameGlobal::gameScene->ballCollision())

@@ -19,8 +19,8 @@
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
 #include "kit/GameTweenManager.h"
+#include "kit/RunSettings.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
 #include "pellix/display/text/TextFilterParser.h"
@@ -79,7 +79,7 @@ EffectManager::EffectManager() {
         _listenersRegistered = true;
     }
     // The four bitmap fonts: a description of the XML resource over the first frame of its art.
-    if (auto& res = GlobalValue::resManager) {
+    if (auto& res = RunSettings::resManager) {
         for (size_t i = 0; i < FONTS.size(); ++i) {
             auto xml = res->getReferenceAs<pellix::XmlResource>(FONTS[i], false);
             auto art = animation(FONT_ART[i]);
@@ -268,7 +268,7 @@ void EffectManager::ballEffect_PopExplode(BallEffectEntry& entry, Ball* ball) {
         if (_rack) _rack->detachBallFromRack(entry.rackX, entry.rackY, true, undo);
         return;
     }
-    bool slow = GlobalValue::isSlowDevice();
+    bool slow = RunSettings::isSlowDevice();
     if (!slow) {
         std::string colour = ball->color == Ball::COLOR_NONE ? "orange" : ball->color;
         if (auto anim = animation("pfx_ball_" + colour)) {
@@ -316,7 +316,7 @@ void EffectManager::topRowCheck(const BallEffectEntry&, Ball* ball) {
     if (!_bubblesLeftTxt)
         _bubblesLeftTxt = std::make_shared<platform::TextField>(200, 120, "", "TikiFont", 55, 0xffffff, true);
     int left = 8 - _rack->numHoles() - 1;
-    _bubblesLeftTxt->setText(std::to_string(left) + " " + GlobalValue::locString("$HowManyBubblesLeftOnTop"));
+    _bubblesLeftTxt->setText(std::to_string(left) + " " + RunSettings::locString("$HowManyBubblesLeftOnTop"));
     double half = _bubblesLeftTxt->width() / 2;
     double x = std::clamp<double>(ball->x(), GameWorldLevel::LEFT_EDGE + half, GameWorldLevel::RIGHT_EDGE - half);
     double y = _bubblesLeftTxt->height();
@@ -331,13 +331,13 @@ void EffectManager::winCheck() {
 }
 
 void EffectManager::comboCheck() {
-    if (GlobalValue::isSlowDevice()) return;
+    if (RunSettings::isSlowDevice()) return;
     GameScoreManager* scorer = GameGlobal::world ? GameGlobal::world->scoreManager() : nullptr;
     if (!scorer) return;
     unsigned n = scorer->numConsecutiveShots();
     if (!(n == 3 || n == 5 || (n != 0 && n % 10 == 0))) return;
     if (!_comboTxt) _comboTxt = std::make_shared<platform::TextField>(240, 120, "", "TikiFont", 45, 0xffffff, true);
-    _comboTxt->setText(std::to_string(n) + GlobalValue::locString("$ComboCount"));
+    _comboTxt->setText(std::to_string(n) + RunSettings::locString("$ComboCount"));
     showTxt(_comboTxt, false, GameWorldLevel::LEFT_EDGE + _comboTxt->width() / 2,
             GameWorldLevel::WORLD_HEIGHT() - _comboTxt->height() / 2, 3);
 }
@@ -413,7 +413,7 @@ std::shared_ptr<pellix::Animation> EffectManager::playEffectAtWorldPosition(cons
     std::shared_ptr<pellix::Animation> anim;
     bool glow = isGlow(effectName);
     if (glow) {
-        if (GlobalValue::isSlowDevice()) return nullptr;
+        if (RunSettings::isSlowDevice()) return nullptr;
         if (effectName == "pfx_green_basket")
             anim = _basketGlows[2];
         else
@@ -449,7 +449,7 @@ void EffectManager::track(const std::shared_ptr<pellix::Animation>& anim) {
 }
 
 void EffectManager::driveAnimations() {
-    bool slow = GlobalValue::isSlowDevice();
+    bool slow = RunSettings::isSlowDevice();
     for (size_t i = _animations.size(); i-- > 0;) {
         if (i >= _animations.size()) continue;
         auto anim = _animations[i];
@@ -626,7 +626,7 @@ void EffectManager::onSmokingStarted() {
         }
         smoke->gotoAndPlay(0);
     }
-    _heatingUpTxt->setText(GlobalValue::locString("$HeatingUpTxt"));
+    _heatingUpTxt->setText(RunSettings::locString("$HeatingUpTxt"));
     showTxt(_heatingUpTxt, true);
     GameGlobal::smokeStarted = true;
 }

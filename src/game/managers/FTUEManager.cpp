@@ -5,14 +5,15 @@
 #include <numbers>
 
 #include "game/gamemode/LevelSceneHooks.h"
+#include "game/ports/HowToPlayPage.h"
 #include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/LevelServices.h"
 #include "kit/GameTweenManager.h"
 #include "kit/Navigator.h"
+#include "kit/RunSettings.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
 #include "objects/FTUEObject.h"
 #include "pellix/Pellix.h"
 #include "pellix/display/Animation.h"
@@ -24,7 +25,6 @@
 #include "platform/Xml.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "ui/HowToPlayMenu.h"
 
 namespace pondaro {
 
@@ -46,7 +46,7 @@ bool known(const std::string& word, std::initializer_list<const std::string*> wo
 }
 [[maybe_unused]] const bool s_resetRegistered = platform::ResetList::add(platform::Layer::pondaro, "FTUEManager", [] {
     FTUEManager::s_script.reset();
-    HowToPlayMenu::viewType.clear();
+    HowToPlayPage::viewType.clear();
 });
 } // namespace
 
@@ -110,8 +110,8 @@ FTUEManager::FTUEManager(const std::string& levelShortName) : _curLevel(levelSho
         _FTUESprite->setY(static_cast<float>(960 * (1 - root->tallFactor) / 2));
     }
     std::shared_ptr<platform::XmlDocument> script = s_script;
-    if (!script && GlobalValue::resManager) {
-        auto res = GlobalValue::resManager->getReferenceAs<pellix::XmlResource>("FTUE", false);
+    if (!script && RunSettings::resManager) {
+        auto res = RunSettings::resManager->getReferenceAs<pellix::XmlResource>("FTUE", false);
         if (res) script = res->getData();
         if (!script) log()->error("assets/FTUE.xml: the tutorial script is missing or malformed; no tutorial");
     }
@@ -183,7 +183,7 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
             board->addChild(bg);
         }
         if (_boardTF) _boardTF->dispose();
-        _boardTF = std::make_shared<platform::TextField>(153, 108, GlobalValue::locString(step->boardString), "Verdana",
+        _boardTF = std::make_shared<platform::TextField>(153, 108, RunSettings::locString(step->boardString), "Verdana",
                                                          16, 0xffffff, true);
         _boardTF->setVAlign(std::string("center"));
         _boardTF->setFilters(pellix::TextFilterParser::makeFilters(
@@ -194,7 +194,7 @@ void FTUEManager::showStep(const std::shared_ptr<FTUEObject>& step) {
         _FTUESprite->addChild(board);
         step->child = board;
     } else if (step->type == FTUE_TYPE_MENU) {
-        HowToPlayMenu::viewType = step->menuContent;
+        HowToPlayPage::viewType = step->menuContent;
         if (Navigator* main = Navigator::current()) main->changeMenu("FTUE/how_to_play", Navigator::GAME_SCENE);
         if (GameGlobal::gameScene) LevelSceneHooks::get().setGamePause(true);
     }

@@ -21,7 +21,7 @@
 #include "game/world/GameWorldLevel.h"
 #include "game/world/LevelServices.h"
 #include "game/world/PinRack.h"
-#include "manager/GlobalValue.h"
+#include "kit/RunSettings.h"
 #include "pellix/Pellix.h"
 #include "platform/display/TextField.h"
 
@@ -205,7 +205,7 @@ void GameScoreManager::payCoinBall(int index, double ax, double ay) {
     if (!text) text = std::make_shared<platform::TextField>(300, 200, "", "TikiFont", 35, 0xffffff, true);
     int& count = _coinCounts[static_cast<size_t>(index)];
     count = text->parent() ? count + coins : coins;
-    text->setText(std::to_string(count) + " " + GlobalValue::locString("$coinDropInBasket"));
+    text->setText(std::to_string(count) + " " + RunSettings::locString("$coinDropInBasket"));
     if (GameGlobal::effectManager) GameGlobal::effectManager->showTxt(text, true, ax, ay + 20, 4);
 }
 

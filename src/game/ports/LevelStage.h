@@ -12,7 +12,7 @@ namespace pondaro {
 class Ball;
 class BallCollision;
 class Cloud;
-class ILevelMenu;
+class FireSign;
 class Launcher;
 
 // The display layers of a level the board draws into.
@@ -80,7 +80,8 @@ public:
     virtual int getPoints() const = 0;
     virtual void addCoins(int num) = 0;
     virtual void setPosition(double rackPos, double yPos) = 0;
-    virtual std::shared_ptr<ILevelMenu> createFireSign() = 0;
+    // The "On Fire" sign, made once; null when the level has none.
+    virtual std::shared_ptr<FireSign> createFireSign() = 0;
     virtual void cleanUpFireSign() = 0;
     virtual void updateBasketHoneyOverlay() = 0;
 

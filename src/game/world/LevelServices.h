@@ -53,6 +53,16 @@ public:
     virtual void stats(const std::string& call, const nlohmann::json& args) {}
     // Analytics sending paused (false) for the level and resumed (true) after it.
     virtual void statsEnabled(bool enabled) {}
+    // The tutorial of a level finished, for the install tracker.
+    virtual void sendFTUEComplete(const std::string& qid, const std::string& snid) {}
+
+    // The player's profile, which the meta game keeps.
+    // Bonus coins with an economy record; the profile announces "updateproperty" and is saved.
+    virtual void addCoin(int value, const std::string& phylum, const std::string& klass, const std::string& family) {}
+    // The number of the highest level the player has unlocked; 0 without a profile.
+    virtual int maxUnlockedLevelName() { return 0; }
+    // The social-network mode ("0" none, "1" the social network, "24" anonymous).
+    virtual std::string snMode() { return "0"; }
 
     static LevelServices& get();
     static void set(std::shared_ptr<LevelServices> services);

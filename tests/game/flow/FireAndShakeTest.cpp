@@ -74,6 +74,38 @@ TEST_F(FireTest, TheThirdFireShotEndsOnFireAtItsLaunch) {
         << "no shot was left";
 }
 
+// The sign fire mode puts up, as the scene hands it over the port.
+struct RecordingSign : FireSign {
+    std::shared_ptr<platform::Sprite> sprite = std::make_shared<platform::Sprite>();
+    std::vector<unsigned> setUps;
+    int ballsRemoved = 0;
+    std::vector<std::string> timer;
+    void setUp(unsigned shots) override { setUps.push_back(shots); }
+    void removeBall() override { ++ballsRemoved; }
+    void updateFireTimer(const std::string& text) override { timer.push_back(text); }
+    std::shared_ptr<platform::DisplayObject> view() override { return sprite; }
+};
+
+TEST_F(FireTest, TheSignCountsTheShotsAndSecondsDownThenFadesBeforeItGoes) {
+    auto sign = std::make_shared<RecordingSign>();
+    hooks->fireSign = sign;
+    fire().setNumConsecutiveDrops(3);
+    EXPECT_EQ(sign->setUps, (std::vector<unsigned>{3}));
+    EXPECT_NE(std::find(settings->sounds.begin(), settings->sounds.end(), "sfx_fireIgnite"), settings->sounds.end());
+    seconds(2.5);
+    ASSERT_GE(sign->timer.size(), 2u);
+    EXPECT_EQ(sign->timer[0], "29");
+    EXPECT_EQ(sign->timer[1], "28");
+    launch();
+    launch();
+    EXPECT_EQ(sign->ballsRemoved, 2);
+    launch(); // the last shot ends fire mode: the sign fades, then the scene takes it down
+    EXPECT_EQ(hooks->fireSignCleanUps, 0);
+    seconds(0.6);
+    EXPECT_EQ(hooks->fireSignCleanUps, 1);
+    EXPECT_EQ(sign->sprite->alpha(), 0);
+}
+
 TEST_F(FireTest, TheClockEndsOnFireAndLeftoverFireBallsGoOff500msApart) {
     fire().setNumConsecutiveDrops(3);
     for (int i = 0; i < 3; ++i) hooks->fireBalls.push_back(looseBall(320, 717, Ball::PHYSICS_INACTIVE, "fire_ball"));

@@ -22,6 +22,7 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/objects/Ball.h"
 #include "game/objects/BallRack.h"
+#include "game/ports/FireSign.h"
 #include "game/tasks/TaskQueue.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
@@ -81,8 +82,10 @@ struct FakeHooks : pondaro::LevelSceneHooks {
     void setBallQueue(std::vector<nlohmann::json> q) override { queues.push_back(std::move(q)); }
     pondaro::Ball* launcherBall() override { return launcher; }
     pondaro::Ball* hopperBall() override { return hopper; }
-    std::shared_ptr<pondaro::BallFireHUD> createFireSign() override { return nullptr; }
-    void cleanUpFireSign() override {}
+    std::shared_ptr<pondaro::FireSign> fireSign;
+    int fireSignCleanUps = 0;
+    std::shared_ptr<pondaro::FireSign> createFireSign() override { return fireSign; }
+    void cleanUpFireSign() override { ++fireSignCleanUps; }
     void checkBubbleScore() override {}
     void hideMonkeyLauncher() override {}
     void setOutroShow(bool) override {}

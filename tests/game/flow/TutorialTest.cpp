@@ -4,6 +4,7 @@
 #include "game/managers/FTUEManager.h"
 #include "objects/FTUEObject.h"
 #include "platform/Xml.h"
+#include "ui/HowToPlayMenu.h"
 #include "ui/ScoreBarHUD.h"
 
 namespace {
@@ -149,6 +150,7 @@ TEST_F(TutorialTest, ThreeDropsRaiseTheOnFireDialogOnLevelThree) {
     GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
     seconds(0.2);
     EXPECT_EQ(hooks->pauses, std::vector<bool>{true});
+    EXPECT_EQ(HowToPlayMenu::viewType, "On Fire Mode") << "the page the tutorial dialog opens on";
     GameGlobal::gameModeFire->setNumConsecutiveDrops(3);
     seconds(0.2);
     EXPECT_EQ(hooks->pauses.size(), 1u) << "not again in the same level play";
