@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/PondaroPellix.h"
 #include "engine/GlobalEngine.h"
 #include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
@@ -110,7 +111,11 @@ void GameMain::initialize(const std::shared_ptr<pellix::MainScene>& mainScene) {
 
     _isPreloading = true;
     _nextSceneName = COMMON_SCENE;
-    _preloading = PreloadScene::create();
+    // After the brand time the document's splash goes and the common scene loads behind the bar.
+    _preloading = PreloadScene::create([] {
+        if (GlobalValue::root) GlobalValue::root->hideTrailImage();
+        if (auto* main = instanceOrNull()) main->switchSceneWithLoading();
+    });
     if (auto* root = pellix::Pellix::current(); root && root->nativeOverlay()) {
         fitToOverlay(*_preloading, *root->nativeOverlay());
         root->nativeOverlay()->addChild(_preloading);
