@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/PondaroPellix.h"
 #include "engine/GlobalEngine.h"
 #include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
@@ -29,6 +30,7 @@
 #include "scene/PreloadScene.h"
 #include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -56,9 +58,19 @@ GameMain::GameMain() : _em(std::make_unique<pellix::EventManager>()) {
 GameMain::~GameMain() {
     if (s_instance == this) s_instance = nullptr;
     if (Navigator::current() == this) setCurrent(nullptr);
+    if (_commonScene && SharedScene::current() == _commonScene.get()) SharedScene::setCurrent(nullptr);
 }
 
 bool GameMain::hasScene() const { return _mainScene && _mainScene->curScene(); }
+
+std::shared_ptr<pellix::BaseScene> GameMain::runningScene() const {
+    return _mainScene ? _mainScene->curScene() : nullptr;
+}
+
+void GameMain::setCommonScene(const std::shared_ptr<CommonScene>& scene) {
+    _commonScene = scene;
+    SharedScene::setCurrent(scene.get());
+}
 
 bool GameMain::levelMenuShown(const std::string& uiName) const {
     GameScene* scene = GameScene::current();
@@ -99,7 +111,11 @@ void GameMain::initialize(const std::shared_ptr<pellix::MainScene>& mainScene) {
 
     _isPreloading = true;
     _nextSceneName = COMMON_SCENE;
-    _preloading = PreloadScene::create();
+    // After the brand time the document's splash goes and the common scene loads behind the bar.
+    _preloading = PreloadScene::create([] {
+        if (GlobalValue::root) GlobalValue::root->hideTrailImage();
+        if (auto* main = instanceOrNull()) main->switchSceneWithLoading();
+    });
     if (auto* root = pellix::Pellix::current(); root && root->nativeOverlay()) {
         fitToOverlay(*_preloading, *root->nativeOverlay());
         root->nativeOverlay()->addChild(_preloading);
@@ -225,7 +241,7 @@ void GameMain::onSwitchComplete() {
     progressToken_ = {};
 
     if (!_commonScene) {
-        _commonScene = std::dynamic_pointer_cast<CommonScene>(_mainScene->curScene());
+        setCommonScene(std::dynamic_pointer_cast<CommonScene>(_mainScene->curScene()));
         _currentSceneName = COMMON_SCENE;
         completeToken_ =
             _em->addEventListener(_mainScene, "complete", [this](platform::Event&) { onSwitchComplete(); });
@@ -264,6 +280,7 @@ void GameMain::dispose() {
 void GameMain::resetForTests() {
     s_instance = nullptr;
     setCurrent(nullptr);
+    SharedScene::setCurrent(nullptr);
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
     menuWatcher = nullptr;

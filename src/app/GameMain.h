@@ -19,11 +19,12 @@ class CommonScene;
 class PreloadScene;
 
 // The root display object of the game and the single entry for every screen change: menus,
-// dialogs and managers call changeMenu (menu id, scene name, data) on getInstance(). It runs the
-// preloading sequence (preloader, common scene, menu scene, title menu), switches scenes behind
-// the common scene's loading menu, switches the network off during a level, and passes every
-// "SCENE_SWITCH" of the scene host on from itself.
-// It is the Navigator of the meta game and persistence (the scene and menu names are there).
+// dialogs and managers call changeMenu (menu id, scene name, data) on it as their Navigator. It
+// runs the preloading sequence (preloader, common scene, menu scene, title menu), switches scenes
+// behind the common scene's loading menu, switches the network off during a level, and passes
+// every "SCENE_SWITCH" of the scene host on from itself.
+// It is the Navigator of every layer below (the scene and menu names are there), and installs
+// the common scene it holds as the menus' SharedScene.
 class GameMain : public platform::Sprite, public Navigator {
 public:
     // Throws std::logic_error("This class is a singleton") for a second instance.
@@ -39,13 +40,14 @@ public:
     void initialize(const std::shared_ptr<pellix::MainScene>& mainScene);
     void changeMenu(const std::string& menuId, const std::string& sceneName = "", const std::any& data = {}) override;
     // No loading menu, nothing saved: the intro menu restarts a level with it.
-    void switchScene(const std::string& sceneName);
+    void switchScene(const std::string& sceneName) override;
     void switchSceneWithLoading();
 
     const std::shared_ptr<pellix::MainScene>& mainScene() const { return _mainScene; }
     void setMainScene(const std::shared_ptr<pellix::MainScene>& scene);
     const std::shared_ptr<CommonScene>& commonScene() const { return _commonScene; }
-    void setCommonScene(const std::shared_ptr<CommonScene>& scene) { _commonScene = scene; }
+    // Installed as the menus' SharedScene while held.
+    void setCommonScene(const std::shared_ptr<CommonScene>& scene);
     const std::shared_ptr<PreloadScene>& preloading() const { return _preloading; }
     const std::string& currentMenuID() const override { return _currentMenuID; }
     const std::string& currentSceneName() const override { return _currentSceneName; }
@@ -53,7 +55,8 @@ public:
     bool levelMenuShown(const std::string& uiName) const override;
     void showOnTop(const std::shared_ptr<platform::DisplayObject>& view) override;
     platform::EventDispatcher& switchEvents() override { return *this; }
-    bool isPreloading() const { return _isPreloading; }
+    std::shared_ptr<pellix::BaseScene> runningScene() const override;
+    bool isPreloading() const override { return _isPreloading; }
 
     void dispose() override;
     static void resetForTests();

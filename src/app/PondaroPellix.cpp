@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/SplashArt.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "extension/DeviceInfo.h"
@@ -43,6 +42,7 @@
 #include "scene/GameScene.h"
 #include "scene/MenuClassTable.h"
 #include "ui/ArtDialog.h"
+#include "ui/SplashArt.h"
 
 namespace pondaro {
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <numbers>
 
-#include "app/GameMain.h"
 #include "game/definition/HopperDef.h"
 #include "game/definition/LevelDef.h"
 #include "game/events/BallEvent.h"
@@ -36,6 +35,7 @@
 #include "game/world/PinRack.h"
 #include "kit/GameSoundManager.h"
 #include "kit/GameTweenManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ArtDialogManager.h"
@@ -78,6 +78,7 @@
 #include "ui/ScoreBarHUD.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -221,9 +222,9 @@ void GameScene::leaveUnplayableLevel(const std::string& fault) {
     LevelProfile::get().levelNotStarted();
     // Not from inside the scene's own set-up: the level page opens on the next turn.
     platform::MainLoop::instance().post([] {
-        GameMain* main = GameMain::instanceOrNull();
+        Navigator* main = Navigator::current();
         if (!main) return;
-        main->changeMenu(LEVEL_PAGE_UINAME, GameMain::GAME_MENU_SCENE);
+        main->changeMenu(LEVEL_PAGE_UINAME, Navigator::GAME_MENU_SCENE);
         ArtDialogManager::showAlert(GlobalValue::locString("$Error"), GlobalValue::locString("$LevelNotPlayable"),
                                     GlobalValue::locString("$OK"));
     });
@@ -279,8 +280,8 @@ void GameScene::addBackground() {
                                                     static_cast<float>(_deviceDisplayHeight + 28), 0x000000);
     catcher->setAlpha(0);
     _background->addChild(catcher);
-    if (GameMain* main = GameMain::instanceOrNull(); main && main->commonScene() && main->commonScene()->ingameBg()) {
-        const auto& shared = main->commonScene()->ingameBg();
+    if (SharedScene* common = SharedScene::current(); common && common->ingameBg()) {
+        const auto& shared = common->ingameBg();
         auto bg = std::make_shared<platform::Image>(shared->texture());
         bg->setWidth(shared->width());
         bg->setHeight(shared->height());

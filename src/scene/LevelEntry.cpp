@@ -1,6 +1,6 @@
 #include "scene/LevelEntry.h"
 
-#include "app/GameMain.h"
+#include "kit/Navigator.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/GlobalValue.h"
@@ -41,15 +41,15 @@ namespace {
 // As the level card does: the level's intro first when the game has one, which starts play.
 // The intro spends the energy of the player's profile: a run that skipped the title screen logs
 // in as its guest first (on the server of the run, or offline), as the title's play would.
-void openLevel(GameMain& main) {
+void openLevel(Navigator& main) {
     if (!LevelEntry::viaIntro() || !MenuClassTable::hasClass(INTRO_MENU)) {
-        main.changeMenu("", GameMain::GAME_SCENE);
+        main.changeMenu("", Navigator::GAME_SCENE);
         return;
     }
     auto& profile = GlobalValue::playerProManager;
     auto& sn = GlobalValue::snManager;
     auto open = [] {
-        if (GameMain* m = GameMain::instanceOrNull()) m->changeMenu(INTRO_MENU);
+        if (Navigator* m = Navigator::current()) m->changeMenu(INTRO_MENU);
     };
     if (profile && !profile->initialized() && sn)
         sn->connectToSN(SNManager::MODE_ANONYMOUS, open, open);
@@ -60,10 +60,10 @@ void openLevel(GameMain& main) {
 
 bool LevelEntry::tryEnter() {
     if (s_entered || s_level <= 0) return true;
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     // Start-up is done once the menu scene shows its first menu.
-    if (!main || main->isPreloading() || main->currentSceneName() != GameMain::GAME_MENU_SCENE ||
-        main->currentMenuID() == GameMain::LOADING_MENU || main->currentMenuID().empty())
+    if (!main || main->isPreloading() || main->currentSceneName() != Navigator::GAME_MENU_SCENE ||
+        main->currentMenuID() == Navigator::LOADING_MENU || main->currentMenuID().empty())
         return false;
     s_entered = true;
     const nlohmann::json* table = GlobalValue::configManager
@@ -91,7 +91,7 @@ bool LevelEntry::tryEnter() {
     picture->id = name;
     res->registerDynamicAtlasImageResource(picture);
     auto enter = [] {
-        if (GameMain* m = GameMain::instanceOrNull()) openLevel(*m);
+        if (Navigator* m = Navigator::current()) openLevel(*m);
     };
     res->getDynamicAtlasImageResource(
         picture,

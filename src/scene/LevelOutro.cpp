@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "kit/GameSoundManager.h"
 #include "kit/GameTweenManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
@@ -80,16 +80,16 @@ void LevelOutro::showOutro(int points, bool winMode, int lostReason) {
     s_.playSound("sfx_level_Fail");
     if (s_._world) s_._world->setGameOverFlag(true);
     const std::string text = GlobalValue::locString("$lose_describe" + std::to_string(lostReason));
-    if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-        main->changeMenu(GameScene::RUN_OUT_BUBBLES_UINAME, GameMain::GAME_SCENE, text);
+    if (Navigator* main = Navigator::current(); main && main->currentSceneName() == Navigator::GAME_SCENE)
+        main->changeMenu(GameScene::RUN_OUT_BUBBLES_UINAME, Navigator::GAME_SCENE, text);
     else
         s_.changeMenu(GameScene::RUN_OUT_BUBBLES_UINAME, text);
 }
 
 void LevelOutro::showOutroMenu(unsigned stars) {
     auto open = [this](const std::string& id, const std::any& data) {
-        if (GameMain* main = GameMain::instanceOrNull(); main && main->currentSceneName() == GameMain::GAME_SCENE)
-            main->changeMenu(id, GameMain::GAME_SCENE, data);
+        if (Navigator* main = Navigator::current(); main && main->currentSceneName() == Navigator::GAME_SCENE)
+            main->changeMenu(id, Navigator::GAME_SCENE, data);
         else
             s_.changeMenu(id, data);
     };

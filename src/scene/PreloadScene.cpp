@@ -1,23 +1,23 @@
 #include "scene/PreloadScene.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "app/GameMain.h"
-#include "app/PondaroPellix.h"
-#include "app/SplashArt.h"
 #include "kit/TimerManager.h"
 #include "manager/GlobalValue.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
+#include "ui/SplashArt.h"
 
 namespace pondaro {
 
-PreloadScene::PreloadScene() : _em(std::make_unique<pellix::EventManager>()) {}
+PreloadScene::PreloadScene(std::function<void()> brandShown)
+    : brandShown_(std::move(brandShown)), _em(std::make_unique<pellix::EventManager>()) {}
 
 PreloadScene::~PreloadScene() = default;
 
-std::shared_ptr<PreloadScene> PreloadScene::create() {
-    auto scene = std::make_shared<PreloadScene>();
+std::shared_ptr<PreloadScene> PreloadScene::create(std::function<void()> brandShown) {
+    auto scene = std::make_shared<PreloadScene>(std::move(brandShown));
     scene->build();
     GlobalValue::adjustSizeAndPosition(*scene->_logo);
     if (GlobalValue::timer) {
@@ -41,10 +41,9 @@ void PreloadScene::build() {
 
 void PreloadScene::onRemoveLogo() {
     if (GlobalValue::timer) GlobalValue::timer->removeCallBack(preloaderTimer_);
-    if (GlobalValue::root) GlobalValue::root->hideTrailImage();
     showLoading();
     initProgress();
-    if (auto* main = GameMain::instanceOrNull()) main->switchSceneWithLoading();
+    if (brandShown_) brandShown_();
 }
 
 void PreloadScene::showLoading() {

@@ -1,7 +1,7 @@
 #include "ui/AboutMenu.h"
 
-#include "app/GameMain.h"
 #include "engine/GlobalEngine.h"
+#include "kit/Navigator.h"
 #include "manager/ConfigManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/SNManager.h"
@@ -70,7 +70,7 @@ void AboutMenu::onTouchEnded(platform::Event& event) {
 void AboutMenu::removePanel() {
     DialogUI::removePanel();
     if (!backMenuId_.empty())
-        if (auto* main = GameMain::instanceOrNull()) main->changeMenu(backMenuId_);
+        if (auto* main = Navigator::current()) main->changeMenu(backMenuId_);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "ui/ArtDialog.h"
 
-#include "app/SplashArt.h"
 #include "kit/ApplicationEvents.h"
 #include "kit/DialogHost.h"
 #include "kit/Navigator.h"
@@ -17,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
+#include "ui/SplashArt.h"
 
 namespace pondaro {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
@@ -95,7 +95,7 @@ void AskBubblesMenu::onTouchEnded(platform::Event& event) {
 void AskBubblesMenu::removePanel() {
     DialogUI::removePanel();
     if (backMenu_.empty()) return;
-    if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(backMenu_);
+    if (Navigator* main = Navigator::current()) main->changeMenu(backMenu_);
 }
 
 void AskBubblesMenu::dispose() {

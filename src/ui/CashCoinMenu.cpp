@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameMain.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
 #include "kit/ApplicationEvents.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
@@ -164,9 +164,9 @@ void CashCoinMenu::toTop() {
 
 void CashCoinMenu::buy(const std::shared_ptr<const Item>& item) {
     if (!item) return;
-    GameMain* main = GameMain::instanceOrNull();
-    if (main && main->mainScene() && MenuSession::get().menuMask)
-        if (auto scene = main->mainScene()->curScene()) scene->addChild(MenuSession::get().menuMask);
+    Navigator* main = Navigator::current();
+    if (main && MenuSession::get().menuMask)
+        if (auto scene = main->runningScene()) scene->addChild(MenuSession::get().menuMask);
     if (auto& store = GlobalValue::storeKitManager) store->purchaseItem(*item, 1);
 }
 
@@ -178,7 +178,7 @@ void CashCoinMenu::onTouchEnded(platform::Event& event) {
 void CashCoinMenu::removePanel() {
     DialogUI::removePanel();
     MenuSession::get().addCashCoins = false;
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     if (backMenuId_ == "outOfEnergy/OutOfEnergy") {
         if (IntroMenu::outOfEnergy) {
             if (main) main->changeMenu("outOfEnergy/OutOfEnergy");

@@ -1,7 +1,7 @@
 #include "ui/ConfirmationMenu.h"
 
-#include "app/GameMain.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "scene/GameScene.h"
 #include "ui/PauseMenu.h"
@@ -36,15 +36,15 @@ void ConfirmationMenu::dialogUIOnBackKeyHander() {
 
 void ConfirmationMenu::removePanel() {
     DialogUI::removePanel();
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     GameScene* level = GameScene::current();
     if (quit_) {
         PauseMenu::deactiveShow = false;
         if (level) level->checkIfHasUseScrollPeak();
-        if (main) main->changeMenu("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
+        if (main) main->changeMenu("levelNavigation/LevelNavigation", Navigator::GAME_MENU_SCENE);
         return;
     }
-    if (!main || main->currentSceneName() != GameMain::GAME_SCENE) return;
+    if (!main || main->currentSceneName() != Navigator::GAME_SCENE) return;
     if (PauseMenu::deactiveShow) {
         PauseMenu::deactiveShow = false;
         const std::string back = PauseMenu::activeBackMenuName;

@@ -1,10 +1,10 @@
 #include "ui/DesperateBuyMenu.h"
 
-#include "app/GameMain.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
@@ -22,7 +22,7 @@ namespace pondaro {
 
 namespace {
 void open(const std::string& id) {
-    if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(id);
+    if (Navigator* main = Navigator::current()) main->changeMenu(id);
 }
 } // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameMain.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
@@ -226,14 +226,13 @@ void EnergyMenu::showPanel() {
 
 void EnergyMenu::removePanel() {
     DialogUI::removePanel();
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     if (wantCash_) {
         CashCoinMenu::VIEW_TYPE = 2;
         if (main) main->changeMenu(CashCoinMenu::MENU_ID);
     } else if (IntroMenu::isPopup || MenuSession::get().replayGame) {
-        if (main && main->currentSceneName() == GameMain::GAME_MENU_SCENE && main->mainScene())
-            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
-                scene->setChildUnflatten();
+        if (main && main->currentSceneName() == Navigator::GAME_MENU_SCENE)
+            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->runningScene())) scene->setChildUnflatten();
         if (main) main->changeMenu("introMenu/Intro");
     } else if (backMenuId_ == CashCoinMenu::MENU_ID) {
         if (MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();

@@ -3,9 +3,9 @@
 #include <any>
 #include <string>
 
-#include "app/GameMain.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
@@ -38,7 +38,7 @@ void FTUE_PowerupsUnlock::removePanel() {
     std::string next = "introMenu/Intro";
     if (const auto* id = std::any_cast<std::string>(&_data); id && !id->empty()) next = *id;
     dispose();
-    if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(next);
+    if (Navigator* main = Navigator::current()) main->changeMenu(next);
 }
 
 void FTUE_PowerupsUnlock::dispose() { DialogUI::dispose(); }

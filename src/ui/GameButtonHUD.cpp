@@ -2,8 +2,8 @@
 #include "ui/HelpMenu.h"
 #include "ui/PauseMenu.h"
 
-#include "app/GameMain.h"
 #include "game/gamemode/LevelSceneHooks.h"
+#include "kit/Navigator.h"
 #include "pellix/resource/VffResource.h"
 
 namespace pondaro {
@@ -25,7 +25,7 @@ void GameButtonHUD::onTouchEnded(platform::Event& event) {
 
 void GameButtonHUD::onRelease(const std::string& buttonName) {
     LevelSceneHooks::get().setGamePause(true);
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     if (!main) return;
     // The help and pause dialogs read their own view settings when they open.
     if (buttonName == "button_help") {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "app/GameMain.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
@@ -25,7 +25,7 @@ std::string menuIdOf(const std::any& data) {
 }
 
 void open(const std::string& id) {
-    if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(id);
+    if (Navigator* main = Navigator::current()) main->changeMenu(id);
 }
 } // namespace
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/GameMain.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/managers/FTUEManager.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
@@ -78,9 +78,9 @@ void HowToPlayMenu::removePanel() {
         if (GameGlobal::ftue) GameGlobal::ftue->showFTUEByTrigger(FTUEManager::TRIGGER_TYPE_CLOSE_MENU);
         LevelSceneHooks::get().setGamePause(false);
     }
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     if (!main) return;
-    if (main->currentSceneName() == GameMain::GAME_SCENE)
+    if (main->currentSceneName() == Navigator::GAME_SCENE)
         main->changeMenu("");
     else
         main->changeMenu("regionNavigation/regionMenu");

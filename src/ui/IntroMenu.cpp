@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameMain.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
@@ -46,10 +46,10 @@ namespace {
 constexpr double FLY_DURATION = 0.7;
 constexpr double HIDE_AFTER_PLAY = 0.45;
 
-GameMain* mainOrNull() { return GameMain::instanceOrNull(); }
+Navigator* mainOrNull() { return Navigator::current(); }
 
 void open(const std::string& id, const std::string& scene = "") {
-    if (GameMain* main = mainOrNull()) main->changeMenu(id, scene);
+    if (Navigator* main = mainOrNull()) main->changeMenu(id, scene);
 }
 
 int gameSetting(const char* key, int fallback) {
@@ -65,8 +65,8 @@ int maxUnlocked() {
 bool connected() { return GlobalValue::snManager && GlobalValue::snManager->curMode == "1"; }
 
 bool inLevelScene() {
-    GameMain* main = mainOrNull();
-    return main && main->currentSceneName() == GameMain::GAME_SCENE;
+    Navigator* main = mainOrNull();
+    return main && main->currentSceneName() == Navigator::GAME_SCENE;
 }
 
 // The price table as served; a missing or damaged one locks every slot (the game has no default).
@@ -338,9 +338,9 @@ void IntroMenu::play() {
     auto& energy = GlobalValue::energyManager;
     if (energy && !energy->startLevel()) {
         outOfEnergy = true;
-        GameMain* main = mainOrNull();
-        if (main && main->currentSceneName() == GameMain::GAME_MENU_SCENE && main->mainScene())
-            if (auto* menuScene = dynamic_cast<GameMenuScene*>(main->mainScene()->curScene().get()))
+        Navigator* main = mainOrNull();
+        if (main && main->currentSceneName() == Navigator::GAME_MENU_SCENE)
+            if (auto* menuScene = dynamic_cast<GameMenuScene*>(main->runningScene().get()))
                 menuScene->setChildFlatten();
         open("outOfEnergy/OutOfEnergy");
         return;
@@ -423,7 +423,7 @@ void IntroMenu::dialogUIOnBackKeyHander() {
 void IntroMenu::removePanel() {
     removeFlyText();
     DialogUI::removePanel();
-    GameMain* main = mainOrNull();
+    Navigator* main = mainOrNull();
     const RemoveType choice = removeType_;
     removeType_ = RemoveType::REMOVE_TYPE_CLOSE;
     isPopup = false;
@@ -432,11 +432,11 @@ void IntroMenu::removePanel() {
         MenuSession::get().replayGame = false;
         if (inLevelScene()) {
             ++MenuSession::get().continuousPlayTimes;
-            main->switchScene(GameMain::GAME_SCENE); // disposes this dialog with its scene
+            main->switchScene(Navigator::GAME_SCENE); // disposes this dialog with its scene
             GameSoundManager::closeAllSoundMusic();
             GameSoundManager::playMusic("bg_1", 200);
         } else {
-            main->changeMenu("", GameMain::GAME_SCENE);
+            main->changeMenu("", Navigator::GAME_SCENE);
         }
         return;
     }
@@ -452,14 +452,14 @@ void IntroMenu::removePanel() {
         const bool over = world && (world->gameOver() || world->levelLost() || world->levelWon());
         const bool bonus = world && world->isBonusRound();
         if ((MenuSession::get().continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT || over) && !bonus) {
-            main->changeMenu("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
+            main->changeMenu("levelNavigation/LevelNavigation", Navigator::GAME_MENU_SCENE);
         } else {
             if (GameScene::current()) GameScene::current()->setGamePause(false);
             main->changeMenu("");
         }
         return;
     }
-    main->changeMenu("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
+    main->changeMenu("levelNavigation/LevelNavigation", Navigator::GAME_MENU_SCENE);
 }
 
 void IntroMenu::needCashCoins(int type) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/EnergyManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
@@ -204,9 +204,9 @@ void LeaderBoardBragMenu::tellFriends() {
 void LeaderBoardBragMenu::removePanel() {
     DialogUI::removePanel();
     auto& profile = GlobalValue::playerProManager;
-    auto* main = GameMain::instanceOrNull();
+    auto* main = Navigator::current();
     if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent())) {
-        if (main) main->changeMenu("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
+        if (main) main->changeMenu("regionNavigation/regionMenu", Navigator::GAME_MENU_SCENE);
     } else if (main) {
         main->changeMenu("introMenu/Intro");
     } else if (GameScene::current()) {

@@ -1,7 +1,7 @@
 #include "ui/LevelCard.h"
 
-#include "app/GameMain.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "manager/MenuSession.h"
 #include "manager/StatsTrackingManager.h"
 #include "objects/LevelObject.h"
@@ -67,7 +67,7 @@ void LevelCard::onTouch(platform::Event& event) {
     }
     GameSoundManager::playSound(GameSoundManager::SFX_BUTTON_PRESS);
     MenuSession::get().selectLevelObj = level_;
-    GameMain::getInstance().changeMenu("introMenu/Intro");
+    Navigator::get().changeMenu("introMenu/Intro");
     StatsTrackingManager::milestone("ui_nav_level_select", number_);
 }
 

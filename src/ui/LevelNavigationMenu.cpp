@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/GameMain.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ErrorManager.h"
@@ -22,6 +21,7 @@
 #include "scene/CommonScene.h"
 #include "ui/GameLoading.h"
 #include "ui/LevelCard.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -34,10 +34,7 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
-CommonScene* common() {
-    auto* main = GameMain::instanceOrNull();
-    return main ? main->commonScene().get() : nullptr;
-}
+SharedScene* common() { return SharedScene::current(); }
 } // namespace
 
 LevelNavigationMenu::LevelNavigationMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName)

@@ -1,7 +1,7 @@
 #include "ui/LoginMenu.h"
 
-#include "app/GameMain.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
 #include "manager/GlobalValue.h"
@@ -13,6 +13,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/display/TouchEvent.h"
 #include "scene/CommonScene.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -31,8 +32,7 @@ LoginMenu::~LoginMenu() = default;
 void LoginMenu::init() {
     _comps = {"social_Play", "button_start_anonymous", "button_option", "button_about"};
     BaseUI::init();
-    auto* main = GameMain::instanceOrNull();
-    auto common = main ? main->commonScene() : nullptr;
+    auto* common = SharedScene::current();
     if (common) {
         if (auto bg = common->getMenuBackground(_uiName)) {
             if (auto logo = common->monkeyLogo()) bg->addChild(logo);
@@ -134,9 +134,9 @@ void LoginMenu::onTouchEnded(platform::Event& event) {
     if (is("button_start_anonymous"))
         playAnonymous();
     else if (is("button_option"))
-        GameMain::getInstance().changeMenu("settingMenu/setting");
+        Navigator::get().changeMenu("settingMenu/setting");
     else if (is("button_about"))
-        GameMain::getInstance().changeMenu("about/about");
+        Navigator::get().changeMenu("about/about");
 }
 
 void LoginMenu::playSocial() { play(SNManager::MODE_SN, "SN_OPERATION_LOGIN_MENU_SOCIAL_BUTTON_TOUCHED"); }
@@ -149,7 +149,7 @@ void LoginMenu::play(const std::string& snMode, const std::string& operation) {
     // Already in that mode with the profile loaded: straight on to the map.
     if (profileLoaded() && mode() == snMode) {
         enabled_ = true;
-        GameMain::getInstance().changeMenu(REGION_MENU);
+        Navigator::get().changeMenu(REGION_MENU);
         return;
     }
     if (!GlobalValue::snManager) {
@@ -173,7 +173,7 @@ void LoginMenu::loginEnded(bool success) {
     if (disposed_) return;
     enabled_ = true;
     if (success) {
-        GameMain::getInstance().changeMenu(REGION_MENU);
+        Navigator::get().changeMenu(REGION_MENU);
         return;
     }
     for (const char* name : {"button_start_anonymous", "button_option", "button_about", "social_Play"})

@@ -1,6 +1,6 @@
 #include "ui/OutCashAndCoinsMenu.h"
 
-#include "app/GameMain.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "pellix/display/VffClip.h"
@@ -52,7 +52,7 @@ void OutCashAndCoinsMenu::onTouchEnded(platform::Event& event) {
 
 void OutCashAndCoinsMenu::removePanel() {
     DialogUI::removePanel();
-    GameMain* main = GameMain::instanceOrNull();
+    Navigator* main = Navigator::current();
     if (!main) return;
     if (MenuSession::get().addCashCoins) {
         if (viewType == 1 || viewType == 2) {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <set>
 
-#include "app/GameMain.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/DeltaBlobHandler.h"
 #include "game/definition/LevelDef.h"
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/Navigator.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/GlobalValue.h"
@@ -25,6 +25,7 @@
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"
 #include "ui/LeaderBoardBragMenu.h"
+#include "ui/base/SharedScene.h"
 
 #include "manager/LeaderboardManager.h"
 
@@ -243,8 +244,8 @@ void OutroMenu::setData(const std::any& data) {
     oneStarScore_ = 0;
     if (world && world->levelDef())
         oneStarScore_ = static_cast<int>(world->levelDef()->starLevels()[0]);
-    else if (auto* main = GameMain::instanceOrNull(); main && main->commonScene())
-        oneStarScore_ = main->commonScene()->getCurrentLevelOneStarScore();
+    else if (auto* common = SharedScene::current())
+        oneStarScore_ = common->getCurrentLevelOneStarScore();
     setShown("newHighScore", false);
     if (profile && profile->newHighScore()) setShown("newHighScore", true);
     if (won_) {
@@ -364,7 +365,7 @@ void OutroMenu::dialogUIOnBackKeyHander() {
 }
 
 void OutroMenu::open(const std::string& menuId, const std::string& sceneName) {
-    if (auto* main = GameMain::instanceOrNull())
+    if (auto* main = Navigator::current())
         main->changeMenu(menuId, sceneName);
     else if (GameScene::current() && sceneName.empty())
         GameScene::current()->changeMenu(menuId);
@@ -383,11 +384,11 @@ void OutroMenu::removePanel() {
         if (brag_)
             open(LeaderBoardBragMenu::MENU_ID);
         else if (MenuSession::get().unlockNewRegion || (profile && profile->outOfContent()))
-            open("regionNavigation/regionMenu", GameMain::GAME_MENU_SCENE);
+            open("regionNavigation/regionMenu", Navigator::GAME_MENU_SCENE);
         else
             open("introMenu/Intro");
     } else {
-        open("levelNavigation/LevelNavigation", GameMain::GAME_MENU_SCENE);
+        open("levelNavigation/LevelNavigation", Navigator::GAME_MENU_SCENE);
     }
 }
 

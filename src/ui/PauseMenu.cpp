@@ -1,8 +1,8 @@
 #include "ui/PauseMenu.h"
 
-#include "app/GameMain.h"
 #include "game/world/GameGlobal.h"
 #include "kit/ApplicationEvents.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
 #include "manager/NativeApplicationMannager.h"
@@ -22,7 +22,7 @@ void pauseLevel(bool value) {
 }
 
 void open(const std::string& id) {
-    if (GameMain* main = GameMain::instanceOrNull()) main->changeMenu(id);
+    if (Navigator* main = Navigator::current()) main->changeMenu(id);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "ui/PromotionMenu.h"
 
-#include "app/GameMain.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "manager/ErrorManager.h"
 #include "manager/GlobalValue.h"
@@ -185,9 +185,9 @@ void PromotionMenu::act() {
     auto& ppm = GlobalValue::playerProManager;
     std::string stat;
     if (action == "buyBundle") {
-        auto* main = GameMain::instanceOrNull();
-        if (main && main->mainScene() && main->mainScene()->curScene() && MenuSession::get().menuMask)
-            main->mainScene()->curScene()->addChild(MenuSession::get().menuMask);
+        auto* main = Navigator::current();
+        if (auto scene = main ? main->runningScene() : nullptr; scene && MenuSession::get().menuMask)
+            scene->addChild(MenuSession::get().menuMask);
         if (GlobalValue::storeKitManager) GlobalValue::storeKitManager->purchasePromotionProduct();
         return;
     }
@@ -216,7 +216,7 @@ void PromotionMenu::act() {
 void PromotionMenu::removePanel() {
     DialogUI::removePanel();
     if (!backMenuId_.empty())
-        if (auto* main = GameMain::instanceOrNull()) main->changeMenu(backMenuId_);
+        if (auto* main = Navigator::current()) main->changeMenu(backMenuId_);
 }
 
 void PromotionMenu::dispose() {

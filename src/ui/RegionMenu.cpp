@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/GameMain.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/ConfigManager.h"
@@ -46,9 +46,9 @@ constexpr float HOLDER_X = 120;
 constexpr float HOLDER_Y = 285;
 
 GameMenuScene* menuScene() {
-    auto* main = GameMain::instanceOrNull();
-    if (!main || !main->mainScene()) return nullptr;
-    return dynamic_cast<GameMenuScene*>(main->mainScene()->curScene().get());
+    auto* main = Navigator::current();
+    if (!main) return nullptr;
+    return dynamic_cast<GameMenuScene*>(main->runningScene().get());
 }
 } // namespace
 
@@ -260,7 +260,7 @@ void RegionMenu::openByItself() {
         later(AUTO_OPEN_DELAY, [](RegionMenu&) {
             if (auto& p = GlobalValue::playerProManager) p->setOutOfContent(false);
             HowToPlayMenu::viewType = "Out Of Content";
-            GameMain::getInstance().changeMenu("FTUE/how_to_play", GameMain::GAME_MENU_SCENE);
+            Navigator::get().changeMenu("FTUE/how_to_play", Navigator::GAME_MENU_SCENE);
         });
         return;
     }
@@ -275,7 +275,7 @@ void RegionMenu::openByItself() {
                 if (auto& config = GlobalValue::configManager)
                     config->setNumber(ConfigManager::REGISTER_FILE, "lastPromotionTime",
                                       double(platform::MainLoop::instance().clock().wallMs()));
-                GameMain::getInstance().changeMenu(PROMOTION_MENU);
+                Navigator::get().changeMenu(PROMOTION_MENU);
             });
             return;
         }
@@ -288,7 +288,7 @@ void RegionMenu::openByItself() {
         if (auto* scene = menuScene()) scene->setInteractive(false);
         later(AUTO_OPEN_DELAY, [](RegionMenu&) {
             autoOpenSlotMachine = false;
-            GameMain::getInstance().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
+            Navigator::get().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
         });
     }
 }
@@ -333,7 +333,7 @@ void RegionMenu::holderTapped(RegionHolder& holder) {
         return;
     }
     if (index >= 1 && index <= int(regions_.size())) MenuSession::get().selectRegionObj = regions_[size_t(index - 1)];
-    GameMain::getInstance().changeMenu(LEVEL_MENU);
+    Navigator::get().changeMenu(LEVEL_MENU);
     StatsTrackingManager::milestone("ui_nav_region_select", index);
 }
 
@@ -341,7 +341,7 @@ void RegionMenu::onTouchEnded(platform::Event& event) {
     auto back = component("button_back");
     if (!back || event.currentTarget() != static_cast<platform::EventDispatcher*>(back.get())) return;
     if (_swipping) return;
-    GameMain::getInstance().changeMenu(GameMain::TITLE_MENU);
+    Navigator::get().changeMenu(Navigator::TITLE_MENU);
 }
 
 void RegionMenu::dispose() {

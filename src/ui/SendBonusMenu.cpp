@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
 #include "engine/models/FriendBubble.h"
 #include "game/world/GameGlobal.h"
+#include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
 #include "manager/SNManager.h"
@@ -166,7 +166,7 @@ void SendBonusMenu::send() {
 
 void SendBonusMenu::removePanel() {
     DialogUI::removePanel();
-    if (auto* main = GameMain::instanceOrNull())
+    if (auto* main = Navigator::current())
         main->changeMenu(OutroMenu::MENU_ID);
     else if (GameScene::current())
         GameScene::current()->changeMenu(OutroMenu::MENU_ID);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
 #include "engine/model/ModelManager.h"
 #include "game/gamemode/LevelSceneHooks.h"
 #include "game/world/GameGlobal.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "manager/ConfigManager.h"
 #include "manager/GlobalValue.h"
@@ -168,8 +168,8 @@ void SettingMenu::init() {
 void SettingMenu::setData(const std::any& data) {
     DialogUI::setData(data);
     if (auto* text = std::any_cast<std::string>(&data); text && !text->empty()) backMenuId_ = *text;
-    auto* main = GameMain::instanceOrNull();
-    const bool inLevel = main && main->currentSceneName() == GameMain::GAME_SCENE;
+    auto* main = Navigator::current();
+    const bool inLevel = main && main->currentSceneName() == Navigator::GAME_SCENE;
     if (auto mask = component("btnMask")) mask->setVisible(inLevel);
     if (auto social = component("button_ConnectToSocial_ani")) social->setTouchable(!inLevel);
     auto placeholder = component("imageLoader");
@@ -204,8 +204,8 @@ void SettingMenu::onTouchEnded(platform::Event& event) {
     if (auto close = component("button_close"); close && target == close.get()) {
         hidePanel();
     } else if (auto social = component("button_ConnectToSocial_ani"); social && target == social.get()) {
-        auto* main = GameMain::instanceOrNull();
-        if (main && main->currentSceneName() == GameMain::GAME_SCENE) return;
+        auto* main = Navigator::current();
+        if (main && main->currentSceneName() == Navigator::GAME_SCENE) return;
         ModelManager::instance().saveAndReset();
         backToLogin_ = true;
         hidePanel();
@@ -220,7 +220,7 @@ void SettingMenu::removePanel() {
     if (sound_) state[0] = sound_->buttonState();
     if (music_) state[1] = music_->buttonState();
     stateStore().filled = true;
-    auto* main = GameMain::instanceOrNull();
+    auto* main = Navigator::current();
     auto& sn = GlobalValue::snManager;
     const bool social = sn && sn->curMode == SNManager::MODE_SN;
     if (backToLogin_ && social) {
@@ -228,11 +228,11 @@ void SettingMenu::removePanel() {
         ModelManager::instance().saveBlobsNow();
         SNStateManager::instance().setCurrentOperation("SN_OPERATION_SETTING_MENU_LOGOUT_BUTTON_TOUCHED");
         sn->disconnectFromSN();
-        if (main) main->changeMenu(GameMain::TITLE_MENU);
+        if (main) main->changeMenu(Navigator::TITLE_MENU);
     } else if (backToLogin_) {
         SNStateManager::instance().setCurrentOperation("SN_OPERATION_SETTING_MENU_LOGIN_BUTTON_TOUCHED");
         if (sn) sn->connectToSN(SNManager::MODE_SN, nullptr, nullptr, true);
-        if (main) main->changeMenu(backMenuId_, GameMain::GAME_MENU_SCENE);
+        if (main) main->changeMenu(backMenuId_, Navigator::GAME_MENU_SCENE);
     } else if (backMenuId_ == "pauseMenu/pauseMenu" || backMenuId_.empty()) {
         if (NativeApplicationMannager::deactiveShow()) {
             NativeApplicationMannager::setDeactiveShow(false);

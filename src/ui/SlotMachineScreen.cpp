@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "app/GameMain.h"
 #include "engine/model/ModelManager.h"
 #include "kit/ApplicationEvents.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
@@ -209,9 +209,8 @@ void SlotMachineScreen::toTop() {
 
 void SlotMachineScreen::showTweenComplete() {
     DialogUI::showTweenComplete();
-    if (auto* main = GameMain::instanceOrNull(); main && main->mainScene())
-        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
-            scene->setInteractive(true);
+    if (auto* main = Navigator::current())
+        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->runningScene())) scene->setInteractive(true);
     isPopup = true;
 }
 
@@ -257,7 +256,7 @@ void SlotMachineScreen::startSpin() {
     }
     if (!ppm->spendCashIfPossible(price, "slots")) {
         CashCoinMenu::VIEW_TYPE = CashCoinMenu::CASH_VIEW;
-        if (auto* main = GameMain::instanceOrNull()) main->changeMenu(CashCoinMenu::MENU_ID);
+        if (auto* main = Navigator::current()) main->changeMenu(CashCoinMenu::MENU_ID);
         return;
     }
     spinKind_ = kind;
@@ -277,9 +276,9 @@ void SlotMachineScreen::startSpin() {
 }
 
 std::shared_ptr<platform::DisplayObjectContainer> SlotMachineScreen::menuSceneView() const {
-    auto* main = GameMain::instanceOrNull();
-    if (!main || !main->mainScene()) return nullptr;
-    return std::dynamic_pointer_cast<platform::DisplayObjectContainer>(main->mainScene()->curScene());
+    auto* main = Navigator::current();
+    if (!main) return nullptr;
+    return std::dynamic_pointer_cast<platform::DisplayObjectContainer>(main->runningScene());
 }
 
 void SlotMachineScreen::onReelsComplete() {
@@ -423,7 +422,7 @@ void SlotMachineScreen::finishSpin() {
     spinning_ = false;
     updateMachineState();
     if (isPopup)
-        if (auto* main = GameMain::instanceOrNull()) main->changeMenu(MENU_ID);
+        if (auto* main = Navigator::current()) main->changeMenu(MENU_ID);
 }
 
 void SlotMachineScreen::onTouchEnded(platform::Event& event) {
@@ -443,7 +442,7 @@ void SlotMachineScreen::dialogUIOnBackKeyHander() {
 void SlotMachineScreen::removePanel() {
     DialogUI::removePanel();
     isPopup = false;
-    if (auto* main = GameMain::instanceOrNull()) main->changeMenu(backMenuId);
+    if (auto* main = Navigator::current()) main->changeMenu(backMenuId);
 }
 
 void SlotMachineScreen::dispose() {

@@ -1,8 +1,8 @@
 #include "ui/StateMenu.h"
 
-#include "app/GameMain.h"
 #include "kit/ApplicationEvents.h"
 #include "kit/GameSoundManager.h"
+#include "kit/Navigator.h"
 #include "kit/TimerManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/ExperimentManager.h"
@@ -180,7 +180,7 @@ void StateMenu::onDisplayTouch(platform::Event& event, bool cash) {
 
 void StateMenu::openStore(bool cash) {
     setStoreView<CashCoinMenu>(cash ? 2u : 1u);
-    GameMain::getInstance().changeMenu("cashAndCoinMenu/CashCoins");
+    Navigator::get().changeMenu("cashAndCoinMenu/CashCoins");
     if (cash)
         StatsTrackingManager::onAddCashClicked();
     else
@@ -198,16 +198,16 @@ void StateMenu::onTouchEnded(platform::Event& event) {
     } else if (is("button_addCoin")) {
         openStore(false);
     } else if (is("button_back")) {
-        const std::string& current = GameMain::getInstance().currentMenuID();
+        const std::string& current = Navigator::get().currentMenuID();
         if (current == GameMenuScene::REGION_MENU_UINAME)
-            GameMain::getInstance().changeMenu(GameMain::TITLE_MENU);
+            Navigator::get().changeMenu(Navigator::TITLE_MENU);
         else if (current == GameMenuScene::LEVEL_MENU_UINAME)
-            GameMain::getInstance().changeMenu(GameMenuScene::REGION_MENU_UINAME);
+            Navigator::get().changeMenu(GameMenuScene::REGION_MENU_UINAME);
     } else if (is("button_option")) {
-        GameMain::getInstance().changeMenu("settingMenu/setting");
+        Navigator::get().changeMenu("settingMenu/setting");
     } else if (!slotRemoved_ && is("button_SlotMachine_small")) {
         if (auto b = slotButton()) b->setTouchable(false);
-        GameMain::getInstance().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
+        Navigator::get().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
     }
 }
 

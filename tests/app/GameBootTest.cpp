@@ -16,9 +16,11 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/scene/MainScene.h"
 #include "platform/display/Stage.h"
+#include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/SharedScene.h"
 
 using namespace pondaro;
 
@@ -263,6 +265,46 @@ TEST_F(GameBootTest, StartUpRules) {
         EXPECT_EQ(PondaroPellix::heightAdjustFor(model), adj) << model;
         EXPECT_EQ(PondaroPellix::isKindleModel(model), adj != 0) << model;
     }
+}
+
+// The menus and screens reach the root only as their Navigator and the common scene only as
+// the SharedScene the root installs: both must be the running ones, and gone with the root.
+TEST_F(GameBootTest, MenusReachTheRootAsNavigatorAndTheCommonSceneAsItsSharedScene) {
+    boot();
+    frames(10);
+    auto& main = GameMain::getInstance();
+    EXPECT_EQ(&Navigator::get(), &main);
+    EXPECT_TRUE(Navigator::get().isPreloading());
+    EXPECT_EQ(SharedScene::current(), nullptr) << "nothing is shared before the common scene loads";
+    for (int i = 0; i < 200 && main.currentMenuID() != GameMain::TITLE_MENU; ++i) frames(1);
+    ASSERT_EQ(main.currentMenuID(), GameMain::TITLE_MENU);
+    EXPECT_FALSE(Navigator::get().isPreloading());
+    ASSERT_TRUE(main.commonScene());
+    EXPECT_EQ(SharedScene::current(), main.commonScene().get());
+    EXPECT_EQ(Navigator::get().runningScene(), main.mainScene()->curScene());
+    EXPECT_TRUE(std::dynamic_pointer_cast<GameMenuScene>(Navigator::get().runningScene()));
+
+    // Straight into the level: no loading menu in between.
+    Navigator::get().switchScene(GameMain::GAME_SCENE);
+    EXPECT_EQ(main.currentSceneName(), GameMain::GAME_SCENE);
+    EXPECT_EQ(main.currentMenuID(), GameMain::TITLE_MENU);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RecordingLevelScene>(Navigator::get().runningScene()));
+}
+
+TEST_F(GameBootTest, TheCommonSceneIsSharedOnlyWhileTheRootHoldsIt) {
+    EXPECT_THROW(Navigator::get(), std::logic_error);
+    auto main = GameMain::create();
+    EXPECT_EQ(Navigator::get().runningScene(), nullptr);
+    auto common = std::make_shared<CommonScene>();
+    main->setCommonScene(common);
+    EXPECT_EQ(SharedScene::current(), common.get());
+    main->setCommonScene(nullptr);
+    EXPECT_EQ(SharedScene::current(), nullptr);
+    // The root's end takes the scene it held off the menus, even without a reset.
+    main->setCommonScene(common);
+    main.reset();
+    EXPECT_EQ(SharedScene::current(), nullptr);
+    EXPECT_THROW(Navigator::get(), std::logic_error);
 }
 
 TEST_F(GameBootTest, ASecondGameMainIsAnError) {

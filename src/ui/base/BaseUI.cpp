@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
+#include "kit/Navigator.h"
 #include "pellix/display/VffClip.h"
 #include "pellix/display/text/TextField.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "scene/CommonScene.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -61,12 +62,11 @@ void BaseUI::showPartFrame(platform::DisplayObject* part, int frame) {
 
 void GenericMenu::init() {
     BaseUI::init();
-    auto* main = GameMain::instanceOrNull();
-    auto common = main ? main->commonScene() : nullptr;
+    auto* common = SharedScene::current();
     if (!common) return;
     int at = 0;
     if (auto bg = common->getMenuBackground(_uiName)) addChildAt(bg, at++);
-    if (_uiName == GameMain::TITLE_MENU)
+    if (_uiName == Navigator::TITLE_MENU)
         if (auto logo = common->monkeyLogo()) addChildAt(logo, at);
 }
 

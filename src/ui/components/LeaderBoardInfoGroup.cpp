@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameMain.h"
 #include "engine/GlobalEngine.h"
 #include "manager/GlobalValue.h"
 #include "manager/MenuSession.h"
@@ -13,6 +12,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/Text.h"
 #include "scene/CommonScene.h"
+#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -23,8 +23,7 @@ namespace {
 double ownScore() { return MenuSession::get().introMenuScore; }
 
 double oneStarScore() {
-    GameMain* main = GameMain::instanceOrNull();
-    auto common = main ? main->commonScene() : nullptr;
+    SharedScene* common = SharedScene::current();
     return common ? common->getCurrentLevelOneStarScore() : 0;
 }
 

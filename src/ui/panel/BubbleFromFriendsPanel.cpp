@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/GameMain.h"
 #include "engine/GlobalEngine.h"
 #include "engine/classes/mobile/runtime/RuntimeManager.h"
 #include "engine/models/FriendBubble.h"
@@ -11,6 +10,7 @@
 #include "game/factory/BallFactory.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "kit/Navigator.h"
 #include "manager/ExperimentManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
@@ -140,7 +140,7 @@ void BubbleFromFriendsPanel::onTouchEnded(platform::Event& event) {
     };
     if (is("button_help")) {
         HowToPlayMenu::viewType = "Bubble from friends";
-        if (auto* main = GameMain::instanceOrNull())
+        if (auto* main = Navigator::current())
             main->changeMenu("FTUE/how_to_play");
         else if (GameScene::current())
             GameScene::current()->changeMenu("FTUE/how_to_play");

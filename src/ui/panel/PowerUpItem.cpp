@@ -1,6 +1,5 @@
 #include "ui/panel/PowerUpItem.h"
 
-#include "app/GameMain.h"
 #include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
@@ -10,6 +9,7 @@
 #include "scene/GameScene.h"
 #include "scene/LevelProfile.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/SharedScene.h"
 #include "ui/components/ClipPath.h"
 
 namespace pondaro {
@@ -32,8 +32,7 @@ void PowerUpItem::init() {
     if (holder) {
         holder->setScaleX(0.8f);
         holder->setScaleY(0.8f);
-        GameMain* main = GameMain::instanceOrNull();
-        auto common = main ? main->commonScene() : nullptr;
+        SharedScene* common = SharedScene::current();
         if (auto picture = common ? common->getMenuBackground("powerUp/ingame_powerup_bg") : nullptr) {
             picture->setTouchable(false);
             holder->addChild(picture);

@@ -1,4 +1,4 @@
-#include "app/SplashArt.h"
+#include "ui/SplashArt.h"
 
 #include "platform/Storage.h"
 #include "platform/display/FontRegistry.h"
