@@ -63,7 +63,10 @@ constexpr double kMaxRotatedScreens = 4;
 // backwards. False when nothing shows or SDL could not scale what is left.
 bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped, float screen) {
     constexpr float kMaxScaled = 32767;
-    if (pos >= -1 && pos + size <= screen + 1 && size <= kMaxScaled) return true;
+    // A copy a little beyond the screen (a shaking backdrop) stays whole, so that it is the same
+    // copy every frame and its scaled picture can be kept.
+    const float slack = std::max(1.0f, std::floor(screen / 8));
+    if (pos >= -slack && pos + size <= screen + slack && size <= kMaxScaled) return true;
     const double per = double(size) / count; // pixels per texel
     const double a = (std::max(double(pos), 0.0) - pos) / per,
                  b = (std::min(double(pos) + size, double(screen)) - pos) / per;
@@ -252,6 +255,7 @@ SdlPainter::SdlPainter(int width, int height) {
 }
 
 SdlPainter::~SdlPainter() {
+    dropScaledCopies();
     alive_.end();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -275,6 +279,94 @@ void SdlPainter::setReuseRepeatedDraws(bool reuse) {
     reuse_ = reuse;
     lastDraws_.clear();
     surfaceIsLast_ = false;
+}
+
+void SdlPainter::setScaledCopyBudget(size_t bytes) {
+    scaledBudget_ = bytes;
+    dropScaledCopies();
+}
+
+void SdlPainter::dropScaledCopies() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+    scaledIndex_.clear();
+    scaledBytes_ = 0;
+}
+
+bool SdlPainter::scalesWhole(const SDL_Rect& dst) const {
+    // SDL's software renderer scales a copy reaching beyond its surface into a picture of its
+    // own, then blits that; one inside the surface it scales straight to the clip, stepping
+    // differently where the clip cuts it.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect at{view.x + dst.x, view.y + dst.y, dst.w, dst.h};
+    if (at.x < 0 || at.y < 0 || at.x + at.w > surface_->w || at.y + at.h > surface_->h) return true;
+    SDL_Rect clip = view;
+    if (appliedClipped_) {
+        const SDL_Rect c{appliedClip_[0] + view.x, appliedClip_[1] + view.y, appliedClip_[2], appliedClip_[3]};
+        if (!SDL_IntersectRect(&view, &c, &clip)) return false;
+    }
+    return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
+SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h) {
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 2) return nullptr;
+    const ScaledKey key{reinterpret_cast<intptr_t>(upload.get()), part.x, part.y, part.w, part.h, w, h};
+    if (auto it = scaledIndex_.find(key); it != scaledIndex_.end()) {
+        if (!it->second->second.upload.expired()) {
+            scaled_.splice(scaled_.begin(), scaled_, it->second);
+            return it->second->second.texture;
+        }
+        // Another upload at the address of one that is gone.
+        SDL_DestroyTexture(it->second->second.texture);
+        scaledBytes_ -= it->second->second.bytes;
+        scaled_.erase(it->second);
+        scaledIndex_.erase(it);
+    }
+    // Kept from its second time on: a copy scaled differently every frame (a text growing, a
+    // fruit shrinking) would cost a picture a frame for nothing.
+    if (std::find(seenScaled_.begin(), seenScaled_.end(), key) == seenScaled_.end()) {
+        seenScaled_[seenNext_++ % seenScaled_.size()] = key;
+        return nullptr;
+    }
+    auto* handle = static_cast<Handle*>(upload.get());
+    if (!handle->streaming || !handle->texture) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool made = false;
+    if (SDL_LockTexture(handle->texture, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, handle->width, handle->height, 32, fromPitch,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            // The scaler SDL itself runs for a linear copy, into the picture it then blends.
+            made = src && dst && SDL_SoftStretchLinear(src, &part, dst, nullptr) == 0;
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(dst);
+            SDL_UnlockTexture(copy);
+        }
+        SDL_UnlockTexture(handle->texture);
+    }
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    while (!scaled_.empty() && scaledBytes_ + bytes > scaledBudget_) {
+        auto& last = scaled_.back();
+        SDL_DestroyTexture(last.second.texture);
+        scaledBytes_ -= last.second.bytes;
+        scaledIndex_.erase(last.first);
+        scaled_.pop_back();
+    }
+    scaled_.push_front({key, ScaledCopy{upload, copy, bytes}});
+    scaledIndex_[key] = scaled_.begin();
+    scaledBytes_ += bytes;
+    return copy;
 }
 
 void SdlPainter::beginFrame(uint32_t c) {
@@ -499,7 +591,7 @@ void SdlPainter::drawChanges() {
         for (; i < was.size(); ++i) mark(was[i]);
         for (; j < n; ++j) mark(is[j]);
     }
-    mergeBoxes(dirty, 16);
+    mergeBoxes(dirty, 48);
     const size_t base = keptCount_; // the kept copy's draws are never made again
     long long total = 0;
     for (const Box& b : dirty) total += area(b);
@@ -832,8 +924,21 @@ void SdlPainter::executeTexture(const Draw& draw) {
             if (software_ && (!cropToScreen(dst.x, dst.w, part.x, part.w, m.a < 0, float(screenW_)) ||
                               !cropToScreen(dst.y, dst.h, part.y, part.h, m.d < 0, float(screenH_))))
                 return;
-            SDL_SetTextureAlphaMod(t, a);
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+            const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+            if (surface_ && smoothing && !flip && outputScaleX_ == 1 && outputScaleY_ == 1 &&
+                (at.w != part.w || at.h != part.h) && scalesWhole(at)) {
+                // Scaled once, then only blended: the same pixels SDL gives, scaling it anew.
+                if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h)) {
+                    const bool opaque = a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w,
+                                                                         part.y + part.h);
+                    SDL_SetTextureAlphaMod(copy, a);
+                    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopy(renderer_, copy, nullptr, &at);
+                    return;
+                }
+            }
+            SDL_SetTextureAlphaMod(t, a);
             if (flip) {
                 SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
             } else if (software_ && a == 255 &&

@@ -424,7 +424,7 @@ struct Scene {
     uint32_t panel = GREEN;
     float ballX = 1;
     bool clipPanel = false, badge = true, ball = true, stretched = false, mirrored = false;
-    float backdropAlpha = 1;
+    float backdropAlpha = 1, shakeX = 0;
 
     Scene() {
         Bitmap b(12, 10);
@@ -442,7 +442,8 @@ struct Scene {
         if (clipPanel) p.popClipRect();
         if (badge) p.drawTexture(*atlas, Matrix::rotation(0.5f).concat(Matrix::translation(8, 5)), 1);
         // Copies SDL scales or mirrors, which the ball passes over.
-        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3, 6)), 1);
+        if (stretched)
+            p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3 + shakeX, 6)), 1);
         if (mirrored) p.drawTexture(*atlas, Matrix::scaling(-3, 2).concat(Matrix::translation(13, 8)), 0.8f);
         if (ball) p.drawTexture(*atlas, Matrix::translation(ballX, 7), 1);
         p.endFrame();
@@ -488,6 +489,13 @@ TEST(SdlPainter, ReusedDrawsShowWhatAFreshFrameShows) {
          [](Scene& s, int k) {
              s.stretched = true;
              s.ballX = 2.0f + float(k) * 0.75f;
+         }},
+        {"a stretched copy shakes across the screen's edges",
+         [](Scene& s, int k) {
+             s.stretched = true;
+             const float at[] = {0, -4, -3, 9, 10, 0};
+             s.shakeX = at[k];
+             s.ballX = float(k);
          }},
         {"the ball passes over a mirrored copy",
          [](Scene& s, int k) {
@@ -543,4 +551,116 @@ TEST(SdlPainter, RedrawsOnlyWhereTheFrameChanged) {
     scene.draw(p);
     EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
     EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
+}
+
+namespace {
+
+// An atlas of two 3 x 3 pictures: a translucent ramp on the left, an opaque one on the right.
+std::shared_ptr<Texture> rampAtlas() {
+    Bitmap b(6, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t a = x < 3 ? uint32_t(40 + 70 * x + 20 * y) : 0xFF;
+            b.pixels[size_t(y) * 6 + x] = a << 24 | uint32_t(x * 40) << 16 | uint32_t(y * 90) << 8 | 0x30;
+        }
+    return Texture::fromBitmap(std::move(b));
+}
+
+} // namespace
+
+// A scaled copy is scaled once and kept; every frame drawn from the kept copy equals what SDL
+// gives scaling it anew, wherever the copy stands (inside the screen, beyond its edges, inside
+// a clip or cut by one) and however it is blended.
+TEST(SdlPainter, KeptScaledCopiesShowWhatScalingAfreshShows) {
+    struct Case {
+        const char* what;
+        bool opaque;
+        Matrix m;
+        float alpha;
+        Rectangle clip; // empty: none
+    };
+    const Case cases[] = {
+        {"enlarged", false, Matrix::scaling(3.5f, 2.25f).concat(Matrix::translation(2, 1)), 1, {}},
+        {"shrunk", false, Matrix::scaling(0.7f, 0.6f).concat(Matrix::translation(1, 2)), 1, {}},
+        {"faded", false, Matrix::scaling(4, 3).concat(Matrix::translation(3, 2)), 0.5f, {}},
+        {"opaque", true, Matrix::scaling(3.3f, 2.7f).concat(Matrix::translation(1, 1)), 1, {}},
+        {"beyond the top left", false, Matrix::scaling(5, 4).concat(Matrix::translation(-4, -3)), 1, {}},
+        {"far beyond the right", true, Matrix::scaling(6, 5).concat(Matrix::translation(12, 4)), 1, {}},
+        {"inside a clip", false, Matrix::scaling(2.5f, 2).concat(Matrix::translation(4, 4)), 1, {2, 2, 14, 12}},
+        {"cut by a clip", false, Matrix::scaling(4.5f, 3.5f).concat(Matrix::translation(3, 3)), 0.8f, {5, 4, 6, 5}},
+    };
+    // Each painter its own textures: a texture holds one painter's upload at a time.
+    struct Pictures {
+        std::shared_ptr<Texture> atlas = rampAtlas(), backdrop;
+        std::shared_ptr<Texture> left = Texture::fromTexture(atlas, {0, 0, 3, 3}),
+                                 right = Texture::fromTexture(atlas, {3, 0, 3, 3});
+        Pictures() {
+            Bitmap back(20, 16);
+            for (size_t i = 0; i < back.pixels.size(); ++i)
+                back.pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+            backdrop = Texture::fromBitmap(std::move(back));
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlPainter keeping(20, 16), scaling(20, 16);
+        scaling.setScaledCopyBudget(0);
+        Pictures forKeeping, forScaling;
+        auto draw = [&](SdlPainter& p, const Pictures& pics) {
+            p.setReuseRepeatedDraws(false);
+            p.beginFrame(BLACK);
+            p.drawTexture(*pics.backdrop, Matrix::identity(), 1);
+            if (!c.clip.isEmpty()) p.pushClipRect(c.clip);
+            p.drawTexture(c.opaque ? *pics.right : *pics.left, c.m, c.alpha);
+            if (!c.clip.isEmpty()) p.popClipRect();
+            p.endFrame();
+        };
+        for (int frame = 0; frame < 3; ++frame) {
+            draw(keeping, forKeeping);
+            draw(scaling, forScaling);
+            ASSERT_EQ(keeping.frame().pixels, scaling.frame().pixels) << "frame " << frame;
+        }
+        // SDL scales only what a clip lets show of a copy inside the screen: that one is not kept.
+        EXPECT_EQ(keeping.scaledCopyBytes() > 0, std::string(c.what) != "cut by a clip");
+        EXPECT_EQ(scaling.scaledCopyBytes(), 0u);
+    }
+}
+
+TEST(SdlPainter, KeptScaledCopiesStayInTheirBudgetAndFollowTheirPictures) {
+    auto atlas = rampAtlas(), freshAtlas = rampAtlas();
+    auto left = Texture::fromTexture(atlas, {0, 0, 3, 3}), freshLeft = Texture::fromTexture(freshAtlas, {0, 0, 3, 3});
+    SdlPainter p(40, 40), fresh(40, 40);
+    fresh.setScaledCopyBudget(0);
+    p.setReuseRepeatedDraws(false);
+    // Room for about three of the copies below (each at most 24 x 24 pixels).
+    const size_t budget = 2 * 3 * 24 * 24 * 4;
+    p.setScaledCopyBudget(budget);
+    auto frame = [&](SdlPainter& q, const Texture& t, int sizes) {
+        q.beginFrame(BLACK);
+        for (int k = 0; k < sizes; ++k)
+            q.drawTexture(t, Matrix::scaling(float(4 + k), float(8 - k)).concat(Matrix::translation(float(k), 1)), 1);
+        q.endFrame();
+    };
+    size_t most = 0;
+    for (int round = 0; round < 3; ++round) {
+        frame(p, *left, 6);
+        frame(fresh, *freshLeft, 6);
+        ASSERT_EQ(p.frame().pixels, fresh.frame().pixels) << "round " << round;
+        most = std::max(most, p.scaledCopyBytes());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, budget);
+    // New pixels in the atlas: no copy of the old ones shows.
+    atlas->refill(Bitmap(6, 3, 0x80FF8000u));
+    freshAtlas->refill(Bitmap(6, 3, 0x80FF8000u));
+    for (int round = 0; round < 2; ++round) {
+        frame(p, *left, 2);
+        frame(fresh, *freshLeft, 2);
+        ASSERT_EQ(p.frame().pixels, fresh.frame().pixels) << "after the refill, round " << round;
+    }
+    // A copy larger than half the budget is never kept.
+    p.setScaledCopyBudget(64);
+    frame(p, *left, 2);
+    frame(p, *left, 2);
+    EXPECT_EQ(p.scaledCopyBytes(), 0u);
 }
