@@ -294,6 +294,20 @@ void SdlPainter::dropScaledCopies() {
     scaledBytes_ = 0;
 }
 
+SDL_Rect SdlPainter::writableRect() const {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_Rect clip = view;
+    if (appliedClipped_) {
+        const SDL_Rect c{appliedClip_[0] + view.x, appliedClip_[1] + view.y, appliedClip_[2], appliedClip_[3]};
+        if (!SDL_IntersectRect(&view, &c, &clip)) return {0, 0, 0, 0};
+    }
+    const SDL_Rect all{0, 0, surface_->w, surface_->h};
+    SDL_Rect in{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&clip, &all, &in)) return {0, 0, 0, 0};
+    return in;
+}
+
 bool SdlPainter::scalesWhole(const SDL_Rect& dst) const {
     // SDL's software renderer scales a copy reaching beyond its surface into a picture of its
     // own, then blits that; one inside the surface it scales straight to the clip, stepping
@@ -302,12 +316,28 @@ bool SdlPainter::scalesWhole(const SDL_Rect& dst) const {
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect at{view.x + dst.x, view.y + dst.y, dst.w, dst.h};
     if (at.x < 0 || at.y < 0 || at.x + at.w > surface_->w || at.y + at.h > surface_->h) return true;
-    SDL_Rect clip = view;
-    if (appliedClipped_) {
-        const SDL_Rect c{appliedClip_[0] + view.x, appliedClip_[1] + view.y, appliedClip_[2], appliedClip_[3]};
-        if (!SDL_IntersectRect(&view, &c, &clip)) return false;
-    }
+    const SDL_Rect clip = writableRect();
     return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
+bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h}, clip = writableRect();
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&to, &clip, &shown)) return true; // nothing of it shows
+    void* px = nullptr;
+    int pitch = 0;
+    // Locking a texture runs what SDL has queued that uses it; the rest must be done first too.
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &px, &pitch) != 0) return false;
+    const int stride = surface_->pitch / 4, texelStride = pitch / 4;
+    const auto* texels = static_cast<const uint32_t*>(px) + size_t(src.y + shown.y - to.y) * size_t(texelStride) +
+                         (src.x + shown.x - to.x);
+    auto* frame = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y) * size_t(stride) + shown.x;
+    TransformedBlit::blendCopy(frame, stride, texels, texelStride, shown.w, shown.h);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h) {
@@ -932,6 +962,7 @@ void SdlPainter::executeTexture(const Draw& draw) {
                 if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h)) {
                     const bool opaque = a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w,
                                                                          part.y + part.h);
+                    if (a == 255 && !opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at)) return;
                     SDL_SetTextureAlphaMod(copy, a);
                     SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_RenderCopy(renderer_, copy, nullptr, &at);
@@ -947,7 +978,8 @@ void SdlPainter::executeTexture(const Draw& draw) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            } else {
+            } else if (!(surface_ && a == 255 && at.w == part.w && at.h == part.h && outputScaleX_ == 1 &&
+                         outputScaleY_ == 1 && blendOnCpu(t, part, at))) {
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
             }
             return;

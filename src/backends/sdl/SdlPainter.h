@@ -144,6 +144,11 @@ private:
     // copy cut by the clip gives its pixels), rather than scale only what the clip lets show.
     bool scalesWhole(const SDL_Rect& dst) const;
     void dropScaledCopies();
+    // Headless: the texels `src` of a streaming texture blended one to one at `at` (full alpha),
+    // cut by the clip as SDL's blit cuts it, on the CPU. False when the texels cannot be read.
+    bool blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at);
+    // The pixels a draw may write: the view port, inside the clip when there is one.
+    SDL_Rect writableRect() const;
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 

@@ -92,6 +92,58 @@ inline int pixelIndex(double v, int lo, int hi) {
 
 } // namespace
 
+namespace {
+
+inline uint32_t blendStraight(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = shift == 24 ? 255 : (s >> shift) & 0xFF, f = (d >> shift) & 0xFF;
+        out |= (((c * a) >> 8) + ((f * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+void TransformedBlit::blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w,
+                                int h) {
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = frame + size_t(y) * size_t(frameStride);
+        const uint32_t* in = texels + size_t(y) * size_t(texelStride);
+        int x = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time in 16-bit lanes; every product stays below 65536.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        for (; x + 2 <= w; x += 2) {
+            const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x));
+            const uint32_t a0 = in[x] >> 24, a1 = in[x + 1] >> 24;
+            if ((a0 | a1) == 0) continue;
+            if ((a0 & a1) == 255) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), s8);
+                continue;
+            }
+            const __m128i d8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
+            __m128i s = _mm_unpacklo_epi8(s8, zero), d = _mm_unpacklo_epi8(d8, zero);
+            const __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0),
+                                            short(a0), short(a0));
+            s = _mm_or_si128(s, alphaLane); // the texel's alpha channel counts as 255
+            const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
+                                                _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+            uint32_t px[2];
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(mixed, zero));
+            // The ends of the range keep their exact rule.
+            out[x] = a0 == 0 ? out[x] : a0 == 255 ? in[x] : px[0];
+            out[x + 1] = a1 == 0 ? out[x + 1] : a1 == 255 ? in[x + 1] : px[1];
+        }
+#endif
+        for (; x < w; ++x) out[x] = blendStraight(in[x], out[x]);
+    }
+}
+
 void TransformedBlit::premultiply(uint32_t* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i) pixels[i] = platform::premultiply(pixels[i]);
 }

@@ -27,6 +27,11 @@ public:
         int rx0, ry0, rx1, ry1;
     };
 
+    // Straight-alpha rows blended one to one over the frame, w x h pixels, with the arithmetic
+    // of SDL's software blitter for a blended copy at full alpha (a texel of alpha 0 leaves the
+    // frame, one of 255 replaces it, others add (c * a >> 8) + (f * (255 - a) >> 8) per channel,
+    // 255 standing for the texel's alpha channel): the same pixels, several times faster.
+    static void blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w, int h);
     static std::vector<uint32_t> premultiplied(const Bitmap& bitmap);
     // In place.
     static void premultiply(uint32_t* pixels, size_t count);

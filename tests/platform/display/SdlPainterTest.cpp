@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "backends/sdl/SdlPainter.h"
 #include "platform/display/Texture.h"
@@ -663,4 +664,78 @@ TEST(SdlPainter, KeptScaledCopiesStayInTheirBudgetAndFollowTheirPictures) {
     frame(p, *left, 2);
     frame(p, *left, 2);
     EXPECT_EQ(p.scaledCopyBytes(), 0u);
+}
+
+// Translucent copies at full alpha are blended on the CPU: every pixel as SDL's own blended copy
+// gives it, whatever the texels' and the frame's alpha, inside or beyond the screen, clipped or not.
+TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
+    struct Case {
+        const char* what;
+        int x, y;
+        SDL_Rect clip; // w == 0: none
+    };
+    const Case cases[] = {
+        {"inside", 3, 2, {0, 0, 0, 0}},
+        {"beyond the top left", -5, -4, {0, 0, 0, 0}},
+        {"beyond the bottom right", 14, 11, {0, 0, 0, 0}},
+        {"cut by a clip", 2, 1, {4, 3, 7, 6}},
+        {"outside its clip", 2, 1, {15, 12, 3, 3}},
+    };
+    constexpr int W = 21, H = 17, TW = 13, TH = 11;
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<uint32_t> frame(size_t(W) * H), texels(size_t(TW) * TH);
+    for (auto& p : frame) p = next();
+    for (size_t i = 0; i < texels.size(); ++i) {
+        uint32_t v = next();
+        if (i % 5 == 0) v |= 0xFF000000u; // opaque texels
+        if (i % 7 == 0) v &= 0x00FFFFFFu; // and clear ones, between translucent ones
+        texels[i] = v;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The painter, over a backdrop of the same pixels drawn as an opaque copy.
+        SdlPainter p(W, H);
+        Bitmap back(W, H);
+        for (size_t i = 0; i < frame.size(); ++i) back.pixels[i] = frame[i] | 0xFF000000u;
+        auto backdrop = Texture::fromBitmap(Bitmap(back));
+        Bitmap pic(TW, TH);
+        pic.pixels = texels;
+        auto t = Texture::fromBitmap(std::move(pic));
+        p.beginFrame(BLACK);
+        p.drawTexture(*backdrop, Matrix::identity(), 1);
+        if (c.clip.w > 0) p.pushClipRect({float(c.clip.x), float(c.clip.y), float(c.clip.w), float(c.clip.h)});
+        p.drawTexture(*t, Matrix::translation(float(c.x), float(c.y)), 1);
+        if (c.clip.w > 0) p.popClipRect();
+        p.endFrame();
+
+        // SDL alone.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                        back.pixels.data() + size_t(y) * W, size_t(W) * 4);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, TW, TH);
+        SDL_UpdateTexture(tex, nullptr, texels.data(), TW * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (c.clip.w > 0) SDL_RenderSetClipRect(r, &c.clip);
+        const SDL_Rect to{c.x, c.y, TW, TH};
+        SDL_RenderCopy(r, tex, nullptr, &to);
+        SDL_RenderFlush(r);
+        const Bitmap& got = p.frame();
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t want =
+                    *reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) +
+                                                       size_t(y) * size_t(surface->pitch) + size_t(x) * 4) |
+                    0xFF000000u;
+                if (got.pixel(x, y) != want && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got.pixel(x, y) << " for " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
 }
