@@ -294,12 +294,12 @@ void SdlPainter::dropScaledCopies() {
     scaledBytes_ = 0;
 }
 
-SDL_Rect SdlPainter::writableRect() const {
+SDL_Rect SdlPainter::writableRect(const int* own) const {
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     SDL_Rect clip = view;
-    if (appliedClipped_) {
-        const SDL_Rect c{appliedClip_[0] + view.x, appliedClip_[1] + view.y, appliedClip_[2], appliedClip_[3]};
+    if (own) {
+        const SDL_Rect c{own[0] + view.x, own[1] + view.y, own[2], own[3]};
         if (!SDL_IntersectRect(&view, &c, &clip)) return {0, 0, 0, 0};
     }
     const SDL_Rect all{0, 0, surface_->w, surface_->h};
@@ -308,7 +308,7 @@ SDL_Rect SdlPainter::writableRect() const {
     return in;
 }
 
-bool SdlPainter::scalesWhole(const SDL_Rect& dst) const {
+bool SdlPainter::scalesWhole(const SDL_Rect& dst, const int* own) const {
     // SDL's software renderer scales a copy reaching beyond its surface into a picture of its
     // own, then blits that; one inside the surface it scales straight to the clip, stepping
     // differently where the clip cuts it.
@@ -316,14 +316,15 @@ bool SdlPainter::scalesWhole(const SDL_Rect& dst) const {
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect at{view.x + dst.x, view.y + dst.y, dst.w, dst.h};
     if (at.x < 0 || at.y < 0 || at.x + at.w > surface_->w || at.y + at.h > surface_->h) return true;
-    const SDL_Rect clip = writableRect();
+    const SDL_Rect clip = writableRect(own);
     return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
 }
 
 bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at) {
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
-    const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h}, clip = writableRect();
+    const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h},
+                   clip = writableRect(appliedClipped_ ? appliedClip_ : nullptr);
     SDL_Rect shown{0, 0, 0, 0};
     if (!SDL_IntersectRect(&to, &clip, &shown)) return true; // nothing of it shows
     void* px = nullptr;
@@ -340,7 +341,8 @@ bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL
     return true;
 }
 
-SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h) {
+SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h,
+                                    bool now) {
     const size_t bytes = size_t(w) * size_t(h) * 4;
     if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 2) return nullptr;
     const ScaledKey key{reinterpret_cast<intptr_t>(upload.get()), part.x, part.y, part.w, part.h, w, h};
@@ -357,7 +359,7 @@ SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const S
     }
     // Kept from its second time on: a copy scaled differently every frame (a text growing, a
     // fruit shrinking) would cost a picture a frame for nothing.
-    if (std::find(seenScaled_.begin(), seenScaled_.end(), key) == seenScaled_.end()) {
+    if (!now && std::find(seenScaled_.begin(), seenScaled_.end(), key) == seenScaled_.end()) {
         seenScaled_[seenNext_++ % seenScaled_.size()] = key;
         return nullptr;
     }
@@ -655,6 +657,13 @@ void SdlPainter::drawChanges() {
                 execute(d, r.data());
                 continue;
             }
+            if (d.upload) {
+                cutting_ = true;
+                cut_ = false;
+                execute(d, r.data());
+                cutting_ = false;
+                if (cut_) continue;
+            }
             // Drawn whole, as in a full frame, and what it did outside the box put back.
             SDL_RenderFlush(renderer_);
             const int bw = b[2] - b[0];
@@ -896,6 +905,7 @@ void SdlPainter::execute(const Draw& d, const int* limit) {
         appliedClipped_ = clipped;
         std::copy(c, c + 4, appliedClip_);
     }
+    ownClip_ = d.clipped ? d.clip : nullptr;
     if (draw->upload)
         executeTexture(*draw);
     else
@@ -957,9 +967,11 @@ void SdlPainter::executeTexture(const Draw& draw) {
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
             const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
             if (surface_ && smoothing && !flip && outputScaleX_ == 1 && outputScaleY_ == 1 &&
-                (at.w != part.w || at.h != part.h) && scalesWhole(at)) {
+                (at.w != part.w || at.h != part.h) &&
+                scalesWhole(at, cutting_ ? ownClip_ : (appliedClipped_ ? appliedClip_ : nullptr))) {
                 // Scaled once, then only blended: the same pixels SDL gives, scaling it anew.
-                if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h)) {
+                if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h, cutting_)) {
+                    cut_ = cutting_;
                     const bool opaque = a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w,
                                                                          part.y + part.h);
                     if (a == 255 && !opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at)) return;
@@ -969,6 +981,7 @@ void SdlPainter::executeTexture(const Draw& draw) {
                     return;
                 }
             }
+            if (cutting_) return;
             SDL_SetTextureAlphaMod(t, a);
             if (flip) {
                 SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -984,6 +997,8 @@ void SdlPainter::executeTexture(const Draw& draw) {
             }
             return;
         }
+    } else if (cutting_) {
+        return;
     } else if (surface_) {
         onCpu();
         return;
@@ -1003,6 +1018,7 @@ void SdlPainter::executeTexture(const Draw& draw) {
             return;
         }
     }
+    if (cutting_) return;
     // Filtering blends a texel with its neighbours: keep the samples half a texel inside.
     const float ix = smoothing ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing ? std::min(0.5f, src.h / 2.0f) : 0;
     SDL_SetTextureAlphaMod(t, 255);

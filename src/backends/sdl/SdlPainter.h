@@ -93,6 +93,7 @@ public:
     // held now. A copy that would take more than half of it is scaled anew each time.
     static constexpr size_t kScaledCopyBudget = size_t(6) << 20;
     void setScaledCopyBudget(size_t bytes);
+    size_t scaledCopyBudget() const { return scaledBudget_; }
     size_t scaledCopyBytes() const { return scaledBytes_; }
 
     void beginFrame(uint32_t clearArgb) override;
@@ -139,16 +140,18 @@ private:
     void clearScreen(const int* limit = nullptr);
     // Headless: the region `part` of an upload scaled to w x h by SDL's linear scaler, as SDL
     // makes it on the way to a blended copy; nullptr when it is not kept.
-    SDL_Texture* scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h);
+    // `now`: kept from its first time on.
+    SDL_Texture* scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h, bool now);
     // Whether SDL would scale the whole copy at `dst` before cutting it (so that a kept scaled
     // copy cut by the clip gives its pixels), rather than scale only what the clip lets show.
-    bool scalesWhole(const SDL_Rect& dst) const;
+    // `clip` (x, y, w, h) is the draw's own clip, or none.
+    bool scalesWhole(const SDL_Rect& dst, const int* clip) const;
     void dropScaledCopies();
     // Headless: the texels `src` of a streaming texture blended one to one at `at` (full alpha),
     // cut by the clip as SDL's blit cuts it, on the CPU. False when the texels cannot be read.
     bool blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at);
-    // The pixels a draw may write: the view port, inside the clip when there is one.
-    SDL_Rect writableRect() const;
+    // The pixels a draw may write: the view port, inside `clip` (x, y, w, h) when there is one.
+    SDL_Rect writableRect(const int* clip) const;
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 
@@ -199,6 +202,10 @@ private:
     std::list<std::pair<ScaledKey, ScaledCopy>> scaled_;
     std::map<ScaledKey, decltype(scaled_)::iterator> scaledIndex_;
     size_t scaledBytes_ = 0, scaledBudget_ = kScaledCopyBudget;
+    // Set while a draw SDL would not cut (a scaled copy) is tried cut by a redrawn rectangle: its
+    // kept scaled copy, cut, gives what the whole draw gives there; nothing else is drawn then.
+    bool cutting_ = false, cut_ = false;
+    const int* ownClip_ = nullptr; // the clip of the draw being made, without the rectangle
     // The last copies asked for once, not yet kept.
     std::array<ScaledKey, 64> seenScaled_{};
     size_t seenNext_ = 0;

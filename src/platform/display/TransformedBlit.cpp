@@ -115,29 +115,33 @@ void TransformedBlit::blendCopy(uint32_t* frame, int frameStride, const uint32_t
         const uint32_t* in = texels + size_t(y) * size_t(texelStride);
         int x = 0;
 #if defined(__SSE2__)
-        // Two pixels at a time in 16-bit lanes; every product stays below 65536.
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        // Four pixels at a time, in 16-bit lanes two by two; every product stays below 65536.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), opaque = _mm_set1_epi32(255);
         const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-        for (; x + 2 <= w; x += 2) {
-            const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x));
-            const uint32_t a0 = in[x] >> 24, a1 = in[x + 1] >> 24;
-            if ((a0 | a1) == 0) continue;
-            if ((a0 & a1) == 255) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), s8);
+        auto mix = [&](__m128i s, __m128i d) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+            s = _mm_or_si128(s, alphaLane); // the texel's alpha channel counts as 255
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+        };
+        for (; x + 4 <= w; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, opaque);
+            const int clearMask = _mm_movemask_epi8(clear), solidMask = _mm_movemask_epi8(solid);
+            if (clearMask == 0xFFFF) continue;
+            auto* at = reinterpret_cast<__m128i*>(out + x);
+            if (solidMask == 0xFFFF) {
+                _mm_storeu_si128(at, s);
                 continue;
             }
-            const __m128i d8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
-            __m128i s = _mm_unpacklo_epi8(s8, zero), d = _mm_unpacklo_epi8(d8, zero);
-            const __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0),
-                                            short(a0), short(a0));
-            s = _mm_or_si128(s, alphaLane); // the texel's alpha channel counts as 255
-            const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
-                                                _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
-            uint32_t px[2];
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(mixed, zero));
-            // The ends of the range keep their exact rule.
-            out[x] = a0 == 0 ? out[x] : a0 == 255 ? in[x] : px[0];
-            out[x + 1] = a1 == 0 ? out[x + 1] : a1 == 255 ? in[x + 1] : px[1];
+            const __m128i d = _mm_loadu_si128(at);
+            __m128i r = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+            // The ends of the range keep their exact rule: alpha 0 leaves the frame, 255 replaces it.
+            r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+            r = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, r));
+            _mm_storeu_si128(at, r);
         }
 #endif
         for (; x < w; ++x) out[x] = blendStraight(in[x], out[x]);

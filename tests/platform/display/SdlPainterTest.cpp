@@ -739,3 +739,50 @@ TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
         SDL_FreeSurface(surface);
     }
 }
+
+// A scaled copy over a moving ball is redrawn only where the ball was and is, from its kept scaled
+// copy cut there; without one (out of the budget) it is drawn whole and what it did beyond the
+// ball's rectangles put back. Either way each frame equals the frame drawn afresh.
+TEST(SdlPainter, ScaledCopiesOverAMovingDrawAreCutFromTheirKeptCopy) {
+    struct Case {
+        const char* what;
+        size_t budget;
+        float alpha;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"kept, blended at full alpha", SdlPainter::kScaledCopyBudget, 1, false},
+        {"kept, faded", SdlPainter::kScaledCopyBudget, 0.6f, false},
+        {"kept, inside a clip of its own", SdlPainter::kScaledCopyBudget, 1, true},
+        {"not kept", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Pictures {
+            std::shared_ptr<Texture> atlas, ball, left;
+            Pictures() : atlas(rampAtlas()), ball(quadTexture()) {
+                left = Texture::fromTexture(atlas, Rectangle{0, 0, 3, 3});
+            }
+        };
+        const Pictures forReusing, forFresh;
+        SdlPainter reusing(48, 32), fresh(48, 32);
+        fresh.setReuseRepeatedDraws(false);
+        reusing.setScaledCopyBudget(c.budget);
+        auto draw = [&](SdlPainter& p, const Pictures& pics, int k) {
+            p.beginFrame(0xFF203040u);
+            p.drawTexture(*pics.ball, Matrix::scaling(1, 1).concat(Matrix::translation(2.0f + 3.0f * float(k), 12)), 1);
+            if (c.clip) p.pushClipRect({1, 1, 40, 28});
+            p.drawTexture(*pics.left, Matrix::scaling(9.5f, 6.25f).concat(Matrix::translation(4, 6)), c.alpha);
+            if (c.clip) p.popClipRect();
+            p.endFrame();
+        };
+        size_t partly = 0;
+        for (int k = 0; k < 6; ++k) {
+            draw(reusing, forReusing, k);
+            draw(fresh, forFresh, k);
+            ASSERT_EQ(reusing.frame().pixels, fresh.frame().pixels) << "frame " << k;
+            if (reusing.lastFrameCounts().pixels < 48u * 32u / 2) ++partly;
+        }
+        EXPECT_GE(partly, 4u); // the frames after the first two redraw only around the ball
+    }
+}
