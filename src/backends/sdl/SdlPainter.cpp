@@ -344,7 +344,7 @@ bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL
 SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h,
                                     bool now) {
     const size_t bytes = size_t(w) * size_t(h) * 4;
-    if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 2) return nullptr;
+    if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 4 * 3) return nullptr;
     const ScaledKey key{reinterpret_cast<intptr_t>(upload.get()), part.x, part.y, part.w, part.h, w, h};
     if (auto it = scaledIndex_.find(key); it != scaledIndex_.end()) {
         if (!it->second->second.upload.expired()) {
@@ -696,6 +696,17 @@ void SdlPainter::endFrame() {
     inFrame_ = false;
     ++frames_;
     if (surface_) {
+        // Copies of pictures that are gone (a screen left behind) give their memory back now.
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (!it->second.upload.expired()) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= it->second.bytes;
+            scaledIndex_.erase(it->first);
+            it = scaled_.erase(it);
+        }
         if (reuse_) {
             lastDraws_.swap(draws_);
             draws_.clear();

@@ -90,8 +90,8 @@ public:
     };
     DrawCounts lastFrameCounts() const { return counts_; }
     // Headless: the bytes of scaled copies kept between frames (0 keeps none), and how many are
-    // held now. A copy that would take more than half of it is scaled anew each time.
-    static constexpr size_t kScaledCopyBudget = size_t(6) << 20;
+    // held now. A copy that would take more than three quarters of it is scaled anew each time.
+    static constexpr size_t kScaledCopyBudget = size_t(4) << 20;
     void setScaledCopyBudget(size_t bytes);
     size_t scaledCopyBudget() const { return scaledBudget_; }
     size_t scaledCopyBytes() const { return scaledBytes_; }

@@ -659,7 +659,7 @@ TEST(SdlPainter, KeptScaledCopiesStayInTheirBudgetAndFollowTheirPictures) {
         frame(fresh, *freshLeft, 2);
         ASSERT_EQ(p.frame().pixels, fresh.frame().pixels) << "after the refill, round " << round;
     }
-    // A copy larger than half the budget is never kept.
+    // A copy larger than three quarters of the budget is never kept.
     p.setScaledCopyBudget(64);
     frame(p, *left, 2);
     frame(p, *left, 2);
