@@ -320,7 +320,7 @@ bool SdlPainter::scalesWhole(const SDL_Rect& dst, const int* own) const {
     return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
 }
 
-bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at) {
+bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at, uint8_t alpha) {
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h},
@@ -336,7 +336,7 @@ bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL
     const auto* texels = static_cast<const uint32_t*>(px) + size_t(src.y + shown.y - to.y) * size_t(texelStride) +
                          (src.x + shown.x - to.x);
     auto* frame = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y) * size_t(stride) + shown.x;
-    TransformedBlit::blendCopy(frame, stride, texels, texelStride, shown.w, shown.h);
+    TransformedBlit::blendCopy(frame, stride, texels, texelStride, shown.w, shown.h, alpha);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -985,7 +985,7 @@ void SdlPainter::executeTexture(const Draw& draw) {
                     cut_ = cutting_;
                     const bool opaque = a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w,
                                                                          part.y + part.h);
-                    if (a == 255 && !opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at)) return;
+                    if (!opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at, a)) return;
                     SDL_SetTextureAlphaMod(copy, a);
                     SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_RenderCopy(renderer_, copy, nullptr, &at);
@@ -1002,8 +1002,8 @@ void SdlPainter::executeTexture(const Draw& draw) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            } else if (!(surface_ && a == 255 && at.w == part.w && at.h == part.h && outputScaleX_ == 1 &&
-                         outputScaleY_ == 1 && blendOnCpu(t, part, at))) {
+            } else if (!(surface_ && at.w == part.w && at.h == part.h && outputScaleX_ == 1 && outputScaleY_ == 1 &&
+                         blendOnCpu(t, part, at, a))) {
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
             }
             return;

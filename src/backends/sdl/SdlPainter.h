@@ -147,9 +147,10 @@ private:
     // `clip` (x, y, w, h) is the draw's own clip, or none.
     bool scalesWhole(const SDL_Rect& dst, const int* clip) const;
     void dropScaledCopies();
-    // Headless: the texels `src` of a streaming texture blended one to one at `at` (full alpha),
-    // cut by the clip as SDL's blit cuts it, on the CPU. False when the texels cannot be read.
-    bool blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at);
+    // Headless: the texels `src` of a streaming texture blended one to one at `at` with the
+    // object alpha `alpha`, cut by the clip as SDL's blit cuts it, on the CPU. False when the
+    // texels cannot be read.
+    bool blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at, uint8_t alpha);
     // The pixels a draw may write: the view port, inside `clip` (x, y, w, h) when there is one.
     SDL_Rect writableRect(const int* clip) const;
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,

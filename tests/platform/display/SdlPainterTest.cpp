@@ -666,20 +666,24 @@ TEST(SdlPainter, KeptScaledCopiesStayInTheirBudgetAndFollowTheirPictures) {
     EXPECT_EQ(p.scaledCopyBytes(), 0u);
 }
 
-// Translucent copies at full alpha are blended on the CPU: every pixel as SDL's own blended copy
-// gives it, whatever the texels' and the frame's alpha, inside or beyond the screen, clipped or not.
+// Translucent copies are blended on the CPU: every pixel as SDL's own blended copy gives it,
+// whatever the texels', the object's and the frame's alpha, inside or beyond the screen, clipped or not.
 TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
     struct Case {
         const char* what;
         int x, y;
         SDL_Rect clip; // w == 0: none
+        uint8_t alpha;
     };
     const Case cases[] = {
-        {"inside", 3, 2, {0, 0, 0, 0}},
-        {"beyond the top left", -5, -4, {0, 0, 0, 0}},
-        {"beyond the bottom right", 14, 11, {0, 0, 0, 0}},
-        {"cut by a clip", 2, 1, {4, 3, 7, 6}},
-        {"outside its clip", 2, 1, {15, 12, 3, 3}},
+        {"inside", 3, 2, {0, 0, 0, 0}, 255},
+        {"beyond the top left", -5, -4, {0, 0, 0, 0}, 255},
+        {"beyond the bottom right", 14, 11, {0, 0, 0, 0}, 255},
+        {"cut by a clip", 2, 1, {4, 3, 7, 6}, 255},
+        {"outside its clip", 2, 1, {15, 12, 3, 3}, 255},
+        {"faded", 3, 2, {0, 0, 0, 0}, 153},
+        {"nearly gone", 1, 3, {0, 0, 0, 0}, 1},
+        {"nearly whole, cut by a clip", 2, 1, {4, 3, 8, 6}, 254},
     };
     constexpr int W = 21, H = 17, TW = 13, TH = 11;
     uint32_t seed = 7;
@@ -705,7 +709,7 @@ TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
         p.beginFrame(BLACK);
         p.drawTexture(*backdrop, Matrix::identity(), 1);
         if (c.clip.w > 0) p.pushClipRect({float(c.clip.x), float(c.clip.y), float(c.clip.w), float(c.clip.h)});
-        p.drawTexture(*t, Matrix::translation(float(c.x), float(c.y)), 1);
+        p.drawTexture(*t, Matrix::translation(float(c.x), float(c.y)), float(c.alpha) / 255.0f);
         if (c.clip.w > 0) p.popClipRect();
         p.endFrame();
 
@@ -719,6 +723,7 @@ TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
         SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, TW, TH);
         SDL_UpdateTexture(tex, nullptr, texels.data(), TW * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(tex, c.alpha);
         if (c.clip.w > 0) SDL_RenderSetClipRect(r, &c.clip);
         const SDL_Rect to{c.x, c.y, TW, TH};
         SDL_RenderCopy(r, tex, nullptr, &to);
