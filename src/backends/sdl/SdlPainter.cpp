@@ -324,7 +324,7 @@ bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h},
-                   clip = writableRect(appliedClipped_ ? appliedClip_ : nullptr);
+        clip = writableRect(appliedClipped_ ? appliedClip_ : nullptr);
     SDL_Rect shown{0, 0, 0, 0};
     if (!SDL_IntersectRect(&to, &clip, &shown)) return true; // nothing of it shows
     void* px = nullptr;
@@ -341,8 +341,7 @@ bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL
     return true;
 }
 
-SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h,
-                                    bool now) {
+SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h, bool now) {
     const size_t bytes = size_t(w) * size_t(h) * 4;
     if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 4 * 3) return nullptr;
     const ScaledKey key{reinterpret_cast<intptr_t>(upload.get()), part.x, part.y, part.w, part.h, w, h};
@@ -983,8 +982,8 @@ void SdlPainter::executeTexture(const Draw& draw) {
                 // Scaled once, then only blended: the same pixels SDL gives, scaling it anew.
                 if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h, cutting_)) {
                     cut_ = cutting_;
-                    const bool opaque = a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w,
-                                                                         part.y + part.h);
+                    const bool opaque =
+                        a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h);
                     if (!opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at, a)) return;
                     SDL_SetTextureAlphaMod(copy, a);
                     SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -160,8 +160,8 @@ void blendCopyFaded(uint32_t* frame, int frameStride, const uint32_t* texels, in
 
 } // namespace
 
-void TransformedBlit::blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w,
-                                int h, uint32_t k) {
+void TransformedBlit::blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w, int h,
+                                uint32_t k) {
     if (k == 0) return;
     if (k < 255) {
         blendCopyFaded(frame, frameStride, texels, texelStride, w, h, k);

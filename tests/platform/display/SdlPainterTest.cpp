@@ -443,8 +443,7 @@ struct Scene {
         if (clipPanel) p.popClipRect();
         if (badge) p.drawTexture(*atlas, Matrix::rotation(0.5f).concat(Matrix::translation(8, 5)), 1);
         // Copies SDL scales or mirrors, which the ball passes over.
-        if (stretched)
-            p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3 + shakeX, 6)), 1);
+        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3 + shakeX, 6)), 1);
         if (mirrored) p.drawTexture(*atlas, Matrix::scaling(-3, 2).concat(Matrix::translation(13, 8)), 0.8f);
         if (ball) p.drawTexture(*atlas, Matrix::translation(ballX, 7), 1);
         p.endFrame();
@@ -737,7 +736,8 @@ TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
                                                        size_t(y) * size_t(surface->pitch) + size_t(x) * 4) |
                     0xFF000000u;
                 if (got.pixel(x, y) != want && wrong++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got.pixel(x, y) << " for " << want;
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got.pixel(x, y) << " for "
+                                  << want;
             }
         EXPECT_EQ(wrong, 0);
         SDL_DestroyRenderer(r);
