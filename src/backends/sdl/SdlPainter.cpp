@@ -63,7 +63,10 @@ constexpr double kMaxRotatedScreens = 4;
 // backwards. False when nothing shows or SDL could not scale what is left.
 bool cropToScreen(float& pos, float& size, int& first, int& count, bool flipped, float screen) {
     constexpr float kMaxScaled = 32767;
-    if (pos >= -1 && pos + size <= screen + 1 && size <= kMaxScaled) return true;
+    // A copy a little beyond the screen (a shaking backdrop) stays whole, so that it is the same
+    // copy every frame and its scaled picture can be kept.
+    const float slack = std::max(1.0f, std::floor(screen / 8));
+    if (pos >= -slack && pos + size <= screen + slack && size <= kMaxScaled) return true;
     const double per = double(size) / count; // pixels per texel
     const double a = (std::max(double(pos), 0.0) - pos) / per,
                  b = (std::min(double(pos) + size, double(screen)) - pos) / per;
@@ -252,6 +255,7 @@ SdlPainter::SdlPainter(int width, int height) {
 }
 
 SdlPainter::~SdlPainter() {
+    dropScaledCopies();
     alive_.end();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -275,6 +279,125 @@ void SdlPainter::setReuseRepeatedDraws(bool reuse) {
     reuse_ = reuse;
     lastDraws_.clear();
     surfaceIsLast_ = false;
+}
+
+void SdlPainter::setScaledCopyBudget(size_t bytes) {
+    scaledBudget_ = bytes;
+    dropScaledCopies();
+}
+
+void SdlPainter::dropScaledCopies() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+    scaledIndex_.clear();
+    scaledBytes_ = 0;
+}
+
+SDL_Rect SdlPainter::writableRect(const int* own) const {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_Rect clip = view;
+    if (own) {
+        const SDL_Rect c{own[0] + view.x, own[1] + view.y, own[2], own[3]};
+        if (!SDL_IntersectRect(&view, &c, &clip)) return {0, 0, 0, 0};
+    }
+    const SDL_Rect all{0, 0, surface_->w, surface_->h};
+    SDL_Rect in{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&clip, &all, &in)) return {0, 0, 0, 0};
+    return in;
+}
+
+bool SdlPainter::scalesWhole(const SDL_Rect& dst, const int* own) const {
+    // SDL's software renderer scales a copy reaching beyond its surface into a picture of its
+    // own, then blits that; one inside the surface it scales straight to the clip, stepping
+    // differently where the clip cuts it.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect at{view.x + dst.x, view.y + dst.y, dst.w, dst.h};
+    if (at.x < 0 || at.y < 0 || at.x + at.w > surface_->w || at.y + at.h > surface_->h) return true;
+    const SDL_Rect clip = writableRect(own);
+    return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
+bool SdlPainter::blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at, uint8_t alpha) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect to{view.x + at.x, view.y + at.y, at.w, at.h},
+        clip = writableRect(appliedClipped_ ? appliedClip_ : nullptr);
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&to, &clip, &shown)) return true; // nothing of it shows
+    void* px = nullptr;
+    int pitch = 0;
+    // Locking a texture runs what SDL has queued that uses it; the rest must be done first too.
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &px, &pitch) != 0) return false;
+    const int stride = surface_->pitch / 4, texelStride = pitch / 4;
+    const auto* texels = static_cast<const uint32_t*>(px) + size_t(src.y + shown.y - to.y) * size_t(texelStride) +
+                         (src.x + shown.x - to.x);
+    auto* frame = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y) * size_t(stride) + shown.x;
+    TransformedBlit::blendCopy(frame, stride, texels, texelStride, shown.w, shown.h, alpha);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h, bool now) {
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (w <= 0 || h <= 0 || bytes > scaledBudget_ / 4 * 3) return nullptr;
+    const ScaledKey key{reinterpret_cast<intptr_t>(upload.get()), part.x, part.y, part.w, part.h, w, h};
+    if (auto it = scaledIndex_.find(key); it != scaledIndex_.end()) {
+        if (!it->second->second.upload.expired()) {
+            scaled_.splice(scaled_.begin(), scaled_, it->second);
+            return it->second->second.texture;
+        }
+        // Another upload at the address of one that is gone.
+        SDL_DestroyTexture(it->second->second.texture);
+        scaledBytes_ -= it->second->second.bytes;
+        scaled_.erase(it->second);
+        scaledIndex_.erase(it);
+    }
+    // Kept from its second time on: a copy scaled differently every frame (a text growing, a
+    // fruit shrinking) would cost a picture a frame for nothing.
+    if (!now && std::find(seenScaled_.begin(), seenScaled_.end(), key) == seenScaled_.end()) {
+        seenScaled_[seenNext_++ % seenScaled_.size()] = key;
+        return nullptr;
+    }
+    auto* handle = static_cast<Handle*>(upload.get());
+    if (!handle->streaming || !handle->texture) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool made = false;
+    if (SDL_LockTexture(handle->texture, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, handle->width, handle->height, 32, fromPitch,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            // The scaler SDL itself runs for a linear copy, into the picture it then blends.
+            made = src && dst && SDL_SoftStretchLinear(src, &part, dst, nullptr) == 0;
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(dst);
+            SDL_UnlockTexture(copy);
+        }
+        SDL_UnlockTexture(handle->texture);
+    }
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    while (!scaled_.empty() && scaledBytes_ + bytes > scaledBudget_) {
+        auto& last = scaled_.back();
+        SDL_DestroyTexture(last.second.texture);
+        scaledBytes_ -= last.second.bytes;
+        scaledIndex_.erase(last.first);
+        scaled_.pop_back();
+    }
+    scaled_.push_front({key, ScaledCopy{upload, copy, bytes}});
+    scaledIndex_[key] = scaled_.begin();
+    scaledBytes_ += bytes;
+    return copy;
 }
 
 void SdlPainter::beginFrame(uint32_t c) {
@@ -499,7 +622,7 @@ void SdlPainter::drawChanges() {
         for (; i < was.size(); ++i) mark(was[i]);
         for (; j < n; ++j) mark(is[j]);
     }
-    mergeBoxes(dirty, 16);
+    mergeBoxes(dirty, 48);
     const size_t base = keptCount_; // the kept copy's draws are never made again
     long long total = 0;
     for (const Box& b : dirty) total += area(b);
@@ -533,6 +656,13 @@ void SdlPainter::drawChanges() {
                 execute(d, r.data());
                 continue;
             }
+            if (d.upload) {
+                cutting_ = true;
+                cut_ = false;
+                execute(d, r.data());
+                cutting_ = false;
+                if (cut_) continue;
+            }
             // Drawn whole, as in a full frame, and what it did outside the box put back.
             SDL_RenderFlush(renderer_);
             const int bw = b[2] - b[0];
@@ -565,6 +695,17 @@ void SdlPainter::endFrame() {
     inFrame_ = false;
     ++frames_;
     if (surface_) {
+        // Copies of pictures that are gone (a screen left behind) give their memory back now.
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (!it->second.upload.expired()) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= it->second.bytes;
+            scaledIndex_.erase(it->first);
+            it = scaled_.erase(it);
+        }
         if (reuse_) {
             lastDraws_.swap(draws_);
             draws_.clear();
@@ -774,6 +915,7 @@ void SdlPainter::execute(const Draw& d, const int* limit) {
         appliedClipped_ = clipped;
         std::copy(c, c + 4, appliedClip_);
     }
+    ownClip_ = d.clipped ? d.clip : nullptr;
     if (draw->upload)
         executeTexture(*draw);
     else
@@ -832,8 +974,25 @@ void SdlPainter::executeTexture(const Draw& draw) {
             if (software_ && (!cropToScreen(dst.x, dst.w, part.x, part.w, m.a < 0, float(screenW_)) ||
                               !cropToScreen(dst.y, dst.h, part.y, part.h, m.d < 0, float(screenH_))))
                 return;
-            SDL_SetTextureAlphaMod(t, a);
             const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+            const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+            if (surface_ && smoothing && !flip && outputScaleX_ == 1 && outputScaleY_ == 1 &&
+                (at.w != part.w || at.h != part.h) &&
+                scalesWhole(at, cutting_ ? ownClip_ : (appliedClipped_ ? appliedClip_ : nullptr))) {
+                // Scaled once, then only blended: the same pixels SDL gives, scaling it anew.
+                if (SDL_Texture* copy = scaledCopy(draw.upload, part, at.w, at.h, cutting_)) {
+                    cut_ = cutting_;
+                    const bool opaque =
+                        a == 255 && handle->opaqueRegion(part.x, part.y, part.x + part.w, part.y + part.h);
+                    if (!opaque && blendOnCpu(copy, {0, 0, at.w, at.h}, at, a)) return;
+                    SDL_SetTextureAlphaMod(copy, a);
+                    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopy(renderer_, copy, nullptr, &at);
+                    return;
+                }
+            }
+            if (cutting_) return;
+            SDL_SetTextureAlphaMod(t, a);
             if (flip) {
                 SDL_RenderCopyExF(renderer_, t, &part, &dst, 0, nullptr, SDL_RendererFlip(flip));
             } else if (software_ && a == 255 &&
@@ -842,11 +1001,14 @@ void SdlPainter::executeTexture(const Draw& draw) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            } else {
+            } else if (!(surface_ && at.w == part.w && at.h == part.h && outputScaleX_ == 1 && outputScaleY_ == 1 &&
+                         blendOnCpu(t, part, at, a))) {
                 SDL_RenderCopyF(renderer_, t, &part, &dst);
             }
             return;
         }
+    } else if (cutting_) {
+        return;
     } else if (surface_) {
         onCpu();
         return;
@@ -866,6 +1028,7 @@ void SdlPainter::executeTexture(const Draw& draw) {
             return;
         }
     }
+    if (cutting_) return;
     // Filtering blends a texel with its neighbours: keep the samples half a texel inside.
     const float ix = smoothing ? std::min(0.5f, src.w / 2.0f) : 0, iy = smoothing ? std::min(0.5f, src.h / 2.0f) : 0;
     SDL_SetTextureAlphaMod(t, 255);

@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Painter.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -39,7 +43,9 @@ class DisplayKit;
 // rectangles where a draw came, went or changed are cleared and drawn again, with every draw that
 // reaches into them. A draw that SDL would sample differently when cut (a scaled or mirrored copy,
 // a rotated solid) is never cut: it is made whole, as in a full frame, and the pixels it changed
-// outside the rectangle are put back. A frame equal to the last one draws nothing.
+// outside the rectangle are put back. A frame equal to the last one draws nothing. Scaled copies
+// (the backdrop, the bubbles of a rack) are scaled once and kept, a few MiB of them, least
+// recently used out, where SDL too scales the whole copy before blending it.
 class SdlPainter : public Painter {
 public:
     // Farther than this from the origin (in output pixels) a draw is skipped: SDL turns
@@ -83,6 +89,12 @@ public:
         size_t reused = 0, drawn = 0, pixels = 0;
     };
     DrawCounts lastFrameCounts() const { return counts_; }
+    // Headless: the bytes of scaled copies kept between frames (0 keeps none), and how many are
+    // held now. A copy that would take more than three quarters of it is scaled anew each time.
+    static constexpr size_t kScaledCopyBudget = size_t(4) << 20;
+    void setScaledCopyBudget(size_t bytes);
+    size_t scaledCopyBudget() const { return scaledBudget_; }
+    size_t scaledCopyBytes() const { return scaledBytes_; }
 
     void beginFrame(uint32_t clearArgb) override;
     void endFrame() override;
@@ -126,6 +138,21 @@ private:
     void executeTexture(const Draw& draw);
     void executeQuad(const Draw& draw);
     void clearScreen(const int* limit = nullptr);
+    // Headless: the region `part` of an upload scaled to w x h by SDL's linear scaler, as SDL
+    // makes it on the way to a blended copy; nullptr when it is not kept.
+    // `now`: kept from its first time on.
+    SDL_Texture* scaledCopy(const std::shared_ptr<void>& upload, const SDL_Rect& part, int w, int h, bool now);
+    // Whether SDL would scale the whole copy at `dst` before cutting it (so that a kept scaled
+    // copy cut by the clip gives its pixels), rather than scale only what the clip lets show.
+    // `clip` (x, y, w, h) is the draw's own clip, or none.
+    bool scalesWhole(const SDL_Rect& dst, const int* clip) const;
+    void dropScaledCopies();
+    // Headless: the texels `src` of a streaming texture blended one to one at `at` with the
+    // object alpha `alpha`, cut by the clip as SDL's blit cuts it, on the CPU. False when the
+    // texels cannot be read.
+    bool blendOnCpu(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& at, uint8_t alpha);
+    // The pixels a draw may write: the view port, inside `clip` (x, y, w, h) when there is one.
+    SDL_Rect writableRect(const int* clip) const;
     void geometry(SDL_Texture* t, const Matrix& m, const Rectangle& local, float u0, float v0, float u1, float v1,
                   uint32_t argb);
 
@@ -165,6 +192,24 @@ private:
         bool operator==(const FrameKey&) const = default;
     } frameKey_, lastFrameKey_;
     DrawCounts counts_;
+    // Scaled copies, most recently used first. Keyed by the upload's address, which a live
+    // upload alone holds: an entry whose upload is gone is stale.
+    struct ScaledCopy {
+        std::weak_ptr<void> upload;
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+    };
+    using ScaledKey = std::array<intptr_t, 7>;
+    std::list<std::pair<ScaledKey, ScaledCopy>> scaled_;
+    std::map<ScaledKey, decltype(scaled_)::iterator> scaledIndex_;
+    size_t scaledBytes_ = 0, scaledBudget_ = kScaledCopyBudget;
+    // Set while a draw SDL would not cut (a scaled copy) is tried cut by a redrawn rectangle: its
+    // kept scaled copy, cut, gives what the whole draw gives there; nothing else is drawn then.
+    bool cutting_ = false, cut_ = false;
+    const int* ownClip_ = nullptr; // the clip of the draw being made, without the rectangle
+    // The last copies asked for once, not yet kept.
+    std::array<ScaledKey, 64> seenScaled_{};
+    size_t seenNext_ = 0;
     uint64_t frames_ = 0;
     mutable uint64_t readFrame_ = ~uint64_t(0);
     mutable std::optional<Bitmap> lastFrame_;

@@ -92,6 +92,119 @@ inline int pixelIndex(double v, int lo, int hi) {
 
 } // namespace
 
+namespace {
+
+inline uint32_t blendStraight(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = shift == 24 ? 255 : (s >> shift) & 0xFF, f = (d >> shift) & 0xFF;
+        out |= (((c * a) >> 8) + ((f * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// v / 255 exactly for v up to 255 * 255.
+inline uint32_t div255(uint32_t v) {
+    const uint32_t t = v + 1;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t blendFaded(uint32_t s, uint32_t d, uint32_t k) {
+    const uint32_t a = div255((s >> 24) * k);
+    if (a == 0) return d;
+    uint32_t out = (a + div255((255 - a) * (d >> 24))) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (div255(((s >> shift) & 0xFF) * a) + div255((255 - a) * ((d >> shift) & 0xFF))) << shift;
+    return out;
+}
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i v) {
+    const __m128i t = _mm_add_epi16(v, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+void blendCopyFaded(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w, int h,
+                    uint32_t k) {
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = frame + size_t(y) * size_t(frameStride);
+        const uint32_t* in = texels + size_t(y) * size_t(texelStride);
+        int x = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time in 16-bit lanes; every product stays at or below 255 * 255.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), kk = _mm_set1_epi16(short(k));
+        const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        for (; x + 2 <= w; x += 2) {
+            const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero)) == 0xFFFF) continue;
+            const __m128i s = _mm_unpacklo_epi8(s8, zero);
+            const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x)), zero);
+            const __m128i a = div255x8(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), kk));
+            __m128i p = div255x8(_mm_mullo_epi16(s, a));
+            p = _mm_or_si128(_mm_andnot_si128(alphaLane, p), _mm_and_si128(alphaLane, a));
+            const __m128i r = _mm_add_epi16(p, div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(r, zero));
+        }
+#endif
+        for (; x < w; ++x) out[x] = blendFaded(in[x], out[x], k);
+    }
+}
+
+} // namespace
+
+void TransformedBlit::blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w, int h,
+                                uint32_t k) {
+    if (k == 0) return;
+    if (k < 255) {
+        blendCopyFaded(frame, frameStride, texels, texelStride, w, h, k);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = frame + size_t(y) * size_t(frameStride);
+        const uint32_t* in = texels + size_t(y) * size_t(texelStride);
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, in 16-bit lanes two by two; every product stays below 65536.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), opaque = _mm_set1_epi32(255);
+        const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        auto mix = [&](__m128i s, __m128i d) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+            s = _mm_or_si128(s, alphaLane); // the texel's alpha channel counts as 255
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+        };
+        for (; x + 4 <= w; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, opaque);
+            const int clearMask = _mm_movemask_epi8(clear), solidMask = _mm_movemask_epi8(solid);
+            if (clearMask == 0xFFFF) continue;
+            auto* at = reinterpret_cast<__m128i*>(out + x);
+            if (solidMask == 0xFFFF) {
+                _mm_storeu_si128(at, s);
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(at);
+            __m128i r = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+            // The ends of the range keep their exact rule: alpha 0 leaves the frame, 255 replaces it.
+            r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+            r = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, r));
+            _mm_storeu_si128(at, r);
+        }
+#endif
+        for (; x < w; ++x) out[x] = blendStraight(in[x], out[x]);
+    }
+}
+
 void TransformedBlit::premultiply(uint32_t* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i) pixels[i] = platform::premultiply(pixels[i]);
 }

@@ -27,6 +27,15 @@ public:
         int rx0, ry0, rx1, ry1;
     };
 
+    // Straight-alpha rows blended one to one over the frame, w x h pixels, with the arithmetic
+    // of SDL's software blitter for a blended copy at full alpha (a texel of alpha 0 leaves the
+    // frame, one of 255 replaces it, others add (c * a >> 8) + (f * (255 - a) >> 8) per channel,
+    // 255 standing for the texel's alpha channel): the same pixels, several times faster.
+    // With an object alpha k below 255, as SDL's blended copy with an alpha modulation: the
+    // texel's alpha becomes a * k / 255, its colour is premultiplied by that (c * a / 255), and
+    // the frame keeps f * (255 - a) / 255 of its own, alpha channel included.
+    static void blendCopy(uint32_t* frame, int frameStride, const uint32_t* texels, int texelStride, int w, int h,
+                          uint32_t k = 255);
     static std::vector<uint32_t> premultiplied(const Bitmap& bitmap);
     // In place.
     static void premultiply(uint32_t* pixels, size_t count);

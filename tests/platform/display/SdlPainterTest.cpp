@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "backends/sdl/SdlPainter.h"
 #include "platform/display/Texture.h"
@@ -424,7 +425,7 @@ struct Scene {
     uint32_t panel = GREEN;
     float ballX = 1;
     bool clipPanel = false, badge = true, ball = true, stretched = false, mirrored = false;
-    float backdropAlpha = 1;
+    float backdropAlpha = 1, shakeX = 0;
 
     Scene() {
         Bitmap b(12, 10);
@@ -442,7 +443,7 @@ struct Scene {
         if (clipPanel) p.popClipRect();
         if (badge) p.drawTexture(*atlas, Matrix::rotation(0.5f).concat(Matrix::translation(8, 5)), 1);
         // Copies SDL scales or mirrors, which the ball passes over.
-        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3, 6)), 1);
+        if (stretched) p.drawTexture(*atlas, Matrix::scaling(2.5f, 1.5f).concat(Matrix::translation(3 + shakeX, 6)), 1);
         if (mirrored) p.drawTexture(*atlas, Matrix::scaling(-3, 2).concat(Matrix::translation(13, 8)), 0.8f);
         if (ball) p.drawTexture(*atlas, Matrix::translation(ballX, 7), 1);
         p.endFrame();
@@ -488,6 +489,13 @@ TEST(SdlPainter, ReusedDrawsShowWhatAFreshFrameShows) {
          [](Scene& s, int k) {
              s.stretched = true;
              s.ballX = 2.0f + float(k) * 0.75f;
+         }},
+        {"a stretched copy shakes across the screen's edges",
+         [](Scene& s, int k) {
+             s.stretched = true;
+             const float at[] = {0, -4, -3, 9, 10, 0};
+             s.shakeX = at[k];
+             s.ballX = float(k);
          }},
         {"the ball passes over a mirrored copy",
          [](Scene& s, int k) {
@@ -543,4 +551,243 @@ TEST(SdlPainter, RedrawsOnlyWhereTheFrameChanged) {
     scene.draw(p);
     EXPECT_EQ(p.lastFrameCounts().drawn, 4u);
     EXPECT_EQ(p.lastFrameCounts().pixels, 14u * 12u);
+}
+
+namespace {
+
+// An atlas of two 3 x 3 pictures: a translucent ramp on the left, an opaque one on the right.
+std::shared_ptr<Texture> rampAtlas() {
+    Bitmap b(6, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t a = x < 3 ? uint32_t(40 + 70 * x + 20 * y) : 0xFF;
+            b.pixels[size_t(y) * 6 + x] = a << 24 | uint32_t(x * 40) << 16 | uint32_t(y * 90) << 8 | 0x30;
+        }
+    return Texture::fromBitmap(std::move(b));
+}
+
+} // namespace
+
+// A scaled copy is scaled once and kept; every frame drawn from the kept copy equals what SDL
+// gives scaling it anew, wherever the copy stands (inside the screen, beyond its edges, inside
+// a clip or cut by one) and however it is blended.
+TEST(SdlPainter, KeptScaledCopiesShowWhatScalingAfreshShows) {
+    struct Case {
+        const char* what;
+        bool opaque;
+        Matrix m;
+        float alpha;
+        Rectangle clip; // empty: none
+    };
+    const Case cases[] = {
+        {"enlarged", false, Matrix::scaling(3.5f, 2.25f).concat(Matrix::translation(2, 1)), 1, {}},
+        {"shrunk", false, Matrix::scaling(0.7f, 0.6f).concat(Matrix::translation(1, 2)), 1, {}},
+        {"faded", false, Matrix::scaling(4, 3).concat(Matrix::translation(3, 2)), 0.5f, {}},
+        {"opaque", true, Matrix::scaling(3.3f, 2.7f).concat(Matrix::translation(1, 1)), 1, {}},
+        {"beyond the top left", false, Matrix::scaling(5, 4).concat(Matrix::translation(-4, -3)), 1, {}},
+        {"far beyond the right", true, Matrix::scaling(6, 5).concat(Matrix::translation(12, 4)), 1, {}},
+        {"inside a clip", false, Matrix::scaling(2.5f, 2).concat(Matrix::translation(4, 4)), 1, {2, 2, 14, 12}},
+        {"cut by a clip", false, Matrix::scaling(4.5f, 3.5f).concat(Matrix::translation(3, 3)), 0.8f, {5, 4, 6, 5}},
+    };
+    // Each painter its own textures: a texture holds one painter's upload at a time.
+    struct Pictures {
+        std::shared_ptr<Texture> atlas = rampAtlas(), backdrop;
+        std::shared_ptr<Texture> left = Texture::fromTexture(atlas, {0, 0, 3, 3}),
+                                 right = Texture::fromTexture(atlas, {3, 0, 3, 3});
+        Pictures() {
+            Bitmap back(20, 16);
+            for (size_t i = 0; i < back.pixels.size(); ++i)
+                back.pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+            backdrop = Texture::fromBitmap(std::move(back));
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlPainter keeping(20, 16), scaling(20, 16);
+        scaling.setScaledCopyBudget(0);
+        Pictures forKeeping, forScaling;
+        auto draw = [&](SdlPainter& p, const Pictures& pics) {
+            p.setReuseRepeatedDraws(false);
+            p.beginFrame(BLACK);
+            p.drawTexture(*pics.backdrop, Matrix::identity(), 1);
+            if (!c.clip.isEmpty()) p.pushClipRect(c.clip);
+            p.drawTexture(c.opaque ? *pics.right : *pics.left, c.m, c.alpha);
+            if (!c.clip.isEmpty()) p.popClipRect();
+            p.endFrame();
+        };
+        for (int frame = 0; frame < 3; ++frame) {
+            draw(keeping, forKeeping);
+            draw(scaling, forScaling);
+            ASSERT_EQ(keeping.frame().pixels, scaling.frame().pixels) << "frame " << frame;
+        }
+        // SDL scales only what a clip lets show of a copy inside the screen: that one is not kept.
+        EXPECT_EQ(keeping.scaledCopyBytes() > 0, std::string(c.what) != "cut by a clip");
+        EXPECT_EQ(scaling.scaledCopyBytes(), 0u);
+    }
+}
+
+TEST(SdlPainter, KeptScaledCopiesStayInTheirBudgetAndFollowTheirPictures) {
+    auto atlas = rampAtlas(), freshAtlas = rampAtlas();
+    auto left = Texture::fromTexture(atlas, {0, 0, 3, 3}), freshLeft = Texture::fromTexture(freshAtlas, {0, 0, 3, 3});
+    SdlPainter p(40, 40), fresh(40, 40);
+    fresh.setScaledCopyBudget(0);
+    p.setReuseRepeatedDraws(false);
+    // Room for about three of the copies below (each at most 24 x 24 pixels).
+    const size_t budget = 2 * 3 * 24 * 24 * 4;
+    p.setScaledCopyBudget(budget);
+    auto frame = [&](SdlPainter& q, const Texture& t, int sizes) {
+        q.beginFrame(BLACK);
+        for (int k = 0; k < sizes; ++k)
+            q.drawTexture(t, Matrix::scaling(float(4 + k), float(8 - k)).concat(Matrix::translation(float(k), 1)), 1);
+        q.endFrame();
+    };
+    size_t most = 0;
+    for (int round = 0; round < 3; ++round) {
+        frame(p, *left, 6);
+        frame(fresh, *freshLeft, 6);
+        ASSERT_EQ(p.frame().pixels, fresh.frame().pixels) << "round " << round;
+        most = std::max(most, p.scaledCopyBytes());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, budget);
+    // New pixels in the atlas: no copy of the old ones shows.
+    atlas->refill(Bitmap(6, 3, 0x80FF8000u));
+    freshAtlas->refill(Bitmap(6, 3, 0x80FF8000u));
+    for (int round = 0; round < 2; ++round) {
+        frame(p, *left, 2);
+        frame(fresh, *freshLeft, 2);
+        ASSERT_EQ(p.frame().pixels, fresh.frame().pixels) << "after the refill, round " << round;
+    }
+    // A copy larger than three quarters of the budget is never kept.
+    p.setScaledCopyBudget(64);
+    frame(p, *left, 2);
+    frame(p, *left, 2);
+    EXPECT_EQ(p.scaledCopyBytes(), 0u);
+}
+
+// Translucent copies are blended on the CPU: every pixel as SDL's own blended copy gives it,
+// whatever the texels', the object's and the frame's alpha, inside or beyond the screen, clipped or not.
+TEST(SdlPainter, CopiesBlendedOnTheCpuGiveWhatSdlBlends) {
+    struct Case {
+        const char* what;
+        int x, y;
+        SDL_Rect clip; // w == 0: none
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"inside", 3, 2, {0, 0, 0, 0}, 255},
+        {"beyond the top left", -5, -4, {0, 0, 0, 0}, 255},
+        {"beyond the bottom right", 14, 11, {0, 0, 0, 0}, 255},
+        {"cut by a clip", 2, 1, {4, 3, 7, 6}, 255},
+        {"outside its clip", 2, 1, {15, 12, 3, 3}, 255},
+        {"faded", 3, 2, {0, 0, 0, 0}, 153},
+        {"nearly gone", 1, 3, {0, 0, 0, 0}, 1},
+        {"nearly whole, cut by a clip", 2, 1, {4, 3, 8, 6}, 254},
+    };
+    constexpr int W = 21, H = 17, TW = 13, TH = 11;
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<uint32_t> frame(size_t(W) * H), texels(size_t(TW) * TH);
+    for (auto& p : frame) p = next();
+    for (size_t i = 0; i < texels.size(); ++i) {
+        uint32_t v = next();
+        if (i % 5 == 0) v |= 0xFF000000u; // opaque texels
+        if (i % 7 == 0) v &= 0x00FFFFFFu; // and clear ones, between translucent ones
+        texels[i] = v;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The painter, over a backdrop of the same pixels drawn as an opaque copy.
+        SdlPainter p(W, H);
+        Bitmap back(W, H);
+        for (size_t i = 0; i < frame.size(); ++i) back.pixels[i] = frame[i] | 0xFF000000u;
+        auto backdrop = Texture::fromBitmap(Bitmap(back));
+        Bitmap pic(TW, TH);
+        pic.pixels = texels;
+        auto t = Texture::fromBitmap(std::move(pic));
+        p.beginFrame(BLACK);
+        p.drawTexture(*backdrop, Matrix::identity(), 1);
+        if (c.clip.w > 0) p.pushClipRect({float(c.clip.x), float(c.clip.y), float(c.clip.w), float(c.clip.h)});
+        p.drawTexture(*t, Matrix::translation(float(c.x), float(c.y)), float(c.alpha) / 255.0f);
+        if (c.clip.w > 0) p.popClipRect();
+        p.endFrame();
+
+        // SDL alone.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                        back.pixels.data() + size_t(y) * W, size_t(W) * 4);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, TW, TH);
+        SDL_UpdateTexture(tex, nullptr, texels.data(), TW * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(tex, c.alpha);
+        if (c.clip.w > 0) SDL_RenderSetClipRect(r, &c.clip);
+        const SDL_Rect to{c.x, c.y, TW, TH};
+        SDL_RenderCopy(r, tex, nullptr, &to);
+        SDL_RenderFlush(r);
+        const Bitmap& got = p.frame();
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t want =
+                    *reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) +
+                                                       size_t(y) * size_t(surface->pitch) + size_t(x) * 4) |
+                    0xFF000000u;
+                if (got.pixel(x, y) != want && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got.pixel(x, y) << " for "
+                                  << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// A scaled copy over a moving ball is redrawn only where the ball was and is, from its kept scaled
+// copy cut there; without one (out of the budget) it is drawn whole and what it did beyond the
+// ball's rectangles put back. Either way each frame equals the frame drawn afresh.
+TEST(SdlPainter, ScaledCopiesOverAMovingDrawAreCutFromTheirKeptCopy) {
+    struct Case {
+        const char* what;
+        size_t budget;
+        float alpha;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"kept, blended at full alpha", SdlPainter::kScaledCopyBudget, 1, false},
+        {"kept, faded", SdlPainter::kScaledCopyBudget, 0.6f, false},
+        {"kept, inside a clip of its own", SdlPainter::kScaledCopyBudget, 1, true},
+        {"not kept", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Pictures {
+            std::shared_ptr<Texture> atlas, ball, left;
+            Pictures() : atlas(rampAtlas()), ball(quadTexture()) {
+                left = Texture::fromTexture(atlas, Rectangle{0, 0, 3, 3});
+            }
+        };
+        const Pictures forReusing, forFresh;
+        SdlPainter reusing(48, 32), fresh(48, 32);
+        fresh.setReuseRepeatedDraws(false);
+        reusing.setScaledCopyBudget(c.budget);
+        auto draw = [&](SdlPainter& p, const Pictures& pics, int k) {
+            p.beginFrame(0xFF203040u);
+            p.drawTexture(*pics.ball, Matrix::scaling(1, 1).concat(Matrix::translation(2.0f + 3.0f * float(k), 12)), 1);
+            if (c.clip) p.pushClipRect({1, 1, 40, 28});
+            p.drawTexture(*pics.left, Matrix::scaling(9.5f, 6.25f).concat(Matrix::translation(4, 6)), c.alpha);
+            if (c.clip) p.popClipRect();
+            p.endFrame();
+        };
+        size_t partly = 0;
+        for (int k = 0; k < 6; ++k) {
+            draw(reusing, forReusing, k);
+            draw(fresh, forFresh, k);
+            ASSERT_EQ(reusing.frame().pixels, fresh.frame().pixels) << "frame " << k;
+            if (reusing.lastFrameCounts().pixels < 48u * 32u / 2) ++partly;
+        }
+        EXPECT_GE(partly, 4u); // the frames after the first two redraw only around the ball
+    }
 }
