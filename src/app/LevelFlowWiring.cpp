@@ -7,8 +7,12 @@
 #include "game/gamemode/GuideMode.h"
 #include "game/managers/EffectManager.h"
 #include "game/managers/FTUEManager.h"
+#include "game/objects/BallRack.h"
 #include "game/world/GameGlobal.h"
+#include "game/world/GameWorldLevel.h"
+#include "manager/GamePerformanceManager.h"
 #include "manager/GlobalValue.h"
+#include "manager/RunningLevel.h"
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/ResetList.h"
@@ -42,6 +46,15 @@ void endTutorial() {
 [[maybe_unused]] const bool s_resetRegistered =
     platform::ResetList::add(platform::Layer::pondaro, "LevelFlowWiring", [] { endTutorial(); });
 
+// The meta game's view of the level: whatever the level's registry holds right now.
+class RegistryRunningLevel : public RunningLevel {
+public:
+    bool running() const override { return GameGlobal::world != nullptr; }
+    std::string levelName() const override { return GameGlobal::world ? GameGlobal::world->levelName() : ""; }
+    int rackHoles() const override { return GameGlobal::ballRack ? GameGlobal::ballRack->numHoles() : 0; }
+    int bubbleCounter() const override { return GameGlobal::world ? GameGlobal::world->bubbleCounter() : 0; }
+};
+
 template <class T>
 void registerHud(const std::string& uiName) {
     LevelMenuRegistry::registerMenu(uiName, [](const std::string& resourceId, const std::string& name) {
@@ -55,6 +68,8 @@ void registerHud(const std::string& uiName) {
 } // namespace
 
 void LevelFlowWiring::install() {
+    RunningLevel::set(std::make_shared<RegistryRunningLevel>());
+    GamePerformanceManager::gameFlagsSink = [](uint32_t flags) { GameGlobal::gameFlags = flags; };
     DefaultGuideMode::initAimGuideLength();
     LevelFlowHooks::createGuideMode = [](const std::string& name) { return GuideMode::createGuideMode(name); };
     LevelFlowHooks::startTutorial = [](const std::string& levelShortName) {

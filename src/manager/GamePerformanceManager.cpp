@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/GlobalEngine.h"
-#include "game/world/GameGlobal.h"
 #include "manager/GlobalValue.h"
 #include "pellix/debug/Debug.h"
 #include "platform/MainLoop.h"
@@ -115,10 +114,7 @@ int GamePerformanceManager::soundLimitFor(int level) {
 }
 
 void GamePerformanceManager::applyLevel(int level) {
-    if (gameFlagsSink)
-        gameFlagsSink(flagsFor(level));
-    else
-        GameGlobal::gameFlags = flagsFor(level);
+    if (gameFlagsSink) gameFlagsSink(flagsFor(level));
     GlobalValue::soundsActiveLimit = soundLimitFor(level);
     GlobalValue::currentPerfLevel = level;
 }

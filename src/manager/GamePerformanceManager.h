@@ -44,7 +44,8 @@ public:
     // Milliseconds spent per level ("defcon0"...); nothing reads these totals.
     const std::map<std::string, double>& statistics() const { return stats_; }
 
-    // Where the flag word goes instead of GameGlobal::gameFlags (tests).
+    // Where the flag word goes: the composition root points it at the level's flags; empty, the
+    // word goes nowhere.
     static inline std::function<void(uint32_t flags)> gameFlagsSink;
     // The levels' flag words and sound limits.
     static uint32_t flagsFor(int level);

@@ -1,7 +1,6 @@
 #include "manager/NativeApplicationMannager.h"
 
 #include "engine/model/ModelManager.h"
-#include "game/world/GameGlobal.h"
 #include "kit/ApplicationEvents.h"
 #include "kit/GameSoundManager.h"
 #include "kit/Navigator.h"

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/world/GameGlobal.h"
-#include "game/world/GameWorldLevel.h"
 #include "kit/Navigator.h"
 #include "logging/Logger.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
+#include "manager/RunningLevel.h"
 #include "manager/StatsManager.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
@@ -34,8 +33,9 @@ int64_t msSinceStart() { return platform::MainLoop::instance().nowMs(); }
 
 // The running level's number text; throws without a running level.
 std::string runningLevel() {
-    if (!GameGlobal::world) throw std::logic_error("levelName is null");
-    return GameGlobal::world->levelName();
+    const auto& level = RunningLevel::get();
+    if (!level.running()) throw std::logic_error("levelName is null");
+    return level.levelName();
 }
 
 // The runtime's version text: platform code, a blank, major,minor,build,revision.

@@ -5,6 +5,9 @@
 #include "app/LevelFlowWiring.h"
 #include "game/gamemode/DefaultGuideMode.h"
 #include "game/managers/FTUEManager.h"
+#include "manager/GamePerformanceManager.h"
+#include "manager/GlobalValue.h"
+#include "manager/RunningLevel.h"
 #include "scene/LevelFlowHooks.h"
 #include "scene/LevelMenuRegistry.h"
 #include "scene/MenuClassTable.h"
@@ -48,6 +51,32 @@ TEST_F(FlowTest, TheStartUpWiresTheLevelFlowIntoTheScene) {
         std::dynamic_pointer_cast<PowerUpHUD>(LevelMenuRegistry::create("powerUp/ingame_powerup_bg", "inGameMenu_vff"));
     ASSERT_TRUE(pu);
     EXPECT_FALSE(LevelFlowHooks::panelShown(*pu));
+}
+
+// The meta game sees the running level and sets its flag word only through what the start-up joins.
+TEST_F(FlowTest, TheStartUpLetsTheMetaGameReadTheRunningLevelAndSetItsFlags) {
+    LevelFlowWiring::install();
+    EXPECT_FALSE(RunningLevel::get().running());
+    EXPECT_EQ(RunningLevel::get().levelName(), "");
+    EXPECT_EQ(RunningLevel::get().rackHoles(), 0);
+    start(12);
+    const auto& level = RunningLevel::get();
+    EXPECT_TRUE(level.running());
+    EXPECT_EQ(level.levelName(), "5");
+    EXPECT_EQ(level.bubbleCounter(), 12);
+    world->setBubbleCounter(0);
+    EXPECT_EQ(level.bubbleCounter(), 0);
+
+    // Slow frames at 60 per second: the lowest performance level's flag word reaches the level.
+    GlobalValue::defConEnabled = true;
+    auto& perf = GamePerformanceManager::instance();
+    perf.setFrameRateMethod(GamePerformanceManager::FRAME_RATE_FIXED_60);
+    for (int i = 0; i < 20; ++i) {
+        perf.frameStart();
+        clock().advance(40);
+        perf.frameEnd();
+    }
+    EXPECT_EQ(GameGlobal::gameFlags, GamePerformanceManager::flagsFor(3));
 }
 
 } // namespace

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "game/world/GameGlobal.h"
-#include "game/world/GameWorldLevel.h"
 #include "manager/ConfigManager.h"
 #include "manager/EnergyManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/LeaderboardManager.h"
 #include "manager/PlayerProManager.h"
+#include "manager/RunningLevel.h"
 #include "manager/SNManager.h"
 #include "manager/player/PlayerProSupport.h"
 #include "manager/player/PurchaseScreens.h"
@@ -61,8 +60,7 @@ void LevelProgress::onWinGame(int score, int stars) {
         // copy has fewer stars.
         auto op = profile()->ledger().begin();
         op.starBonus(PurchaseScreens::levelNumber(level.name), stars);
-        owner_.grantCoins(starBonusCoinsNumber_, "gameplay", "",
-                          GameGlobal::world ? GameGlobal::world->levelName() : "");
+        owner_.grantCoins(starBonusCoinsNumber_, "gameplay", "", RunningLevel::get().levelName());
     }
     if (mode(SNManager::MODE_SN))
         if (auto name = PurchaseScreens::selectedLevelName()) LeaderboardManager::setScore(*name, uint32_t(score));

@@ -8,14 +8,12 @@
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
 #include "engine/models/MobileUserData.h"
-#include "game/objects/BallRack.h"
-#include "game/world/GameGlobal.h"
-#include "game/world/GameWorldLevel.h"
 #include "kit/GameSoundManager.h"
 #include "logging/Logger.h"
 #include "manager/EnergyManager.h"
 #include "manager/GlobalValue.h"
 #include "manager/PlayerProManager.h"
+#include "manager/RunningLevel.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "manager/player/PlayerProSupport.h"
@@ -295,11 +293,12 @@ void PlayerWallet::initDesperateBuyNeedCash() {
 
 bool PlayerWallet::onDesperateBuy() {
     std::string kind = "postgame";
-    if (GameGlobal::ballRack && GameGlobal::ballRack->numHoles() >= 8)
+    const auto& running = RunningLevel::get();
+    if (running.rackHoles() >= 8)
         kind = "points";
-    else if (GameGlobal::world && GameGlobal::world->bubbleCounter() > 0)
+    else if (running.bubbleCounter() > 0)
         kind = "poacher";
-    std::string level = GameGlobal::world ? GameGlobal::world->levelName() : std::string();
+    std::string level = running.levelName();
     StatsTrackingManager::logDesperateBuy("bubble", kind, level, static_cast<int>(desperateBuyCount_));
     if (!owner_.spendCashIfPossible(desperateBuyNeedCash_, "bubble", kind, level)) return false;
     ++desperateBuyCount_;

@@ -1,5 +1,7 @@
 #include "manager/player/PlayerTestSupport.h"
 
+#include <functional>
+
 #include "manager/StatsTrackingManager.h"
 #include "pellix/scene/SwitchSceneEvent.h"
 #include "platform/AppEvents.h"
@@ -199,6 +201,27 @@ TEST_F(AnalyticsTest, VocabularyRules) {
                           R"(["start_session","stars","","","","",2])", R"(["energy","earn","","","","",12])",
                           R"(["energy","earn","","","","",3])", R"(["energy","spend","","","","",3])"}));
     EXPECT_THROW(StatsTrackingManager(), std::logic_error);
+}
+
+// The level's end records carry the running level's number; without a level they are a
+// caller's error.
+TEST_F(AnalyticsTest, TheLevelEndRecordsNameTheRunningLevel) {
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"won", [] { StatsTrackingManager::logGameWon(2, 30000); }},
+        {"lost", [] { StatsTrackingManager::logGameLost("OutOfBubbles", 0, 900); }},
+        {"swapped", [] { StatsTrackingManager::logBubbleSwap(4); }}};
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        StatsManager::resetForTests();
+        RunningLevel::resetForTests();
+        EXPECT_THROW(call(), std::logic_error);
+        playertest::runLevel("12");
+        call();
+        bool named = false;
+        for (const auto& r : StatsManager::queue())
+            if (r.statfunction == "count") named = r.values[1] == "12";
+        EXPECT_TRUE(named);
+    }
 }
 
 TEST_F(AnalyticsTest, TheStartCountersOfANewProfile) {

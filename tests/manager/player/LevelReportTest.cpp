@@ -7,6 +7,7 @@
 #include "game/managers/GameScoreManager.h"
 #include "game/world/GameGlobal.h"
 #include "game/world/GameWorldLevel.h"
+#include "manager/RunningLevel.h"
 #include "manager/StatsManager.h"
 #include "manager/StatsTrackingManager.h"
 #include "scene/GameScene.h"
@@ -18,6 +19,12 @@ using nlohmann::json;
 
 // The level's end report as the level world issues it, through the vocabulary, in the order
 // the records are queued.
+// The meta game reads the level under test, as the start-up joins it to the running one.
+struct WorldLevel : RunningLevel {
+    bool running() const override { return GameGlobal::world != nullptr; }
+    std::string levelName() const override { return GameGlobal::world ? GameGlobal::world->levelName() : ""; }
+};
+
 class LevelReportTest : public gametest::LevelTest {
 protected:
     void SetUp() override {
@@ -32,6 +39,7 @@ protected:
         GameGlobal::gameRackUndoManager = undo.get();
         world = std::make_unique<GameWorldLevel>();
         GameGlobal::world = world.get();
+        RunningLevel::set(std::make_shared<WorldLevel>());
         ASSERT_EQ(world->setLevelName("LEVEL_12"), "");
         world->initializeLevel();
     }

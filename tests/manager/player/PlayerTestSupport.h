@@ -23,6 +23,7 @@
 #include "manager/OfflineLogin.h"
 #include "manager/PlayerProManager.h"
 #include "manager/PushNotificationManager.h"
+#include "manager/RunningLevel.h"
 #include "manager/SNManager.h"
 #include "manager/SlotMachineManager.h"
 #include "manager/StatsManager.h"
@@ -54,6 +55,25 @@ inline const char* shippedSettings() {
     return R"({"initPlayerInfo": {"initEnergy": 15, "initCash": 0, "initCoins": 0, "initBonusCoins": 1500, "initBonusCash": 15},
  "starBonusCoins": {"star_bonus_1": 50, "star_bonus_2": 100, "star_bonus_3": 150},
  "levelTotalNum": 317, "firstLoginSNRewardCash": 12, "firstLoginSNRewardCoin": 2000})";
+}
+
+// A level as the meta game reads it, without a board: running while it has a name.
+struct FakeRunningLevel : RunningLevel {
+    std::string name;
+    int holes = 0;
+    int shots = 0;
+    bool running() const override { return !name.empty(); }
+    std::string levelName() const override { return name; }
+    int rackHoles() const override { return holes; }
+    int bubbleCounter() const override { return shots; }
+};
+
+inline void runLevel(const std::string& name, int holes = 0, int shots = 0) {
+    auto level = std::make_shared<FakeRunningLevel>();
+    level->name = name;
+    level->holes = holes;
+    level->shots = shots;
+    RunningLevel::set(level);
 }
 
 class PlayerTest : public testlog::WithLogLines<> {

@@ -232,6 +232,32 @@ TEST_F(WalletTest, APurchaseReturnsToWhereItStartedOncePerDelivery) {
     EXPECT_EQ(ppm().purchaseCompletions(), before);
 }
 
+// The offer is named by what the running level lacks: the rack's holes first, then the shots.
+TEST_F(WalletTest, TheDesperateBuyNamesWhatTheRunningLevelLacks) {
+    struct Case {
+        const char* level;
+        int holes, shots;
+        const char* kind;
+    } cases[] = {{"", 0, 0, "postgame"}, {"7", 0, 3, "poacher"}, {"7", 8, 3, "points"}, {"7", 7, 0, "postgame"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " holes " + std::to_string(c.holes) + " shots " + std::to_string(c.shots));
+        StatsManager::resetForTests();
+        playertest::runLevel(c.level, c.holes, c.shots);
+        wallet(100, 0);
+        ppm().initDesperateBuyNeedCash();
+        ASSERT_TRUE(ppm().onDesperateBuy());
+        const StatsManager::Record* view = nullptr;
+        for (const auto& r : StatsManager::queue())
+            if (r.values.size() > 4 && r.values[1] == "desperate_buy_view") view = &r;
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->values[3], c.kind);
+        EXPECT_EQ(view->values[4], c.level);
+        ASSERT_FALSE(economy().empty());
+        EXPECT_EQ(economy().back()[3], c.kind);
+        EXPECT_EQ(economy().back()[4], c.level);
+    }
+}
+
 TEST_F(WalletTest, TheDesperateBuyPriceRisesWithinALevel) {
     RuntimeManager::instance().initializeWithRuntimes({{"MOBILE_DESPERATE_BUY_BASE_PRICE", "10"}});
     wallet(100, 0);
