@@ -25,10 +25,10 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/PreloadScene.h"
 #include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pondaro {
 

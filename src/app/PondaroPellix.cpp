@@ -41,8 +41,8 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
-#include "scene/MenuClassTable.h"
 #include "ui/ArtDialog.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

@@ -14,8 +14,8 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Image.h"
 #include "scene/CommonScene.h"
-#include "scene/MenuClassTable.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

@@ -6,10 +6,10 @@
 #include "game/gamemode/DefaultGuideMode.h"
 #include "game/managers/FTUEManager.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/MenuClassTable.h"
 #include "ui/BallFireHUD.h"
 #include "ui/PowerUpHUD.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace {
 

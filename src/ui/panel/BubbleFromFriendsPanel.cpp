@@ -17,8 +17,8 @@
 #include "pellix/display/VffClip.h"
 #include "platform/Random.h"
 #include "scene/GameScene.h"
-#include "scene/LevelProfile.h"
 #include "ui/HowToPlayMenu.h"
+#include "ui/LevelProfile.h"
 #include "ui/base/BaseUI.h"
 #include "ui/panel/BubbleFromFriendsItem.h"
 

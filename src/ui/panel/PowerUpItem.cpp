@@ -8,7 +8,7 @@
 #include "pellix/display/VffClip.h"
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 #include "ui/base/BaseUI.h"
 #include "ui/components/ClipPath.h"
 
