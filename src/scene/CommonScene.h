@@ -8,6 +8,7 @@
 
 #include "objects/RegionObject.h"
 #include "pellix/scene/BaseScene.h"
+#include "ui/CommonScreen.h"
 
 namespace platform {
 class Image;
@@ -26,7 +27,7 @@ class GameLoading;
 // below every later scene. It owns the loading menu shown during scene switches, the masks, the
 // monkey logo and the level background; the menu state both other scenes share is the run's
 // MenuSession.
-class CommonScene : public pellix::BaseScene {
+class CommonScene : public pellix::BaseScene, public CommonScreen {
 public:
     static constexpr const char* GAME_LOADING_UINAME = "loading/gameLoading";
     static constexpr const char* LOGO_MONKEY_UINAME = "logo";
@@ -38,17 +39,17 @@ public:
     void configResourceDic() override;
     void changeMenu(const std::string& menuId, const std::any& data = {}) override;
 
-    void showLoading();
-    void hideLoading();
+    void showLoading() override;
+    void hideLoading() override;
     void removeLoading();
     void setInGameMap();
     // A new instance of the menu's background clip; nullptr when it has none.
-    std::shared_ptr<pellix::VffClip> getMenuBackground(const std::string& menuId) const;
+    std::shared_ptr<pellix::VffClip> getMenuBackground(const std::string& menuId) const override;
     // A new clone of the logo clip scaled for the device.
-    std::shared_ptr<pellix::VffClip> monkeyLogo() const;
-    int getCurrentLevelOneStarScore() const;
+    std::shared_ptr<pellix::VffClip> monkeyLogo() const override;
+    int getCurrentLevelOneStarScore() const override;
 
-    const std::shared_ptr<GameLoading>& gameLoading() const { return _gameLoading; }
+    const std::shared_ptr<GameLoading>& gameLoading() const override { return _gameLoading; }
     void setGameLoading(const std::shared_ptr<GameLoading>& l) { _gameLoading = l; }
     const std::shared_ptr<platform::Image>& ingameBg() const { return _ingameBg; }
     void setIngameBg(const std::shared_ptr<platform::Image>& bg) { _ingameBg = bg; }

@@ -19,9 +19,9 @@
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/IntroMenu.h"
+#include "ui/MenuScreen.h"
 
 namespace pondaro {
 
@@ -232,7 +232,7 @@ void EnergyMenu::removePanel() {
         if (main) main->changeMenu(CashCoinMenu::MENU_ID);
     } else if (IntroMenu::isPopup || MenuSession::get().replayGame) {
         if (main && main->currentSceneName() == GameMain::GAME_MENU_SCENE && main->mainScene())
-            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
+            if (auto scene = std::dynamic_pointer_cast<MenuScreen>(main->mainScene()->curScene()))
                 scene->setChildUnflatten();
         if (main) main->changeMenu("introMenu/Intro");
     } else if (backMenuId_ == CashCoinMenu::MENU_ID) {

@@ -8,7 +8,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
-#include "scene/CommonScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -25,8 +25,7 @@ void GameLoading::init() {
         setPartText(board->getProperty("title_setting").get(), GlobalValue::locString("$GAME TIP"));
         GlobalValue::adjustSizeAndPositionAgainstTop(*board);
     }
-    auto* main = GameMain::instanceOrNull();
-    if (auto common = main ? main->commonScene() : nullptr)
+    if (auto* common = CommonScreen::current())
         if (auto logo = common->monkeyLogo()) addChild(logo);
     showBar();
 }

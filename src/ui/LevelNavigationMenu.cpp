@@ -19,7 +19,7 @@
 #include "platform/display/Touch.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/GameLoading.h"
 #include "ui/LevelCard.h"
 
@@ -34,10 +34,7 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
-CommonScene* common() {
-    auto* main = GameMain::instanceOrNull();
-    return main ? main->commonScene().get() : nullptr;
-}
+CommonScreen* common() { return CommonScreen::current(); }
 } // namespace
 
 LevelNavigationMenu::LevelNavigationMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName)

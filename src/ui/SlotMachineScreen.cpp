@@ -21,8 +21,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
+#include "ui/MenuScreen.h"
 #include "ui/ReelGroup.h"
 #include "ui/SlotMachineLever.h"
 
@@ -210,7 +210,7 @@ void SlotMachineScreen::toTop() {
 void SlotMachineScreen::showTweenComplete() {
     DialogUI::showTweenComplete();
     if (auto* main = GameMain::instanceOrNull(); main && main->mainScene())
-        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->mainScene()->curScene()))
+        if (auto scene = std::dynamic_pointer_cast<MenuScreen>(main->mainScene()->curScene()))
             scene->setInteractive(true);
     isPopup = true;
 }

@@ -12,7 +12,7 @@
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Text.h"
-#include "scene/CommonScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -23,8 +23,7 @@ namespace {
 double ownScore() { return MenuSession::get().introMenuScore; }
 
 double oneStarScore() {
-    GameMain* main = GameMain::instanceOrNull();
-    auto common = main ? main->commonScene() : nullptr;
+    auto* common = CommonScreen::current();
     return common ? common->getCurrentLevelOneStarScore() : 0;
 }
 

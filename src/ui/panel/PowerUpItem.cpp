@@ -6,9 +6,9 @@
 #include "game/world/GameWorldLevel.h"
 #include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/LevelProfile.h"
+#include "ui/LevelScreen.h"
 #include "ui/base/BaseUI.h"
 #include "ui/components/ClipPath.h"
 
@@ -32,8 +32,7 @@ void PowerUpItem::init() {
     if (holder) {
         holder->setScaleX(0.8f);
         holder->setScaleY(0.8f);
-        GameMain* main = GameMain::instanceOrNull();
-        auto common = main ? main->commonScene() : nullptr;
+        auto* common = CommonScreen::current();
         if (auto picture = common ? common->getMenuBackground("powerUp/ingame_powerup_bg") : nullptr) {
             picture->setTouchable(false);
             holder->addChild(picture);
@@ -101,11 +100,11 @@ void PowerUpItem::onTouchEnded(platform::Event& event) {
 }
 
 void PowerUpItem::useScrollPeak() {
-    GameScene* scene = GameScene::current();
+    LevelScreen* scene = LevelScreen::current();
     BallRack* rack = GameGlobal::ballRack;
-    if (!scene || scrollPeakStock() <= 0 || scene->scrollPeakStart || !rack || !rack->canFire()) return;
+    if (!scene || scrollPeakStock() <= 0 || scene->isScrollPeakStart() || !rack || !rack->canFire()) return;
     if (auto use = component("button_use_buy"); use && !use->visible()) return;
-    scene->scrollPeakStart = true;
+    scene->setScrollPeakStart(true);
     LevelProfile::get().updatePowerUp(LevelProfile::SCROLL_PEAK, -1);
     const int left = scrollPeakStock();
     showStock(left);
