@@ -21,13 +21,13 @@
 #include "pellix/resource/VffResource.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/MenuClassTable.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 #include "ui/harness/ScreenHarness.h"
 
 using namespace pondaro;

@@ -26,11 +26,11 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/PreloadScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/GameLoading.h"
 #include "ui/base/BaseUI.h"
-#include "ui/base/SharedScene.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pondaro {
 
@@ -58,7 +58,7 @@ GameMain::GameMain() : _em(std::make_unique<pellix::EventManager>()) {
 GameMain::~GameMain() {
     if (s_instance == this) s_instance = nullptr;
     if (Navigator::current() == this) setCurrent(nullptr);
-    if (_commonScene && SharedScene::current() == _commonScene.get()) SharedScene::setCurrent(nullptr);
+    if (_commonScene && CommonScreen::current() == _commonScene.get()) CommonScreen::setCurrent(nullptr);
 }
 
 bool GameMain::hasScene() const { return _mainScene && _mainScene->curScene(); }
@@ -69,7 +69,7 @@ std::shared_ptr<pellix::BaseScene> GameMain::runningScene() const {
 
 void GameMain::setCommonScene(const std::shared_ptr<CommonScene>& scene) {
     _commonScene = scene;
-    SharedScene::setCurrent(scene.get());
+    CommonScreen::setCurrent(scene.get());
 }
 
 bool GameMain::levelMenuShown(const std::string& uiName) const {
@@ -280,7 +280,7 @@ void GameMain::dispose() {
 void GameMain::resetForTests() {
     s_instance = nullptr;
     setCurrent(nullptr);
-    SharedScene::setCurrent(nullptr);
+    CommonScreen::setCurrent(nullptr);
     s_instanceCount = 0;
     deltaPullStarter = nullptr;
     menuWatcher = nullptr;

@@ -24,7 +24,7 @@ class PreloadScene;
 // behind the common scene's loading menu, switches the network off during a level, and passes
 // every "SCENE_SWITCH" of the scene host on from itself.
 // It is the Navigator of every layer below (the scene and menu names are there), and installs
-// the common scene it holds as the menus' SharedScene.
+// the common scene it holds as the menus' CommonScreen.
 class GameMain : public platform::Sprite, public Navigator {
 public:
     // Throws std::logic_error("This class is a singleton") for a second instance.
@@ -46,7 +46,7 @@ public:
     const std::shared_ptr<pellix::MainScene>& mainScene() const { return _mainScene; }
     void setMainScene(const std::shared_ptr<pellix::MainScene>& scene);
     const std::shared_ptr<CommonScene>& commonScene() const { return _commonScene; }
-    // Installed as the menus' SharedScene while held.
+    // Installed as the menus' CommonScreen while held.
     void setCommonScene(const std::shared_ptr<CommonScene>& scene);
     const std::shared_ptr<PreloadScene>& preloading() const { return _preloading; }
     const std::string& currentMenuID() const override { return _currentMenuID; }

@@ -18,8 +18,6 @@
 #include "platform/ResetList.h"
 #include "platform/display/Sprite.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/MenuClassTable.h"
 #include "ui/BallFireHUD.h"
 #include "ui/BubbleFromFriendsHUD.h"
 #include "ui/FTUE_PowerupsUnlock.h"
@@ -28,6 +26,8 @@
 #include "ui/PowerUpHUD.h"
 #include "ui/ScoreBarHUD.h"
 #include "ui/SidePanelHUD.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

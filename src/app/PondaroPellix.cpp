@@ -40,9 +40,9 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/GameScene.h"
-#include "scene/MenuClassTable.h"
 #include "ui/ArtDialog.h"
 #include "ui/SplashArt.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

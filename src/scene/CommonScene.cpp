@@ -50,7 +50,7 @@ void reportLevelFaults(const pellix::JsonResource& levels, const nlohmann::json&
 } // namespace
 
 CommonScene::CommonScene() = default;
-CommonScene::~CommonScene() = default;
+CommonScene::~CommonScene() { clearCurrent(this); }
 
 void CommonScene::configResourceDic() {
     _menusBgDic = {{"logionMenu/loginMenu", "outGameMenuBg/loginMenuBg"},
@@ -94,6 +94,7 @@ void CommonScene::init() {
     if (GlobalValue::configManager)
         MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX =
             GlobalValue::configManager->getInt(ConfigManager::GAME_SETTING_FILE, "PowerupsUnlockLevel", 8);
+    setCurrent(this);
 }
 
 std::shared_ptr<GameLoading> CommonScene::makeLoading() {

@@ -8,7 +8,7 @@
 
 #include "objects/RegionObject.h"
 #include "pellix/scene/BaseScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace platform {
 class Image;
@@ -25,9 +25,9 @@ class GameLoading;
 
 // The scene "gameLoadingAndMask": loaded once at start with every shared resource and kept
 // below every later scene. It owns the loading menu shown during scene switches, the masks, the
-// monkey logo and the level background (the menus' SharedScene); the menu state both other
-// scenes share is the run's MenuSession.
-class CommonScene : public pellix::BaseScene, public SharedScene {
+// monkey logo and the level background; the menu state both other scenes share is the run's
+// MenuSession.
+class CommonScene : public pellix::BaseScene, public CommonScreen {
 public:
     static constexpr const char* GAME_LOADING_UINAME = "loading/gameLoading";
     static constexpr const char* LOGO_MONKEY_UINAME = "logo";
@@ -43,7 +43,9 @@ public:
     void hideLoading() override;
     void removeLoading();
     void setInGameMap();
+    // A new instance of the menu's background clip; nullptr when it has none.
     std::shared_ptr<pellix::VffClip> getMenuBackground(const std::string& menuId) const override;
+    // A new clone of the logo clip scaled for the device.
     std::shared_ptr<pellix::VffClip> monkeyLogo() const override;
     int getCurrentLevelOneStarScore() const override;
 

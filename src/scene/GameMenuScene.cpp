@@ -14,8 +14,8 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Image.h"
 #include "scene/CommonScene.h"
-#include "scene/MenuClassTable.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 
@@ -168,17 +168,7 @@ void GameMenuScene::setInteractive(bool on) {
 void GameMenuScene::setChildFlatten() {}
 void GameMenuScene::setChildUnflatten() {}
 
-int GameMenuScene::getRegionCount() const {
-    const nlohmann::json* regions = GlobalValue::configManager
-                                        ? GlobalValue::configManager->getConfigFile(ConfigManager::REGION_LEVEL_FILE)
-                                        : nullptr;
-    int n = 1;
-    while (regions && regions->is_object() && regions->contains(std::to_string(n))) {
-        ++n;
-        if (n >= 100) log()->warn("Do you really have more than 100 regions ?, please check GameMenuScene");
-    }
-    return n - 1;
-}
+int GameMenuScene::getRegionCount() const { return countRegions(); }
 
 void GameMenuScene::dispose() {
     if (disposed_) return;

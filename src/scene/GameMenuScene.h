@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pellix/scene/BaseScene.h"
+#include "ui/MenuScreen.h"
 
 namespace pondaro {
 
@@ -14,17 +15,10 @@ class BaseUI;
 // resource and class, creates each menu on first use, decides the data it is opened with, lays
 // the dimming mask under dialogs, keeps the state bar beside the region and level menus and
 // plays the region music.
-class GameMenuScene : public pellix::BaseScene {
+// Its menus' names (LOGIN_MENU_UINAME, ...) are the MenuScreen's, which the menus see.
+class GameMenuScene : public pellix::BaseScene, public MenuScreen {
 public:
-    static constexpr const char* LOGIN_MENU_UINAME = "logionMenu/loginMenu";
-    static constexpr const char* REGION_MENU_UINAME = "regionNavigation/regionMenu";
-    static constexpr const char* STATE_MENU_UINAME = "stateMenu/stateUI";
-    static constexpr const char* LEVEL_MENU_UINAME = "levelNavigation/LevelNavigation";
-    static constexpr const char* SLOT_MACHINE_UINAME = "slotMachine_all/SlotMachine";
-    static constexpr const char* PAYOUT_TABLE_UINAME = "slotMachine_all/payout_table";
-    static constexpr const char* HELP_UINAME = "helpMenu/what";
     static constexpr const char* REGION_MUSIC = "music_ambience_jungle_loop";
-    static constexpr const char* SLOT_MACHINE_EXPERIMENT = "pondaro_mobile_slot_machine_android";
 
     GameMenuScene();
     ~GameMenuScene() override;
@@ -33,10 +27,10 @@ public:
     void configResourceDic() override;
     void changeMenu(const std::string& menuId, const std::any& data = {}) override;
     void stopReginMuisic();
-    void setInteractive(bool on);
-    void setChildFlatten();
-    void setChildUnflatten();
-    int getRegionCount() const;
+    void setInteractive(bool on) override;
+    void setChildFlatten() override;
+    void setChildUnflatten() override;
+    int getRegionCount() const override;
     void dispose() override;
 
     const std::shared_ptr<BaseUI>& currentMenu() const { return _curMenu; }

@@ -61,24 +61,24 @@
 #include "platform/display/TouchEvent.h"
 #include "scene/AimController.h"
 #include "scene/CommonScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
 #include "scene/LevelMenus.h"
 #include "scene/LevelOutro.h"
 #include "scene/LevelPowerUps.h"
-#include "scene/LevelProfile.h"
 #include "scene/LevelSelection.h"
-#include "scene/MenuClassTable.h"
 #include "scene/ShooterQueue.h"
 #include "scene/ShooterVisuals.h"
+#include "ui/CommonScreen.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
+#include "ui/LevelProfile.h"
 #include "ui/OutroMenu.h"
 #include "ui/ScoreBarHUD.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 #include "ui/base/LevelMenuAdapter.h"
-#include "ui/base/SharedScene.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 
@@ -280,7 +280,7 @@ void GameScene::addBackground() {
                                                     static_cast<float>(_deviceDisplayHeight + 28), 0x000000);
     catcher->setAlpha(0);
     _background->addChild(catcher);
-    if (SharedScene* common = SharedScene::current(); common && common->ingameBg()) {
+    if (CommonScreen* common = CommonScreen::current(); common && common->ingameBg()) {
         const auto& shared = common->ingameBg();
         auto bg = std::make_shared<platform::Image>(shared->texture());
         bg->setWidth(shared->width());

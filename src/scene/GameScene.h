@@ -9,12 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/components/vector/Vector2.h"
-#include "game/objects/BallRef.h"
-#include "game/ports/LevelStage.h"
 #include "game/world/GameGlobal.h"
 #include "pellix/scene/BaseScene.h"
 #include "platform/MainLoop.h"
 #include "scene/LaunchQueue.h"
+#include "ui/LevelScreen.h"
 
 namespace platform {
 class DisplayObject;
@@ -63,8 +62,9 @@ class ShooterVisuals;
 // level; its concerns are classes of their own that work on its state: the menus and HUD
 // (LevelMenus), the level's end (LevelOutro), the aim (AimController), the shooter's queue and
 // its shots (ShooterQueue), the power-ups and friends' bubbles (LevelPowerUps), and the art
-// around the shooter (ShooterVisuals).
-class GameScene : public pellix::BaseScene, public LevelStage {
+// around the shooter (ShooterVisuals). Its menus' names (OUTRO_MENU_UINAME, ...) and FriendBubble
+// are the LevelScreen's, which the menus see.
+class GameScene : public pellix::BaseScene, public LevelScreen {
     friend class AimController;
     friend class LevelMenus;
     friend class LevelOutro;
@@ -80,24 +80,6 @@ class GameScene : public pellix::BaseScene, public LevelStage {
     std::unique_ptr<ShooterVisuals> visuals_;
 
 public:
-    static inline const std::string NULL_MENU_UINAME = "";
-    static inline const std::string OUTRO_MENU_UINAME = "outroMenu/Outro_page";
-    static inline const std::string PAUSE_MENU_UINAME = "pauseMenu/pauseMenu";
-    static inline const std::string GAME_BUTTON_UINAME = "gameButton/button_HUD";
-    static inline const std::string SCORE_BAR_UINAME = "scoreBar/score_bar_ani";
-    static inline const std::string BFF_HUD_UINAME = "BubbleFromFriends/hud_bff_bg";
-    static inline const std::string POWER_UP_UINAME = "powerUp/ingame_powerup_bg";
-    static inline const std::string BALL_FIRE_UINAME = "ballFire/ball_popup_bg";
-    static inline const std::string SEND_BONUS_UINAME = "sendBonuMenu/sendBonuMenu";
-    static inline const std::string RUN_OUT_BUBBLES_UINAME = "ranOutBubblesMenu/ranOutBubbles";
-    static inline const std::string HELP_UINAME = "helpMenu/what";
-    static inline const std::string CONFIRMATION_MENU_UINAME = "confirmationMenu/Do_you_want";
-    static inline const std::string LEADERBOARD_BRAG_UINAME = "leaderBoardBrag/leaderboard02";
-    static inline const std::string GREAT_JOB_MONKEY_UINAME = "greatJob/greatJob_monkey";
-    // Where a level that cannot be loaded sends the player.
-    static inline const std::string MAP_MENU_UINAME = "regionNavigation/regionMenu";
-    static inline const std::string LEVEL_PAGE_UINAME = "levelNavigation/LevelNavigation";
-
     // Frame and basket-overlay layout (production pixels).
     static constexpr double RACK_LEFT_X = 8;
     static constexpr double RACK_RIGHT_X = 630;
@@ -110,18 +92,11 @@ public:
     static inline int MONKEY_X = 320;
     static inline int MONKEY_Y = 717;
 
-    // A friend's bubble used in the level: points -1 while its shot is pending.
-    struct FriendBubble {
-        std::string qid;
-        std::string color;
-        int points = 0;
-        BallRef ball;
-    };
-
     explicit GameScene(ResourceList resources = {});
     ~GameScene() override;
 
-    // The running level scene (GameGlobal::gameScene), for the screens and menus above it.
+    // The running level scene (GameGlobal::gameScene), for the screens; the menus see it as
+    // LevelScreen::current().
     static GameScene* current() { return dynamic_cast<GameScene*>(GameGlobal::gameScene); }
 
     // The stage the board sees.
@@ -155,15 +130,15 @@ public:
     void dispose() override;
     ILevelMenu* curMenu() const { return _curMenu.get(); }
     const std::map<std::string, std::shared_ptr<ILevelMenu>>& menus() const { return _menus; }
-    bool gamePause() const { return _gamePause; }
-    void setGamePause(bool value);
+    bool gamePause() const override { return _gamePause; }
+    void setGamePause(bool value) override;
     void showOutro(int points, bool winMode = true, int lostReason = 1);
     int getPoints() const;
-    void checkIfHasUseScrollPeak();
-    void setNextLevel();
+    void checkIfHasUseScrollPeak() override;
+    void setNextLevel() override;
     bool outroShow() const { return _outroShow; }
-    void setOutroShow(bool value) { _outroShow = value; }
-    const std::vector<FriendBubble>& bffFriends() const { return _bffFriends; }
+    void setOutroShow(bool value) override { _outroShow = value; }
+    const std::vector<FriendBubble>& bffFriends() const override { return _bffFriends; }
     void onRackDropped(GameEvent& event);
     void addCoins(int num);
     void addBallToArray(const std::shared_ptr<Ball>& ball);
@@ -176,8 +151,8 @@ public:
     // The fire sign (a BallFireHUD once the level flow registers it), made once.
     std::shared_ptr<FireSign> createFireSign();
     void cleanUpFireSign();
-    void showHUD_Panel(const std::string& uiName);
-    void setBackgroundTouchable();
+    void showHUD_Panel(const std::string& uiName) override;
+    void setBackgroundTouchable() override;
     void setTouchable(bool value);
     int deviceDisplayHeight() const { return _deviceDisplayHeight; }
     int deviceDisplayWidth() const { return _deviceDisplayWidth; }
@@ -207,9 +182,9 @@ public:
     // Power-ups, friend bubbles, special launches and basket overlays.
     void fireShotPowerUp(GameEvent& event);
     void precisionPowerUp(GameEvent& event);
-    void scrollPeakPowerUp();
-    bool checkLaucherBallSpecial() const;
-    void useFriendBubble(const std::string& color, const std::string& qid);
+    void scrollPeakPowerUp() override;
+    bool checkLaucherBallSpecial() const override;
+    void useFriendBubble(const std::string& color, const std::string& qid) override;
     Ball* launchBonusBall();
     Ball* launchFountainBall();
     void addBasketOverlay();
@@ -231,7 +206,7 @@ public:
     Vector2 currentBallPosition() const;
     Ball* bumpFireBall();
     void removeLaunchBalls(int ballsToRemove);
-    void backToGame(bool addBall = false);
+    void backToGame(bool addBall = false) override;
 
     // Scroll-peak steps (tween callbacks).
     void scrollPeakUpdate();
@@ -240,7 +215,7 @@ public:
     void scrollPeakComplete();
     bool levelComplete() const { return _levelComplete; }
     // Why the level was lost last (a GAME_LOST_REASON_ of GameGlobal), 0 before any loss.
-    int lostReason() const { return _lostReason; }
+    int lostReason() const override { return _lostReason; }
     bool scrollPeakTaken() const { return _scrollPeakTaken; }
 
     // Queue internals, also used by the special launches and insertions.
@@ -278,6 +253,10 @@ public:
     pellix::Animation* honeyOverlayFront() const { return _honeyOverlayFront.get(); }
     pellix::Animation* honeyOverlayBack() const { return _honeyOverlayBack.get(); }
     int ballsToRemove() const { return _ballsToRemove; }
+
+    void setDeacitveBackChangeMenu(bool value) override { deacitveBackChangeMenu = value; }
+    bool isScrollPeakStart() const override { return scrollPeakStart; }
+    void setScrollPeakStart(bool value) override { scrollPeakStart = value; }
 
     bool deacitveBackChangeMenu = false;
     bool scrollPeakStart = false;

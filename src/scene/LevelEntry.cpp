@@ -13,7 +13,7 @@
 #include "platform/MainLoop.h"
 #include "platform/ResetList.h"
 #include "scene/LevelSelection.h"
-#include "scene/MenuClassTable.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

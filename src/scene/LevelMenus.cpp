@@ -16,13 +16,13 @@
 #include "platform/display/Sprite.h"
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/MenuClassTable.h"
 #include "ui/IntroMenu.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 #include "ui/base/LevelMenuAdapter.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro {
 

@@ -15,11 +15,11 @@
 #include "manager/PlayerProManager.h"
 #include "platform/display/Sprite.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
-#include "scene/LevelProfile.h"
 #include "scene/LevelSelection.h"
 #include "ui/DesperateBuyMenu.h"
+#include "ui/LevelProfile.h"
 #include "ui/OutroMenu.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pondaro {
 

@@ -15,7 +15,7 @@
 #include "platform/display/Sprite.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 #include <optional>
 
 namespace pondaro {

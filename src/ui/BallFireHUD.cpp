@@ -5,7 +5,7 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 
 namespace pondaro {
 
@@ -27,7 +27,7 @@ void BallFireHUD::setUp(unsigned fireShots) {
     _fireBallsRemaining = fireShots > 3 ? 3 : fireShots;
     for (unsigned i = 1; i <= 3; ++i)
         if (auto icon = component("ball_fire0" + std::to_string(i))) icon->setVisible(i <= _fireBallsRemaining);
-    if (auto* scene = GameScene::current()) scene->addChild(shared_from_this());
+    if (auto* scene = LevelScreen::current()) scene->layer(StageLayer::Scene)->addChild(shared_from_this());
     setAlpha(0);
     platform::Tweener::main().to(shared_from_this(), 0.5, {{"alpha", 1}});
 }

@@ -3,7 +3,7 @@
 #include "game/world/GameGlobal.h"
 #include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/PauseMenu.h"
 
 namespace pondaro {
@@ -37,7 +37,7 @@ void ConfirmationMenu::dialogUIOnBackKeyHander() {
 void ConfirmationMenu::removePanel() {
     DialogUI::removePanel();
     Navigator* main = Navigator::current();
-    GameScene* level = GameScene::current();
+    LevelScreen* level = LevelScreen::current();
     if (quit_) {
         PauseMenu::deactiveShow = false;
         if (level) level->checkIfHasUseScrollPeak();
@@ -50,7 +50,7 @@ void ConfirmationMenu::removePanel() {
         const std::string back = PauseMenu::activeBackMenuName;
         if (!back.empty() && back != "pauseMenu/pauseMenu" && back != uiName()) {
             // The menu comes back as it was, without new data.
-            if (level) level->deacitveBackChangeMenu = true;
+            if (level) level->setDeacitveBackChangeMenu(true);
             main->changeMenu(back);
         } else {
             main->changeMenu("");

@@ -13,8 +13,8 @@
 #include "pellix/display/VffClip.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameScene.h"
 #include "ui/CashCoinMenu.h"
+#include "ui/LevelScreen.h"
 #include "ui/OutroMenu.h"
 #include "ui/components/ClipPath.h"
 
@@ -117,7 +117,7 @@ void DesperateBuyMenu::stopCountdown() {
 }
 
 void DesperateBuyMenu::tick() {
-    GameScene* scene = GameScene::current();
+    LevelScreen* scene = LevelScreen::current();
     if (!scene || !scene->gamePause()) {
         --count_;
         GameSoundManager::playSound("sfx_desperateBuy_countDown");
@@ -133,8 +133,8 @@ void DesperateBuyMenu::tick() {
 
 void DesperateBuyMenu::goOnToResult() {
     OutroMenu::VIEW_TYPE = 0;
-    GameScene* scene = GameScene::current();
-    open(scene && !scene->bffFriends().empty() ? GameScene::SEND_BONUS_UINAME : GameScene::OUTRO_MENU_UINAME);
+    LevelScreen* scene = LevelScreen::current();
+    open(scene && !scene->bffFriends().empty() ? LevelScreen::SEND_BONUS_UINAME : LevelScreen::OUTRO_MENU_UINAME);
 }
 
 void DesperateBuyMenu::onTouchEnded(platform::Event& event) {
@@ -155,7 +155,7 @@ void DesperateBuyMenu::buy() {
         open("cashAndCoinMenu/CashCoins");
         return;
     }
-    GameScene* scene = GameScene::current();
+    LevelScreen* scene = LevelScreen::current();
     if (scene) scene->setOutroShow(false);
     count_ = RUN_OUT_TIMER;
     const bool newRack = GameGlobal::ballRack && GameGlobal::ballRack->numHoles() >= 8;
@@ -165,7 +165,7 @@ void DesperateBuyMenu::buy() {
 }
 
 void DesperateBuyMenu::close() {
-    if (GameScene::current()) GameScene::current()->setOutroShow(false);
+    if (LevelScreen::current()) LevelScreen::current()->setOutroShow(false);
     stopCountdown();
     goOnToResult();
     count_ = RUN_OUT_TIMER;
@@ -174,7 +174,7 @@ void DesperateBuyMenu::close() {
 }
 
 void DesperateBuyMenu::dialogUIOnBackKeyHander() {
-    if (GameScene::current()) GameScene::current()->setOutroShow(false);
+    if (LevelScreen::current()) LevelScreen::current()->setOutroShow(false);
     stopCountdown();
     goOnToResult();
 }

@@ -19,9 +19,9 @@
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/IntroMenu.h"
+#include "ui/MenuScreen.h"
 
 namespace pondaro {
 
@@ -232,7 +232,7 @@ void EnergyMenu::removePanel() {
         if (main) main->changeMenu(CashCoinMenu::MENU_ID);
     } else if (IntroMenu::isPopup || MenuSession::get().replayGame) {
         if (main && main->currentSceneName() == Navigator::GAME_MENU_SCENE)
-            if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->runningScene())) scene->setChildUnflatten();
+            if (auto scene = std::dynamic_pointer_cast<MenuScreen>(main->runningScene())) scene->setChildUnflatten();
         if (main) main->changeMenu("introMenu/Intro");
     } else if (backMenuId_ == CashCoinMenu::MENU_ID) {
         if (MenuSession::get().menuMask) MenuSession::get().menuMask->removeFromParent();

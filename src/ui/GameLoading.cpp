@@ -7,8 +7,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
-#include "scene/CommonScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -25,7 +24,7 @@ void GameLoading::init() {
         setPartText(board->getProperty("title_setting").get(), GlobalValue::locString("$GAME TIP"));
         GlobalValue::adjustSizeAndPositionAgainstTop(*board);
     }
-    if (auto* common = SharedScene::current())
+    if (auto* common = CommonScreen::current())
         if (auto logo = common->monkeyLogo()) addChild(logo);
     showBar();
 }

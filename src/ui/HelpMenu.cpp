@@ -9,7 +9,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
 #include "platform/display/Image.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/components/ClipPath.h"
 
 namespace pondaro {
@@ -100,7 +100,7 @@ void HelpMenu::showCurrentPanel() {
 }
 
 void HelpMenu::toTop() {
-    if (GameScene::current()) GameScene::current()->setGamePause(true);
+    if (LevelScreen::current()) LevelScreen::current()->setGamePause(true);
     DialogUI::toTop();
 }
 
@@ -119,7 +119,7 @@ void HelpMenu::dialogUIOnBackKeyHander() { close(); }
 
 void HelpMenu::removePanel() {
     DialogUI::removePanel();
-    GameScene* level = GameScene::current();
+    LevelScreen* level = LevelScreen::current();
     bool backToPlay = false;
     if (helpType == INTRO_POWERUPS_HELP) {
         open(INTRO_MENU);

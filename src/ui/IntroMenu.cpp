@@ -28,11 +28,10 @@
 #include "platform/ResetList.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
-#include "scene/GameMenuScene.h"
-#include "scene/GameScene.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/FTUE_PowerupsUnlock.h"
+#include "ui/LevelScreen.h"
+#include "ui/MenuScreen.h"
 #include "ui/components/ClipPath.h"
 #include "ui/components/IntroItem.h"
 #include "ui/components/LeaderBoardInfoGroup.h"
@@ -153,7 +152,7 @@ IntroItem* IntroMenu::item(int slot) const {
 void IntroMenu::setData(const std::any& data) {
     std::string level = ClipPath::text(data);
     if (level.empty() && MenuSession::get().selectLevelObj)
-        level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
+        level = MenuSession::transformLevelName(MenuSession::get().selectLevelObj->name);
     levelNumber_ = level;
     setPartText(component("introTitle_txt").get(), GlobalValue::locString("$intro_outro_title") + " " + level);
     DialogUI::setData(std::any(level));
@@ -340,8 +339,7 @@ void IntroMenu::play() {
         outOfEnergy = true;
         Navigator* main = mainOrNull();
         if (main && main->currentSceneName() == Navigator::GAME_MENU_SCENE)
-            if (auto* menuScene = dynamic_cast<GameMenuScene*>(main->runningScene().get()))
-                menuScene->setChildFlatten();
+            if (auto* menuScene = dynamic_cast<MenuScreen*>(main->runningScene().get())) menuScene->setChildFlatten();
         open("outOfEnergy/OutOfEnergy");
         return;
     }
@@ -454,7 +452,7 @@ void IntroMenu::removePanel() {
         if ((MenuSession::get().continuousPlayTimes >= CONTINUOUS_PLAY_LIMIT || over) && !bonus) {
             main->changeMenu("levelNavigation/LevelNavigation", Navigator::GAME_MENU_SCENE);
         } else {
-            if (GameScene::current()) GameScene::current()->setGamePause(false);
+            if (LevelScreen::current()) LevelScreen::current()->setGamePause(false);
             main->changeMenu("");
         }
         return;

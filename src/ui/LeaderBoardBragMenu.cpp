@@ -12,7 +12,7 @@
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/base/Component.h"
 #include "ui/components/LeaderboardBragFriendItem.h"
 
@@ -209,8 +209,8 @@ void LeaderBoardBragMenu::removePanel() {
         if (main) main->changeMenu("regionNavigation/regionMenu", Navigator::GAME_MENU_SCENE);
     } else if (main) {
         main->changeMenu("introMenu/Intro");
-    } else if (GameScene::current()) {
-        GameScene::current()->changeMenu("introMenu/Intro");
+    } else if (LevelScreen::current()) {
+        LevelScreen::current()->changeMenu("introMenu/Intro");
     }
 }
 

@@ -9,7 +9,6 @@
 #include "pellix/display/VffClip.h"
 #include "platform/ScriptValue.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/CommonScene.h"
 #include "ui/base/BaseUI.h"
 
 namespace pondaro {
@@ -28,7 +27,7 @@ void LevelCard::init() {
 void LevelCard::setData(const std::shared_ptr<LevelObject>& level) {
     level_ = level;
     if (!level_) return;
-    number_ = platform::script::toInt32(platform::script::toNumber(CommonScene::transformLevelName(level_->name)));
+    number_ = platform::script::toInt32(platform::script::toNumber(MenuSession::transformLevelName(level_->name)));
     locked_ = level_->locked;
     starNum_ = level_->starNum;
     auto stars = componentAs<pellix::VffClip>("star_group");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/ILevelMenu.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pellix {
 class BaseResource;

@@ -18,10 +18,9 @@
 #include "platform/display/Touch.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/GameLoading.h"
 #include "ui/LevelCard.h"
-#include "ui/base/SharedScene.h"
 
 namespace pondaro {
 
@@ -34,7 +33,7 @@ const std::shared_ptr<qdk::LogLogger>& log() {
     return logger;
 }
 
-SharedScene* common() { return SharedScene::current(); }
+CommonScreen* common() { return CommonScreen::current(); }
 } // namespace
 
 LevelNavigationMenu::LevelNavigationMenu(std::shared_ptr<pellix::VffResource> pack, std::string uiName)

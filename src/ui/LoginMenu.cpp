@@ -12,8 +12,7 @@
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/CommonScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -32,8 +31,7 @@ LoginMenu::~LoginMenu() = default;
 void LoginMenu::init() {
     _comps = {"social_Play", "button_start_anonymous", "button_option", "button_about"};
     BaseUI::init();
-    auto* common = SharedScene::current();
-    if (common) {
+    if (auto* common = CommonScreen::current()) {
         if (auto bg = common->getMenuBackground(_uiName)) {
             if (auto logo = common->monkeyLogo()) bg->addChild(logo);
             background_ = bg;

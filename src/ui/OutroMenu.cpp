@@ -22,10 +22,9 @@
 #include "objects/RegionObject.h"
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/LeaderBoardBragMenu.h"
-#include "ui/base/SharedScene.h"
+#include "ui/LevelScreen.h"
 
 #include "manager/LeaderboardManager.h"
 
@@ -78,7 +77,7 @@ int gameSetting(const std::string& key, double fallback) {
                                       : static_cast<int>(fallback);
 }
 
-std::string levelNumber(const std::string& name) { return CommonScene::transformLevelName(name); }
+std::string levelNumber(const std::string& name) { return MenuSession::transformLevelName(name); }
 
 // A leaderboard value as a whole number; text or number, anything else 0.
 long long recordValue(const nlohmann::ordered_json& v) {
@@ -137,7 +136,7 @@ void OutroMenu::init() {
 
 void OutroMenu::setData(const std::any& data) {
     DialogUI::setData(data);
-    auto* scene = GameScene::current();
+    auto* scene = LevelScreen::current();
     auto* world = GameGlobal::world;
     auto level = MenuSession::get().selectLevelObj;
     const std::string levelName = level ? level->name : std::string();
@@ -244,7 +243,7 @@ void OutroMenu::setData(const std::any& data) {
     oneStarScore_ = 0;
     if (world && world->levelDef())
         oneStarScore_ = static_cast<int>(world->levelDef()->starLevels()[0]);
-    else if (auto* common = SharedScene::current())
+    else if (auto* common = CommonScreen::current())
         oneStarScore_ = common->getCurrentLevelOneStarScore();
     setShown("newHighScore", false);
     if (profile && profile->newHighScore()) setShown("newHighScore", true);
@@ -319,7 +318,7 @@ void OutroMenu::onTouchEnded(platform::Event& event) {
         return part && static_cast<platform::EventDispatcher*>(part.get()) == target;
     };
     if (is("button_next")) {
-        if (won_ && GameScene::current()) GameScene::current()->setNextLevel();
+        if (won_ && LevelScreen::current()) LevelScreen::current()->setNextLevel();
         hidePanel();
     } else if (is("button_replay")) {
         MenuSession::get().replayGame = true;
@@ -367,15 +366,15 @@ void OutroMenu::dialogUIOnBackKeyHander() {
 void OutroMenu::open(const std::string& menuId, const std::string& sceneName) {
     if (auto* main = Navigator::current())
         main->changeMenu(menuId, sceneName);
-    else if (GameScene::current() && sceneName.empty())
-        GameScene::current()->changeMenu(menuId);
+    else if (LevelScreen::current() && sceneName.empty())
+        LevelScreen::current()->changeMenu(menuId);
 }
 
 void OutroMenu::removePanel() {
     DialogUI::removePanel();
     awaitingBoard_ = false;
     GlobalValue::askBubbleFromFriendsUsed = false;
-    if (GameScene::current()) GameScene::current()->setOutroShow(false);
+    if (LevelScreen::current()) LevelScreen::current()->setOutroShow(false);
     auto& profile = GlobalValue::playerProManager;
     if (profile) profile->setBFFFull(false);
     if (MenuSession::get().replayGame) {

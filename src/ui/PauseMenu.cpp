@@ -9,7 +9,7 @@
 #include "pellix/Pellix.h"
 #include "platform/ResetList.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/components/ClipPath.h"
 
 namespace pondaro {
@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned ANDROID_OS = 4;
 
 void pauseLevel(bool value) {
-    if (GameScene::current()) GameScene::current()->setGamePause(value);
+    if (LevelScreen::current()) LevelScreen::current()->setGamePause(value);
 }
 
 void open(const std::string& id) {
@@ -103,7 +103,7 @@ void PauseMenu::removePanel() {
             const std::string back = activeBackMenuName;
             activeBackMenuName.clear();
             if (!back.empty() && back != uiName()) {
-                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
+                if (LevelScreen::current()) LevelScreen::current()->setDeacitveBackChangeMenu(true);
                 open(back);
             } else {
                 open("");

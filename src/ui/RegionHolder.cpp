@@ -10,7 +10,6 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameMenuScene.h"
 #include "ui/RegionMenu.h"
 
 namespace pondaro {

@@ -28,8 +28,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameMenuScene.h"
 #include "ui/HowToPlayMenu.h"
+#include "ui/MenuScreen.h"
 #include "ui/RegionHolder.h"
 #include "ui/RegionHolderGroup.h"
 #include "ui/RegionIndicator.h"
@@ -45,10 +45,10 @@ constexpr const char* PROMOTION_MENU = "newBuyerPromotion/about_02";
 constexpr float HOLDER_X = 120;
 constexpr float HOLDER_Y = 285;
 
-GameMenuScene* menuScene() {
+MenuScreen* menuScene() {
     auto* main = Navigator::current();
     if (!main) return nullptr;
-    return dynamic_cast<GameMenuScene*>(main->runningScene().get());
+    return dynamic_cast<MenuScreen*>(main->runningScene().get());
 }
 } // namespace
 
@@ -64,8 +64,7 @@ void RegionMenu::resetForTests() {
 
 int RegionMenu::regionTableCount() const {
     if (auto* scene = menuScene()) return scene->getRegionCount();
-    GameMenuScene probe;
-    return probe.getRegionCount();
+    return MenuScreen::countRegions();
 }
 
 void RegionMenu::readRegions() {
@@ -281,14 +280,14 @@ void RegionMenu::openByItself() {
         }
     }
     const int variant = GlobalValue::experimentManager
-                            ? GlobalValue::experimentManager->getVariant(GameMenuScene::SLOT_MACHINE_EXPERIMENT)
+                            ? GlobalValue::experimentManager->getVariant(MenuScreen::SLOT_MACHINE_EXPERIMENT)
                             : 0;
     if (autoOpenSlotMachine && variant == 1 && level >= MenuSession::get().SLOT_MACHINE_UNLOCKED_LEVEL_INDEX &&
         GlobalValue::slotMachineManager && GlobalValue::slotMachineManager->freeSpinAvailable()) {
         if (auto* scene = menuScene()) scene->setInteractive(false);
         later(AUTO_OPEN_DELAY, [](RegionMenu&) {
             autoOpenSlotMachine = false;
-            Navigator::get().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
+            Navigator::get().changeMenu(MenuScreen::SLOT_MACHINE_UINAME);
         });
     }
 }

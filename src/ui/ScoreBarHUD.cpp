@@ -7,7 +7,7 @@
 #include "game/world/LevelServices.h"
 #include "manager/GlobalValue.h"
 #include "pellix/resource/VffResource.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 
 namespace pondaro {
 
@@ -25,8 +25,8 @@ void ScoreBarHUD::init() {
     }
     for (const char* star : {"star01", "star02", "star03"}) showPartFrame(component(star).get(), 1);
     setPartText(component("score_txt").get(), "0");
-    if (GameScene* scene = GameScene::current())
-        _em->addEventListener(scene, ScoreEvent::SCORE, [this](platform::Event& e) {
+    if (LevelScreen* scene = LevelScreen::current())
+        _em->addEventListener(&scene->bus(), ScoreEvent::SCORE, [this](platform::Event& e) {
             if (auto* s = dynamic_cast<ScoreEvent*>(&e)) onScore(s->levelScore);
         });
 }

@@ -10,7 +10,7 @@
 #include "manager/SNManager.h"
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/OutroMenu.h"
 #include "ui/components/FriendName.h"
 
@@ -60,9 +60,9 @@ void SendBonusMenu::setData(const std::any& data) {
     entries_.clear();
     // Points still pending (a friend's bubble made the last shot of a lost level) are settled
     // first: what goes out is always a whole number of 0 or more.
-    auto* scene = GameScene::current();
+    auto* scene = LevelScreen::current();
     if (scene) scene->checkBubbleScore();
-    if (auto* list = std::any_cast<std::vector<GameScene::FriendBubble>>(&data)) {
+    if (auto* list = std::any_cast<std::vector<LevelScreen::FriendBubble>>(&data)) {
         for (size_t i = 0; i < list->size(); ++i) {
             const auto& f = (*list)[i];
             int points = f.points;
@@ -168,8 +168,8 @@ void SendBonusMenu::removePanel() {
     DialogUI::removePanel();
     if (auto* main = Navigator::current())
         main->changeMenu(OutroMenu::MENU_ID);
-    else if (GameScene::current())
-        GameScene::current()->changeMenu(OutroMenu::MENU_ID);
+    else if (LevelScreen::current())
+        LevelScreen::current()->changeMenu(OutroMenu::MENU_ID);
 }
 
 void SendBonusMenu::dispose() {

@@ -20,7 +20,7 @@
 #include "pellix/display/VffClip.h"
 #include "platform/ResetList.h"
 #include "platform/display/Touch.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 
 namespace pondaro {
 
@@ -240,7 +240,7 @@ void SettingMenu::removePanel() {
             if (name == "pauseMenu/pauseMenu" || name == MENU_ID || name.empty()) {
                 if (main) main->changeMenu("");
             } else {
-                if (GameScene::current()) GameScene::current()->deacitveBackChangeMenu = true;
+                if (LevelScreen::current()) LevelScreen::current()->setDeacitveBackChangeMenu(true);
                 if (main) main->changeMenu(name);
             }
             NativeApplicationMannager::setActiveBackMenuName("");
@@ -252,7 +252,7 @@ void SettingMenu::removePanel() {
     } else if (main) {
         main->changeMenu(backMenuId_);
     }
-    if (GameScene::current()) LevelSceneHooks::get().setGamePause(false);
+    if (LevelScreen::current()) LevelSceneHooks::get().setGamePause(false);
     backToLogin_ = false;
 }
 

@@ -10,13 +10,13 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 
 namespace pondaro {
 
 namespace {
 void backgroundTouchable() {
-    if (GameScene::current()) GameScene::current()->setBackgroundTouchable();
+    if (LevelScreen::current()) LevelScreen::current()->setBackgroundTouchable();
 }
 } // namespace
 
@@ -70,7 +70,7 @@ void SidePanelHUD::onTabTouch(platform::Event& event) {
     }
     GameSoundManager::playSound(GameSoundManager::SFX_BUTTON_PRESS);
     showPartFrame(button.get(), 1);
-    if (_tabButtonTouchable && GameScene::current()) GameScene::current()->showHUD_Panel(uiName());
+    if (_tabButtonTouchable && LevelScreen::current()) LevelScreen::current()->showHUD_Panel(uiName());
     onTabTapped();
 }
 

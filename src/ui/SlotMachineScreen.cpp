@@ -21,8 +21,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
+#include "ui/MenuScreen.h"
 #include "ui/ReelGroup.h"
 #include "ui/SlotMachineLever.h"
 
@@ -209,8 +209,8 @@ void SlotMachineScreen::toTop() {
 
 void SlotMachineScreen::showTweenComplete() {
     DialogUI::showTweenComplete();
-    if (auto* main = Navigator::current())
-        if (auto scene = std::dynamic_pointer_cast<GameMenuScene>(main->runningScene())) scene->setInteractive(true);
+    if (auto* main = Navigator::current(); main)
+        if (auto scene = std::dynamic_pointer_cast<MenuScreen>(main->runningScene())) scene->setInteractive(true);
     isPopup = true;
 }
 

@@ -16,8 +16,8 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/GameMenuScene.h"
 #include "ui/CashCoinMenu.h"
+#include "ui/MenuScreen.h"
 #include "ui/SlotMachineScreen.h"
 
 namespace pondaro {
@@ -89,7 +89,7 @@ void StateMenu::applySlotRule() {
         return clip ? dynamic_cast<pellix::VffClip*>(clip->getProperty("button_SlotMachine_small_ani").get()) : nullptr;
     };
     const int variant = GlobalValue::experimentManager
-                            ? GlobalValue::experimentManager->getVariant(GameMenuScene::SLOT_MACHINE_EXPERIMENT)
+                            ? GlobalValue::experimentManager->getVariant(MenuScreen::SLOT_MACHINE_EXPERIMENT)
                             : 0;
     if (variant != 1) {
         stopShake();
@@ -199,15 +199,15 @@ void StateMenu::onTouchEnded(platform::Event& event) {
         openStore(false);
     } else if (is("button_back")) {
         const std::string& current = Navigator::get().currentMenuID();
-        if (current == GameMenuScene::REGION_MENU_UINAME)
+        if (current == MenuScreen::REGION_MENU_UINAME)
             Navigator::get().changeMenu(Navigator::TITLE_MENU);
-        else if (current == GameMenuScene::LEVEL_MENU_UINAME)
-            Navigator::get().changeMenu(GameMenuScene::REGION_MENU_UINAME);
+        else if (current == MenuScreen::LEVEL_MENU_UINAME)
+            Navigator::get().changeMenu(MenuScreen::REGION_MENU_UINAME);
     } else if (is("button_option")) {
         Navigator::get().changeMenu("settingMenu/setting");
     } else if (!slotRemoved_ && is("button_SlotMachine_small")) {
         if (auto b = slotButton()) b->setTouchable(false);
-        Navigator::get().changeMenu(GameMenuScene::SLOT_MACHINE_UINAME);
+        Navigator::get().changeMenu(MenuScreen::SLOT_MACHINE_UINAME);
     }
 }
 

@@ -19,8 +19,8 @@
 #include "scene/CommonScene.h"
 #include "scene/GameMenuScene.h"
 #include "scene/PreloadScene.h"
+#include "ui/CommonScreen.h"
 #include "ui/base/BaseUI.h"
-#include "ui/base/SharedScene.h"
 
 using namespace pondaro;
 
@@ -268,19 +268,19 @@ TEST_F(GameBootTest, StartUpRules) {
 }
 
 // The menus and screens reach the root only as their Navigator and the common scene only as
-// the SharedScene the root installs: both must be the running ones, and gone with the root.
-TEST_F(GameBootTest, MenusReachTheRootAsNavigatorAndTheCommonSceneAsItsSharedScene) {
+// the CommonScreen the root installs: both must be the running ones, and gone with the root.
+TEST_F(GameBootTest, MenusReachTheRootAsNavigatorAndTheCommonSceneAsItsCommonScreen) {
     boot();
     frames(10);
     auto& main = GameMain::getInstance();
     EXPECT_EQ(&Navigator::get(), &main);
     EXPECT_TRUE(Navigator::get().isPreloading());
-    EXPECT_EQ(SharedScene::current(), nullptr) << "nothing is shared before the common scene loads";
+    EXPECT_EQ(CommonScreen::current(), nullptr) << "nothing is shared before the common scene loads";
     for (int i = 0; i < 200 && main.currentMenuID() != GameMain::TITLE_MENU; ++i) frames(1);
     ASSERT_EQ(main.currentMenuID(), GameMain::TITLE_MENU);
     EXPECT_FALSE(Navigator::get().isPreloading());
     ASSERT_TRUE(main.commonScene());
-    EXPECT_EQ(SharedScene::current(), main.commonScene().get());
+    EXPECT_EQ(CommonScreen::current(), main.commonScene().get());
     EXPECT_EQ(Navigator::get().runningScene(), main.mainScene()->curScene());
     EXPECT_TRUE(std::dynamic_pointer_cast<GameMenuScene>(Navigator::get().runningScene()));
 
@@ -297,13 +297,13 @@ TEST_F(GameBootTest, TheCommonSceneIsSharedOnlyWhileTheRootHoldsIt) {
     EXPECT_EQ(Navigator::get().runningScene(), nullptr);
     auto common = std::make_shared<CommonScene>();
     main->setCommonScene(common);
-    EXPECT_EQ(SharedScene::current(), common.get());
+    EXPECT_EQ(CommonScreen::current(), common.get());
     main->setCommonScene(nullptr);
-    EXPECT_EQ(SharedScene::current(), nullptr);
+    EXPECT_EQ(CommonScreen::current(), nullptr);
     // The root's end takes the scene it held off the menus, even without a reset.
     main->setCommonScene(common);
     main.reset();
-    EXPECT_EQ(SharedScene::current(), nullptr);
+    EXPECT_EQ(CommonScreen::current(), nullptr);
     EXPECT_THROW(Navigator::get(), std::logic_error);
 }
 

@@ -34,7 +34,7 @@
 #include "platform/Storage.h"
 #include "qdk/managers/NetworkManager.h"
 #include "scene/CommonScene.h"
-#include "scene/MenuClassTable.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace gametest {
 

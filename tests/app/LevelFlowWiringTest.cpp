@@ -9,10 +9,10 @@
 #include "manager/GlobalValue.h"
 #include "manager/RunningLevel.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/MenuClassTable.h"
 #include "ui/BallFireHUD.h"
 #include "ui/PowerUpHUD.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace {
 

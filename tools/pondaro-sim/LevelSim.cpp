@@ -35,9 +35,9 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/LevelFlowHooks.h"
-#include "scene/LevelMenuRegistry.h"
+#include "ui/base/ILevelMenu.h"
+#include "ui/base/LevelMenuRegistry.h"
 
 using namespace pondaro;
 

@@ -8,8 +8,7 @@
 #include "pellix/resource/VffResource.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
-#include "scene/CommonScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -62,7 +61,7 @@ void BaseUI::showPartFrame(platform::DisplayObject* part, int frame) {
 
 void GenericMenu::init() {
     BaseUI::init();
-    auto* common = SharedScene::current();
+    auto* common = CommonScreen::current();
     if (!common) return;
     int at = 0;
     if (auto bg = common->getMenuBackground(_uiName)) addChildAt(bg, at++);

@@ -12,8 +12,7 @@
 #include "platform/ResetList.h"
 #include "platform/display/Tween.h"
 #include "platform/display/Tweener.h"
-#include "scene/CommonScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -118,7 +117,7 @@ void DialogUI::onBackKeyEvent(platform::Event& event) {
 void DialogUI::dialogUIOnBackKeyHander() { hidePanel(); }
 
 void DialogUI::addBackgound(const std::string& uiName) {
-    auto* common = SharedScene::current();
+    auto* common = CommonScreen::current();
     if (!common) return;
     _menuBackground = common->getMenuBackground(uiName);
     if (_menuBackground) addChildAt(_menuBackground, 0);

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/ILevelMenu.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pondaro {
 

@@ -15,7 +15,6 @@
 #include "pellix/display/VffClip.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
-#include "scene/CommonScene.h"
 #include "ui/IntroMenu.h"
 #include "ui/components/ClipPath.h"
 
@@ -99,7 +98,7 @@ void IntroItem::onTouchEnded(platform::Event& event) {
     if (GameGlobal::world)
         level = GameGlobal::world->levelName();
     else if (MenuSession::get().selectLevelObj)
-        level = CommonScene::transformLevelName(MenuSession::get().selectLevelObj->name);
+        level = MenuSession::transformLevelName(MenuSession::get().selectLevelObj->name);
     if (currency_ == BUY_NEED_TYPE_COINS) {
         if (profile->spendCoinIfPossible(price_, "intro_dialog", name, level)) {
             owner_->buyPowerupItem(slot_, frame_, 0, price_);

@@ -11,8 +11,7 @@
 #include "pellix/Pellix.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Text.h"
-#include "scene/CommonScene.h"
-#include "ui/base/SharedScene.h"
+#include "ui/CommonScreen.h"
 
 namespace pondaro {
 
@@ -23,7 +22,7 @@ namespace {
 double ownScore() { return MenuSession::get().introMenuScore; }
 
 double oneStarScore() {
-    SharedScene* common = SharedScene::current();
+    auto* common = CommonScreen::current();
     return common ? common->getCurrentLevelOneStarScore() : 0;
 }
 

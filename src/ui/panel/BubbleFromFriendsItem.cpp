@@ -7,7 +7,7 @@
 #include "pellix/display/ImageLoader.h"
 #include "pellix/display/VffClip.h"
 #include "platform/display/TextField.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/base/BaseUI.h"
 #include "ui/components/FriendName.h"
@@ -126,7 +126,7 @@ void BubbleFromFriendsItem::onTouchEnded(platform::Event& event) {
     auto button = component("button_bff_ball");
     if (!button || event.currentTarget() != static_cast<platform::EventDispatcher*>(button.get())) return;
     if (!_holding || _locked) return;
-    auto* scene = GameScene::current();
+    auto* scene = LevelScreen::current();
     if (!scene || scene->checkLaucherBallSpecial()) return;
     scene->useFriendBubble(_color, _qid);
     empty();

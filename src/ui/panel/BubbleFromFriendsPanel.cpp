@@ -16,9 +16,9 @@
 #include "manager/PlayerProManager.h"
 #include "pellix/display/VffClip.h"
 #include "platform/Random.h"
-#include "scene/GameScene.h"
-#include "scene/LevelProfile.h"
 #include "ui/HowToPlayMenu.h"
+#include "ui/LevelProfile.h"
+#include "ui/LevelScreen.h"
 #include "ui/base/BaseUI.h"
 #include "ui/panel/BubbleFromFriendsItem.h"
 
@@ -142,8 +142,8 @@ void BubbleFromFriendsPanel::onTouchEnded(platform::Event& event) {
         HowToPlayMenu::viewType = "Bubble from friends";
         if (auto* main = Navigator::current())
             main->changeMenu("FTUE/how_to_play");
-        else if (GameScene::current())
-            GameScene::current()->changeMenu("FTUE/how_to_play");
+        else if (LevelScreen::current())
+            LevelScreen::current()->changeMenu("FTUE/how_to_play");
     } else if (is("button_bff_close")) {
         close();
     }

@@ -5,11 +5,10 @@
 #include "game/world/GameWorldLevel.h"
 #include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
-#include "scene/CommonScene.h"
-#include "scene/GameScene.h"
-#include "scene/LevelProfile.h"
+#include "ui/CommonScreen.h"
+#include "ui/LevelProfile.h"
+#include "ui/LevelScreen.h"
 #include "ui/base/BaseUI.h"
-#include "ui/base/SharedScene.h"
 #include "ui/components/ClipPath.h"
 
 namespace pondaro {
@@ -32,7 +31,7 @@ void PowerUpItem::init() {
     if (holder) {
         holder->setScaleX(0.8f);
         holder->setScaleY(0.8f);
-        SharedScene* common = SharedScene::current();
+        auto* common = CommonScreen::current();
         if (auto picture = common ? common->getMenuBackground("powerUp/ingame_powerup_bg") : nullptr) {
             picture->setTouchable(false);
             holder->addChild(picture);
@@ -100,11 +99,11 @@ void PowerUpItem::onTouchEnded(platform::Event& event) {
 }
 
 void PowerUpItem::useScrollPeak() {
-    GameScene* scene = GameScene::current();
+    LevelScreen* scene = LevelScreen::current();
     BallRack* rack = GameGlobal::ballRack;
-    if (!scene || scrollPeakStock() <= 0 || scene->scrollPeakStart || !rack || !rack->canFire()) return;
+    if (!scene || scrollPeakStock() <= 0 || scene->isScrollPeakStart() || !rack || !rack->canFire()) return;
     if (auto use = component("button_use_buy"); use && !use->visible()) return;
-    scene->scrollPeakStart = true;
+    scene->setScrollPeakStart(true);
     LevelProfile::get().updatePowerUp(LevelProfile::SCROLL_PEAK, -1);
     const int left = scrollPeakStock();
     showStock(left);

@@ -5,7 +5,7 @@
 #include "kit/Navigator.h"
 #include "manager/GlobalValue.h"
 #include "pellix/display/VffClip.h"
-#include "scene/GameScene.h"
+#include "ui/LevelScreen.h"
 #include "ui/PowerUpHUD.h"
 #include "ui/base/BaseUI.h"
 #include "ui/panel/PowerUpItem.h"
@@ -37,7 +37,7 @@ void PowerUpPanel::onTouchEnded(platform::Event& event) {
         // The help's power-ups page; it pauses the level and closes back to play.
         HelpMenu::viewType = HelpMenu::VIEW_POWERUPS;
         HelpMenu::helpType = HelpMenu::GAME_PLAY_HELP;
-        if (Navigator* main = Navigator::current()) main->changeMenu(GameScene::HELP_UINAME);
+        if (Navigator* main = Navigator::current()) main->changeMenu(LevelScreen::HELP_UINAME);
     } else if (auto close = component("button_ingame_powerup_close"); close && target == close.get()) {
         if (host_) host_->hidePowerUps();
     }

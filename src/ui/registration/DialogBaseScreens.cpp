@@ -1,10 +1,10 @@
 #include "ui/ScreenRegistration.h"
 
-#include "scene/MenuClassTable.h"
 #include "ui/AskBubblesMenu.h"
 #include "ui/ConfirmationMenu.h"
 #include "ui/GreatJobMenu.h"
 #include "ui/HelpMenu.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro::screens {
 

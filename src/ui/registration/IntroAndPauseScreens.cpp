@@ -1,9 +1,9 @@
 #include "ui/ScreenRegistration.h"
 
-#include "scene/MenuClassTable.h"
 #include "ui/DesperateBuyMenu.h"
 #include "ui/IntroMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro::screens {
 

@@ -1,6 +1,5 @@
 #include "manager/SNManager.h"
 #include "pellix/Pellix.h"
-#include "scene/MenuClassTable.h"
 #include "ui/AboutMenu.h"
 #include "ui/LevelNavigationMenu.h"
 #include "ui/LoginMenu.h"
@@ -8,6 +7,7 @@
 #include "ui/RegionMenu.h"
 #include "ui/ScreenRegistration.h"
 #include "ui/StateMenu.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro::screens {
 

@@ -1,12 +1,12 @@
 #include "ui/ScreenRegistration.h"
 
-#include "scene/MenuClassTable.h"
 #include "ui/CashCoinMenu.h"
 #include "ui/EnergyMenu.h"
 #include "ui/OutCashAndCoinsMenu.h"
 #include "ui/PayoutTableMenu.h"
 #include "ui/SettingMenu.h"
 #include "ui/SlotMachineScreen.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro::screens {
 

@@ -1,9 +1,9 @@
 #include "ui/ScreenRegistration.h"
 
-#include "scene/MenuClassTable.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
 #include "ui/SendBonusMenu.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace pondaro::screens {
 

@@ -7,7 +7,7 @@
 #include "game/gamemode/GMFire.h"
 #include "game/gamemode/GMPlay.h"
 #include "game/gamemode/GMScreenShake.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "platform/MainLoop.h"
 #include "platform/display/Sprite.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
-#include "scene/LevelMenuRegistry.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
+#include "ui/base/ILevelMenu.h"
+#include "ui/base/LevelMenuRegistry.h"
 
 namespace scenetest {
 

@@ -5,7 +5,7 @@
 #include "manager/RateNowManager.h"
 #include "objects/LevelObject.h"
 #include "platform/Storage.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 
 using namespace pondaro;
 using outreachtest::Json;

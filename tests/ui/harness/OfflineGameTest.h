@@ -24,7 +24,7 @@
 #include "platform/display/DisplayKit.h"
 #include "platform/display/Touch.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace uitest {
 

@@ -6,8 +6,8 @@
 #include "manager/PlayerProManager.h"
 #include "objects/PlayerInfo.h"
 #include "platform/display/Quad.h"
-#include "scene/MenuClassTable.h"
 #include "ui/base/DialogUI.h"
+#include "ui/base/MenuClassTable.h"
 #include "ui/harness/ScreenHarness.h"
 
 namespace {

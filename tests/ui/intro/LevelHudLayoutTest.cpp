@@ -16,8 +16,8 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "ui/BallFireHUD.h"
+#include "ui/base/ILevelMenu.h"
 #include "ui/harness/ScreenHarness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/objects/BallRack.h"
 #include "platform/display/Stage.h"
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 #include "ui/PowerUpHUD.h"
 #include "ui/panel/PowerUpItem.h"
 #include "ui/panel/PowerUpPanel.h"

@@ -11,12 +11,12 @@
 #include "manager/MenuSession.h"
 #include "manager/PlayerProManager.h"
 #include "scene/GameScene.h"
-#include "scene/ILevelMenu.h"
 #include "scene/LevelEntry.h"
 #include "ui/LeaderBoardBragMenu.h"
 #include "ui/OutroMenu.h"
 #include "ui/SendBonusMenu.h"
 #include "ui/base/BaseUI.h"
+#include "ui/base/ILevelMenu.h"
 #include "ui/harness/ScreenHarness.h"
 
 namespace {

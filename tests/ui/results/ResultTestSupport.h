@@ -31,12 +31,12 @@
 #include "platform/display/TouchEvent.h"
 #include "scene/CommonScene.h"
 #include "scene/GameScene.h"
-#include "scene/LevelMenuRegistry.h"
 #include "scene/LevelSelection.h"
-#include "scene/MenuClassTable.h"
 #include "ui/BubbleFromFriendsHUD.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
+#include "ui/base/LevelMenuRegistry.h"
+#include "ui/base/MenuClassTable.h"
 
 namespace resulttest {
 

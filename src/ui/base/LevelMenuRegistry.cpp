@@ -1,4 +1,4 @@
-#include "scene/LevelMenuRegistry.h"
+#include "ui/base/LevelMenuRegistry.h"
 
 #include "platform/ResetList.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "scene/ILevelMenu.h"
+#include "ui/base/ILevelMenu.h"
 
 namespace pondaro {
 

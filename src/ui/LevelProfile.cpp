@@ -1,4 +1,4 @@
-#include "scene/LevelProfile.h"
+#include "ui/LevelProfile.h"
 
 #include <algorithm>
 

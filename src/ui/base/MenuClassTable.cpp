@@ -1,4 +1,4 @@
-#include "scene/MenuClassTable.h"
+#include "ui/base/MenuClassTable.h"
 
 #include <map>
 
@@ -6,9 +6,9 @@
 #include "pellix/resource/ResourceManager.h"
 #include "pellix/resource/VffResource.h"
 #include "platform/ResetList.h"
-#include "scene/LevelMenuRegistry.h"
 #include "ui/base/BaseUI.h"
 #include "ui/base/LevelMenuAdapter.h"
+#include "ui/base/LevelMenuRegistry.h"
 
 namespace pondaro {
 
