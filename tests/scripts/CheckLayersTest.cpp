@@ -24,17 +24,17 @@ protected:
         write("src/dorvak/client/Auth.h", "#pragma once\n#include \"platform/Clock.h\"\n");
         write("src/qdk/Qdk.h", "#pragma once\n#include \"dorvak/client/Auth.h\"\n#include \"pellix/Root.h\"\n");
         write("src/app/Main.cpp", "#include \"qdk/Qdk.h\"\n#include \"platform/Clock.h\"\n");
-        // The game's own folders: a screen over the board, the board over its port and the
-        // meta game, the app events below all of them.
+        // The game's own folders, bottom up: the app events, the kit, the records, persistence,
+        // the meta game and the board side by side, a menu over both, a screen over the menu.
         write("src/extension/AppEvents.h", "#pragma once\n#include \"platform/Clock.h\"\n");
-        write("src/objects/LevelObject.h", "#pragma once\n#include \"extension/AppEvents.h\"\n");
-        write("src/engine/model/ModelManager.cpp",
-              "#include \"objects/LevelObject.h\"\n#include \"manager/Sound.h\"\n");
-        write("src/manager/Sound.h", "#pragma once\n#include \"objects/LevelObject.h\"\n");
+        write("src/kit/Tween.h", "#pragma once\n#include \"extension/AppEvents.h\"\n");
+        write("src/objects/LevelObject.h", "#pragma once\n#include \"kit/Tween.h\"\n");
+        write("src/engine/model/ModelManager.cpp", "#include \"objects/LevelObject.h\"\n#include \"kit/Tween.h\"\n");
+        write("src/manager/Sound.h",
+              "#pragma once\n#include \"objects/LevelObject.h\"\n#include \"engine/model/ModelManager.h\"\n");
         write("src/game/ports/LevelStage.h", "#pragma once\n#include \"pellix/Root.h\"\n");
-        write("src/game/objects/Ball.cpp",
-              "#include \"game/ports/LevelStage.h\"\n#include \"manager/Sound.h\"\n#include \"ui/Menu.h\"\n");
-        write("src/ui/Menu.h", "#pragma once\n#include \"scene/GameScene.h\"\n");
+        write("src/game/objects/Ball.cpp", "#include \"game/ports/LevelStage.h\"\n#include \"kit/Tween.h\"\n");
+        write("src/ui/Menu.h", "#pragma once\n#include \"manager/Sound.h\"\n#include \"game/ports/LevelStage.h\"\n");
         write("src/scene/GameScene.h", "#pragma once\n#include \"game/ports/LevelStage.h\"\n#include \"ui/Menu.h\"\n");
         write("src/backends/sdl/Window.h", "#pragma once\n#include <SDL.h>\n#include \"platform/Clock.h\"\n");
         write("src/backends/curl/Client.cpp", "#include <curl/curl.h>\n#include \"backends/sdl/Window.h\"\n");
@@ -90,6 +90,17 @@ TEST_F(CheckLayersTest, APlantedUpwardIncludeFailsNamingItsPlace) {
         {"src/manager/Bad.cpp", "#include \"objects/LevelObject.h\"\n#include \"ui/Menu.h\"\n",
          "src/manager/Bad.cpp:2"},
         {"src/manager/login/Bad.h", "#pragma once\n#include \"scene/GameScene.h\"\n", "src/manager/login/Bad.h:2"},
+        // Each game folder against the one above it, and the board and the meta game apart.
+        {"src/extension/Up.cpp", "#include \"kit/Tween.h\"\n", "src/extension/Up.cpp:1"},
+        {"src/kit/Up.cpp", "#include \"kit/Tween.h\"\n#include \"manager/Sound.h\"\n", "src/kit/Up.cpp:2"},
+        {"src/objects/Up.cpp", "#include \"engine/model/ModelManager.h\"\n", "src/objects/Up.cpp:1"},
+        {"src/engine/Up.cpp", "#include \"manager/Sound.h\"\n", "src/engine/Up.cpp:1"},
+        {"src/manager/Up.cpp", "#include \"game/ports/LevelStage.h\"\n", "src/manager/Up.cpp:1"},
+        {"src/game/Up.cpp", "#include \"manager/Sound.h\"\n", "src/game/Up.cpp:1"},
+        {"src/game/gamemode/Up.cpp", "#include \"ui/Menu.h\"\n", "src/game/gamemode/Up.cpp:1"},
+        {"src/ui/Up.cpp", "#include \"scene/GameScene.h\"\n", "src/ui/Up.cpp:1"},
+        {"src/ui/Shell.cpp", "#include \"app/Main.h\"\n", "src/ui/Shell.cpp:1"},
+        {"src/scene/Up.cpp", "#include \"ui/Menu.h\"\n#include \"app/Main.h\"\n", "src/scene/Up.cpp:2"},
         // A back end is named by the composition roots alone, and its libraries by the back end.
         {"src/platform/display/Kit.cpp", "#include \"backends/sdl/Window.h\"\n", "src/platform/display/Kit.cpp:1"},
         {"src/pellix/Bad.cpp", "#include \"platform/Clock.h\"\n#include \"backends/sdl/Window.h\"\n",
