@@ -1,5 +1,6 @@
 // One full 640 x 960 stage frame with 500 atlas images and 20 text fields, side by side: headless
-// through SDL's software renderer, and through the null painter (the traversal alone).
+// through SDL's software renderer, and through the null painter (the traversal alone); and the
+// glow of a text picture alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,8 +85,26 @@ void BM_NullFrame_500RotatedScaledImages20Texts(benchmark::State& state) {
     renderStage(state, DisplayKit::Backend::Null, Pose::RotatedScaled);
 }
 
+// A text field's glow drawn once: the picture of a line of large text with its margin, blurred
+// twice each way (what a score or a combo text costs whenever it changes).
+void BM_GlowOverATextPicture(benchmark::State& state) {
+    const int blur = int(state.range(0));
+    GlowFilter glow(0xFFCC00, 1, blur, blur, 2, 2);
+    const int m = glow.margin();
+    Bitmap text(320 + 2 * m, 64 + 2 * m, 0);
+    for (int y = m + 8; y < m + 56; ++y)
+        for (int x = m; x < m + 320; ++x)
+            if ((x / 9 + y / 7) % 3 != 0) text.setPixel(x, y, 0xFFFFFFFFu);
+    for (auto _ : state) {
+        Bitmap b = text;
+        glow.apply(b);
+        benchmark::DoNotOptimize(b.pixels.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_GlowOverATextPicture)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessSdlFrame_500Images20Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NullFrame_500Images20Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessSdlFrame_500ScaledImages20Texts)->Unit(benchmark::kMillisecond);

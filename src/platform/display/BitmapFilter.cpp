@@ -11,7 +11,13 @@ namespace platform {
 namespace {
 inline float ch(uint32_t c, int shift) { return float((c >> shift) & 0xFF); }
 inline uint32_t pack(float a, float r, float g, float b) {
-    auto q = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+    // Rounds half away from zero like std::lround, without its library call per channel: a float
+    // plus one half is exact in double, so its floor is lround's result; below zero (or NaN) is 0.
+    auto q = [](float v) {
+        if (!(v > 0)) return 0u;
+        if (v >= 255) return 255u;
+        return uint32_t(std::floor(double(v) + 0.5));
+    };
     return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
 // Offsets are kept within the reach of the widest blur: a shadow further away than that would

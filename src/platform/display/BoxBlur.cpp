@@ -18,6 +18,28 @@ void boxLine(float* data, int n, int stride, int r, std::vector<double>& prefix)
     }
 }
 
+// The same pass down kBlock neighbouring columns at once, row by row, so that each row is read
+// whole instead of one value per cache line; every column keeps its own sums in the same order.
+constexpr int kBlock = 16;
+void boxColumns(float* data, int width, int height, int x0, int r, std::vector<double>& prefix) {
+    const int cols = std::min(kBlock, width - x0);
+    prefix.assign((size_t(height) + 1) * kBlock, 0.0);
+    for (int i = 0; i < height; ++i) {
+        const float* row = data + size_t(i) * width + x0;
+        const double* before = &prefix[size_t(i) * kBlock];
+        double* after = &prefix[(size_t(i) + 1) * kBlock];
+        for (int c = 0; c < cols; ++c) after[c] = before[c] + row[c];
+    }
+    const double inv = 1.0 / (2 * r + 1);
+    for (int i = 0; i < height; ++i) {
+        const int lo = std::max(0, i - r), hi = std::min(height, i + r + 1);
+        const double* top = &prefix[size_t(lo) * kBlock];
+        const double* bottom = &prefix[size_t(hi) * kBlock];
+        float* row = data + size_t(i) * width + x0;
+        for (int c = 0; c < cols; ++c) row[c] = float((bottom[c] - top[c]) * inv);
+    }
+}
+
 } // namespace
 
 int BoxBlur::radiusFor(double blurAmount) {
@@ -32,7 +54,7 @@ void BoxBlur::blur(std::vector<float>& values, int width, int height, int radius
         if (radiusX > 0)
             for (int y = 0; y < height; ++y) boxLine(&values[size_t(y) * width], width, 1, radiusX, prefix);
         if (radiusY > 0)
-            for (int x = 0; x < width; ++x) boxLine(&values[size_t(x)], height, width, radiusY, prefix);
+            for (int x = 0; x < width; x += kBlock) boxColumns(values.data(), width, height, x, radiusY, prefix);
     }
 }
 

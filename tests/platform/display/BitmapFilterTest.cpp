@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/BoxBlur.h"
 #include "platform/display/DropShadowFilter.h"
@@ -34,6 +36,41 @@ TEST(BoxBlur, SpreadsValuesKeepsTheirSumAndRadiusZeroIsANoOp) {
     EXPECT_GT(v[5 * 11 + 5], v[5 * 11 + 6]);
     EXPECT_GT(v[5 * 11 + 7], 0.0f); // two passes of radius 1 reach two pixels
     EXPECT_EQ(v[5 * 11 + 8], 0.0f);
+}
+
+// Columns are blurred several at a time: each must come out exactly as blurred on its own, a box
+// average of its values from sums kept in double, whatever the width's remainder.
+TEST(BoxBlur, EveryColumnEqualsTheColumnBlurredAlone) {
+    auto alone = [](std::vector<float>& v, int w, int h, int rx, int ry, int passes) {
+        auto line = [](float* d, int n, int stride, int r) {
+            std::vector<double> prefix(size_t(n) + 1, 0.0);
+            for (int i = 0; i < n; ++i) prefix[size_t(i) + 1] = prefix[size_t(i)] + d[size_t(i) * stride];
+            for (int i = 0; i < n; ++i) {
+                const int lo = std::max(0, i - r), hi = std::min(n, i + r + 1);
+                d[size_t(i) * stride] = float((prefix[size_t(hi)] - prefix[size_t(lo)]) * (1.0 / (2 * r + 1)));
+            }
+        };
+        for (int p = 0; p < passes; ++p) {
+            if (rx > 0)
+                for (int y = 0; y < h; ++y) line(&v[size_t(y) * w], w, 1, rx);
+            if (ry > 0)
+                for (int x = 0; x < w; ++x) line(&v[size_t(x)], h, w, ry);
+        }
+    };
+    struct Case {
+        int w, h, rx, ry, passes;
+    };
+    const Case cases[] = {{1, 9, 0, 2, 1}, {15, 7, 1, 3, 2}, {16, 16, 2, 2, 3}, {37, 23, 4, 9, 2}, {40, 3, 0, 5, 1}};
+    uint32_t seed = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " radius " << c.rx << "," << c.ry);
+        std::vector<float> v(size_t(c.w) * c.h);
+        for (auto& f : v) f = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24);
+        auto want = v;
+        alone(want, c.w, c.h, c.rx, c.ry, c.passes);
+        BoxBlur::blur(v, c.w, c.h, c.rx, c.ry, c.passes);
+        EXPECT_EQ(v, want);
+    }
 }
 
 TEST(GlowFilter, HaloFadesOutsideAndKeepsTheShape) {
