@@ -73,9 +73,12 @@ std::vector<std::string> scriptNames() {
 }
 
 // The title's logo loops once a second, and over the sample player its phase follows the moment
-// the login answered (a few frames either way under load): that shot allows a larger patch.
+// the login answered (a few frames either way under load): that title's shots allow a larger
+// patch. The about dialog leaves the logo's crown in view above it, where a frame's phase moved
+// a patch by 26 under load; a lost or changed label in the dialog moves one far more.
 Tolerance toleranceFor(const std::string& shot) {
     if (shot == "map-title-social.png") return Tolerance{1.5, 24.0};
+    if (shot == "map-about-social.png") return Tolerance{1.5, 32.0};
     return Tolerance{};
 }
 
