@@ -77,32 +77,8 @@ void GlobalValue::release() {
 }
 
 void GlobalValue::resetForTests() {
+    // release() lets go of every manager; what is left is the settings of a fresh run.
     release();
-    s_slowDevice = true;
-    root = nullptr;
-    stage.reset();
-    pellixImpl = nullptr;
-    resManager.reset();
-    configManager.reset();
-    if (timer) timer->dispose();
-    timer.reset();
-    deltaManager.reset();
-    pushNotificationManager.reset();
-    localNotificationManager.reset();
-    checkBlobManager.reset();
-    rateNowManager.reset();
-    nativeApplicationMannager.reset();
-    promoManager.reset();
-    energyManager.reset();
-    slotMachineManager.reset();
-    adManager.reset();
-    errorManager.reset();
-    playerProManager.reset();
-    snManager.reset();
-    syncManager.reset();
-    experimentManager.reset();
-    storeKitManager.reset();
-
     RunSettings::resetForTests();
 }
 

@@ -21,23 +21,8 @@ namespace {
 
 // What persistence raises and who in the meta game acts on it: a model manager over a storage
 // handler the test answers, one loaded user blob.
-class PersistEventsTest : public ::testing::Test {
+class PersistEventsTest : public persisttest::LoadedBlobTest {
 protected:
-    void SetUp() override {
-        gametest::resetAll();
-        main = GameMain::create();
-        handler = std::make_shared<persisttest::FakeHandler>();
-        qdk::ServiceLocator::getInstance().setService<IStorageHandler>(handler);
-        GlobalEngine::qid = "1001";
-        mm().initialize("http://127.0.0.1:9/dv/", "http://127.0.0.1:9/mqs/", "");
-        blob = persisttest::loadedBlob("1001");
-    }
-    void TearDown() override {
-        ArtDialogManager::resetForTests();
-        main.reset();
-        gametest::resetAll();
-    }
-    static ModelManager& mm() { return ModelManager::instance(); }
     // A save answered with a version conflict and the server's copy fetched.
     void conflict() {
         blob->setEnergy(blob->energy() - 1);
@@ -47,10 +32,6 @@ protected:
         ASSERT_EQ(handler->fetches.size(), 1u);
         handler->fetches[0](Json::object());
     }
-
-    std::shared_ptr<GameMain> main;
-    std::shared_ptr<persisttest::FakeHandler> handler;
-    std::shared_ptr<MobileUserData> blob;
 };
 
 // The error lines one logger writes.

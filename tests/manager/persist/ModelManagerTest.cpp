@@ -25,25 +25,10 @@ struct Call {
     std::shared_ptr<StoreDelivery> object;
 };
 
-class ModelManagerTest : public ::testing::Test {
+class ModelManagerTest : public persisttest::LoadedBlobTest {
 protected:
-    void SetUp() override {
-        gametest::resetAll();
-        main = GameMain::create();
-        GlobalValue::errorManager = std::make_shared<ErrorManager>();
-        handler = std::make_shared<persisttest::FakeHandler>();
-        qdk::ServiceLocator::getInstance().setService<IStorageHandler>(handler);
-        GlobalEngine::qid = "1001";
-        mm().initialize("http://127.0.0.1:9/dv/", "http://127.0.0.1:9/mqs/", "");
-        events.attach(mm());
-        blob = persisttest::loadedBlob("1001");
-    }
-    void TearDown() override {
-        ArtDialogManager::resetForTests();
-        main.reset();
-        gametest::resetAll();
-    }
-    static ModelManager& mm() { return ModelManager::instance(); }
+    void prepare() override { GlobalValue::errorManager = std::make_shared<ErrorManager>(); }
+    void beforeLoad() override { events.attach(mm()); }
     static void advance(int64_t ms) { platform::MainLoop::instance().advance(ms); }
     SaveBlobsCallback record() {
         return [this](bool s, const std::string& m, int32_t c, const std::shared_ptr<StoreDelivery>& o) {
@@ -52,10 +37,7 @@ protected:
     }
     void change() { blob->setEnergy(blob->energy() - 1); }
 
-    std::shared_ptr<GameMain> main;
-    std::shared_ptr<persisttest::FakeHandler> handler;
     persisttest::EventLog events;
-    std::shared_ptr<MobileUserData> blob;
     std::vector<Call> calls;
 };
 

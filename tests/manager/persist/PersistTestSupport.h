@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "../../app/GameTestSupport.h"
 #include "engine/model/ModelEvent.h"
 #include "engine/model/ModelManager.h"
 #include "engine/models/MobileUserData.h"
+#include "manager/ArtDialogManager.h"
+#include "services/ServiceLocator.h"
 
 namespace persisttest {
 
@@ -110,6 +114,36 @@ public:
         s.completion(success, message, code, s.meta);
         mm.resetFullModelSync();
     }
+};
+
+// A run with the root of the screens and a model manager over a FakeHandler, holding one loaded
+// user blob of player 1001. `prepare` puts in place what a test wants before the manager starts,
+// `beforeLoad` what must see the blob arrive.
+class LoadedBlobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gametest::resetAll();
+        main = pondaro::GameMain::create();
+        prepare();
+        handler = std::make_shared<FakeHandler>();
+        qdk::ServiceLocator::getInstance().setService<pondaro::IStorageHandler>(handler);
+        pondaro::GlobalEngine::qid = "1001";
+        mm().initialize("http://127.0.0.1:9/dv/", "http://127.0.0.1:9/mqs/", "");
+        beforeLoad();
+        blob = loadedBlob("1001");
+    }
+    void TearDown() override {
+        pondaro::ArtDialogManager::resetForTests();
+        main.reset();
+        gametest::resetAll();
+    }
+    virtual void prepare() {}
+    virtual void beforeLoad() {}
+    static pondaro::ModelManager& mm() { return pondaro::ModelManager::instance(); }
+
+    std::shared_ptr<pondaro::GameMain> main;
+    std::shared_ptr<FakeHandler> handler;
+    std::shared_ptr<pondaro::MobileUserData> blob;
 };
 
 } // namespace persisttest
