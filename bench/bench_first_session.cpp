@@ -65,6 +65,7 @@ void BM_FirstSession(benchmark::State& state) {
     }
     std::map<std::string, double> at;
     double highest = 0;
+    uint64_t highestFrame = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
         const fs::path scratch = fs::temp_directory_path() / ("pondaro-first-session-" + std::to_string(::getpid()));
@@ -101,7 +102,10 @@ void BM_FirstSession(benchmark::State& state) {
                 const uint64_t before = loop.frameCount();
                 loop.run(1);
                 const double now = residentNowMiB();
-                highest = std::max(highest, now);
+                if (now > highest) {
+                    highest = now;
+                    highestFrame = loop.frameCount() - 1;
+                }
                 // The milestone frame has just been drawn: its index is the frame count less one.
                 auto m = marks.find(loop.frameCount() - 1);
                 if (m != marks.end()) at[m->second] = now;
@@ -118,6 +122,8 @@ void BM_FirstSession(benchmark::State& state) {
     for (const auto& [frame, name] : marks)
         if (at.count(name)) state.counters["rss_" + name + "_MiB"] = at[name];
     state.counters["rss_highest_MiB"] = highest;
+    // Where that was, to read against the milestones' frames.
+    state.counters["rss_highest_frame"] = double(highestFrame);
     state.counters["peak_rss_MiB"] = bench::peakResidentMiB();
     state.counters["frames"] = double(frames);
     if (at.size() != marks.size()) state.SkipWithError("the session did not reach every milestone");
