@@ -2,11 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/model/PersistEvents.h"
 #include "logging/LogService.h"
 #include "logging/Logger.h"
-#include "manager/GlobalValue.h"
-#include "platform/Text.h"
 
 namespace pondaro {
 
@@ -35,16 +32,5 @@ void ErrorManager::traceObject(const nlohmann::ordered_json& object) {
 void ErrorManager::deepTrace(const nlohmann::ordered_json& object, int depth) {
     qdk::LogService::instance().deepTrace(object, depth);
 }
-
-namespace {
-// Persistence reports its failures by event; the registry's error manager writes them.
-[[maybe_unused]] const platform::ListenerToken s_persistErrors =
-    PersistEvents::instance().addEventListener(PersistEvents::ERROR, [](platform::Event& event) {
-        auto& e = static_cast<PersistErrorEvent&>(event);
-        if (!GlobalValue::errorManager) return;
-        GlobalValue::errorManager->logError(e.text);
-        e.logged = true;
-    });
-} // namespace
 
 } // namespace pondaro

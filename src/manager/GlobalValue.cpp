@@ -14,7 +14,6 @@
 #include "manager/SNManager.h"
 #include "manager/StoreManager.h"
 #include "platform/ResetList.h"
-#include "platform/ScriptValue.h"
 
 namespace pondaro {
 

@@ -17,6 +17,7 @@
 #include "engine/models/MobileEnergyRequestDeltaBlob.h"
 #include "engine/models/MobileEnergyUpdateDeltaBlob.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/ErrorSink.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
 #include "platform/JsonWriter.h"
@@ -89,7 +90,7 @@ void DeltaBlobHandler::debugMsg(const std::string& message) {
             return;
         }
     }
-    PersistEvents::reportError("DBFF: " + message);
+    ErrorSink::report("DBFF: " + message);
 }
 
 DeltaBlobHandler::DeltaBlobHandler() {

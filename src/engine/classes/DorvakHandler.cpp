@@ -10,6 +10,7 @@
 #include "engine/model/ModelManager.h"
 #include "engine/model/PersistEvents.h"
 #include "engine/models/MobileUserData.h"
+#include "kit/ErrorSink.h"
 #include "kit/RunSettings.h"
 #include "logging/Logger.h"
 #include "platform/Address.h"
@@ -29,7 +30,7 @@ const std::shared_ptr<qdk::LogLogger>& log() {
 
 // To the meta game's error log; here when none takes it.
 void logError(const std::string& text) {
-    if (!PersistEvents::reportError(text)) log()->error(text);
+    if (!ErrorSink::report(text)) log()->error(text);
 }
 
 int32_t statusCode(const Json& status) {

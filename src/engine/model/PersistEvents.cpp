@@ -7,8 +7,6 @@ DialogWantedEvent::DialogWantedEvent(Kind kind, std::string title, std::string t
     : platform::Event(PersistEvents::DIALOG_WANTED), kind(kind), title(std::move(title)), text(std::move(text)),
       first(std::move(first)), second(std::move(second)), a(std::move(a)), b(std::move(b)) {}
 
-PersistErrorEvent::PersistErrorEvent(std::string text) : platform::Event(PersistEvents::ERROR), text(std::move(text)) {}
-
 SessionWantedEvent::SessionWantedEvent() : platform::Event(PersistEvents::SESSION_WANTED) {}
 
 FriendUpdateWantedEvent::FriendUpdateWantedEvent(std::string kind, std::string qid)
@@ -61,12 +59,6 @@ void PersistEvents::closeDialog() {
 bool PersistEvents::dialogShowing() {
     DialogWantedEvent e(DialogWantedEvent::Kind::IsShowing);
     return raise(e);
-}
-
-bool PersistEvents::reportError(const std::string& text) {
-    PersistErrorEvent e(text);
-    instance().dispatchEvent(e);
-    return e.logged;
 }
 
 std::optional<std::string> PersistEvents::userSession() {

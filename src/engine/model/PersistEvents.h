@@ -27,15 +27,6 @@ public:
     bool shown = false;
 };
 
-// A run-time failure persistence met (a fetch or a save that failed, a friend-delta diagnostic).
-// The meta game's error log writes it and says so in `logged`.
-class PersistErrorEvent : public platform::Event {
-public:
-    explicit PersistErrorEvent(std::string text);
-    std::string text;
-    bool logged = false;
-};
-
 // The social network session a new game-server token is asked for with; the meta game answers
 // it in `session` (none without a session).
 class SessionWantedEvent : public platform::Event {
@@ -64,14 +55,13 @@ public:
 };
 
 // What persistence (the model manager, the handlers of the game server's blobs and messages)
-// tells or asks the meta game, which listens: the dialogs it wants shown, the failures to log,
-// the session for a token, the friend updates to send, the server's copy that replaced the
-// device's. Persistence never calls a manager or a screen for them; with no one listening
-// nothing is shown, logged (the raiser logs it itself) or sent, and no session is known.
+// tells or asks the meta game, which listens: the dialogs it wants shown, the session for a
+// token, the friend updates to send, the server's copy that replaced the device's. Persistence
+// never calls a manager or a screen for them; with no one listening nothing is shown or sent,
+// and no session is known. Its failures go to the kit's ErrorSink, as every layer's do.
 class PersistEvents : public platform::EventDispatcher {
 public:
     static inline const std::string DIALOG_WANTED = "persist_dialog_wanted";
-    static inline const std::string ERROR = "persist_error";
     static inline const std::string SESSION_WANTED = "persist_session_wanted";
     static inline const std::string FRIEND_UPDATE_WANTED = "persist_friend_update_wanted";
     static inline const std::string BLOB_REPLACED = "persist_blob_replaced";
@@ -92,8 +82,6 @@ public:
     static void closeDialog();
     static bool dialogShowing();
 
-    // Raise ERROR and answer whether the error log took it.
-    static bool reportError(const std::string& text);
     // Raise SESSION_WANTED and answer the session.
     static std::optional<std::string> userSession();
     // Raise FRIEND_UPDATE_WANTED.

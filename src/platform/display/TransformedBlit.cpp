@@ -106,10 +106,6 @@ inline uint32_t blendStraight(uint32_t s, uint32_t d) {
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // v / 255 exactly for v up to 255 * 255.
 inline uint32_t div255(uint32_t v) {
     const uint32_t t = v + 1;
