@@ -284,6 +284,19 @@ void MainLoop::drain(int64_t maxRealMs) {
     } while (steady_clock::now() < deadline);
 }
 
+void MainLoop::settleSources() {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    while (sourcesBusy()) {
+        if (settledMs_ + duration_cast<milliseconds>(steady_clock::now() - start).count() >= settleLimitMs_) {
+            settledMs_ = settleLimitMs_;
+            return;
+        }
+        std::this_thread::sleep_for(microseconds(200));
+    }
+    settledMs_ = 0;
+}
+
 void MainLoop::setFrameRate(double fps) { frameRate_ = fps > 0 ? fps : 60.0; }
 
 int64_t MainLoop::frameStepMs() const {
@@ -361,6 +374,7 @@ void MainLoop::run(uint64_t maxFrames) {
         ++done;
         if (quit_) break;
         if (vc) {
+            settleSources();
             vc->advance(frameStepMs());
             continue;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -125,7 +126,13 @@ public:
     // Runs frames until quit() or maxFrames (0: no limit). Real time paces frames at the frame
     // rate; a virtual clock advances one frame step per frame without sleeping. A quit asked for
     // before run() makes it return at once; the run that ends by a quit clears the request.
+    // On a virtual clock a frame also waits for real work in flight (a loopback transfer), so
+    // that an answer reaches the same frame however busy the machine is; a source busy for
+    // longer than settleLimitMs() at a stretch is no longer waited for until it goes idle.
     void run(uint64_t maxFrames = 0);
+    static constexpr int64_t kSettleMs = 3000;
+    void setSettleLimitMs(int64_t ms) { settleLimitMs_ = std::max<int64_t>(0, ms); }
+    int64_t settleLimitMs() const { return settleLimitMs_; }
     // A run limited to N frames runs these many more (a script's frames spent waiting).
     void lengthenRun(uint64_t frames) { lengthen_ += frames; }
     void quit() { quit_ = true; }
@@ -143,6 +150,8 @@ private:
     };
     friend class LoopSource;
     bool sourcesBusy();
+    // Virtual clock: waits while the sources are busy, within the limit of one busy stretch.
+    void settleSources();
     int64_t nextDue() const;
     // Work for this very instant: posted tasks, or a one-shot or late repeating timer due now.
     bool urgent() const;
@@ -167,6 +176,9 @@ private:
     bool rendering_ = true;
     bool quit_ = false;
     uint64_t lengthen_ = 0;
+    // Real milliseconds the sources have been waited for since they were last idle.
+    int64_t settledMs_ = 0;
+    int64_t settleLimitMs_ = kSettleMs;
     bool dying_ = false;
     uint64_t frames_ = 0;
     int64_t lastFrameMs_ = -1;

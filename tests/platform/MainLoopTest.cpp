@@ -292,6 +292,52 @@ TEST(MainLoopSources, ASourceDestroyedWhileRegisteredLeavesTheLoop) {
     EXPECT_FALSE(c);
 }
 
+// A virtual frame waits for real work in flight: an answer that takes many pumps (a loaded
+// machine) still reaches the next frame. One that never settles is waited for once, not at
+// every frame, and a later stretch after an idle moment is waited for again.
+TEST(MainLoopSources, VirtualFramesWaitForWorkInFlightOnceAStretch) {
+    MainLoop loop(std::make_shared<VirtualClock>());
+    Probe transfer;
+    int busyFor = 0;
+    bool forever = false, answered = false;
+    std::vector<uint64_t> answeredAt, pumpFrames;
+    transfer.onPump = [&] { pumpFrames.push_back(loop.frameCount()); };
+    struct Busy : Probe {
+        std::function<bool()> busy;
+        bool pump() override {
+            Probe::pump();
+            return busy();
+        }
+    } source;
+    source.onPump = transfer.onPump;
+    source.busy = [&] {
+        if (forever) return true;
+        if (busyFor > 0 && --busyFor == 0) loop.post([&] { answered = true; });
+        return busyFor > 0;
+    };
+    loop.addSource(&source);
+    loop.setFrameHandler([&](int64_t) {
+        if (loop.frameCount() == 1) busyFor = 40; // a request sent in frame 1
+        if (answered && answeredAt.empty()) answeredAt.push_back(loop.frameCount());
+    });
+    loop.run(3);
+    EXPECT_EQ(answeredAt, (std::vector<uint64_t>{2})); // frame 2 sees the answer
+
+    loop.setSettleLimitMs(20);
+    forever = true;
+    pumpFrames.clear();
+    loop.run(6);
+    const auto pumpsIn = [&](uint64_t frame) { return std::count(pumpFrames.begin(), pumpFrames.end(), frame); };
+    EXPECT_GE(pumpsIn(4), 2);                                                    // waited for, up to the limit
+    for (uint64_t f = 5; f <= 9; ++f) EXPECT_LE(pumpsIn(f), 2) << "frame " << f; // given up on
+    forever = false;
+    loop.run(1); // idle again
+    forever = true;
+    pumpFrames.clear();
+    loop.run(1);
+    EXPECT_GE(pumpsIn(11), 2); // a new stretch is waited for again
+}
+
 TEST(MainLoopSources, ALoopDestroyedFirstTellsItsSourcesOnce) {
     auto loop = std::make_unique<MainLoop>(std::make_shared<VirtualClock>());
     MainLoop* raw = loop.get();

@@ -72,16 +72,6 @@ std::vector<std::string> scriptNames() {
     return names;
 }
 
-// The title's logo loops once a second, and over the sample player its phase follows the moment
-// the login answered (a few frames either way under load): that title's shots allow a larger
-// patch. The about dialog leaves the logo's crown in view above it, where a frame's phase moved
-// a patch by 26 under load; a lost or changed label in the dialog moves one far more.
-Tolerance toleranceFor(const std::string& shot) {
-    if (shot == "map-title-social.png") return Tolerance{1.5, 24.0};
-    if (shot == "map-about-social.png") return Tolerance{1.5, 32.0};
-    return Tolerance{};
-}
-
 class MapScreensProgramTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
@@ -105,7 +95,7 @@ TEST_P(MapScreensProgramTest, EveryShotLooksAsStored) {
         SCOPED_TRACE(shot);
         fs::path got = root / shot;
         ASSERT_TRUE(fs::exists(got)) << "the run wrote no " << shot;
-        EXPECT_TRUE(looksLikeStored(got, testData() / "screens" / shot, toleranceFor(shot), Stored::HalfSize));
+        EXPECT_TRUE(looksLikeStored(got, testData() / "screens" / shot, Tolerance{}, Stored::HalfSize));
     }
 }
 
