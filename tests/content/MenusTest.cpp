@@ -141,6 +141,30 @@ TEST(MenuCompiler, ButtonCaptionSurvivesThePressedFrame) {
     EXPECT_EQ(again->text(), "1,234");
 }
 
+// A text that stays put while the clip plays is one object over the frames, not one a frame:
+// each would draw and hold a picture of its own, and a text the code wrote would go at the
+// next frame. (Only the last frame, which a layer needs to span the clip, makes it anew.)
+TEST(MenuCompiler, StillTextIsOneObjectWhileTheClipPlays) {
+    LocTable loc = LocTable::parse(kLoc, "loc");
+    auto src = parseMenuSource(R"(<menu name="test/menu" pack="inGameMenu" frames="60">
+        <icon icon="star" x="10" y="10" w="40" h="40" at="1,30,60" ay="0,-12,0"/>
+        <text name="title_txt" x="10" y="60" w="300" h="40" text="$OK"/></menu>)",
+                               "test.xml");
+    pellix::VffResource res("assets/inGameMenu.vsa");
+    ASSERT_TRUE(res.loadFromBytes("inGameMenu.vsa", buildPack("inGameMenu", {src}, loc)));
+    auto menu = res.getInstance("test/menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->totalFrames(), 60);
+    auto title = menu->getPropertyAs<pellix::TextField>("title_txt");
+    ASSERT_TRUE(title);
+    title->setText("Level 12");
+    for (int frame : {2, 30, 59, 1}) {
+        menu->gotoAndStop(frame);
+        EXPECT_EQ(menu->getPropertyAs<pellix::TextField>("title_txt"), title) << "frame " << frame;
+    }
+    EXPECT_EQ(title->text(), "Level 12");
+}
+
 // The check names the menu, its source and what is wrong with the required name.
 TEST(MenuCompiler, CheckNamesTheMenuAndTheMissingOrWrongName) {
     LocTable loc = LocTable::parse(kLoc, "loc");

@@ -344,8 +344,10 @@ private:
                 continue;
             }
             if (run != Run::Shared) layers.emplace_back(), run = Run::Shared;
-            auto emit = emitter(c, box, {});
-            for (int f = 1; f <= frames; ++f) layers.back().keyframes[f].push_back(emit);
+            // Shown from frame 1; the loop below repeats it on the last frame, which the layer
+            // needs to span the clip. A keyframe makes new texts and pictures, so one per frame
+            // would hold a copy of each text for every frame of the clip.
+            layers.back().keyframes[1].push_back(emitter(c, box, {}));
         }
         // A frame run shows its last frame up to the clip's end.
         for (auto& l : layers) {
