@@ -109,7 +109,7 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const Op
     };
     if (faultAt("write", path) || !writeAll(fd, bytes)) return fail("write");
     if (::fchmod(fd, mode) != 0) return fail("write");
-    if (faultAt("sync", path) || ::fsync(fd) != 0) return fail("sync");
+    if (options.sync && (faultAt("sync", path) || ::fsync(fd) != 0)) return fail("sync");
     const bool closeFault = faultAt("close", path);
     int closed = ::close(fd);
     fd = -1;
@@ -126,6 +126,10 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, const Op
 
     // The rename itself is durable only once the folder is synced. File systems that cannot
     // sync a folder say EINVAL; nothing more can be done there.
+    if (!options.sync) {
+        if (error) error->clear();
+        return true;
+    }
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return fail("sync folder");
     const bool dirFault = faultAt("sync folder", path);

@@ -7,8 +7,8 @@ namespace platform {
 
 // Whole-file writes that land complete or not at all: the bytes go to a temporary file beside
 // the target (every write and the close checked), the file is synced, renamed over the target
-// and the folder synced. On any failure the temporary file is removed, the old target is left
-// as it was, the error names the path, the step and the cause, and errno holds the cause.
+// and the folder synced (unless Options::sync says not to). On any failure the temporary file is removed, the old
+// target is left as it was, the error names the path, the step and the cause, and errno holds the cause.
 class AtomicFile {
 public:
     struct Options {
@@ -20,6 +20,10 @@ public:
         bool createOnly = false;
         // Create missing parent folders.
         bool makeFolders = true;
+        // Wait for the device (file and folder synced). Without it the file is still replaced
+        // whole: a crash of the game leaves the old file or the new one, a power cut may leave
+        // the old one. For logs and caches written from the frame, where a sync stalls it.
+        bool sync = true;
     };
 
     static bool write(const std::string& path, std::string_view bytes, std::string* error = nullptr);

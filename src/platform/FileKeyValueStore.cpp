@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AtomicFile.h"
 #include "platform/ErrorHook.h"
 #include "platform/JsonWriter.h"
 #include "platform/Storage.h"
@@ -49,7 +50,9 @@ bool FileKeyValueStore::flush() {
         return true;
     }
     std::string error;
-    if (Storage::writeFileAtomic(path_, text, &error)) {
+    AtomicFile::Options options;
+    options.sync = durable_;
+    if (AtomicFile::write(path_, text, options, &error)) {
         onDisk_ = std::move(text);
         lastFlush_ = WriteResult::success();
         return true;

@@ -23,6 +23,11 @@ public:
     const WriteResult& lastFlush() const { return lastFlush_; }
     // Empties the store and removes its file.
     virtual void clear() = 0;
+    // A store that is not durable is still written whole or not at all, but its flush does not
+    // wait for the device: for logs and caches flushed from the frame, where a sync stalls it
+    // (tens of milliseconds on a busy disk). A power cut may cost its newest flush.
+    void setDurable(bool durable) { durable_ = durable; }
+    bool durable() const { return durable_; }
 
     // Opens (or creates) the store of that name in the storage directory. Names are reduced
     // to [A-Za-z0-9_-] before they become file names. The same name answers the same store.
@@ -40,6 +45,7 @@ public:
 
 protected:
     WriteResult lastFlush_;
+    bool durable_ = true;
 };
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -63,6 +65,30 @@ TEST_F(AtomicFileTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(AtomicFile::write(p, "new", &error));
     EXPECT_NE(error.find("sync folder"), std::string::npos) << error;
     EXPECT_EQ(leftoverTemps(), 0);
+}
+
+// Without the sync the file is still replaced whole or not at all; only the waits for the
+// device are left out.
+TEST_F(AtomicFileTest, WithoutTheSyncAFileIsStillReplacedWholeOrNotAtAll) {
+    const std::string p = dir() + "/logs/batch.json";
+    AtomicFile::Options o;
+    o.sync = false;
+    std::vector<std::string> asked;
+    AtomicFile::setFaultForTests([&](const std::string& s, const std::string&) {
+        asked.push_back(s);
+        return false;
+    });
+    ASSERT_TRUE(AtomicFile::write(p, "old", o, nullptr));
+    EXPECT_EQ(asked, (std::vector<std::string>{"write", "close", "rename"}));
+    for (const char* step : {"write", "close", "rename"}) {
+        SCOPED_TRACE(step);
+        AtomicFile::setFaultForTests([&](const std::string& s, const std::string&) { return s == step; });
+        std::string error;
+        EXPECT_FALSE(AtomicFile::write(p, "new", o, &error));
+        EXPECT_NE(error.find(std::string(step) + ": "), std::string::npos) << error;
+        EXPECT_EQ(read(p), "old");
+        EXPECT_EQ(leftoverTemps(), 0);
+    }
 }
 
 TEST_F(AtomicFileTest, CreateOnlyNeverReplacesAFileThatIsThere) {

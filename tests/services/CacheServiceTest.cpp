@@ -1,4 +1,5 @@
 #include "services/caching/CacheService.h"
+#include "platform/AtomicFile.h"
 #include "platform/JsonWriter.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "qdk/QdkTestSupport.h"
@@ -277,6 +278,27 @@ TEST_F(CacheServiceTest, ADamagedNameListIsReportedAndTheStoreStartsEmpty) {
     EXPECT_EQ(service->meta("S")->batchKeys.size(), 1u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("batch list of S"), std::string::npos);
+}
+
+// The log's batches are written from the frame: they never wait for the device (a stalled
+// sync cost a frame 20 to 60 ms on a busy disk), yet land whole and are read after a restart.
+// The player's own stores keep waiting for it.
+TEST_F(CacheServiceTest, BatchesAreWrittenWholeWithoutWaitingForTheDevice) {
+    platform::AtomicFile::setFaultForTests(
+        [](const std::string& step, const std::string&) { return step == "sync" || step == "sync folder"; });
+    service->initStore("S", 1, false);
+    put("S", 1);
+    put("S", 2);
+    EXPECT_TRUE(errors.empty());
+    restart();
+    auto handed = read("S");
+    ASSERT_GE(handed.size(), 2u);
+    EXPECT_EQ(values(handed[0].records), std::vector<int>{1});
+    EXPECT_EQ(values(handed[1].records), std::vector<int>{2});
+    auto own = platform::KeyValueStore::open("mobileuser");
+    own->data()["cash"] = 5;
+    EXPECT_FALSE(own->flush());
+    platform::AtomicFile::resetForTests();
 }
 
 TEST_F(CacheServiceTest, AFailedWriteKeepsTheRecordsAndIsRetriedAtDeactivation) {

@@ -21,6 +21,14 @@ std::string serialise(const std::vector<Json>& list) {
     return platform::writeJson(array);
 }
 
+// The batches and their table are written each time records come, from the frame: they are
+// replaced whole but not synced, so a write never stalls the frame on the device.
+std::shared_ptr<KeyValueStore> openStore(const std::string& name) {
+    auto store = KeyValueStore::open(name);
+    if (store) store->setDurable(false);
+    return store;
+}
+
 Json& objectData(KeyValueStore& store) {
     auto& data = store.data();
     if (!data.is_object()) data = Json::object();
@@ -64,7 +72,7 @@ std::string CacheService::nextKey(const CacheMeta& meta) {
     for (;;) {
         std::string name = stamp + std::to_string(++sequence_);
         if (listed(meta.batchKeys, name)) continue;
-        auto existing = KeyValueStore::open(name);
+        auto existing = openStore(name);
         if (existing && existing->data().is_object() && existing->data().contains(PAYLOAD_KEY)) continue;
         return name;
     }
@@ -105,10 +113,10 @@ void CacheService::saveStore(CacheMeta& meta) {
     if (meta.store.empty()) return;
     std::shared_ptr<KeyValueStore> batch;
     if (meta.saveImmediate) {
-        if (!meta.batchStoreHandle) meta.batchStoreHandle = KeyValueStore::open(meta.currentKey);
+        if (!meta.batchStoreHandle) meta.batchStoreHandle = openStore(meta.currentKey);
         batch = meta.batchStoreHandle;
     } else {
-        batch = KeyValueStore::open(meta.currentKey);
+        batch = openStore(meta.currentKey);
     }
     if (!batch) return;
     Json& data = objectData(*batch);
@@ -132,7 +140,7 @@ void CacheService::flushCurrent(CacheMeta& meta) {
 }
 
 void CacheService::writeKeyList(const std::string& key, const std::vector<std::string>& names) {
-    auto table = KeyValueStore::open(KEY_TABLE_STORE);
+    auto table = openStore(KEY_TABLE_STORE);
     if (!table) return;
     Json list = Json::array();
     for (const auto& n : names) list.push_back(n);
@@ -143,7 +151,7 @@ void CacheService::writeKeyList(const std::string& key, const std::vector<std::s
 
 std::vector<std::string> CacheService::readKeyList(const std::string& key) {
     std::vector<std::string> names;
-    auto table = KeyValueStore::open(KEY_TABLE_STORE);
+    auto table = openStore(KEY_TABLE_STORE);
     if (!table) return names;
     const Json& data = objectData(*table);
     auto it = data.find(key);
@@ -165,7 +173,7 @@ std::vector<std::string> CacheService::readKeyList(const std::string& key) {
 
 bool CacheService::readBatch(const std::string& batchKey, Records& out) {
     out.clear();
-    auto batch = KeyValueStore::open(batchKey);
+    auto batch = openStore(batchKey);
     if (!batch) return true;
     const Json& data = objectData(*batch);
     auto it = data.find(PAYLOAD_KEY);
@@ -226,7 +234,7 @@ void CacheService::deleteBatch(CacheMeta& meta, const std::string& batchKey, boo
         meta.store.clear();
         return;
     }
-    if (auto batch = KeyValueStore::open(batchKey)) batch->clear();
+    if (auto batch = openStore(batchKey)) batch->clear();
     unflushed_.erase(batchKey);
     if (updateBatches) {
         auto& keys = meta.batchKeys;
@@ -246,7 +254,7 @@ bool CacheService::deleteStore(const std::string& key, const std::optional<std::
     for (const auto& name : names) deleteBatch(meta, name, false);
     // The current batch stays listed, so records stored after this delete are still read.
     meta.batchKeys = {meta.currentKey};
-    auto current = KeyValueStore::open(meta.currentKey);
+    auto current = openStore(meta.currentKey);
     bool written = current && current->data().is_object() && current->data().contains(PAYLOAD_KEY);
     writeKeyList(meta.key, written ? meta.batchKeys : std::vector<std::string>{});
     return true;
@@ -265,7 +273,7 @@ bool CacheService::hasPendingBatches(const std::string& key) const {
 void CacheService::onDeactivate() {
     for (auto& [key, meta] : metas_) flushCurrent(meta);
     for (auto it = unflushed_.begin(); it != unflushed_.end();) {
-        auto batch = KeyValueStore::open(*it);
+        auto batch = openStore(*it);
         if (batch && batch->flush())
             it = unflushed_.erase(it);
         else
