@@ -1,6 +1,7 @@
 #include "engine/models/MobileUserData.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
@@ -132,9 +133,9 @@ bool MobileUserData::hasDeliveryId(const std::string& id) const {
 
 void MobileUserData::setAppliedDeltaIds(const std::vector<std::string>& ids) {
     appliedDeltaIds_.clear();
+    std::unordered_set<std::string> seen;
     for (const auto& id : ids)
-        if (!id.empty() && std::find(appliedDeltaIds_.begin(), appliedDeltaIds_.end(), id) == appliedDeltaIds_.end())
-            appliedDeltaIds_.push_back(id);
+        if (!id.empty() && seen.insert(id).second) appliedDeltaIds_.push_back(id);
     if (appliedDeltaIds_.size() > MAX_APPLIED_DELTA_IDS)
         appliedDeltaIds_.erase(appliedDeltaIds_.begin(), appliedDeltaIds_.end() - long(MAX_APPLIED_DELTA_IDS));
     changed("appliedDeltaIds");
