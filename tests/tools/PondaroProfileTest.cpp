@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include "kit/GlobalConfig.h"
 #include "platform/ChildProcess.h"
 #include "support/SmallDisk.h"
@@ -189,13 +192,14 @@ protected:
             })();
         ::setenv("PONDARO_SESSION_KEY", key.c_str(), 1);
         std::string why;
-        ASSERT_TRUE(child.start(server, {"--port", "0", "--db", (dir / "server.db").string()}, &why,
+        ASSERT_TRUE(child.start(server, {"--port", "0", "--db", (dir / "server.db").string(), "--test-faults"}, &why,
                                 (dir / "server.log").string()))
             << why;
         const std::string prefix = "listening on 127.0.0.1:";
         std::optional<std::string> line = child.readLine(10000);
         ASSERT_TRUE(line && line->rfind(prefix, 0) == 0 && line->size() > prefix.size()) << line.value_or("");
         url = "http://" + line->substr(prefix.size() - 10) + "/";
+        port = std::stoi(line->substr(prefix.size()));
     }
     void TearDown() override {
         child.terminate();
@@ -209,10 +213,17 @@ protected:
                    "' '" + file.string() + "'");
     }
     std::string failure() { return read("out.txt") + read("err.txt"); }
+    // A command to the server's fault switches; answers whether the server took it.
+    bool faults(const nlohmann::json& command) {
+        httplib::Client client("127.0.0.1", port);
+        auto res = client.Post("/__test/faults", command.dump(), "application/json");
+        return res && res->status == 200;
+    }
     void offlineAgainstOtherDevice(const std::string& offline, const std::string& other, const std::string& backOnline);
 
     platform::ChildProcess child;
     std::string url;
+    int port = 0;
 };
 
 // Robin plays on his phone, Ann (his friend) asks him for energy and sends him energy and a
@@ -234,6 +245,21 @@ TEST_F(PondaroProfileServerTest, TwoDevicesOfOneSocialAccountShareProgressAndAFr
                   (dir / "again.steps").string() + "'"),
               0)
         << failure();
+}
+
+// Both of Robin's devices pull Ann's energy and bubble before either deletes them. The tablet's
+// saves get no readable answer; the phone saves, sends Ann a bubble back, and forgets the deltas
+// once their deletes are answered. When the tablet's copy then meets the phone's in a conflict,
+// the energy counts once and the answered bubble stays answered.
+TEST_F(PondaroProfileServerTest, AGiftPulledOnTwoDevicesCountsOnceAfterTheOtherForgotIt) {
+    ASSERT_EQ(device("phone", "gift-phone.steps"), 0) << failure();
+    ASSERT_EQ(device("ann", "gift-ann.steps"), 0) << failure();
+    for (const char* op : {"user.blob.set", "user.blob.patch", "user.blob.mset"})
+        ASSERT_TRUE(faults({{"action", "set"}, {"kind", "nonjson"}, {"operation", op}, {"count", -1}}));
+    ASSERT_EQ(device("tablet", "gift-tablet-pull.steps"), 0) << failure();
+    ASSERT_TRUE(faults({{"action", "clear"}}));
+    ASSERT_EQ(device("phone", "gift-phone-pull.steps"), 0) << failure();
+    EXPECT_EQ(device("tablet", "gift-tablet-back.steps"), 0) << failure();
 }
 
 // Played offline on one storage folder, then online on the same one: the progress reaches the

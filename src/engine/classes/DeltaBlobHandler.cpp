@@ -240,6 +240,7 @@ void DeltaBlobHandler::processBlobs(const std::shared_ptr<MobileUserData>& blob,
         data->unserialize(nullptr);
         data->setId(id);
         blob->setProcessedDeltaBlobIds(id, data);
+        blob->addAppliedDeltaId(id);
     }
     debugMsg("DBH: call saveBlobsNow()");
     auto pass = std::make_shared<std::vector<std::string>>(_processedBlobs);
@@ -333,6 +334,7 @@ void DeltaBlobHandler::processBubbleUpdate(Records& records, std::vector<std::st
         bubble->setType(*record->type());
         bubble->setScore(record->score());
         bubble->setActive(true);
+        bubble->setDelta(id);
     }
     if (ProfileLink::current().saveData) ProfileLink::current().saveData();
 }

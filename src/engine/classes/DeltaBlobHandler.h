@@ -20,7 +20,8 @@ class MobileDeltaBlob;
 
 // The friend deltas other players posted for this one: pulled every interval while the network
 // is on, each applied once (its id is recorded in the user blob and saved before the delta is
-// deleted on the server, in batches of 10).
+// deleted on the server, in batches of 10). The id leaves processedDeltaBlobIds once the delete
+// is answered, but stays in the blob's appliedDeltaIds for the save conflicts still to come.
 //
 // A delta counts only as what the server says of it: the poster the server recorded must be
 // the payload's sender and an in-game friend, and a bubble gift's kind and score must be ones the

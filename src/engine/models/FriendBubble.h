@@ -20,6 +20,24 @@ public:
     void setScore(int32_t v) { assign(&FriendBubble::score_, v); }
     bool active() const { return active_; }
     void setActive(bool v) { assign(&FriendBubble::active_, v); }
+    // The id of the friend's delta that brought the last bubble, so that a save conflict can tell
+    // one gift on two copies from two gifts. Optional in the blob (left out while empty).
+    const std::string& delta() const { return delta_; }
+    void setDelta(const std::string& v) {
+        delta_ = v;
+        changed("delta");
+    }
+
+    nlohmann::ordered_json getPlain(const std::string& name) const override {
+        if (name == "delta") return delta_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(delta_);
+        return FieldModel::getPlain(name);
+    }
+    void setPlain(const std::string& name, const nlohmann::ordered_json& value) override {
+        if (name == "delta")
+            setDelta(readText(value, "FriendBubble.delta"));
+        else
+            FieldModel::setPlain(name, value);
+    }
 
 private:
     friend class FieldModel<FriendBubble>;
@@ -27,7 +45,8 @@ private:
         static const FieldTable<FriendBubble> table("FriendBubble", {{"qid", &FriendBubble::qid_},
                                                                      {"type", &FriendBubble::type_},
                                                                      {"score", &FriendBubble::score_},
-                                                                     {"active", &FriendBubble::active_}});
+                                                                     {"active", &FriendBubble::active_},
+                                                                     {"delta"}});
         return table;
     }
 
@@ -35,6 +54,7 @@ private:
     std::string type_ = "0";
     int32_t score_ = 0;
     bool active_ = false;
+    std::string delta_;
 };
 
 } // namespace pondaro

@@ -1,6 +1,7 @@
 #include "engine/models/MobileUserData.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/ResetList.h"
 #include "platform/ScriptValue.h"
@@ -40,6 +41,7 @@ const FieldTable<MobileUserData>& MobileUserData::fields() {
                               {"mergeOut"},
                               {"mergesIn"},
                               {"ledger"},
+                              {"appliedDeltaIds", {}, nullptr, true},
                           });
     return table;
 }
@@ -54,6 +56,8 @@ size_t MobileUserData::maxEntries(const std::string& name) const {
 nlohmann::ordered_json MobileUserData::getPlain(const std::string& name) const {
     if (name == "deliveryIds") return deliveryIds_;
     if (name == "ledger") return ledger_;
+    if (name == "appliedDeltaIds")
+        return appliedDeltaIds_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(appliedDeltaIds_);
     if (name == "mergeOut") return mergeOut_;
     if (name == "mergesIn") {
         if (mergesIn_.empty()) return nullptr;
@@ -70,6 +74,11 @@ void MobileUserData::setPlain(const std::string& name, const nlohmann::ordered_j
         std::vector<std::string> ids;
         for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.deliveryIds"));
         setDeliveryIds(ids);
+    } else if (name == "appliedDeltaIds") {
+        if (!value.is_array()) throw BlobFormatError("MobileUserData.appliedDeltaIds is not a list");
+        std::vector<std::string> ids;
+        for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.appliedDeltaIds"));
+        setAppliedDeltaIds(ids);
     } else if (name == "ledger") {
         if (!value.is_object() && !value.is_null()) throw BlobFormatError("MobileUserData.ledger is not an object");
         setLedger(value);
@@ -120,6 +129,29 @@ void MobileUserData::setDeliveryIds(const std::vector<std::string>& ids) {
 
 bool MobileUserData::hasDeliveryId(const std::string& id) const {
     return std::find(deliveryIds_.begin(), deliveryIds_.end(), id) != deliveryIds_.end();
+}
+
+void MobileUserData::setAppliedDeltaIds(const std::vector<std::string>& ids) {
+    appliedDeltaIds_.clear();
+    std::unordered_set<std::string> seen;
+    for (const auto& id : ids)
+        if (!id.empty() && seen.insert(id).second) appliedDeltaIds_.push_back(id);
+    if (appliedDeltaIds_.size() > MAX_APPLIED_DELTA_IDS)
+        appliedDeltaIds_.erase(appliedDeltaIds_.begin(), appliedDeltaIds_.end() - long(MAX_APPLIED_DELTA_IDS));
+    changed("appliedDeltaIds");
+}
+
+void MobileUserData::addAppliedDeltaId(const std::string& id) {
+    if (id.empty() || std::find(appliedDeltaIds_.begin(), appliedDeltaIds_.end(), id) != appliedDeltaIds_.end()) return;
+    appliedDeltaIds_.push_back(id);
+    if (appliedDeltaIds_.size() > MAX_APPLIED_DELTA_IDS) appliedDeltaIds_.erase(appliedDeltaIds_.begin());
+    changed("appliedDeltaIds");
+}
+
+bool MobileUserData::hasAppliedDelta(const std::string& id) const {
+    if (id.empty()) return false;
+    return getProcessedDeltaBlobIds(id) != nullptr ||
+           std::find(appliedDeltaIds_.begin(), appliedDeltaIds_.end(), id) != appliedDeltaIds_.end();
 }
 
 void MobileUserData::setLedger(const nlohmann::ordered_json& value) {

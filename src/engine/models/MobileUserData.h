@@ -27,6 +27,8 @@ public:
     // The most store delivery ids a blob holds, a bound against damaged copies only: which ids
     // age out is the profile's rule (PlayerInfo::trimDeliveryIds).
     static constexpr size_t MAX_DELIVERY_IDS = 4096;
+    // The most applied delta ids a blob keeps, oldest dropped first.
+    static constexpr size_t MAX_APPLIED_DELTA_IDS = 2000;
 
     using FieldModel::FieldModel;
     ~MobileUserData() override;
@@ -136,6 +138,17 @@ public:
     // Appends the id (once) and drops the oldest beyond the bound.
     void addDeliveryId(const std::string& id);
 
+    // Friend deltas whose effect this copy holds, oldest first, at most MAX_APPLIED_DELTA_IDS.
+    // Unlike processedDeltaBlobIds they stay after the delta's delete is answered: another
+    // device may still bring the same gift into a save conflict, and the copy rebuilt there
+    // must know it holds it. Optional in the blob (left out while empty).
+    const std::vector<std::string>& appliedDeltaIds() const { return appliedDeltaIds_; }
+    void setAppliedDeltaIds(const std::vector<std::string>& ids);
+    // Appends the id (once) and drops the oldest beyond the bound.
+    void addAppliedDeltaId(const std::string& id);
+    // Whether this copy holds the effect of that delta: in either record of applied deltas.
+    bool hasAppliedDelta(const std::string& id) const;
+
     // The ledger's own form ("ledger": ProfileLedger::toJson); null when there is none. A copy
     // without it (an older game's) reads as an empty ledger. Not an object: BlobFormatError.
     const nlohmann::ordered_json& ledger() const { return ledger_; }
@@ -184,6 +197,7 @@ private:
     Hash processedDeltaBlobIds_;
     Hash friendInfoHash_;
     std::vector<std::string> deliveryIds_;
+    std::vector<std::string> appliedDeltaIds_;
     nlohmann::ordered_json ledger_;
     nlohmann::ordered_json takenSeen_;
     nlohmann::ordered_json storedSeen_;

@@ -134,9 +134,7 @@ void AccountMerger::rebuildAfterConflict(const std::shared_ptr<MobileUserData>& 
     target.stars = [&starsByLevel](int level) { return starsByLevel[level]; };
     target.hadFirstLogin = [hadFirstLogin] { return hadFirstLogin; };
     target.setFirstLogin = [] { GlobalValue::hasLoggedSN = true; };
-    target.hasGift = [&serverCopy](const std::string& delta) {
-        return serverCopy->getProcessedDeltaBlobIds(delta) != nullptr;
-    };
+    target.hasGift = [&serverCopy](const std::string& delta) { return serverCopy->hasAppliedDelta(delta); };
     target.report = [](const std::string& problem) { logError(problem); };
     size_t applied = 0;
     {
@@ -149,13 +147,23 @@ void AccountMerger::rebuildAfterConflict(const std::shared_ptr<MobileUserData>& 
     info.lastSlotTime = std::max(info.lastSlotTime, device->lastSlotTime);
     info.lastBragTime = std::max(info.lastBragTime, device->lastBragTime);
     if (deviceCopy && deviceCopy != serverCopy) {
+        // Read against the copy's own applied deltas, before this device's join them.
+        for (const auto& [qid, mine] : deviceCopy->friendBubbleHash()) {
+            auto theirs = serverCopy->getFriendBubbleHash(qid);
+            if (!mine) continue;
+            bool take = !theirs;
+            if (theirs && !mine->delta().empty() && mine->delta() == theirs->delta())
+                // One gift on both copies: a bubble sent back on either has answered it.
+                take = !mine->active() && theirs->active();
+            else if (theirs && !serverCopy->hasAppliedDelta(mine->delta()))
+                take = mine->active() && !theirs->active();
+            // Otherwise the copy took this device's gift too and has moved on since.
+            if (take) serverCopy->setFriendBubbleHash(qid, mine);
+        }
         // Friend gifts applied on this device: their ids stay, or the next pull applies them again.
         for (const auto& [id, data] : deviceCopy->processedDeltaBlobIds())
             if (!serverCopy->getProcessedDeltaBlobIds(id)) serverCopy->setProcessedDeltaBlobIds(id, data);
-        for (const auto& [qid, mine] : deviceCopy->friendBubbleHash()) {
-            auto theirs = serverCopy->getFriendBubbleHash(qid);
-            if (mine && (!theirs || (mine->active() && !theirs->active()))) serverCopy->setFriendBubbleHash(qid, mine);
-        }
+        for (const auto& id : deviceCopy->appliedDeltaIds()) serverCopy->addAppliedDeltaId(id);
         for (const auto& [qid, mine] : deviceCopy->friendInfoHash()) {
             auto theirs = serverCopy->getFriendInfoHash(qid);
             if (mine && (!theirs || mine->lastEnergyAsk() > theirs->lastEnergyAsk()))

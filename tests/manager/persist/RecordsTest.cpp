@@ -137,6 +137,9 @@ TEST_F(RecordsTest, WrongKindsAreClearErrorsNamingTheKey) {
         {R"({"friendInfoHash":7})", "friendInfoHash"},
         {R"({"friendBubbleHash":{"5":{"type":3}}})", "FriendBubble.type"},
         {R"({"deliveryIds":[1]})", "MobileUserData.deliveryIds"},
+        {R"({"appliedDeltaIds":[1]})", "MobileUserData.appliedDeltaIds"},
+        {R"({"appliedDeltaIds":"d1"})", "MobileUserData.appliedDeltaIds is not a list"},
+        {R"({"friendBubbleHash":{"5":{"delta":3}}})", "FriendBubble.delta"},
         {R"([1,2])", "not a JSON object"},
     };
     for (const auto& [stored, named] : cases) {
@@ -233,6 +236,31 @@ TEST_F(RecordsTest, DeliveryIdsAreBoundedAndKeptOnce) {
     EXPECT_FALSE(blob->hasDeliveryId("t4"));
 }
 
+// A friend's delta stays known as applied after its id leaves the processed map (its delete was
+// answered), up to a bound, oldest dropped first.
+TEST_F(RecordsTest, AppliedDeltasOutliveTheProcessedMapUpToABound) {
+    auto blob = std::make_shared<MobileUserData>("1001", "mobileuser");
+    blob->unserialize(nullptr);
+    auto data = std::make_shared<DeltaData>();
+    data->setId("p1");
+    blob->setProcessedDeltaBlobIds("p1", data);
+    EXPECT_TRUE(blob->hasAppliedDelta("p1")) << "the processed map counts as well";
+    blob->setProcessedDeltaBlobIds({});
+    EXPECT_FALSE(blob->hasAppliedDelta("p1"));
+    EXPECT_FALSE(blob->hasAppliedDelta(""));
+    const int n = int(MobileUserData::MAX_APPLIED_DELTA_IDS) + 3;
+    for (int i = 0; i < n; ++i) blob->addAppliedDeltaId(std::to_string(i));
+    blob->addAppliedDeltaId(std::to_string(n - 1));
+    ASSERT_EQ(blob->appliedDeltaIds().size(), MobileUserData::MAX_APPLIED_DELTA_IDS);
+    EXPECT_EQ(blob->appliedDeltaIds().front(), "3");
+    EXPECT_TRUE(blob->hasAppliedDelta(std::to_string(n - 1)));
+    EXPECT_FALSE(blob->hasAppliedDelta("2"));
+    // A copy without any (an older game's) writes none.
+    MobileUserData older("1001", "mobileuser");
+    older.unserialize(Json::parse(R"({"energy":3})"));
+    EXPECT_FALSE(older.serialize().contains("appliedDeltaIds"));
+}
+
 TEST_F(RecordsTest, RecordsWriteTheirKeysInTableOrder) {
     const std::vector<std::pair<std::shared_ptr<BaseModel>, const char*>> cases = {
         {std::make_shared<LevelInfo>(), R"({"isLocked":false,"highScore":0,"stars":0})"},
@@ -252,10 +280,11 @@ TEST_F(RecordsTest, StoredSamplesReadBackByteForByte) {
         R"({"energy":3,"cash":12,"coins":40,"refillEnergyStartTime":1700000000,"lastSlotTime":1700000100,)"
         R"("lastBragTime":5,"hasUpdateData":true,"hasLoggedSN":true,"lastTimeRecorded":1700000200,)"
         R"("consumeMoney":7,"bonusCash":2,"bonusCoin":9,"levelsInfo":[{"isLocked":true,"highScore":1200,"stars":2}],)"
-        R"("powerUps":[{"name":"Bomb","value":3}],"friendBubbleHash":{"42":{"qid":"42","type":"2","score":30,"active":true}},)"
+        R"("powerUps":[{"name":"Bomb","value":3}],"friendBubbleHash":{"42":{"qid":"42","type":"2","score":30,"active":true,"delta":"d1"}},)"
         R"("promotionHash":{"sale":{"key":"sale","lastSeenTime":"1700000000","lastAcceptedTime":"1700000001"}},)"
         R"("processedDeltaBlobIds":{"d1":{"id":"d1"}},"friendInfoHash":{"77":{"qid":"77","lastEnergyAsk":1700000300}},)"
-        R"("deliveryIds":["t1:0","t2:1"],"mergeOut":{"seq":2,"to":"s1","cash":10,"coins":20,"done":true},"mergesIn":{"g1":3,"g2":1}})";
+        R"("deliveryIds":["t1:0","t2:1"],"mergeOut":{"seq":2,"to":"s1","cash":10,"coins":20,"done":true},"mergesIn":{"g1":3,"g2":1},)"
+        R"("appliedDeltaIds":["d0","d1"]})";
     MobileUserData user("1001", "mobileuser");
     user.unserialize(Json::parse(blob));
     EXPECT_EQ(user.serialize().dump(), blob);

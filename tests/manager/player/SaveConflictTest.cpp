@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/models/DeltaData.h"
+#include "engine/models/FriendBubble.h"
 #include "objects/RegionObject.h"
 
 using namespace pondaro;
@@ -150,6 +151,25 @@ TEST_F(SaveConflictTest, EachKindOfChangeReachesTheServersCopyOnce) {
              EXPECT_EQ(t.info().myEnergy(), 12) << "one gift, once";
              EXPECT_EQ(t.stored()["energy"], 12);
          }},
+        {"a friend's energy gift that the other device accepted and has forgotten since",
+         blobWith({{"energy", 9}}),
+         // Its delete answered, the other device's later save no longer lists it as processed.
+         {{"energy", 12},
+          {"processedDeltaBlobIds", nlohmann::ordered_json::object()},
+          {"appliedDeltaIds", {"delta-1"}}},
+         [](SaveConflictTest& t) {
+             auto data = std::make_shared<DeltaData>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
+             data->unserialize(nullptr);
+             data->setId("delta-1");
+             t.blob()->setProcessedDeltaBlobIds("delta-1", data);
+             t.blob()->addAppliedDeltaId("delta-1");
+             t.energy().receiveFriendEnergy("delta-1");
+         },
+         [](SaveConflictTest& t) {
+             EXPECT_EQ(t.info().myEnergy(), 12) << "one gift, once";
+             EXPECT_EQ(t.stored()["energy"], 12);
+             EXPECT_EQ(t.stored()["appliedDeltaIds"].dump(), R"(["delta-1"])");
+         }},
         {"the free spin and its prizes",
          blobWith({}),
          {{"bonusCoin", 60}},
@@ -231,6 +251,57 @@ TEST_F(SaveConflictTest, EachKindOfChangeReachesTheServersCopyOnce) {
         save();
         c.check(*this);
         EXPECT_EQ(stored()["lastBragTime"], 7);
+    }
+}
+
+// A friend's bubble on both copies: the gift that brought it tells one gift from two, so a
+// bubble answered on either device (one sent back) stays answered, and a new one is kept.
+TEST_F(SaveConflictTest, AFriendsBubbleIsMergedByTheGiftThatBroughtIt) {
+    using Json = nlohmann::ordered_json;
+    auto bubble = [](const char* delta, bool active, int score) {
+        Json b = {{"qid", "77"}, {"type", "0"}, {"score", score}, {"active", active}};
+        if (*delta) b["delta"] = delta;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Json mine, theirs; // theirs null: the copy has no record of that friend
+        Json applied;      // the copy's applied deltas
+        bool active;
+        int score;
+    };
+    const Case cases[] = {
+        {"one gift, answered on the other device",
+         bubble("g1", true, 120),
+         bubble("g1", false, 130),
+         {"g1"},
+         false,
+         130},
+        {"one gift, answered on this device", bubble("g1", false, 130), bubble("g1", true, 120), {"g1"}, false, 130},
+        {"this device's gift, taken and passed on the other",
+         bubble("g1", true, 120),
+         bubble("g2", false, 5),
+         {"g1", "g2"},
+         false,
+         5},
+        {"a gift the copy never had", bubble("g3", true, 40), bubble("g1", false, 130), {"g1"}, true, 40},
+        {"copies without gift ids", bubble("", true, 120), bubble("", false, 130), Json::array(), true, 120},
+        {"no record on the copy", bubble("g1", true, 120), nullptr, Json::array(), true, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mine = std::make_shared<FriendBubble>(GlobalEngine::qid, MobileUserData::BLOB_NAME);
+        mine->unserialize(c.mine);
+        blob()->setFriendBubbleHash("77", mine);
+        Json other = {{"friendBubbleHash", Json::object()}, {"appliedDeltaIds", c.applied}};
+        if (!c.theirs.is_null()) other["friendBubbleHash"]["77"] = c.theirs;
+        store->answerNextSaveWith409(otherDevice(other));
+        save();
+        auto merged = blob()->getFriendBubbleHash("77");
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->active(), c.active);
+        EXPECT_EQ(merged->score(), c.score);
+        EXPECT_EQ(stored()["friendBubbleHash"]["77"]["active"], c.active);
     }
 }
 
