@@ -211,9 +211,11 @@ bool ShooterQueue::launchBall(bool force) {
             return false;
         }
     } else {
-        // Even a forced shot needs a bubble left and a launcher ball at rest.
+        // Even a forced shot needs a bubble left, a launcher ball at rest and the queue not in the
+        // middle of a change (fire balls or the undo ball coming in, a swap): a shot fired then
+        // leaves the hopper ball with no way up to an empty launcher.
         Ball* b = s_._launcherBall.get();
-        if (c <= 0 || !b || b->physicsMode() != Ball::PHYSICS_INACTIVE) {
+        if (c <= 0 || !b || b->physicsMode() != Ball::PHYSICS_INACTIVE || !s_._canFire) {
             log()->debug("launchBall skipped due to no bubbles left");
             return false;
         }

@@ -242,6 +242,50 @@ TEST(LevelGenTest, TheTableIsWhatTheLevelsMeasure) {
     for (auto& [n, r] : measured) EXPECT_EQ(r.text, rows[n].text);
 }
 
+// A greedy game still in play after 300 turns stops there and counts as lost, and the tool says
+// which: a level no shot can win (a pink rack with no hole open, a hopper of blue shots only) with
+// more shots than the limit. The random-aim games run out of shots and are lost.
+TEST(LevelGenTest, AGreedyGameStopsAtTheTurnLimitAndSaysSo) {
+    fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
+    if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
+    if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani"))
+        GTEST_SKIP() << "no built content yet";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("pondaro-levelgen-endless-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(dataDir() / "game_setting.json", dir / "game_setting.json");
+    json level = Shipped().level(2);
+    level["numBallsPerRound"] = 400;
+    level["numBirds"] = 0;
+    level["hopperName"] = "blue_only";
+    level["rackData"] =
+        json::array({json(std::vector<std::string>(11, "pink")), json(std::vector<std::string>(11, "pink"))});
+    std::ofstream(dir / "levels_1_to_100.json") << json{{"game_level", {{"2", level}}}}.dump();
+    std::ofstream(dir / "game_hopper.json")
+        << json{{"game_hopper",
+                 {{"blue_only",
+                   {{"name", "blue_only"},
+                    {"ballCount", 1},
+                    {"hopperMode", "Ordered"},
+                    {"loop", true},
+                    {"ballList", json::array({{{"color", "blue"}, {"type", "ball"}}})}}}}}}
+               .dump();
+    ASSERT_EQ(runTool({"--measure", "2", "--data", dir.string()}, dir / "out.txt", dir / "err.txt"), 0)
+        << slurp(dir / "err.txt");
+    auto rows = parseTable(slurp(dir / "out.txt"));
+    ASSERT_EQ(rows.count(2), 1u) << slurp(dir / "out.txt");
+    EXPECT_EQ(rows[2].greedyWins, 0);
+    EXPECT_EQ(rows[2].greedyRuns, 4);
+    EXPECT_EQ(rows[2].randomWins, 0);
+    const std::string said = slurp(dir / "err.txt");
+    for (int seed = 1; seed <= 4; ++seed)
+        EXPECT_NE(said.find("pondaro-levelgen: level 2, greedy game seed " + std::to_string(seed) +
+                            ": still in play after 300 turns with 140 shots left; counted as lost\n"),
+                  std::string::npos)
+            << said;
+    fs::remove_all(dir);
+}
+
 TEST(LevelGenTest, EveryLevelLoadsAndValidates) {
     Shipped s;
     ASSERT_EQ(s.levels["game_level"].size(), 100u);

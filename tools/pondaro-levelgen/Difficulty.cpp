@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -106,9 +107,11 @@ Run greedyGame(const std::shared_ptr<levelsim::SimServices>& services, int level
     levelsim::LevelSim sim(services, {});
     start(sim, level, seed);
     const auto& aims = greedyAims();
-    // A rack can hand a shot back (the counter does not fall), and the greedy player then fires
-    // that shot for ever; a game still going far past any shot count a level gives is not won.
-    for (int turn = 0; sim.canShoot() && turn < GREEDY_TURNS; ++turn) {
+    // A turn the launcher takes no shot leaves the counter where it was, and the greedy player
+    // then asks for that shot for ever; a game still going far past any shot count a level gives
+    // is not won.
+    int turn = 0;
+    for (; sim.canShoot() && turn < GREEDY_TURNS; ++turn) {
         // Each aim is tried in a copy of this game, all at once: a game waiting on its trials one
         // by one holds up the whole batch it belongs to. The best one is then fired here.
         auto trials = forkAll<Trial>(static_cast<int>(aims.size()), static_cast<int>(aims.size()), [&](int i) {
@@ -121,6 +124,9 @@ Run greedyGame(const std::shared_ptr<levelsim::SimServices>& services, int level
             if (trials[i].value > trials[best].value) best = i;
         sim.shoot(aims[best]);
     }
+    if (turn == GREEDY_TURNS && sim.canShoot())
+        std::cerr << "pondaro-levelgen: level " << level << ", greedy game seed " << seed << ": still in play after "
+                  << GREEDY_TURNS << " turns with " << sim.shotsLeft() << " shots left; counted as lost\n";
     return finish(sim);
 }
 

@@ -108,6 +108,20 @@ TEST_F(PondaroSimTest, GoldenReplaysOfOneLevelPerSpecialKind) {
     }
 }
 
+// A rack the level generator tried for level 95, played by its greedy player (seed 2): on turn 6 a
+// bee swarm's shot drops the fruit that sets the level On Fire while the swarm still fires. The
+// launcher takes every shot after that, the fire balls first.
+TEST_F(PondaroSimTest, TheLauncherGoesOnWhenTheBeesSetTheLevelOnFire) {
+    const fs::path data = fs::path(PONDARO_TEST_DATA) / "board" / "specials-levels";
+    const std::string args =
+        "--check --level 95 --seed 2 --aim 34,62,55,41,111,48,55,27,90 --data '" + data.string() + "'";
+    ASSERT_EQ(run(args), 0) << "pondaro-sim " << args << "\n" << read("err.txt");
+    const std::string out = read("out.txt");
+    EXPECT_NE(out.find("onFireStarted"), std::string::npos) << "the swarm's shot sets the level On Fire";
+    for (const char* turn : {"turn 7 aim 55.0 fire_ball", "turn 8 aim 27.0 fire_ball", "turn 9 aim 90.0 ball"})
+        EXPECT_NE(out.find(turn), std::string::npos) << turn;
+}
+
 // Every shipped level, shot at from pseudo-random aims with a pseudo-random seed: no crash, no
 // turn that never comes to rest, no broken rack (--check). Levels with hives get their pictures, or
 // the bees would stay home. PONDARO_FUZZ_SEED picks another set of seeds and aims.

@@ -75,6 +75,31 @@ TEST_F(GameSceneQueueTest, FireBallsComeInOneStepEvery120MsAndBlockFiringMeanwhi
     }
 }
 
+// A bee swarm fires the launcher by itself. When its shot drops the fruit that sets the level On
+// Fire, its next shots come while the fire balls are brought in: one fired then took the ball the
+// insertion was moving down, the hopper ball had no way up, and the launcher stayed empty for good.
+TEST_F(GameSceneQueueTest, ForcedShotsWaitWhileFireBallsComeIn) {
+    auto& s = enter();
+    settle();
+    fire(1);
+    const int before = count();
+    GameEvent e(GameEvent::ON_FIRE_START_REQUESTED);
+    s.dispatchEvent(e);
+    // The swarm tries on every frame; a shot it fires lands.
+    int forced = 0;
+    for (int i = 0; i < 40 && (forced == 0 || !s.canFireNow()); ++i) {
+        if (s.launchBall(true)) ++forced;
+        frame();
+        land();
+    }
+    settle();
+    EXPECT_EQ(forced, 1) << "the swarm's shot went once the fire balls were in";
+    EXPECT_EQ(count(), before + 3 - forced);
+    EXPECT_EQ(launcherName(), "fire_ball");
+    EXPECT_EQ(hopperName(), "fire_ball");
+    EXPECT_TRUE(s.launchBall()) << "the player's next shot fires";
+}
+
 TEST_F(GameSceneQueueTest, AnUndoGivesTheLastShotBackAndNothingBeforeTheFirst) {
     auto& s = enter();
     settle();
