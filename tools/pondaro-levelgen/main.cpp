@@ -851,7 +851,7 @@ Each level is fitted to a curve that rises gently from level 1 to level 100, mea
   that does most right now, tried out first in the simulator: a win, else the most holes open,
   the fewest bubbles left, the highest score. Its shots to a win, over seeds 1 to 4. The curve
   asks 4 on level 1 rising evenly to 17 on level 100 (4 + 13 (n-1)/99).
-  A game still going after 300 turns (a rack that hands shots back) counts as lost.
+  A game still going after 300 turns counts as lost (the tool names it on its error output).
 - **random-aim wins**: a player who aims anywhere from 25.5 to 154.5 degrees, 24 games (seeds 101
   to 124). The curve asks 58% on level 1 falling to 5% on level 100 (0.03 + 0.55 e^-(n-1)/30).
 - A level that brings a new kind of bubble aims at the point of six levels before it.
