@@ -245,7 +245,7 @@ TEST(LevelGenTest, TheTableIsWhatTheLevelsMeasure) {
 // A greedy game still in play after 300 turns stops there and counts as lost, and the tool says
 // which: a level no shot can win (a pink rack with no hole open, a hopper of blue shots only) with
 // more shots than the limit. The random-aim games run out of shots and are lost.
-TEST(LevelGenTest, AGreedyGameStopsAtTheTurnLimitAndSaysSo) {
+TEST(LevelGenTest, AGameOfEitherPlayerStopsAtTheTurnLimitAndSaysSo) {
     fs::path tool = fs::path(PONDARO_BINARY_DIR) / "pondaro-levelgen";
     if (!fs::exists(tool)) GTEST_SKIP() << "pondaro-levelgen not built";
     if (!fs::exists(fs::path(PONDARO_BINARY_DIR) / "assets/InGame/BallAnimation.ani"))
@@ -283,6 +283,10 @@ TEST(LevelGenTest, AGreedyGameStopsAtTheTurnLimitAndSaysSo) {
                             ": still in play after 300 turns with 140 shots left; counted as lost\n"),
                   std::string::npos)
             << said;
+    // The random-aim player is held to the same limit (its games are seeded from 101).
+    EXPECT_NE(said.find("pondaro-levelgen: level 2, random-aim game seed 101: still in play after 300 turns"),
+              std::string::npos)
+        << said;
     fs::remove_all(dir);
 }
 

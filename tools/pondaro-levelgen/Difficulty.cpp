@@ -101,17 +101,24 @@ void start(levelsim::LevelSim& sim, int level, uint64_t seed) {
     if (std::string fault = sim.start(level, seed); !fault.empty()) throw std::runtime_error(fault);
 }
 
-constexpr int GREEDY_TURNS = 300;
+// A turn the launcher takes no shot leaves the counter where it was, and a player then asks for
+// that shot for ever; a game still going far past any shot count a level gives is not won.
+constexpr int GAME_TURNS = 300;
+
+// Said on the error output, so a stall is seen and not only counted as a loss.
+void sayIfStopped(const levelsim::LevelSim& sim, int turn, int level, const char* player, uint64_t seed) {
+    if (turn == GAME_TURNS && sim.canShoot())
+        std::cerr << "pondaro-levelgen: level " << level << ", " << player << " game seed " << seed
+                  << ": still in play after " << GAME_TURNS << " turns with " << sim.shotsLeft()
+                  << " shots left; counted as lost\n";
+}
 
 Run greedyGame(const std::shared_ptr<levelsim::SimServices>& services, int level, uint64_t seed) {
     levelsim::LevelSim sim(services, {});
     start(sim, level, seed);
     const auto& aims = greedyAims();
-    // A turn the launcher takes no shot leaves the counter where it was, and the greedy player
-    // then asks for that shot for ever; a game still going far past any shot count a level gives
-    // is not won.
     int turn = 0;
-    for (; sim.canShoot() && turn < GREEDY_TURNS; ++turn) {
+    for (; sim.canShoot() && turn < GAME_TURNS; ++turn) {
         // Each aim is tried in a copy of this game, all at once: a game waiting on its trials one
         // by one holds up the whole batch it belongs to. The best one is then fired here.
         auto trials = forkAll<Trial>(static_cast<int>(aims.size()), static_cast<int>(aims.size()), [&](int i) {
@@ -124,9 +131,7 @@ Run greedyGame(const std::shared_ptr<levelsim::SimServices>& services, int level
             if (trials[i].value > trials[best].value) best = i;
         sim.shoot(aims[best]);
     }
-    if (turn == GREEDY_TURNS && sim.canShoot())
-        std::cerr << "pondaro-levelgen: level " << level << ", greedy game seed " << seed << ": still in play after "
-                  << GREEDY_TURNS << " turns with " << sim.shotsLeft() << " shots left; counted as lost\n";
+    sayIfStopped(sim, turn, level, "greedy", seed);
     return finish(sim);
 }
 
@@ -135,9 +140,12 @@ double randomAim(platform::RandomStream& aims) { return 25.5 + aims.nextDouble()
 
 Run randomGame(const std::shared_ptr<levelsim::SimServices>& services, int level, int k) {
     levelsim::LevelSim sim(services, {});
-    start(sim, level, 101 + static_cast<uint64_t>(k));
+    const uint64_t seed = 101 + static_cast<uint64_t>(k);
+    start(sim, level, seed);
     platform::RandomStream aims(static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(k), "random-aim player");
-    while (sim.canShoot()) sim.shoot(randomAim(aims));
+    int turn = 0;
+    for (; sim.canShoot() && turn < GAME_TURNS; ++turn) sim.shoot(randomAim(aims));
+    sayIfStopped(sim, turn, level, "random-aim", seed);
     return finish(sim);
 }
 
