@@ -7,8 +7,9 @@ namespace platform {
 
 // Whole-file writes that land complete or not at all: the bytes go to a temporary file beside
 // the target (every write and the close checked), the file is synced, renamed over the target
-// and the folder synced (unless Options::sync says not to). On any failure the temporary file is removed, the old
-// target is left as it was, the error names the path, the step and the cause, and errno holds the cause.
+// and the folder synced (unless Options::sync says not to). On any failure the temporary file
+// is removed, the old target is left as it was, the error names the path, the step and the
+// cause, and errno holds the cause.
 class AtomicFile {
 public:
     struct Options {

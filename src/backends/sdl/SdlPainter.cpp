@@ -286,6 +286,13 @@ void SdlPainter::setScaledCopyBudget(size_t bytes) {
     dropScaledCopies();
 }
 
+SdlPainter::ScaledList::iterator SdlPainter::eraseScaledCopy(ScaledList::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    scaledBytes_ -= it->second.bytes;
+    scaledIndex_.erase(it->first);
+    return scaled_.erase(it);
+}
+
 void SdlPainter::dropScaledCopies() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
@@ -350,11 +357,7 @@ SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const S
             scaled_.splice(scaled_.begin(), scaled_, it->second);
             return it->second->second.texture;
         }
-        // Another upload at the address of one that is gone.
-        SDL_DestroyTexture(it->second->second.texture);
-        scaledBytes_ -= it->second->second.bytes;
-        scaled_.erase(it->second);
-        scaledIndex_.erase(it);
+        eraseScaledCopy(it->second); // another upload at the address of one that is gone
     }
     // Kept from its second time on: a copy scaled differently every frame (a text growing, a
     // fruit shrinking) would cost a picture a frame for nothing.
@@ -387,13 +390,7 @@ SDL_Texture* SdlPainter::scaledCopy(const std::shared_ptr<void>& upload, const S
         return nullptr;
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    while (!scaled_.empty() && scaledBytes_ + bytes > scaledBudget_) {
-        auto& last = scaled_.back();
-        SDL_DestroyTexture(last.second.texture);
-        scaledBytes_ -= last.second.bytes;
-        scaledIndex_.erase(last.first);
-        scaled_.pop_back();
-    }
+    while (!scaled_.empty() && scaledBytes_ + bytes > scaledBudget_) eraseScaledCopy(std::prev(scaled_.end()));
     scaled_.push_front({key, ScaledCopy{upload, copy, bytes}});
     scaledIndex_[key] = scaled_.begin();
     scaledBytes_ += bytes;
@@ -696,16 +693,8 @@ void SdlPainter::endFrame() {
     ++frames_;
     if (surface_) {
         // Copies of pictures that are gone (a screen left behind) give their memory back now.
-        for (auto it = scaled_.begin(); it != scaled_.end();) {
-            if (!it->second.upload.expired()) {
-                ++it;
-                continue;
-            }
-            SDL_DestroyTexture(it->second.texture);
-            scaledBytes_ -= it->second.bytes;
-            scaledIndex_.erase(it->first);
-            it = scaled_.erase(it);
-        }
+        for (auto it = scaled_.begin(); it != scaled_.end();)
+            it = it->second.upload.expired() ? eraseScaledCopy(it) : std::next(it);
         if (reuse_) {
             lastDraws_.swap(draws_);
             draws_.clear();

@@ -200,8 +200,11 @@ private:
         size_t bytes = 0;
     };
     using ScaledKey = std::array<intptr_t, 7>;
-    std::list<std::pair<ScaledKey, ScaledCopy>> scaled_;
-    std::map<ScaledKey, decltype(scaled_)::iterator> scaledIndex_;
+    using ScaledList = std::list<std::pair<ScaledKey, ScaledCopy>>;
+    ScaledList scaled_;
+    std::map<ScaledKey, ScaledList::iterator> scaledIndex_;
+    // Lets a kept copy go with its texture, its bytes and its index entry; answers the next one.
+    ScaledList::iterator eraseScaledCopy(ScaledList::iterator it);
     size_t scaledBytes_ = 0, scaledBudget_ = kScaledCopyBudget;
     // Set while a draw SDL would not cut (a scaled copy) is tried cut by a redrawn rectangle: its
     // kept scaled copy, cut, gives what the whole draw gives there; nothing else is drawn then.

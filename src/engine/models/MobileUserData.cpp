@@ -11,6 +11,11 @@ namespace pondaro {
 MobileUserData::~MobileUserData() = default;
 
 namespace {
+// Keeps the newest `bound` ids of a list kept oldest first.
+void keepNewest(std::vector<std::string>& ids, size_t bound) {
+    if (ids.size() > bound) ids.erase(ids.begin(), ids.end() - long(bound));
+}
+
 [[maybe_unused]] const bool s_resetRegistered =
     platform::ResetList::add(platform::Layer::pondaro, "MobileUserData", [] { MobileUserData::resetForTests(); });
 } // namespace
@@ -69,16 +74,16 @@ nlohmann::ordered_json MobileUserData::getPlain(const std::string& name) const {
 }
 
 void MobileUserData::setPlain(const std::string& name, const nlohmann::ordered_json& value) {
+    const auto idList = [&](const std::string& what) {
+        if (!value.is_array()) throw BlobFormatError(what + " is not a list");
+        std::vector<std::string> ids;
+        for (const auto& e : value) ids.push_back(readText(e, what.c_str()));
+        return ids;
+    };
     if (name == "deliveryIds") {
-        if (!value.is_array()) throw BlobFormatError("MobileUserData.deliveryIds is not a list");
-        std::vector<std::string> ids;
-        for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.deliveryIds"));
-        setDeliveryIds(ids);
+        setDeliveryIds(idList("MobileUserData.deliveryIds"));
     } else if (name == "appliedDeltaIds") {
-        if (!value.is_array()) throw BlobFormatError("MobileUserData.appliedDeltaIds is not a list");
-        std::vector<std::string> ids;
-        for (const auto& e : value) ids.push_back(readText(e, "MobileUserData.appliedDeltaIds"));
-        setAppliedDeltaIds(ids);
+        setAppliedDeltaIds(idList("MobileUserData.appliedDeltaIds"));
     } else if (name == "ledger") {
         if (!value.is_object() && !value.is_null()) throw BlobFormatError("MobileUserData.ledger is not an object");
         setLedger(value);
@@ -122,8 +127,7 @@ void MobileUserData::setMergeInFrom(const std::string& guestQid, int32_t seq) {
 
 void MobileUserData::setDeliveryIds(const std::vector<std::string>& ids) {
     deliveryIds_ = ids;
-    if (deliveryIds_.size() > MAX_DELIVERY_IDS)
-        deliveryIds_.erase(deliveryIds_.begin(), deliveryIds_.end() - long(MAX_DELIVERY_IDS));
+    keepNewest(deliveryIds_, MAX_DELIVERY_IDS);
     changed("deliveryIds");
 }
 
@@ -136,15 +140,14 @@ void MobileUserData::setAppliedDeltaIds(const std::vector<std::string>& ids) {
     std::unordered_set<std::string> seen;
     for (const auto& id : ids)
         if (!id.empty() && seen.insert(id).second) appliedDeltaIds_.push_back(id);
-    if (appliedDeltaIds_.size() > MAX_APPLIED_DELTA_IDS)
-        appliedDeltaIds_.erase(appliedDeltaIds_.begin(), appliedDeltaIds_.end() - long(MAX_APPLIED_DELTA_IDS));
+    keepNewest(appliedDeltaIds_, MAX_APPLIED_DELTA_IDS);
     changed("appliedDeltaIds");
 }
 
 void MobileUserData::addAppliedDeltaId(const std::string& id) {
     if (id.empty() || std::find(appliedDeltaIds_.begin(), appliedDeltaIds_.end(), id) != appliedDeltaIds_.end()) return;
     appliedDeltaIds_.push_back(id);
-    if (appliedDeltaIds_.size() > MAX_APPLIED_DELTA_IDS) appliedDeltaIds_.erase(appliedDeltaIds_.begin());
+    keepNewest(appliedDeltaIds_, MAX_APPLIED_DELTA_IDS);
     changed("appliedDeltaIds");
 }
 
